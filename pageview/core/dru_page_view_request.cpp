@@ -395,8 +395,7 @@ void DRU_Page_View_Request::print_invalid_input(KOF_Bytes *payload) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
 }
 
-void DRU_Page_View_Request::DRU_reply_invalid_input(KOF_Bytes *payload) {
-  print_invalid_input(payload);
+void DRU_Page_View_Request::reply_bad_request(std::string_view message) {
   image_maker = nullptr;
   request_kind = DRU_KIND_IMAGE;
   static const char k_error_name[] = "error";
@@ -409,55 +408,38 @@ void DRU_Page_View_Request::DRU_reply_invalid_input(KOF_Bytes *payload) {
   reply_status = NEV_STATUS_BAD_REQUEST;
   if (auto *error_maker = dynamic_cast<DRU_Image_Maker *>(image_maker))
     if (DRU_Error_Report_Page *page = error_maker->get_DRU_error_page()) {
-      static const char32_t k_invalid[] = U"The request is not valid.";
-      page->DRU_report_error_length_level(reinterpret_cast<const uint32_t *>(k_invalid),
-                                          uint32_t(std::size(k_invalid) - 1), DRU_REPORT_ERROR);
+      // The messages are plain ASCII: one cell a byte.
+      std::u32string text(message.begin(), message.end());
+      page->DRU_report_error_length_level(reinterpret_cast<const uint32_t *>(text.data()), uint32_t(text.size()),
+                                          DRU_REPORT_ERROR);
     }
+}
+
+// The formatted message, cut at the line's room.
+template <size_t N, typename... Values>
+static std::string_view request_message(char (&line)[N], const char *format, Values... values) {
+  const int n = std::snprintf(line, N, format, values...);
+  return std::string_view(line, n > 0 ? std::min<size_t>(size_t(n), N - 1) : 0);
+}
+
+void DRU_Page_View_Request::DRU_reply_invalid_input(KOF_Bytes *payload) {
+  print_invalid_input(payload);
+  reply_bad_request("The request is not valid.");
 }
 
 void DRU_Page_View_Request::DRU_reply_oversized_width_height(float width, float height) {
-  image_maker = nullptr;
-  request_kind = DRU_KIND_IMAGE;
+  char line[160];
   image_output_type = DRU_OUTPUT_PNG;
-  ZQ_Ref<KOF_String> name((new KOF_String)->KOF_string_init_with_elements_count("error", 5));
-  int32_t index = find_maker(name.get());
-  DRU_Maker_Protocol *maker = index >= 0 ? instance_at(uint32_t(index)) : nullptr;
-  if (!maker) return;
-  choose_maker(maker, table_->entries[uint32_t(index)].kind);
-  maker->set_DRU_image_width_height(0, 0);
-  reply_status = NEV_STATUS_BAD_REQUEST;
-  if (auto *error_maker = dynamic_cast<DRU_Image_Maker *>(image_maker))
-    if (DRU_Error_Report_Page *page = error_maker->get_DRU_error_page()) {
-      char line[160];
-      const int n = std::snprintf(line, sizeof line,
-                                  "The size %.0f x %.0f is larger than this server draws (%llu pixels at most).",
-                                  double(width), double(height), static_cast<unsigned long long>(pixel_budget));
-      std::u32string text(line, line + (n > 0 ? std::min<size_t>(size_t(n), sizeof line - 1) : 0));
-      page->DRU_report_error_length_level(reinterpret_cast<const uint32_t *>(text.data()), uint32_t(text.size()), 2);
-    }
+  reply_bad_request(request_message(line, "The size %.0f x %.0f is larger than this server draws (%llu pixels at most).",
+                                    double(width), double(height), static_cast<unsigned long long>(pixel_budget)));
 }
 
 void DRU_Page_View_Request::DRU_reply_over_value_budget(uint64_t values) {
-  image_maker = nullptr;
-  request_kind = DRU_KIND_IMAGE;
+  char line[200];
   image_output_type = DRU_OUTPUT_PNG;
-  ZQ_Ref<KOF_String> name((new KOF_String)->KOF_string_init_with_elements_count("error", 5));
-  int32_t index = find_maker(name.get());
-  DRU_Maker_Protocol *maker = index >= 0 ? instance_at(uint32_t(index)) : nullptr;
-  if (!maker) return;
-  choose_maker(maker, table_->entries[uint32_t(index)].kind);
-  maker->set_DRU_image_width_height(0, 0);
-  reply_status = NEV_STATUS_BAD_REQUEST;
-  if (auto *error_maker = dynamic_cast<DRU_Image_Maker *>(image_maker))
-    if (DRU_Error_Report_Page *page = error_maker->get_DRU_error_page()) {
-      char line[200];
-      const int n = std::snprintf(line, sizeof line,
-                                  "The chart data holds %llu values, more than this server takes (%llu at most).",
-                                  static_cast<unsigned long long>(values),
-                                  static_cast<unsigned long long>(value_budget));
-      std::u32string text(line, line + (n > 0 ? std::min<size_t>(size_t(n), sizeof line - 1) : 0));
-      page->DRU_report_error_length_level(reinterpret_cast<const uint32_t *>(text.data()), uint32_t(text.size()), 2);
-    }
+  reply_bad_request(request_message(line, "The chart data holds %llu values, more than this server takes (%llu at most).",
+                                    static_cast<unsigned long long>(values),
+                                    static_cast<unsigned long long>(value_budget)));
 }
 
 namespace {

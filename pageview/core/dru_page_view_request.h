@@ -11,6 +11,7 @@
 #include "platform/images/zqp_images.h"
 
 #include <string>
+#include <string_view>
 
 class DRU_Maker_Protocol;
 class DRU_Request_Key_Reader;
@@ -200,6 +201,8 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   int32_t find_or_register(KOF_String *name);
   void choose_maker(DRU_Maker_Protocol *maker, int32_t kind);
   void print_invalid_input(KOF_Bytes *payload);
+  // Answers the error maker's page with 400 and the message.
+  void reply_bad_request(std::string_view message);
 
   DRU_Maker_Table *table_ = nullptr;
 };
