@@ -1,5 +1,12 @@
 #include "app/ex_command_line.h"
 
+#include "app/ex_folder_resolver.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,15 +18,14 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_version.h"
 #include "foundation/files/kof_preferences.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
+#include "platform/log/zqp_system_log.h"
 #include "platform/ui/app/zqp_application_main.h"
+#include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/online/kot_account_records.h"
-
-#ifndef EX_PROGRAM_VERSION
-#define EX_PROGRAM_VERSION "0"
-#endif
 
 namespace {
 
@@ -49,6 +55,13 @@ bool command_line_port(const std::string &text, uint32_t *port) {
 }
 
 KOF_Preferences *command_line_settings() { return KOF_Preferences::get_KOF_standard_preferences(); }
+
+// The class registry's notes (names an archive or a kind record gives that
+// the program has no class of, or has but does not list) are developer
+// notices: with --verbose they go to the system log, or to standard error
+// where there is none (without it the registry keeps them off standard
+// error).
+void command_line_verbose_class_log(const char *line) { ZQP_system_log(line); }
 
 }  // namespace
 
@@ -148,7 +161,7 @@ std::string EX_usage_text(const std::string &program) {
          "  --version       print the version and exit\n";
 }
 
-std::string EX_version_text() { return std::string("Zentrac ") + EX_PROGRAM_VERSION; }
+std::string EX_version_text() { return std::string("Zentrac ") + ZQ_VERSION_TEXT; }
 
 bool EX_use_run_root(const std::string &root, std::string *error) {
   std::error_code failure;
@@ -183,6 +196,41 @@ bool EX_use_run_root(const std::string &root, std::string *error) {
     setenv(variable, path.c_str(), 1);
   }
   return true;
+}
+
+int EX_lock_run_root(const std::string &folder, std::string *error) {
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  const std::string path = folder + "/" + EX_RUN_ROOT_LOCK_FILE;
+  const int descriptor = failure ? -1 : open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor < 0) {
+    if (error) *error = "the lock file " + path + " cannot be made: " + std::strerror(failure ? failure.value() : errno);
+    return EX_RUN_ROOT_NOT_LOCKED;
+  }
+  if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int reason = errno;
+    // The holder wrote its process number in the file.
+    char holder[32] = {};
+    const ssize_t got = pread(descriptor, holder, sizeof holder - 1, 0);
+    close(descriptor);
+    std::string process;
+    for (ssize_t i = 0; i < got && holder[i] >= '0' && holder[i] <= '9'; ++i) process += holder[i];
+    if (reason != EWOULDBLOCK) {
+      if (error) *error = "the lock file " + path + " cannot be locked: " + std::strerror(reason);
+      return EX_RUN_ROOT_NOT_LOCKED;
+    }
+    if (error)
+      *error = "the run root " + folder + " is in use by another Zentrac" +
+               (process.empty() ? std::string() : " (process " + process + ")") +
+               "; end that one first or give another --run-root";
+    return EX_RUN_ROOT_IN_USE;
+  }
+  const std::string line = std::to_string(getpid()) + "\n";
+  if (ftruncate(descriptor, 0) != 0 || pwrite(descriptor, line.data(), line.size(), 0) != ssize_t(line.size())) {
+    // The lock holds all the same; only the message of a refused start
+    // would lack the process number.
+  }
+  return descriptor;
 }
 
 bool EX_read_account_password(const std::string &file, FILE *input, const std::string &name, std::string *password,
@@ -304,11 +352,24 @@ int EX_program_main(int argc, char **argv) {
     }
   }
   if (line.account_action != EX_ACCOUNT_NONE) return EX_run_account_command(line, stdin);
+  // One program per run root: the lock is held until the process ends.
+  if (const std::string root = EX_run_root(); !root.empty()) {
+    std::string error;
+    static int run_root_lock = -1;
+    run_root_lock = EX_lock_run_root(root, &error);
+    if (run_root_lock == EX_RUN_ROOT_IN_USE) {
+      fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+      return EX_EXIT_RUN_ROOT_IN_USE;
+    }
+    // A folder that takes no lock (or no file) is said and run all the same.
+    if (run_root_lock < 0) fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+  }
   // The debug level: need-to-overload notices name pieces of the system
   // not built yet; a user sees them only when asking.
   ZQ_Ref<KOF_String> verbose_key(KOF_new_string(EX_VERBOSE_KEY));
   const bool verbose = line.verbose || command_line_settings()->KOF_bool_for_key(verbose_key.get());
   KOF_Console::get_KOF_shared_console()->set_KOF_need_to_overload_printing(verbose ? 1 : 0);
+  KOT_set_decodable_class_log_handler(verbose ? command_line_verbose_class_log : nullptr);
   // Without --port the page-view servers take their own setting
   // ("DRU_server_base_port"), else the standard base port.
   if (line.port != 0) DRU_Application_Preferences::set_DRU_base_port(line.port);

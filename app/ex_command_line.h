@@ -26,6 +26,13 @@
 
 // Exit statuses of the command line.
 inline constexpr int EX_EXIT_USAGE = 2;
+// The run root is held by another running program.
+inline constexpr int EX_EXIT_RUN_ROOT_IN_USE = 3;
+
+// The file in the application's folder under the run root that the running
+// program holds locked (and that names its process), so that no two
+// programs share one run root.
+inline constexpr char EX_RUN_ROOT_LOCK_FILE[] = "Zentrac.lock";
 
 // What an account option asks for.
 enum EX_Account_Action : uint32_t {
@@ -73,6 +80,16 @@ std::string EX_version_text();
 // folder. False (with a reason) when a folder cannot be made.
 bool EX_use_run_root(const std::string &root, std::string *error);
 
+// Takes the lock of the application's folder (made when missing): its
+// lock file, locked for as long as the returned descriptor stays open (it
+// is not handed to programs this one starts), with this process's number
+// written in it. EX_RUN_ROOT_IN_USE with a reason when another process
+// holds it ("... is in use by another Zentrac (process N) ..."),
+// EX_RUN_ROOT_NOT_LOCKED with a reason when the file cannot be made or
+// locked at all.
+inline constexpr int EX_RUN_ROOT_IN_USE = -1;
+inline constexpr int EX_RUN_ROOT_NOT_LOCKED = -2;
+int EX_lock_run_root(const std::string &folder, std::string *error);
 // The password of --add-account: the whole file (one line end at its end
 // dropped), or the first line of `input` (its line end dropped; with the
 // echo off and a prompt on standard error when it is a terminal). False,
@@ -88,6 +105,8 @@ int EX_run_account_command(const EX_Command_Line &line, FILE *input);
 
 // The program's main: reads the command line (usage faults: the usage on
 // standard error and status 2; --help and --version print and answer 0),
-// applies the run root, the port and the debug level, then runs the
+// applies the run root, takes its lock (another program serving the same
+// run root: a line on standard error and status 3), the port and the
+// debug level, then runs the
 // platform's application main with the books and plain words.
 int EX_program_main(int argc, char **argv);

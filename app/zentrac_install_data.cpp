@@ -31,6 +31,7 @@
 #include "pageview/charts/dru_chart_template_books.h"
 #include "pageview/charts/dru_line_graph_maker.h"
 #include "pageview/core/dru_image_maker.h"
+#include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 
 int main(int argc, char **argv) {
@@ -40,6 +41,9 @@ int main(int argc, char **argv) {
   }
   // The engine (and the toolkit under it): the desktop book is a graphic
   // document.
+  // The class registry's notes are not the build's business: the build
+  // prints its progress only.
+  KOT_set_decodable_class_log_handler([](const char *) {});
   HK_initialize_library(1, 1);
   const std::string root(argv[1]);
   const std::string preferences = root + "/Zentrac/Resources/" + EX_SERVER_PREFERENCES_FILE;

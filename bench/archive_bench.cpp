@@ -6,12 +6,13 @@
 // throughput row prints both rates and their ratio (project / peer: above 1
 // the project is faster).
 //
-//   build-bench/bench/Quorvel_archive_bench [repeats] [archive|fresh|text|warm|appends]
+//   build-bench/bench/Quorvel_archive_bench [repeats] [archive|fresh|text|warm|appends|numbers]
 // ("archive" prints only the archive rows, for profiling the coders;
 // "fresh" runs only the fresh-memory binary round trip, `repeats` times
 // each side, for profiling that row alone; "text" only the text archive's
 // fresh read beside the peers' parses; "warm" only the text archive's warm
-// read, for profiling it; "appends" only the sort and append rows.)
+// read, for profiling it; "appends" only the sort and append rows;
+// "numbers" only the number text rows.)
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "foundation/base/kof_number_text.h"
@@ -622,6 +623,48 @@ void number_rows() {
         g_sink += uint64_t(sum);
       }),
       "<= 1.1x");
+  // The same values as %.17g texts (17 significant digits, past the short
+  // exact form) and as the shortest texts that read back (to_chars).
+  std::vector<std::string> full_texts(n), shortest_texts(n);
+  for (int i = 0; i < n; ++i) {
+    full_texts[i] = std::string(buffer, size_t(std::snprintf(buffer, sizeof buffer, "%.17g", values[i])));
+    shortest_texts[i] = std::string(buffer, std::to_chars(buffer, buffer + 64, values[i]).ptr);
+  }
+  auto peer_read = [](const std::vector<std::string> &all) {
+    return best_ms([&] {
+      double sum = 0, v = 0;
+      for (const std::string &t : all) {
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        sum += v;
+      }
+      g_sink += uint64_t(sum);
+    });
+  };
+  for (int shortest = 0; shortest < 2; ++shortest) {
+    const std::vector<std::string> &all = shortest ? shortest_texts : full_texts;
+    const char *what = shortest ? "shortest" : "%.17g";
+    char label[96];
+    std::snprintf(label, sizeof label, "KOF_double_from_text (1M %s texts)", what);
+    row(label, "std::from_chars", best_ms([&] {
+          double sum = 0, v = 0;
+          for (const std::string &t : all) {
+            KOF_double_from_text(t.data(), uint32_t(t.size()), &v);
+            sum += v;
+          }
+          g_sink += uint64_t(sum);
+        }),
+        peer_read(all), "<= 1.1x");
+    std::snprintf(label, sizeof label, "KOT_scan_double_text (1M %s texts)", what);
+    row(label, "std::from_chars", best_ms([&] {
+          double sum = 0, v = 0;
+          for (const std::string &t : all) {
+            KOT_scan_double_text(t.data(), t.size(), &v);
+            sum += v;
+          }
+          g_sink += uint64_t(sum);
+        }),
+        peer_read(all), "<= 1.1x");
+  }
   row("QC_pretty_format_double (1M)", "std::to_chars shortest", best_ms([&] {
         uint64_t total = 0;
         for (double v : values) total += uint64_t(QC_pretty_format_double(buffer, v) - buffer);
@@ -803,6 +846,21 @@ void append_rows() {
         g_sink += bytes[n / 2];
       }),
       "<= 1.0x");
+  row("10M KOF_Bytes_Appender::append", "std::vector push_back", best_ms([&] {
+        KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
+        {
+          KOF_Bytes_Appender appender(bytes);
+          for (int i = 0; i < n; ++i) appender.append(uint8_t(i));
+        }
+        g_sink += bytes->elements[n / 2];
+        bytes->KOF_release();
+      }),
+      best_ms([&] {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(i));
+        g_sink += bytes[n / 2];
+      }),
+      "<= 1.0x");
   placed_append_rows(std::make_integer_sequence<int, k_append_placements>());
   row("10M KOF_int_array_append", "std::vector push_back", best_ms([&] {
         KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
@@ -960,6 +1018,11 @@ int main(int argc, char **argv) {
   if (argc > 2 && std::strcmp(argv[2], "appends") == 0) {
     sort_rows();
     append_rows();
+    std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
+    return 0;
+  }
+  if (argc > 2 && std::strcmp(argv[2], "numbers") == 0) {
+    number_rows();
     std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
     return 0;
   }

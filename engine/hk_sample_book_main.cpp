@@ -22,6 +22,7 @@
 #include "engine/hk_library.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <cstdio>
@@ -33,6 +34,9 @@ int main(int argc, char **argv) {
     return 2;
   }
   KOT_set_run_mode(1);
+  // The class registry's notes are not the build's business: the build
+  // prints its progress only.
+  KOT_set_decodable_class_log_handler([](const char *) {});
   HK_prepare_drawing();
   ZQ_Ref<KOF_String> path(KOF_new_string(argv[1]));
   if (!HK_write_sample_book(path.get())) return 1;

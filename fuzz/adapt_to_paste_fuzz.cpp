@@ -23,6 +23,8 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
 // Edit menus whose clipboard is the fuzz input's.
 class FZAP_Graphic_Menu : public HKE_Graphic_Edit_Menu {
   ZQ_DECLARE_CLASS(FZAP_Graphic_Menu)
@@ -40,7 +42,6 @@ class FZAP_Layer_Menu : public HKE_Layer_Edit_Menu {
 };
 ZQ_DEFINE_CLASS(FZAP_Layer_Menu, HKE_Layer_Edit_Menu, {}, {})
 
-namespace {
 
 // The header of a genuine binary archive (of an empty graphic list).
 const std::string &fuzz_adapt_binary_header() {

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace {
+
 class ZQF_Binary_Fuzz_Object : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQF_Binary_Fuzz_Object)
   ZQF_Binary_Fuzz_Object *child = nullptr;
@@ -49,6 +51,8 @@ class ZQF_Binary_Fuzz_Object : public ZQ_Root {
 };
 
 ZQ_DEFINE_CLASS(ZQF_Binary_Fuzz_Object, ZQ_Root, {}, {})
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // Reports are not wanted at this rate (run with -close_fd_mask=2 to drop

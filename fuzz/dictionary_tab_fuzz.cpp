@@ -20,6 +20,9 @@
 #include <string>
 
 static int fzdt_made = 0;
+
+namespace {
+
 // A class the text may name ("FZDT_Counted"): making one is a failure.
 class FZDT_Counted : public ZQ_Root {
   ZQ_DECLARE_CLASS(FZDT_Counted)
@@ -27,6 +30,8 @@ class FZDT_Counted : public ZQ_Root {
   FZDT_Counted() { ++fzdt_made; }
 };
 ZQ_DEFINE_CLASS(FZDT_Counted, ZQ_Root, {}, {})
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1 || size > 65536) return 0;

@@ -19,7 +19,10 @@
 #include <cstdio>
 #include <vector>
 
-// The family root of the fuzzer and one public class of it.
+namespace {
+
+// The family root of the fuzzer and one public class of it, under names
+// of their own (the engine defines the public graphic classes).
 class ZQF_Public_Root : public ZQPUBLIC_State {
   ZQ_DECLARE_CLASS(ZQF_Public_Root)
  public:
@@ -28,8 +31,8 @@ class ZQF_Public_Root : public ZQPUBLIC_State {
 };
 ZQ_DEFINE_CLASS(ZQF_Public_Root, ZQPUBLIC_State, {}, {})
 
-class ZQPUBLIC_Graphic : public ZQF_Public_Root {
-  ZQ_DECLARE_CLASS(ZQPUBLIC_Graphic)
+class ZQPUBLIC_Drawing : public ZQF_Public_Root {
+  ZQ_DECLARE_CLASS(ZQPUBLIC_Drawing)
  public:
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override {
     uint32_t status = 0;
@@ -38,9 +41,7 @@ class ZQPUBLIC_Graphic : public ZQF_Public_Root {
     if (s) s->KOF_release();
   }
 };
-ZQ_DEFINE_CLASS(ZQPUBLIC_Graphic, ZQF_Public_Root, {}, {})
-
-namespace {
+ZQ_DEFINE_CLASS(ZQPUBLIC_Drawing, ZQF_Public_Root, {}, {})
 
 KOT_Dictionary_Coder *new_coder(uint32_t format, ZQ_Root *owner, uint8_t history) {
   KOT_Encoding_Options_Record o = {};

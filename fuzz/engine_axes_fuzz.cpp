@@ -25,6 +25,8 @@
 
 #include <cstdio>
 
+namespace {
+
 // An axis kind that lays its labels out as the real kinds do: one per tick,
 // made by the formatter.
 class ZQT_Fuzz_Axis_Draw : public HK_Axis_Draw {
@@ -36,7 +38,6 @@ class ZQT_Fuzz_Axis_Draw : public HK_Axis_Draw {
 };
 ZQ_DEFINE_CLASS(ZQT_Fuzz_Axis_Draw, HK_Axis_Draw, {}, {})
 
-namespace {
 
 KOT_Dictionary_Coder *axes_fuzz_coder(uint32_t type) {
   return fuzz_new_dictionary_coder(type, nullptr, true);

@@ -16,6 +16,8 @@
 #include <string>
 
 static int fzpt_made = 0;
+namespace {
+
 // A circle the text may name ("FZPT_Counted_Circle"): making one is a failure.
 class FZPT_Counted_Circle : public HK_Circle {
   ZQ_DECLARE_CLASS(FZPT_Counted_Circle)
@@ -23,6 +25,8 @@ class FZPT_Counted_Circle : public HK_Circle {
   FZPT_Counted_Circle() { ++fzpt_made; }
 };
 ZQ_DEFINE_CLASS(FZPT_Counted_Circle, HK_Circle, {}, {})
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 65536) return 0;

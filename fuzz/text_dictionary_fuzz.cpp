@@ -50,8 +50,6 @@ void parse(const char *data, size_t size, int depth) {
   }
 }
 
-}  // namespace
-
 // Reads one value of every kind under short keys, and a nested object.
 class ZQF_Fuzz_Object : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQF_Fuzz_Object)
@@ -70,6 +68,8 @@ class ZQF_Fuzz_Object : public ZQ_Root {
 };
 
 ZQ_DEFINE_CLASS(ZQF_Fuzz_Object, ZQ_Root, {}, {})
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // The parser's delimiter lines go to standard output whatever the quiet flag.

@@ -1,7 +1,9 @@
 // Fuzzes the texts users type into formulas: the first byte chooses; even,
 // the rest is a table formula run over three rows of a text column; odd,
-// the rest is a calculator entry evaluated and taken with "=". A text that
-// is not one expression must run nothing, and a formula that does not
+// the rest is a calculator entry evaluated and taken with "=" (the entry
+// holds the text as UTF-8 reads it: whole, NUL bytes included, or nothing
+// when the bytes are not UTF-8). A text that is not one expression must
+// run nothing, and a formula that does not
 // compile must leave the table as it was with no change begun; every run
 // stays within the script budget.
 #include "engine/panels/hk_calculator_panels.h"
@@ -100,9 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     HK_Calculator_Panel *panel = static_cast<HK_Calculator_Panel *>(
         (new HK_Scientific_Calculator_Panel)->KOT_init_with_selector_manager_variant(nullptr, 1));
     HK_widestring_set(panel->get_HK_entry_text(), text);
+    // The entry holds text, not bytes: what is not UTF-8 never reaches it
+    // (the entry stays empty), and UTF-8 is held whole, NUL bytes
+    // included. The refusal is judged on what the entry holds.
+    const std::string held = HK_widestring_utf8(panel->get_HK_entry_text());
+    value_entry_check(held.empty() || held == text);
+    KOF_String *held_bytes = KOF_new_string(held);
+    const bool entry_refused = HK_Formula::HK_refusal_for_text(held_bytes) != nullptr;
+    held_bytes->KOF_release();
+    value_entry_check(!entry_refused || refused);
     panel->HK_refresh_entry();
     HK_Formula *formula = panel->get_HK_active_formula();
-    if (refused) value_entry_check(formula->get_HK_formula_status() == 1 && !formula->get_HK_script_session());
+    if (entry_refused) value_entry_check(formula->get_HK_formula_status() == 1 && !formula->get_HK_script_session());
     panel->HK_key_equal(nullptr);
     panel->HK_key_sign(nullptr);
     panel->HK_key_percent(nullptr);

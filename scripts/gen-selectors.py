@@ -371,6 +371,8 @@ def main():
     ap.add_argument('--depfile')
     ap.add_argument('--list', required=True, help="the library's spelling list (may be absent)")
     ap.add_argument('--headers', nargs='*', default=[])
+    ap.add_argument('--include-dir', action='append', default=[],
+                    help='a folder of headers the build writes (the version header), searched after the root')
     a = ap.parse_args()
 
     root = os.path.realpath(a.root)
@@ -380,7 +382,10 @@ def main():
         print(f'gen-selectors: {a.library}: header not found, skipped: {h}', file=sys.stderr)
     rel = [os.path.relpath(h, root) for h in headers]
     unit = ''.join(f'#include "{r}"\n' for r in rel)
-    command = [a.compiler, '-E', '-std=c++20', '-x', 'c++', '-I', root, '-']
+    command = [a.compiler, '-E', '-std=c++20', '-x', 'c++', '-I', root]
+    for folder in a.include_dir:
+        command += ['-I', folder]
+    command.append('-')
     if a.depfile:
         command[1:1] = ['-MD', '-MF', a.depfile, '-MT', a.output]
     run = subprocess.run(command, input=unit, capture_output=True, text=True)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program Zentrac and what it loads (its libraries, its bundles
-# and the sample books it serves; no test, fuzz or bench program) and starts
-# it headless, with every folder it writes under build/run/.
+# and the sample books it serves), with the rest of what `cmake --install
+# build` installs (the thumbnailer and the preview libraries; no test, fuzz
+# or bench program), and starts it headless, with every folder it writes
+# under build/run/. While one program serves build/run, a second start is
+# refused (the program holds build/run/Quorvel/Zentrac.lock).
 #   scripts/run.sh [book] [Zentrac options]   (scripts/run.sh --help lists them)
 # The package step runs again only when the package list changed, and the
 # configure step only for a build folder not configured yet (the build
@@ -13,6 +16,19 @@ build=$top/build
 say() { echo "run.sh: $*" >&2; }
 
 mkdir -p "$build"
+# The run root: every file the program writes lies in the build. Its lock
+# is taken before anything is checked, built or copied, so that a second start
+# neither rebuilds nor replaces the books a running program serves; it is
+# handed back just before the program starts, which takes it for itself.
+run_root=$build/run
+mkdir -p "$run_root/Quorvel"
+lock=$run_root/Quorvel/Zentrac.lock
+exec 9>>"$lock"
+if ! flock -n 9; then
+  holder=$(tr -cd '0-9' <"$lock" || true)
+  say "another Zentrac${holder:+ (process $holder)} serves $run_root; end it first (Ctrl-C where it runs, or kill ${holder:-its process})"
+  exit 3
+fi
 deps_stamp=$build/.run-deps.stamp
 if [ ! -f "$deps_stamp" ] || [ "$top/scripts/install-deps.sh" -nt "$deps_stamp" ] ||
    [ "$top/scripts/apt-install.sh" -nt "$deps_stamp" ]; then
@@ -21,15 +37,14 @@ if [ ! -f "$deps_stamp" ] || [ "$top/scripts/install-deps.sh" -nt "$deps_stamp" 
   touch "$deps_stamp"
 fi
 if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
+  # Configure quietly: only warnings and errors print (the build's own
+  # configure runs, when a CMakeLists.txt changed, stay as quiet).
   say "configuring $build"
-  "$top/scripts/configure.sh" "$build"
+  "$top/scripts/configure.sh" "$build" -DCMAKE_MESSAGE_LOG_LEVEL=NOTICE
 fi
 # Ninja prints one "[done/total]" line per step.
-say "building Zentrac, its bundles and the sample books"
-cmake --build "$build" -j "$(nproc)" --target Zentrac Quorvel_HK_sample_book_data
-# The run root: every file the program writes lies in the build.
-run_root=$build/run
-mkdir -p "$run_root"
+say "building Zentrac, its bundles, the sample books and the rest of the install"
+cmake --build "$build" -j "$(nproc)" --target Quorvel_install_set Quorvel_HK_sample_book_data
 # The web deployment folder of the page-view servers' document makers (the
 # run root's, as the program resolves it): the sample book the build wrote,
 # as "sample.zqibook", the sample graph book as "sample_graph.zqibook", and
@@ -57,4 +72,4 @@ if [ $# -gt 0 ] && [[ "$1" != -* ]]; then
   fi
   args+=("$(realpath -m "$book")")
 fi
-exec "$build/app/Zentrac" --run-root "$run_root" "${args[@]}" "$@"
+exec "$build/app/Zentrac" --run-root "$run_root" "${args[@]}" "$@" 9>&-

@@ -2,9 +2,12 @@
 // values in both spellings, books and plain words kept in order, "--"
 // ending the options, and the usage faults that make the program exit 2.
 #include "app/ex_command_line.h"
+#include "foundation/tests/support/zq_test_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -146,6 +149,35 @@ TEST(CommandLine, UsageAndVersionTexts) {
                              "--disable-account NAME", "--enable-account NAME"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   EXPECT_EQ(EX_version_text().rfind("Zentrac ", 0), 0u);
+}
+
+// One program per run root: the lock of the application's folder is taken
+// once; a second taker (another open of the file, as another process makes)
+// is refused with the holder's process number, and the lock is free again
+// once the holder's descriptor is closed.
+TEST(CommandLine, RunRootLock) {
+  ZQ_Temporary_Folder root("zq_run_root_lock");
+  const std::string folder = root.file("Quorvel");
+  std::string error;
+  const int held = EX_lock_run_root(folder, &error);
+  ASSERT_GE(held, 0) << error;
+  std::string holder;
+  std::getline(std::ifstream(folder + "/" + EX_RUN_ROOT_LOCK_FILE), holder);
+  EXPECT_EQ(holder, std::to_string(getpid()));
+  error.clear();
+  EXPECT_EQ(EX_lock_run_root(folder, &error), EX_RUN_ROOT_IN_USE);
+  EXPECT_NE(error.find("is in use by another Zentrac (process " + std::to_string(getpid()) + ")"), std::string::npos)
+      << error;
+  close(held);
+  error.clear();
+  const int again = EX_lock_run_root(folder, &error);
+  EXPECT_GE(again, 0) << error;
+  if (again >= 0) close(again);
+  // A folder that cannot be made is no lock, and says why.
+  std::ofstream(root.file("plain")) << "x";
+  error.clear();
+  EXPECT_EQ(EX_lock_run_root(root.file("plain") + "/Quorvel", &error), EX_RUN_ROOT_NOT_LOCKED);
+  EXPECT_NE(error.find("cannot be made"), std::string::npos) << error;
 }
 
 }  // namespace command_line_test

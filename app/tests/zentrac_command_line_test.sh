@@ -55,6 +55,8 @@ done
 [ -z "$(find "$work/home" "$work/data" "$work/config" "$work/cache" "$work/tmp" -mindepth 1 | head -1)" ] ||
   fail "an option that ends at once wrote files"
 
+# A page whose drawing still sends developer notices: a perspective chart.
+notice_page="1&d&chart&1&200,150&chart_type=9&data_values=1%202%203%204%205%206"
 # Starts the program in the background; its output goes to $2.
 start() {
   local out=$1
@@ -106,7 +108,9 @@ head -c 400 "$work/missing.bin" | grep -aq "Content-Type: image/png" || fail "th
 fetch "$port1" "1&d&document&1011&300,100&no_such_book" "$work/missing_svg.bin"
 head -c 200 "$work/missing_svg.bin" | grep -aq "404 Not Found" || fail "the missing book's SVG does not answer 404"
 grep -aq "The document does not exist." "$work/missing_svg.bin" || fail "the missing book's SVG page holds no message"
-# Quiet by default: no developer notices; --verbose prints them.
+# Quiet by default: no developer notices, not even for a page whose parts
+# still send them (a perspective chart); --verbose prints them.
+fetch "$port1" "$notice_page" "$work/notice1.bin"
 grep -q "Need to overload selector" "$work/one.txt" && fail "need-to-overload notices printed without --verbose"
 # SIGTERM ends one, SIGHUP the other; both save and exit 0.
 kill -TERM "$pid1"
@@ -130,7 +134,11 @@ left=$(find "$work/home" "$work/data" "$work/config" "$work/cache" "$work/runtim
 # ---- --verbose: the developer notices print
 start "$work/verbose.txt" --verbose --port "$(free_base)" --run-root "$work/root5"
 pid5=${pids[-1]}
-serving_port "$work/verbose.txt" "$pid5" >/dev/null || { cat "$work/verbose.txt"; fail "the verbose start does not serve"; }
+port5=$(serving_port "$work/verbose.txt" "$pid5") || { cat "$work/verbose.txt"; fail "the verbose start does not serve"; }
+# The start itself sends none: the view widget answers its editor.
+grep -q "Need to overload selector: KOT_editor_for_inspector:" "$work/verbose.txt" &&
+  fail "the view widget's editor notice printed at the start"
+fetch "$port5" "$notice_page" "$work/notice5.bin"
 kill -TERM "$pid5"
 wait "$pid5" || fail "the verbose start ended with $?"
 pids=()

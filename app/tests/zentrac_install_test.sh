@@ -40,6 +40,19 @@ if command -v pkg-config >/dev/null; then
   [ -n "$included" ] && [ "$(realpath "$included")" = "$(realpath "$prefix/$includedir/Quorvel")" ] &&
     [[ " $flags " == *" -lQuorvel_Zentrac "* && " $flags " == *" -lQuorvel "* ]] || fail "pkg-config gives '$flags'"
 fi
+# One version everywhere: the program's --version, its installed record's
+# short version, the libraries' file versions, the pkg-config files and the
+# installed version header say the same.
+version=$("$prefix/$bindir/Zentrac" --version | sed -n 's/^Zentrac //p')
+[[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version of the installed program reads '$version'"
+grep -A1 "CFBundleShortVersionString" "$prefix/$resources/Zentrac/Resources/Info.plist" | grep -qF "<string>$version</string>" ||
+  fail "the installed program record does not give version $version"
+[ -f "$prefix/$libdir/libQuorvel.so.$version" ] || fail "libQuorvel has no file of version $version"
+for pc in "$prefix/$libdir"/pkgconfig/*.pc; do
+  grep -qx "Version: $version" "$pc" || fail "$(basename "$pc") does not give version $version"
+done
+grep -qF "ZQ_VERSION_TEXT[] = \"$version\"" "$prefix/$includedir/Quorvel/foundation/core/zq_version.h" ||
+  fail "the installed version header does not give $version"
 bundle=$prefix/$resources/Zentrac/Resources
 for file in Info.plist EX_Main_Menu.zqnib server.zqidefinition; do
   [ -f "$bundle/$file" ] || fail "the installed bundle has no $file"

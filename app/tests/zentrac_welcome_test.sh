@@ -69,6 +69,8 @@ stored_version() {
   grep -rl "quorvel_welcome_version" "$work/root" "$work/config" 2>/dev/null | head -1
 }
 
+# The welcome's version is the program's own (--version).
+[ "$("$program" --version)" = "Zentrac 12.16.8" ] || fail "--version prints '$("$program" --version)', not Zentrac 12.16.8"
 run_once "$work/first.txt"
 grep -q '^The welcome page of version 12.16.8 is shown on the window "' "$work/first.txt" ||
   { cat "$work/first.txt"; fail "the first start showed no welcome on the book's window"; }

@@ -25,6 +25,9 @@ struct KOG_Float_Point_Pair {
   KOG_Float_Point second;
 };
 
+// The float box of plane geometry: minimum corner first, maximum second.
+using KOG_Float_Box = KOG_Float_Point_Pair;
+
 // A curve segment of three float points.
 struct KOG_Float_Bezier_Segment {
   KOG_Float_Point first;

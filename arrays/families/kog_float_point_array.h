@@ -16,7 +16,11 @@
   /* Plane geometry in float (see the point family). */ \
   void KOG_set_to_box_corners_in_float(KOG_Float_Point_Pair box); \
   void KOG_apply_affine_transform_in_float(KOG_Affine_Transform transform); \
-  uint32_t KOG_bounding_box_in_float(KOG_Rect *box);
+  uint32_t KOG_bounding_box_in_float(KOG_Rect *box); \
+  /* The four corners of a box (lower-left, lower-right, upper-right, \
+     upper-left), and the bounds of the finite points (0 when none). */ \
+  void KOG_set_to_rect_corners(KOG_Float_Box box); \
+  uint32_t KOG_finite_bounds(KOG_Float_Box *box);
 // <spelled-out "arrays/core/kog_array_family.inc">
 class KOG_Float_Point_Array_Algorithms;
 class KOG_Float_Point_Array;
@@ -160,6 +164,10 @@ class KOG_Float_Point_Array_Algorithms : public KOG_Float_Point_Array_Interface 
   void KOG_set_to_box_corners_in_float(KOG_Float_Point_Pair box);
   void KOG_apply_affine_transform_in_float(KOG_Affine_Transform transform);
   uint32_t KOG_bounding_box_in_float(KOG_Rect *box);
+  /* The four corners of a box (lower-left, lower-right, upper-right,
+  upper-left), and the bounds of the finite points (0 when none). */
+  void KOG_set_to_rect_corners(KOG_Float_Box box);
+  uint32_t KOG_finite_bounds(KOG_Float_Box *box);
 
  protected:
   // Whether n elements may be written from the start of the storage: the

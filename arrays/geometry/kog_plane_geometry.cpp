@@ -120,6 +120,20 @@ uint32_t KOG_Float_Point_Array_Algorithms::KOG_bounding_box_in_float(KOG_Rect *b
   return point_bounding_box(elements, count, box);
 }
 
+void KOG_Float_Point_Array_Algorithms::KOG_set_to_rect_corners(KOG_Float_Box box) {
+  KOG_set_to_box_corners_in_float(box);
+}
+
+uint32_t KOG_Float_Point_Array_Algorithms::KOG_finite_bounds(KOG_Float_Box *box) {
+  KOG_Rect bounds = {{0, 0}, {0, 0}};
+  const uint32_t code = point_bounding_box(elements, count, &bounds);
+  if (code == 2) return 0;
+  if (box)
+    *box = KOG_Float_Box{{static_cast<float>(bounds.first.x), static_cast<float>(bounds.first.y)},
+                         {static_cast<float>(bounds.second.x), static_cast<float>(bounds.second.y)}};
+  return 1;
+}
+
 // ---- Curve segments -----------------------------------------------------------
 
 void KOG_Bezier_Segment_Array_Algorithms::KOG_set_to_box_corners(KOG_Rect box) {

@@ -139,6 +139,43 @@ TEST(PlaneGeometry, BoundingBoxCodes) {
   f->KOF_release();
 }
 
+// A float box's corners in the order the projecting contexts lift them,
+// and the finite bounds of float points (the non-finite left out; none
+// finite leaves the box as it was and answers 0).
+TEST(PlaneGeometry, FloatRectCornersAndFiniteBounds) {
+  auto *f = (new KOG_Float_Point_Array)->KOF_init();
+  f->KOG_set_to_rect_corners(KOG_Float_Box{{1, 2}, {5, 7}});
+  ASSERT_EQ(f->count, 4u);
+  const KOG_Float_Point expected[4] = {{1, 2}, {5, 2}, {5, 7}, {1, 7}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(f->elements[i].x, expected[i].x) << i;
+    EXPECT_EQ(f->elements[i].y, expected[i].y) << i;
+  }
+  const float inf_f = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::vector<KOG_Float_Point> points;
+    uint32_t answer;
+    KOG_Float_Box box;
+  };
+  const Case cases[] = {
+      {{{1, 5}, {3, -2}, {-4, 0}}, 1, {{-4, -2}, {3, 5}}},
+      {{{NAN, 1}, {2, 2}, {3, inf_f}, {-1, 4}}, 1, {{-1, 2}, {2, 4}}},
+      {{{NAN, 0}, {0, -inf_f}}, 0, {{9, 9}, {9, 9}}},
+      {{}, 0, {{9, 9}, {9, 9}}},
+  };
+  for (const Case &c : cases) {
+    f->KOF_truncate_to_length(0);
+    for (KOG_Float_Point p : c.points) f->KOG_append_float_point(p);
+    KOG_Float_Box box{{9, 9}, {9, 9}};
+    EXPECT_EQ(f->KOG_finite_bounds(&box), c.answer) << c.points.size();
+    EXPECT_EQ(box.first.x, c.box.first.x);
+    EXPECT_EQ(box.first.y, c.box.first.y);
+    EXPECT_EQ(box.second.x, c.box.second.x);
+    EXPECT_EQ(box.second.y, c.box.second.y);
+  }
+  f->KOF_release();
+}
+
 TEST(PlaneGeometry, SegmentBoundingBoxFollowsTheSecondPoint) {
   KOG_Rect r{};
   auto *s = (new KOG_Bezier_Segment_Array)->KOF_init();

@@ -328,11 +328,11 @@ void ZDAQ_DAQ_USB_U12_Unit::ZDAQ_set_indicator(uint8_t on) {
 void ZDAQ_DAQ_USB_U12_Unit::ZDAQ_configure_with_attributes_device(ZQ_Root *configuration, ZQ_Root *device) {
   auto *config = dynamic_cast<ZDAQ_DAQ_Device_Configuration *>(configuration);
   if (!config) return;
-  int32_t n = static_cast<int32_t>(std::min<uint32_t>(config->get_ZDAQ_number_of_active_analog_inputs(), 4));
+  int32_t n = static_cast<int32_t>(std::min<uint32_t>(config->get_ZDAQ_analog_input_count(), 4));
   static const int32_t single_ended[8] = {0, 1, 2, 3, 8, 9, 10, 11};
-  KOF_Unsigned_Array *gain_list = config->get_ZDAQ_analog_input_gains();
+  KOF_Unsigned_Array *gain_list = config->get_ZDAQ_channel_gains();
   for (int32_t i = 0; i < 4; ++i) {
-    if (config->get_ZDAQ_is_differential_analog_input() == 1) {
+    if (config->get_ZDAQ_is_differential() == 1) {
       ZDAQLJU12_ai_channels[i] = 8 + i;
       ZDAQLJU12_ai_gains[i] =
           gain_list && static_cast<uint32_t>(i) < gain_list->length ? static_cast<int32_t>(gain_list->elements[i]) : 0;
@@ -343,7 +343,7 @@ void ZDAQ_DAQ_USB_U12_Unit::ZDAQ_configure_with_attributes_device(ZQ_Root *confi
   }
   auto *unit_device = dynamic_cast<ZDAQ_DAQ_Unit_Device *>(device);
   if (unit_device && unit_device->get_ZDAQ_channels_changed()) {
-    KOF_Unsigned_Array *outputs = config->get_ZDAQ_digital_output_values();
+    KOF_Unsigned_Array *outputs = config->get_ZDAQ_channel_list();
     const uint32_t c = outputs ? outputs->length : 0;
     if (c < 5) {
       ZDAQLJU12_ai_digital_io_mask = static_cast<int32_t>((1u << c) - 1);
@@ -372,7 +372,7 @@ void ZDAQ_DAQ_USB_U12_Unit::ZDAQ_configure_with_attributes_device(ZQ_Root *confi
   ZDAQLJU12_ai_does_turn_led_on = 1;
   ZDAQLJU12_ai_disable_calibrations = 0;
   ZDAQLJU12_ai_number_of_analog_input_voltages = n;
-  const uint64_t p = config->get_ZDAQ_clock_interval().nanosecond;
+  const uint64_t p = config->get_ZDAQ_scan_interval().nanosecond;
   uint64_t decimation;
   if (p > 9999999) {
     ZDAQLJU12_ais_desired_scan_rate = 100.0f;

@@ -21,6 +21,22 @@ constexpr uint32_t ZDAQLJ_UE9_TCP_DEVICE_ERROR = ZDAQ_UNIT_SEE_CONSOLE_ERROR;
 
 }  // namespace
 
+bool ZDAQ_DAQ_Network_UE9_Unit::zdaqlj_receive_checked_reply(uint32_t length, uint32_t packet_length,
+                                                              const char *what) {
+  // A length of 0 checks the reply already received.
+  if (length && !zdaqn_receive_reply(length)) return false;
+  if (!length) length = receive_buffer ? receive_buffer->length : 0;
+  // Every reply of the family carries checksums: one that does not hold is
+  // not the device's answer (or not all of it), and nothing of it is used.
+  for (uint32_t at = 0; packet_length && at + packet_length <= length; at += packet_length) {
+    if (ZDAQLJ_ue9_checksums_hold(receive_buffer->elements + at, packet_length)) continue;
+    error_code = ZDAQ_UNIT_READ_ERROR;
+    fprintf(stderr, "%s: reply checksum error.\n", what);
+    return false;
+  }
+  return true;
+}
+
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Network_UE9_Unit, ZDAQ_DAQ_Network_Client_Unit, {}, {})
 
 ZDAQ_DAQ_Device_Configuration_Base *ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_new_configuration() {
@@ -87,7 +103,11 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_flush_buffer() {
     fputs("Flush buffer write error\n", stderr);
     return;
   }
-  zdaqn_receive_reply(ZDAQLJ_UE9_TCP_FLUSH_REPLY);
+  // A flush reply that does not come is no error; one that comes with a
+  // checksum that does not hold is.
+  if (zdaqn_receive_reply(ZDAQLJ_UE9_TCP_FLUSH_REPLY) &&
+      !zdaqlj_receive_checked_reply(0, ZDAQLJ_UE9_TCP_FLUSH_REPLY, "Flush buffer"))
+    return;
   error_code = 0;
 }
 
@@ -101,7 +121,9 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_single_time_step_operations() {
     return;
   }
   // A reply that does not come ends the step with the voltages unchanged.
-  if (!zdaqn_receive_reply(ZDAQLJ_UE9_FEEDBACK_REPLY_LENGTH)) return;
+  if (!zdaqlj_receive_checked_reply(ZDAQLJ_UE9_FEEDBACK_REPLY_LENGTH, ZDAQLJ_UE9_FEEDBACK_REPLY_LENGTH,
+                                    "ZDAQ_perform_single_time_step_operations"))
+    return;
   protocol->ZDAQLJ_convert_feedback_reply(receive_buffer->elements);
   overvoltage = protocol->get_ZDAQ_overvoltage();
 }
@@ -115,7 +137,8 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_configure_analog_input_stream() {
     fputs("ZDAQ_perform_configure_analog_input_stream receive write error\n", stderr);
     return;
   }
-  if (!zdaqn_receive_reply(ZDAQLJ_UE9_TCP_STREAM_CONFIGURATION_REPLY)) {
+  if (!zdaqlj_receive_checked_reply(ZDAQLJ_UE9_TCP_STREAM_CONFIGURATION_REPLY, ZDAQLJ_UE9_TCP_STREAM_CONFIGURATION_REPLY,
+                                    "Configure Stream")) {
     fputs("ZDAQ_perform_configure_analog_input_stream receive read error\n", stderr);
     return;
   }
@@ -133,7 +156,8 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_start_analog_input_stream() {
   if (error_code != 0) return;
   ZDAQ_use_command_record();
   if (!zdaqn_send_packet(ZDAQ_DAQ_UE9_Stream_Protocol::get_ZDAQLJ_stream_start_packet(), 2)) return;
-  if (!zdaqn_receive_reply(ZDAQLJ_UE9_TCP_STREAM_COMMAND_REPLY)) {
+  if (!zdaqlj_receive_checked_reply(ZDAQLJ_UE9_TCP_STREAM_COMMAND_REPLY, ZDAQLJ_UE9_TCP_STREAM_COMMAND_REPLY,
+                                    "Stream Start")) {
     fputs("ZDAQ_perform_start_analog_input_stream receive read error\n", stderr);
     return;
   }
@@ -154,7 +178,8 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_read_analog_input_stream() {
   const uint32_t packets = carried >= target ? 0
                                              : (target - carried + ZDAQLJ_UE9_TCP_SAMPLES_PER_PACKET - 1) /
                                                    ZDAQLJ_UE9_TCP_SAMPLES_PER_PACKET;
-  if (!zdaqn_receive_reply(packets * ZDAQLJ_UE9_TCP_STREAM_PACKET)) {
+  if (!zdaqlj_receive_checked_reply(packets * ZDAQLJ_UE9_TCP_STREAM_PACKET, ZDAQLJ_UE9_TCP_STREAM_PACKET,
+                                    "Stream Read")) {
     // The previous read's samples and count stay as they were.
     error_code = ZDAQLJ_UE9_TCP_DEVICE_ERROR;
     fprintf(stderr, "ERROR: Stream receive read error: %u.\n", error_code);
@@ -189,7 +214,8 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_stop_analog_input_stream() {
     fputs("ERROR: Stop stream write error.\n", stderr);
     return;
   }
-  if (!zdaqn_receive_reply(ZDAQLJ_UE9_TCP_STREAM_COMMAND_REPLY)) {
+  if (!zdaqlj_receive_checked_reply(ZDAQLJ_UE9_TCP_STREAM_COMMAND_REPLY, ZDAQLJ_UE9_TCP_STREAM_COMMAND_REPLY,
+                                    "Stop stream")) {
     fputs("ERROR: Stop stream receive read error.\n", stderr);
     return;
   }
@@ -209,5 +235,7 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_feedback(double *outputs) {
     fputs("ZDAQ_perform_feedback: send write error\n", stderr);
     return;
   }
-  if (!zdaqn_receive_reply(ZDAQLJ_UE9_FEEDBACK_REPLY_LENGTH)) fputs("ZDAQ_perform_feedback: receive read error\n", stderr);
+  if (!zdaqlj_receive_checked_reply(ZDAQLJ_UE9_FEEDBACK_REPLY_LENGTH, ZDAQLJ_UE9_FEEDBACK_REPLY_LENGTH,
+                                    "ZDAQ_perform_feedback"))
+    fputs("ZDAQ_perform_feedback: receive read error\n", stderr);
 }

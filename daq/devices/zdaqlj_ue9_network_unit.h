@@ -37,4 +37,10 @@ class ZDAQ_DAQ_Network_UE9_Unit : public ZDAQ_DAQ_Network_Client_Unit {
   void ZDAQ_perform_feedback(double *outputs) override;
 
   ZDAQ_DAQ_UE9_Stream_Protocol *ZDAQLJ_protocol() const;
+
+ private:
+  // Receives `length` bytes (0: the reply already received) and checks
+  // the checksums of each `packet_length` bytes of it; a checksum that does
+  // not hold is reported under `what` and sets the read error.
+  bool zdaqlj_receive_checked_reply(uint32_t length, uint32_t packet_length, const char *what);
 };

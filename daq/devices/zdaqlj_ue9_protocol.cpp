@@ -91,6 +91,17 @@ extern "C" void ZDAQLJ_ue9_set_checksums(uint8_t *packet, uint32_t length) {
   packet[0] = ZDAQLJ_ue9_checksum8(packet, length);
 }
 
+extern "C" uint8_t ZDAQLJ_ue9_checksums_hold(const uint8_t *packet, uint32_t length) {
+  if (!packet || length == 0) return 0;
+  if (length >= 7) {
+    uint32_t sum = 0;
+    for (uint32_t i = 6; i < length; ++i) sum += packet[i];
+    if (packet[4] != static_cast<uint8_t>(sum & 0xFF) || packet[5] != static_cast<uint8_t>((sum >> 8) & 0xFF))
+      return 0;
+  }
+  return packet[0] == ZDAQLJ_ue9_checksum8(packet, length);
+}
+
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_UE9_Stream_Protocol, ZQ_Root, {}, {})
 
 ZDAQ_DAQ_UE9_Stream_Protocol *ZDAQ_DAQ_UE9_Stream_Protocol::KOF_init() {
@@ -157,16 +168,16 @@ uint32_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_address_from_string(KOF_String *te
 void ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQ_configure_with_attributes_device(ZQ_Root *configuration, ZQ_Root *device) {
   auto *config = dynamic_cast<ZDAQ_DAQ_Device_Configuration *>(configuration);
   if (!config) return;
-  number_of_channels = config->get_ZDAQ_number_of_active_analog_inputs();
-  const uint32_t resolution = config->get_ZDAQ_analog_input_voltage_resolution();
-  KOF_Unsigned_Array *gains = config->get_ZDAQ_analog_input_gains();
-  KOF_Unsigned_Array *enables = config->get_ZDAQ_analog_input_channel_states();
+  number_of_channels = config->get_ZDAQ_analog_input_count();
+  const uint32_t resolution = config->get_ZDAQ_resolution();
+  KOF_Unsigned_Array *gains = config->get_ZDAQ_channel_gains();
+  KOF_Unsigned_Array *enables = config->get_ZDAQ_channel_enabled_flags();
   for (uint32_t i = 0; i < ZDAQLJ_UE9_SLOTS; ++i) {
     gain_indices[i] = gains && i < gains->length ? gains->elements[i] & 7 : 0;
     channel_enables[i] = enables && i < enables->length ? enables->elements[i] : 0;
   }
-  KOF_Unsigned_Array *outputs = config->get_ZDAQ_digital_output_values();
-  const uint64_t p = config->get_ZDAQ_clock_interval().nanosecond;
+  KOF_Unsigned_Array *outputs = config->get_ZDAQ_channel_list();
+  const uint64_t p = config->get_ZDAQ_scan_interval().nanosecond;
   uint64_t h, clock, decimation;
   uint8_t clock_code;
   if (p <= 99999) {
@@ -199,7 +210,7 @@ void ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQ_configure_with_attributes_device(ZQ_Root
   f[2] = 0x0E;
   f[3] = 0x00;
   auto *unit_device = dynamic_cast<ZDAQ_DAQ_Unit_Device *>(device);
-  if (config->get_ZDAQ_does_update_digital_output() == 1 && unit_device && unit_device->get_ZDAQ_channels_changed()) {
+  if (config->get_ZDAQ_restart_on_change() == 1 && unit_device && unit_device->get_ZDAQ_channels_changed()) {
     f[6] = 0xFF;
     f[7] = 0xFF;
     for (uint32_t i = 0; i < 8 && outputs && i < outputs->length; ++i)
@@ -223,7 +234,7 @@ void ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQ_configure_with_attributes_device(ZQ_Root
                                      zdaqlj_ue9_gain_code(gain_indices[2 * k + 1]) << 4);
   ZDAQLJ_ue9_set_checksums(f, ZDAQLJ_UE9_FEEDBACK_LENGTH);
 
-  if (!config->get_ZDAQ_does_use_hardware_clock()) return;
+  if (!config->get_ZDAQ_is_clocked()) return;
   // The stream lists the enabled slots; their count, not the configured
   // number, sizes the packet (so that it never runs past its slots).
   uint8_t *s = stream_configuration;

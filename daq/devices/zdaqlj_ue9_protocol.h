@@ -29,6 +29,9 @@ enum : uint32_t {
 extern "C" void ZDAQLJ_ue9_set_checksums(uint8_t *packet, uint32_t length);
 // The checksum8 of bytes 1 to 5 (of those the packet has).
 extern "C" uint8_t ZDAQLJ_ue9_checksum8(const uint8_t *packet, uint32_t length);
+// Whether a reply's checksums are the ones ZDAQLJ_ue9_set_checksums would
+// write (checksum8 in byte 0; from 7 bytes on, checksum16 in bytes 4-5).
+extern "C" uint8_t ZDAQLJ_ue9_checksums_hold(const uint8_t *packet, uint32_t length);
 
 class ZDAQ_DAQ_UE9_Stream_Protocol : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZDAQ_DAQ_UE9_Stream_Protocol)

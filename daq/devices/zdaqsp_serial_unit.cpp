@@ -9,6 +9,7 @@
 #include "platform/serial/zqp_serial.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -237,7 +238,14 @@ int32_t ZDAQSP_Unit::zdaqsp_read_into(char *buffer, uint32_t with_terminator, ui
 
 int32_t ZDAQSP_Unit::ZDAQSP_read_response(char *buffer) {
   if (!buffer || file_descriptor < 0) return -1;
-  return zdaqsp_read_into(buffer, passes_with_terminator, passes_without_terminator);
+  const int32_t count = zdaqsp_read_into(buffer, passes_with_terminator, passes_without_terminator);
+  if (count < int32_t(ZDAQSP_RESPONSE_CAPACITY - 1)) return count;
+  ZDAQ_DAQ_Serial_Configuration *own = get_ZDAQSP_configuration();
+  const auto terminator = static_cast<uint8_t>(own ? own->get_ZDAQSP_termination_character() : 0);
+  if (terminator != 0 && static_cast<uint8_t>(buffer[count - 1]) == terminator) return count;
+  fprintf(stderr, "Serial response longer than %u bytes refused.\n", ZDAQSP_RESPONSE_CAPACITY - 2);
+  buffer[0] = 0;
+  return -1;
 }
 
 int32_t ZDAQSP_Unit::ZDAQSP_read_value_into_format(double *value, char *buffer, KOF_String *format) {
@@ -252,7 +260,13 @@ int32_t ZDAQSP_Unit::ZDAQSP_read_value_into_format(double *value, char *buffer, 
   double scanned = 0;
   // The text ends at the first zero byte; the terminator is part of it
   // and matches nothing the format asks for.
-  if (format && ZDAQSP_scan_value_with_format(buffer, format->KOF_c_text(), &scanned)) *value = scanned;
+  if (format && ZDAQSP_scan_value_with_format(buffer, format->KOF_c_text(), &scanned)) {
+    if (!std::isfinite(scanned)) {
+      fputs("Serial response value is not a finite number, refused.\n", stderr);
+      return -1;
+    }
+    *value = scanned;
+  }
   return count;
 }
 
@@ -275,6 +289,11 @@ void ZDAQSP_Unit::ZDAQSP_set_port_attributes() {
     fputs(report.c_str(), stderr);
     if (report.find("Serial port attributes not set.") == std::string::npos)
       fputs("Serial port attributes not set.\n", stderr);
+    // A line not set as configured (a speed the port refuses among the
+    // reasons) reads nothing: the port is let go and the unit errs.
+    ZDAQ_stop_and_detach();
+    error_code = ZDAQ_UNIT_OPEN_HANDLE_ERROR;
+    return;
   }
   char buffer[ZDAQSP_RESPONSE_CAPACITY];
   if (own->get_ZDAQ_does_clear_on_initialization()) {

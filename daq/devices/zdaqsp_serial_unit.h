@@ -53,10 +53,13 @@ class ZDAQSP_Unit : public ZDAQ_DAQ_Unit {
   void ZDAQ_configure_with_attributes_device(ZQ_Root *configuration, ZQ_Root *device) override;
   void ZDAQ_perform_single_time_step_operations() override;
   // An answer into the buffer (ZDAQSP_RESPONSE_CAPACITY bytes): the byte
-  // count, or -1.
+  // count, or -1. An answer that fills the buffer without its terminator
+  // (or fills it when there is none) is longer than an answer may be: -1,
+  // reported.
   virtual int32_t ZDAQSP_read_response(char *buffer);
   // An answer scanned with the format: the byte count, 0 without an
-  // answer (value 0), or -1.
+  // answer (value 0), or -1 (also for a value that is not finite, which is
+  // reported and never stored).
   virtual int32_t ZDAQSP_read_value_into_format(double *value, char *buffer, KOF_String *format);
   void ZDAQ_stop_and_detach() override;
   void ZDAQ_close() override;

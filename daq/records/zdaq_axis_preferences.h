@@ -70,6 +70,21 @@ class ZDAQ_DAQ_Axis_Preferences : public ZQ_Root {
   uint32_t get_ZDAQ_axis_time_label_option() const { return axis_time_label_option; }
   void set_ZDAQ_axis_time_label_option(uint32_t value) { axis_time_label_option = value; }
 
+  // The fields read under their archive keys (the names a script or a
+  // key path sends), each answering what its getter answers.
+  uint32_t ZDAQ_axis_kind() const { return get_ZDAQ_axis_kind(); }
+  uint32_t ZDAQ_axis_index() const { return get_ZDAQ_axis_index(); }
+  double ZDAQ_axis_minimum() const { return get_ZDAQ_axis_minimum(); }
+  double ZDAQ_axis_maximum() const { return get_ZDAQ_axis_maximum(); }
+  double ZDAQ_axis_tick_increment() const { return get_ZDAQ_axis_tick_increment(); }
+  uint8_t ZDAQ_axis_does_autoscale() const { return get_ZDAQ_axis_does_autoscale(); }
+  double ZDAQ_axis_origin() const { return get_ZDAQ_axis_origin(); }
+  double ZDAQ_axis_scale() const { return get_ZDAQ_axis_scale(); }
+  KOF_Widestring *ZDAQ_axis_title() const { return get_ZDAQ_axis_title(); }
+  KOT_Color_Value *ZDAQ_axis_color() const { return get_ZDAQ_axis_color(); }
+  uint32_t ZDAQ_axis_mapping_type() const { return get_ZDAQ_axis_mapping_type(); }
+  uint32_t ZDAQ_axis_time_label_option() const { return get_ZDAQ_axis_time_label_option(); }
+
  protected:
   ~ZDAQ_DAQ_Axis_Preferences() override;
 };

@@ -161,6 +161,20 @@ class ZDAQ_DAQ_Device_Configuration : public ZDAQ_DAQ_Device_Configuration_Base 
   KOF_Double_Array *get_ZDAQ_analog_output_high_voltages() const { return analog_output_high_voltages; }
   void set_ZDAQ_analog_output_high_voltages(KOF_Double_Array *values);
 
+  // The names the units read the configuration by: the count of enabled
+  // channels, the per-slot enable flags and gain indices, the differential
+  // flag, the resolution, streaming, the scan interval (the clock's), the
+  // flag that gates the digital outputs and the digital output values.
+  uint32_t get_ZDAQ_analog_input_count() const { return get_ZDAQ_number_of_active_analog_inputs(); }
+  KOF_Unsigned_Array *get_ZDAQ_channel_enabled_flags() const { return get_ZDAQ_analog_input_channel_states(); }
+  KOF_Unsigned_Array *get_ZDAQ_channel_gains() const { return get_ZDAQ_analog_input_gains(); }
+  uint8_t get_ZDAQ_is_differential() const { return get_ZDAQ_is_differential_analog_input(); }
+  uint32_t get_ZDAQ_resolution() const { return get_ZDAQ_analog_input_voltage_resolution(); }
+  uint8_t get_ZDAQ_is_clocked() const { return get_ZDAQ_does_use_hardware_clock(); }
+  KOF_Time_Value get_ZDAQ_scan_interval() const { return get_ZDAQ_clock_interval(); }
+  uint8_t get_ZDAQ_restart_on_change() const { return get_ZDAQ_does_update_digital_output(); }
+  KOF_Unsigned_Array *get_ZDAQ_channel_list() const { return get_ZDAQ_digital_output_values(); }
+
  protected:
   ~ZDAQ_DAQ_Device_Configuration() override;
 };

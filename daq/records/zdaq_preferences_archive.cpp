@@ -24,7 +24,20 @@
 
 namespace {
 
-constexpr uint32_t zdaq_archive_record_count = 11;
+// The archive's keys in order, named after themselves: the version, then
+// the eleven records (the list is written once, in zdaq_archive_keys.def).
+enum Zdaq_Archive_Key : uint32_t {
+  ZDAQ_archive_version,
+#define ZDAQ_ARCHIVE_RECORD(key, field, Class) key,
+#include "daq/records/internal/zdaq_archive_keys.def"
+#undef ZDAQ_ARCHIVE_RECORD
+  zdaq_archive_key_count
+};
+
+constexpr uint32_t zdaq_archive_record_count = zdaq_archive_key_count - 1;
+
+// A record's slot (0 the main preferences) and its key.
+constexpr uint32_t zdaq_slot_of(Zdaq_Archive_Key key) { return key - 1; }
 
 // The eleven record keys after the version, with the class each takes.
 struct Zdaq_Archive_Slot {
@@ -32,32 +45,18 @@ struct Zdaq_Archive_Slot {
   ZQ_Class *(*cls)();
 };
 const Zdaq_Archive_Slot zdaq_archive_slots[zdaq_archive_record_count] = {
-    {{"ZDAQ_main_preferences", 21}, &ZDAQ_DAQ_Main_Preferences::KOF_class_record},
-    {{"ZDAQ_mapping_preferences", 24}, &ZDAQ_DAQ_Channel_Mapping_Preferences::KOF_class_record},
-    {{"ZDAQ_derivation_preferences", 27}, &ZDAQ_DAQ_Channel_Derivation_Preferences::KOF_class_record},
-    {{"ZDAQ_output_preferences", 23}, &ZDAQ_DAQ_Output_Preferences::KOF_class_record},
-    {{"ZDAQ_unit_device_attributes", 27}, &ZDAQ_DAQ_Unit_Device_Attributes::KOF_class_record},
-    {{"ZDAQ_meta_device_attributes", 27}, &ZDAQ_DAQ_Meta_Device_Attributes::KOF_class_record},
-    {{"ZDAQ_server_device_attributes", 29}, &ZDAQ_DAQ_Server_Device_Attributes::KOF_class_record},
-    {{"ZDAQ_signal_generator_attributes", 32}, &ZDAQ_DAQ_Signal_Generator_Attributes::KOF_class_record},
-    {{"ZDAQ_signal_output_preferences", 30}, &ZDAQ_DAQ_Signal_Output_Preferences::KOF_class_record},
-    {{"ZDAQ_spectrum_output_preferences", 32}, &ZDAQ_DAQ_Spectrum_Output_Preferences::KOF_class_record},
-    {{"ZDAQ_image_output_preferences", 29}, &ZDAQ_DAQ_Graph_Image_Output_Preferences::KOF_class_record},
+#define ZDAQ_ARCHIVE_RECORD(key, field, Class) {{#key, sizeof(#key) - 1}, &Class::KOF_class_record},
+#include "daq/records/internal/zdaq_archive_keys.def"
+#undef ZDAQ_ARCHIVE_RECORD
 };
 
 ZDAQ_DAQ_Preference_Record *zdaq_archive_get(ZDAQ_DAQ_Preferences_Archive *a, uint32_t i) {
-  switch (i) {
-    case 0: return a->main_preferences;
-    case 1: return a->mapping_preferences;
-    case 2: return a->derivation_preferences;
-    case 3: return a->output_preferences;
-    case 4: return a->unit_device_attributes;
-    case 5: return a->meta_device_attributes;
-    case 6: return a->server_device_attributes;
-    case 7: return a->signal_generator_attributes;
-    case 8: return a->signal_output_preferences;
-    case 9: return a->spectrum_output_preferences;
-    default: return a->image_output_preferences;
+  switch (i + 1) {
+#define ZDAQ_ARCHIVE_RECORD(key, field, Class) \
+  case key: return a->field;
+#include "daq/records/internal/zdaq_archive_keys.def"
+#undef ZDAQ_ARCHIVE_RECORD
+    default: return nullptr;
   }
 }
 
@@ -68,18 +67,12 @@ void zdaq_archive_put(ZDAQ_DAQ_Preferences_Archive *a, uint32_t i, ZDAQ_DAQ_Pref
     if (r) r->KOF_release();
     return;
   }
-  switch (i) {
-    case 0: a->main_preferences = static_cast<ZDAQ_DAQ_Main_Preferences *>(r); break;
-    case 1: a->mapping_preferences = static_cast<ZDAQ_DAQ_Channel_Mapping_Preferences *>(r); break;
-    case 2: a->derivation_preferences = static_cast<ZDAQ_DAQ_Channel_Derivation_Preferences *>(r); break;
-    case 3: a->output_preferences = static_cast<ZDAQ_DAQ_Output_Preferences *>(r); break;
-    case 4: a->unit_device_attributes = static_cast<ZDAQ_DAQ_Unit_Device_Attributes *>(r); break;
-    case 5: a->meta_device_attributes = static_cast<ZDAQ_DAQ_Meta_Device_Attributes *>(r); break;
-    case 6: a->server_device_attributes = static_cast<ZDAQ_DAQ_Server_Device_Attributes *>(r); break;
-    case 7: a->signal_generator_attributes = static_cast<ZDAQ_DAQ_Signal_Generator_Attributes *>(r); break;
-    case 8: a->signal_output_preferences = static_cast<ZDAQ_DAQ_Signal_Output_Preferences *>(r); break;
-    case 9: a->spectrum_output_preferences = static_cast<ZDAQ_DAQ_Spectrum_Output_Preferences *>(r); break;
-    default: a->image_output_preferences = static_cast<ZDAQ_DAQ_Graph_Image_Output_Preferences *>(r); break;
+  switch (i + 1) {
+#define ZDAQ_ARCHIVE_RECORD(key, field, Class) \
+  case key: a->field = static_cast<Class *>(r); break;
+#include "daq/records/internal/zdaq_archive_keys.def"
+#undef ZDAQ_ARCHIVE_RECORD
+    default: break;
   }
   if (old) old->KOF_release();
 }
@@ -115,7 +108,7 @@ ZQ_DEFINE_CLASS(ZDAQ_DAQ_Preferences_Archive, ZQ_Root, {}, {})
 KOF_String_List *ZDAQ_DAQ_Preferences_Archive::get_KOF_key_table() {
   static KOF_String_List *keys = [] {
     KOF_C_String names[zdaq_archive_record_count + 1];
-    names[0] = {"ZDAQ_archive_version", 20};
+    names[ZDAQ_archive_version] = {"ZDAQ_archive_version", 20};
     for (uint32_t i = 0; i < zdaq_archive_record_count; ++i) names[i + 1] = zdaq_archive_slots[i].key;
     return KOF_string_list_from_records(names, zdaq_archive_record_count + 1);
   }();
@@ -154,7 +147,7 @@ void ZDAQ_DAQ_Preferences_Archive::KOF_encode_with_coder(KOF_Keyed_Coder *coder)
   if (!coder) return;
   KOF_String *const *keys = get_KOF_key_table()->elements;
   coder->KOF_prepare_nested_coder_for(nullptr);
-  coder->KOF_encode_unsigned_for_key_default(ZDAQ_ARCHIVE_VERSION, keys[0], 0);
+  coder->KOF_encode_unsigned_for_key_default(ZDAQ_ARCHIVE_VERSION, keys[ZDAQ_archive_version], 0);
   for (uint32_t i = 0; i < zdaq_archive_record_count; ++i)
     if (ZDAQ_DAQ_Preference_Record *record = zdaq_archive_get(this, i))
       coder->KOF_encode_object_for_key(record, keys[i + 1]);
@@ -165,7 +158,7 @@ void ZDAQ_DAQ_Preferences_Archive::KOF_decode_values_from_coder(KOF_Keyed_Coder 
   KOF_String *const *keys = get_KOF_key_table()->elements;
   coder->KOF_prepare_nested_coder_for(this);
   uint32_t status = 0;
-  archive_version = coder->KOF_decode_unsigned_for_key_status(archive_version, keys[0], &status);
+  archive_version = coder->KOF_decode_unsigned_for_key_status(archive_version, keys[ZDAQ_archive_version], &status);
   auto *dictionary = dynamic_cast<KOT_Dictionary_Coder *>(coder);
   for (uint32_t i = 0; i < zdaq_archive_record_count; ++i) {
     ZDAQ_DAQ_Preference_Record *record = zdaq_archive_get(this, i);
@@ -192,20 +185,12 @@ ZQ_Root *ZDAQ_DAQ_Preferences_Archive::KOF_init_and_decode_with_coder(KOF_Keyed_
   return this;
 }
 
-#define ZDAQ_ARCHIVE_SETTER(field, Type, index) \
-  void ZDAQ_DAQ_Preferences_Archive::set_ZDAQ_##field(Type *record) { zdaq_archive_set(this, index, record); }
-ZDAQ_ARCHIVE_SETTER(main_preferences, ZDAQ_DAQ_Main_Preferences, 0)
-ZDAQ_ARCHIVE_SETTER(mapping_preferences, ZDAQ_DAQ_Channel_Mapping_Preferences, 1)
-ZDAQ_ARCHIVE_SETTER(derivation_preferences, ZDAQ_DAQ_Channel_Derivation_Preferences, 2)
-ZDAQ_ARCHIVE_SETTER(output_preferences, ZDAQ_DAQ_Output_Preferences, 3)
-ZDAQ_ARCHIVE_SETTER(unit_device_attributes, ZDAQ_DAQ_Unit_Device_Attributes, 4)
-ZDAQ_ARCHIVE_SETTER(meta_device_attributes, ZDAQ_DAQ_Meta_Device_Attributes, 5)
-ZDAQ_ARCHIVE_SETTER(server_device_attributes, ZDAQ_DAQ_Server_Device_Attributes, 6)
-ZDAQ_ARCHIVE_SETTER(signal_generator_attributes, ZDAQ_DAQ_Signal_Generator_Attributes, 7)
-ZDAQ_ARCHIVE_SETTER(signal_output_preferences, ZDAQ_DAQ_Signal_Output_Preferences, 8)
-ZDAQ_ARCHIVE_SETTER(spectrum_output_preferences, ZDAQ_DAQ_Spectrum_Output_Preferences, 9)
-ZDAQ_ARCHIVE_SETTER(image_output_preferences, ZDAQ_DAQ_Graph_Image_Output_Preferences, 10)
-#undef ZDAQ_ARCHIVE_SETTER
+#define ZDAQ_ARCHIVE_RECORD(key, field, Class)                          \
+  void ZDAQ_DAQ_Preferences_Archive::set_ZDAQ_##field(Class *record) { \
+    zdaq_archive_set(this, zdaq_slot_of(key), record);                 \
+  }
+#include "daq/records/internal/zdaq_archive_keys.def"
+#undef ZDAQ_ARCHIVE_RECORD
 
 void ZDAQ_DAQ_Preferences_Archive::ZDAQ_note_change() { ++change_count; }
 

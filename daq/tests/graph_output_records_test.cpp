@@ -5,6 +5,7 @@
 #include "daq/records/zdaq_axis_preferences.h"
 #include "daq/records/zdaq_graph_output_records.h"
 #include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -115,4 +116,74 @@ TEST(Graph_Image_Output_Preferences, DefaultsWriteOnlyObjectsAndThePeriodWhenSet
   EXPECT_EQ(read->get_ZDAQ_periodic_output_seconds(), 30.0);
   EXPECT_EQ(zdaq_graph_test_text(read->get_ZDAQ_periodic_output_path()),
             "/Library/WebServer/Documents/sampliqgraph.png");
+}
+
+// An axis record of a signal graph's output record answers each of its
+// archive keys sent by name with the field the key archives, also after the
+// output record is read back from its archive.
+TEST(Axis_Preferences, EachArchiveKeySentByNameAnswersItsField) {
+  auto signal = zdaq_graph_test_record<ZDAQ_DAQ_Signal_Output_Preferences>();
+  ASSERT_GE(signal->get_ZDAQ_y_axes()->length, 3u);
+  auto *axis = static_cast<ZDAQ_DAQ_Axis_Preferences *>(signal->get_ZDAQ_y_axes()->elements[2]);
+  axis->set_ZDAQ_axis_kind(7);
+  axis->set_ZDAQ_axis_minimum(-2.5);
+  axis->set_ZDAQ_axis_maximum(42.0);
+  axis->set_ZDAQ_axis_tick_increment(0.5);
+  axis->set_ZDAQ_axis_does_autoscale(0);
+  axis->set_ZDAQ_axis_origin(3.0);
+  axis->set_ZDAQ_axis_scale(1000.0);
+  ZDAQ_set_widestring_text(axis->get_ZDAQ_axis_title(), "Pressure");
+  axis->get_ZDAQ_axis_color()->set_KOT_blue(0.5f);
+  axis->set_ZDAQ_axis_mapping_type(3);
+  axis->set_ZDAQ_axis_time_label_option(2);
+
+  struct Field {
+    const char *key;
+    double value;  // numbers; the title and colour are checked apart
+  };
+  const Field fields[] = {
+      {"ZDAQ_axis_kind", 7},           {"ZDAQ_axis_index", 2},           {"ZDAQ_axis_minimum", -2.5},
+      {"ZDAQ_axis_maximum", 42},       {"ZDAQ_axis_tick_increment", 0.5}, {"ZDAQ_axis_does_autoscale", 0},
+      {"ZDAQ_axis_origin", 3},         {"ZDAQ_axis_scale", 1000},        {"ZDAQ_axis_mapping_type", 3},
+      {"ZDAQ_axis_time_label_option", 2},
+  };
+  auto check = [&](ZDAQ_DAQ_Axis_Preferences *record, const char *when) {
+    KOF_String_List *keys = ZDAQ_DAQ_Axis_Preferences::get_KOF_key_table();
+    // Every key of the archive is an operation of the record.
+    for (uint32_t i = 0; i < keys->length; ++i) {
+      const std::string key(keys->elements[i]->characters, keys->elements[i]->length);
+      EXPECT_TRUE(record->KOF_responds_to_selector(KOF_selector_from_name(key.c_str()))) << key << " " << when;
+    }
+    for (const Field &f : fields) {
+      const ZQ_Selector selector = KOF_selector_from_name(f.key);
+      double answer = -1;
+      const std::string key = f.key;
+      if (key == "ZDAQ_axis_does_autoscale") {
+        uint8_t flag = 9;
+        EXPECT_TRUE(record->KOF_perform_selector_with_arguments(selector, "C", nullptr, &flag)) << key;
+        answer = flag;
+      } else if (key.find("minimum") != std::string::npos || key.find("maximum") != std::string::npos ||
+                 key.find("increment") != std::string::npos || key.find("origin") != std::string::npos ||
+                 key.find("scale") != std::string::npos) {
+        EXPECT_TRUE(record->KOF_perform_selector_with_arguments(selector, "d", nullptr, &answer)) << key;
+      } else {
+        uint32_t word = 99;
+        EXPECT_TRUE(record->KOF_perform_selector_with_arguments(selector, "I", nullptr, &word)) << key;
+        answer = word;
+      }
+      EXPECT_EQ(answer, f.value) << key << " " << when;
+    }
+    ZQ_Root *title = nullptr;
+    ASSERT_TRUE(record->KOF_perform_selector_with_arguments(KOF_selector_from_name("ZDAQ_axis_title"), "@", nullptr,
+                                                            &title));
+    ASSERT_EQ(title, record->get_ZDAQ_axis_title());
+    EXPECT_EQ(zdaq_graph_test_text(record->ZDAQ_axis_title()), "Pressure") << when;
+    EXPECT_EQ(record->ZDAQ_axis_color(), record->get_ZDAQ_axis_color());
+    EXPECT_EQ(record->ZDAQ_axis_color()->get_KOT_blue(), 0.5f) << when;
+  };
+  check(axis, "as set");
+  auto read = zdaq_test_decode<ZDAQ_DAQ_Signal_Output_Preferences>(zdaq_test_encode(signal.get()));
+  ASSERT_TRUE(read);
+  ASSERT_GE(read->get_ZDAQ_y_axes()->length, 3u);
+  check(static_cast<ZDAQ_DAQ_Axis_Preferences *>(read->get_ZDAQ_y_axes()->elements[2]), "read back");
 }

@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,11 @@ struct Zdaqn_Peer_Side {
 };
 
 // The replies of the family's commands.
-std::vector<uint8_t> zdaqn_short_reply(uint8_t command, uint8_t code = 0) { return {command, command, code, 0}; }
+std::vector<uint8_t> zdaqn_short_reply(uint8_t command, uint8_t code = 0) {
+  std::vector<uint8_t> reply = {command, command, code, 0};
+  ZDAQLJ_ue9_set_checksums(reply.data(), uint32_t(reply.size()));
+  return reply;
+}
 
 std::vector<uint8_t> zdaqn_feedback_reply(uint16_t raw) {
   std::vector<uint8_t> reply(ZDAQLJ_UE9_FEEDBACK_REPLY_LENGTH, 0);
@@ -131,6 +136,7 @@ std::vector<uint8_t> zdaqn_feedback_reply(uint16_t raw) {
     reply[12 + 2 * j] = uint8_t(raw);
     reply[13 + 2 * j] = uint8_t(raw >> 8);
   }
+  ZDAQLJ_ue9_set_checksums(reply.data(), uint32_t(reply.size()));
   return reply;
 }
 
@@ -148,6 +154,7 @@ std::vector<uint8_t> zdaqn_stream_packets(uint32_t count, uint16_t raw, uint8_t 
     }
     packet[44] = control_backlog;
     packet[45] = comm_backlog;
+    ZDAQLJ_ue9_set_checksums(packet, 46);
   }
   return bytes;
 }
@@ -578,6 +585,7 @@ TEST_F(Network_UE9_Unit, ResetsFlushOutputsAndTheStreamCommands) {
   std::vector<uint8_t> replies = {0x08, 0x08};
   std::vector<uint8_t> configured(8, 0);
   configured[6] = 5;
+  ZDAQLJ_ue9_set_checksums(configured.data(), 8);
   replies.insert(replies.end(), configured.begin(), configured.end());
   command_.send_bytes(replies);
   testing::internal::CaptureStderr();
@@ -685,6 +693,73 @@ TEST_F(Network_UE9_Unit, AStreamThatStopsLeavesThePreviousCount) {
   EXPECT_NE(err.find("ERROR: Stream receive read error: 10000.\n"), std::string::npos) << err;
   EXPECT_EQ(unit_->get_ZDAQ_error_code(), uint32_t(ZDAQ_UNIT_SEE_CONSOLE_ERROR));
   EXPECT_EQ(unit_->sample_count, 304u);
+}
+
+// Every reply of the family carries checksums: a reply whose checksums do
+// not hold (random bytes among them) is no reading and sets the unit's
+// error, for each command that reads one.
+TEST_F(Network_UE9_Unit, RepliesWhoseChecksumsDoNotHoldAreErrorsAndNoReading) {
+  enable_slots(2);
+  std::mt19937 random(1234);
+  std::vector<uint8_t> noise(ZDAQLJ_UE9_FEEDBACK_REPLY_LENGTH);
+  for (uint8_t &b : noise) b = uint8_t(random());
+  if (ZDAQLJ_ue9_checksums_hold(noise.data(), uint32_t(noise.size()))) noise[0] ^= 1;
+  std::vector<uint8_t> flipped = zdaqn_feedback_reply(1000);
+  flipped[20] ^= 0x40;  // a reading changed on the way
+  std::vector<uint8_t> header = zdaqn_feedback_reply(1000);
+  header[0] ^= 1;  // the header's own checksum
+  unit_->set_ZDAQ_report_level(0);
+  for (const std::vector<uint8_t> &reply : {noise, flipped, header}) {
+    voltages_->elements[0] = voltages_->elements[1] = 1.25;
+    command_.send_bytes(reply);
+    testing::internal::CaptureStderr();
+    unit_->ZDAQ_perform_single_time_step_operations();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("reply checksum error"), std::string::npos) << err;
+    EXPECT_EQ(unit_->get_ZDAQ_error_code(), uint32_t(ZDAQ_UNIT_READ_ERROR));
+    EXPECT_EQ(voltages_->elements[0], 1.25) << "no reading stored";
+    EXPECT_EQ(voltages_->elements[1], 1.25);
+  }
+  // The sound reply after them is read.
+  command_.send_bytes(zdaqn_feedback_reply(32768));
+  unit_->ZDAQ_perform_single_time_step_operations();
+  EXPECT_EQ(unit_->get_ZDAQ_error_code(), 0u);
+  EXPECT_NEAR(voltages_->elements[0], 32768 * 5.0 / 65536, 1e-9);
+
+  // A stream packet whose checksum does not hold: no samples taken.
+  enable_slots(3);
+  std::vector<uint8_t> packets = zdaqn_stream_packets(19, 500);
+  packets[5 * 46 + 30] ^= 1;
+  stream_.send_bytes(packets);
+  testing::internal::CaptureStderr();
+  unit_->ZDAQ_perform_read_analog_input_stream();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Stream Read: reply checksum error"), std::string::npos) << err;
+  EXPECT_NE(unit_->get_ZDAQ_error_code(), 0u);
+  EXPECT_EQ(unit_->sample_count, 0u);
+
+  // A stream configuration or start reply whose checksum does not hold:
+  // the stream is not started.
+  command_.packets();  // the feedback packets sent above
+  std::vector<uint8_t> replies = {0x08, 0x08};
+  std::vector<uint8_t> configured(8, 0);
+  configured[7] = 1;  // checksum16 left 0
+  replies.insert(replies.end(), configured.begin(), configured.end());
+  command_.send_bytes(replies);
+  testing::internal::CaptureStderr();
+  unit_->ZDAQ_perform_start_analog_input_stream();
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Configure Stream: reply checksum error"), std::string::npos) << err;
+  EXPECT_NE(unit_->get_ZDAQ_error_code(), 0u);
+  EXPECT_EQ(command_.packets().size(), 2u) << "flush and configuration sent, no start";
+
+  // A flush reply whose checksum does not hold is an error too.
+  command_.send_bytes({0x09, 0x08});
+  testing::internal::CaptureStderr();
+  unit_->ZDAQ_flush_buffer();
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Flush buffer: reply checksum error"), std::string::npos) << err;
+  EXPECT_EQ(unit_->get_ZDAQ_error_code(), uint32_t(ZDAQ_UNIT_READ_ERROR));
 }
 
 // Against a real device when one is named (its address in

@@ -7,6 +7,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_ref.h"
+#include "platform/serial/zqp_serial.h"
 
 #include <gtest/gtest.h>
 
@@ -111,17 +112,79 @@ TEST(Serial_Unit, AfterAFailedPassTheNextAnswersFiveWithoutWriting) {
   EXPECT_EQ(instrument.written(), "");
 }
 
-TEST(Serial_Unit, SpeedsTheSystemLacksAreRefusedNamingTheSpeed) {
+// A speed the standard table lacks is set by its number (a pseudo-terminal
+// takes it) and the line holds it; a speed no port can be asked for is
+// reported by name, the port let go and the unit's error set.
+TEST(Serial_Unit, SpeedsOutsideTheTableAreSetAndARefusedOneSetsTheError) {
+  for (uint32_t speed : {7200u, 14400u, 28800u, 76800u}) {
+    Zdaqsp_Test_Instrument instrument;
+    instrument.configuration->set_ZDAQSP_input_speed(speed);
+    instrument.configuration->set_ZDAQSP_output_speed(speed);
+    instrument.configuration->set_ZDAQ_does_clear_on_initialization(0);
+    instrument.start();
+    testing::internal::CaptureStderr();
+    instrument.unit->ZDAQSP_set_port_attributes();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << speed;
+    EXPECT_EQ(instrument.unit->get_ZDAQ_error_code(), 0u) << speed;
+    ASSERT_GE(instrument.unit->get_ZDAQSP_file_descriptor(), 0);
+    EXPECT_EQ(ZQP_serial_input_speed(instrument.unit->get_ZDAQSP_file_descriptor()), speed);
+    EXPECT_EQ(ZQP_serial_output_speed(instrument.unit->get_ZDAQSP_file_descriptor()), speed);
+  }
   Zdaqsp_Test_Instrument instrument;
-  instrument.configuration->set_ZDAQSP_input_speed(14400);
-  instrument.configuration->set_ZDAQSP_output_speed(14400);
+  instrument.configuration->set_ZDAQSP_input_speed(5000000);
+  instrument.configuration->set_ZDAQSP_output_speed(5000000);
   instrument.configuration->set_ZDAQ_does_clear_on_initialization(0);
   instrument.start();
   testing::internal::CaptureStderr();
-  instrument.unit->ZDAQSP_set_port_attributes();
+  instrument.unit->ZDAQ_perform_single_time_step_operations();
   const std::string lines = testing::internal::GetCapturedStderr();
-  EXPECT_NE(lines.find("Serial speed 14400 is not supported"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Serial speed 5000000 is not supported"), std::string::npos) << lines;
   EXPECT_NE(lines.find("Serial port attributes not set.\n"), std::string::npos) << lines;
+  EXPECT_EQ(instrument.unit->get_ZDAQ_error_code(), uint32_t(ZDAQ_UNIT_OPEN_HANDLE_ERROR));
+  EXPECT_EQ(instrument.unit->get_ZDAQSP_file_descriptor(), -1);
+  EXPECT_EQ(instrument.voltages->elements[0], -1.0) << "no reading stored";
+  EXPECT_EQ(instrument.written(), "") << "nothing is asked of a line set wrong";
+}
+
+// An answer longer than an answer may be (digits that never end), or a
+// value that is not finite, is refused: no reading, the unit's error set.
+TEST(Serial_Unit, AnOverlongAnswerOrAValueNotFiniteIsAnError) {
+  struct Case {
+    std::string answer;
+    const char *report;
+  } cases[] = {
+      {std::string(3000, '7'), "Serial response longer than"},
+      {std::string(ZDAQSP_RESPONSE_CAPACITY - 1, '7'), "Serial response longer than"},
+      {"1e999\303", "not a finite number"},
+      {"-1e999\303", "not a finite number"},
+      {"nan\303", "not a finite number"},
+      {"inf\303", "not a finite number"},
+  };
+  for (const Case &c : cases) {
+    Zdaqsp_Test_Instrument instrument;
+    instrument.configuration->set_ZDAQ_does_clear_on_initialization(0);
+    instrument.start();
+    instrument.unit->ZDAQSP_set_port_attributes();  // raw before the answer comes
+    ASSERT_EQ(instrument.unit->get_ZDAQ_error_code(), 0u);
+    instrument.answer(c.answer);
+    testing::internal::CaptureStderr();
+    instrument.unit->ZDAQ_perform_single_time_step_operations();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find(c.report), std::string::npos) << c.answer.substr(0, 20) << ": " << lines;
+    EXPECT_NE(instrument.unit->get_ZDAQ_error_code(), 0u) << c.answer.substr(0, 20);
+    EXPECT_EQ(instrument.voltages->elements[0], 0.0) << c.answer.substr(0, 20);
+  }
+  // The longest answer that fits, ended by its terminator, is read.
+  Zdaqsp_Test_Instrument instrument;
+  instrument.configuration->set_ZDAQ_does_clear_on_initialization(0);
+  instrument.start();
+  instrument.unit->ZDAQSP_set_port_attributes();
+  instrument.answer(std::string(ZDAQSP_RESPONSE_CAPACITY - 4, '0') + "12\303");
+  testing::internal::CaptureStderr();
+  instrument.unit->ZDAQ_perform_single_time_step_operations();
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(instrument.unit->get_ZDAQ_error_code(), 0u) << lines;
+  EXPECT_DOUBLE_EQ(instrument.voltages->elements[0], 12.0);
 }
 
 TEST(Serial_Unit, ResponseFormatsScanOneNumberOfTheirType) {

@@ -62,6 +62,13 @@ constexpr const char *k_acqr_sci_caution_tail =
 // An answer that confirms: the first button, or no answer record at all.
 bool acqr_sci_confirmed(ZQ_Root *answer) { return !answer || ZDAQ_alert_answer(answer) == 1; }
 
+// A caution message: the text, then the caution tail, built in one string.
+std::string acqr_sci_caution(const char *text) {
+  std::string message(text);
+  message.append(k_acqr_sci_caution_tail);
+  return message;
+}
+
 std::string acqr_sci_date_text(double seconds) {
   if (!std::isfinite(seconds)) return "None";
   const std::time_t t = static_cast<std::time_t>(std::floor(seconds));
@@ -418,12 +425,12 @@ void ACQR_Strip_Chart_Inspector::ACQR_record_clicked(ZQ_Root *sender) {
   const bool on = ACQR_button_state(sender ? sender : record_button) != 0;
   if (ACQR_uses_caution_warnings()) {
     const std::string message =
-        on ? std::string("You are about to start recording data. Previous recording, if any, will be retained and "
-                         "appended by new data once you start recording again.") + k_acqr_sci_caution_tail
-           : std::string("You are about to stop the recording of data. All previous data is kept, however you will "
+        on ? acqr_sci_caution("You are about to start recording data. Previous recording, if any, will be retained and "
+                         "appended by new data once you start recording again.")
+           : acqr_sci_caution("You are about to stop the recording of data. All previous data is kept, however you will "
                          "loose any future data while recording is off. While not recording, data is still being "
                          "acquired and you will be able to view current data values in the current values text "
-                         "fields, but not on the graph.") + k_acqr_sci_caution_tail;
+                         "fields, but not on the graph.");
     ZQ_Root *alert = ACQR_alert_action_title_message_first_second(
         "ACQR_record_confirmed:", on ? "Start Recording Data" : "Stop Recording Data", message.c_str(),
         on ? "Start Recording" : "Stop Recording", "Cancel");
@@ -453,8 +460,8 @@ void ACQR_Strip_Chart_Inspector::ACQR_record_confirmed(ZQ_Root *answer) {
 void ACQR_Strip_Chart_Inspector::ACQR_delete_clicked(ZQ_Root *sender) {
   if (ACQR_uses_caution_warnings()) {
     const std::string message =
-        std::string("You are about to delete all previous data including the real-time backup if on. Do you really "
-                    "want to delete?") + k_acqr_sci_caution_tail;
+        acqr_sci_caution("You are about to delete all previous data including the real-time backup if on. Do you really "
+                    "want to delete?");
     ZQ_Root *alert = ACQR_alert_action_title_message_first_second("ACQR_delete_confirmed:", "Delete All Data",
                                                                   message.c_str(), "Delete", "Cancel");
     // Without an alert nobody can answer, and the data is kept.
@@ -492,10 +499,10 @@ void ACQR_Strip_Chart_Inspector::ACQR_acquire_clicked(ZQ_Root *sender) {
   if (ACQR_uses_caution_warnings()) {
     const bool acquiring = data_controller && data_controller->get_HK_run_state() == ACQR_ACQUIRING_STATE;
     const std::string message =
-        acquiring ? std::string("You are about to stop acquiring data so that no data will be collected. Do you "
-                                "really want to stop?") + k_acqr_sci_caution_tail
-                  : std::string("You are about to start the data acquisition which means new data will be appended "
-                                "to the existing data. Do you really want to start?") + k_acqr_sci_caution_tail;
+        acquiring ? acqr_sci_caution("You are about to stop acquiring data so that no data will be collected. Do you "
+                                "really want to stop?")
+                  : acqr_sci_caution("You are about to start the data acquisition which means new data will be appended "
+                                "to the existing data. Do you really want to start?");
     ZQ_Root *alert = ACQR_alert_action_title_message_first_second(
         "ACQR_acquire_confirmed:", acquiring ? "Stop Acquiring Data" : "Start Acquiring Data", message.c_str(),
         acquiring ? "Stop" : "Start", "Cancel");

@@ -78,7 +78,7 @@ class RPE_Perspective_Graph_Inspector : public HKE_Single_Coordinate_Graph_Edito
   // The focus pop-up's delegate: its items are refreshed before its menu
   // opens.
   void HK_control_did_begin_panel(ZQ_Root *behaviour) override;
-  virtual void HK_control_did_end_panel(ZQ_Root *behaviour) { (void)behaviour; }
+  void HK_control_did_end_panel(ZQ_Root *behaviour) override { (void)behaviour; }
   virtual uint8_t HK_control_prepare_menu_item_index_option(ZQ_Root *behaviour, ZQ_Root *item, uint32_t index,
                                                             uint32_t option) {
     (void)behaviour, (void)item, (void)index, (void)option;

@@ -175,7 +175,7 @@ void RP_Perspective_Vector_Output::HK_draw_text_frame_position_bounds_offset_tra
   };
   literal("matrix(");
   for (int i = 0; i < 4; ++i) {
-    p = HK_format_double_decimal(p, 9, values[i]);
+    p = HK_write_fixed_decimal(p, 9, values[i]);
     *p++ = ' ';
   }
   p = translation_writer ? translation_writer(p, number_parameter, values[4])

@@ -112,7 +112,7 @@ void RP_Perspective_Graph_Template::RP_apply_limits_increments(KOG_Box3D l, KOG_
   for (const Plane_Range &range : ranges) {
     auto *plane = dynamic_cast<HK_Graph *>(graph->RP_plane_of_kind(range.kind));
     auto *plane_template = plane ? dynamic_cast<HK_Single_Coordinate_Graph_Template *>(plane->graph_template) : nullptr;
-    if (plane_template) plane_template->HK_set_axis_rect_increments(range.box, range.increments);
+    if (plane_template) plane_template->HK_set_ranges_increments(range.box, range.increments);
   }
   depth_template_pull(graph);
 }

@@ -60,7 +60,7 @@ KOT_Graphic_Master *planes_new_layer(KOT_Graphic_Master *parent, ZQ_Root *widget
   KOT_Graphic_Master *layer = parent ? info->HK_new_graphic_with_parent(parent) : info->HK_new_graphic_with_widget(widget);
   if (!layer) return nullptr;
   layer->set_KOT_owning_graph(owning);
-  if (layer->bounds_part) layer->bounds_part->set_KOT_bounds_state(2);
+  if (layer->bounds_part) layer->bounds_part->set_KOT_bounds_mode(2);
   if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part)) draw->set_HK_coordinate_mapping(mapping);
   if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(layer->draw_part)) layer_draw->HK_add_subcoordinate(mapping);
   if (auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->edit_part))
@@ -222,7 +222,7 @@ KOT_Graphic_Master *RP_Perspective_Planes::assemble(KOT_Graphic_Master *parent, 
     auto *wall = static_cast<KOT_Color_Value *>(plane_colors->elements[plane_kind]);
     if (!graph_draw->attributes->fill_color)
       graph_draw->attributes->fill_color = (new KOT_Color_Value)->KOF_init();
-    graph_draw->attributes->fill_color->KOT_copy_from_color(wall);
+    graph_draw->attributes->fill_color->KOT_set_from_color(wall);
   }
   graph->set_HK_foreground_layer(planes_new_layer(parent, widget, graph, parent_mapping, "Graph Foreground Layer"));
   graph->set_HK_background_layer(planes_new_layer(parent, widget, graph, parent_mapping, "Graph Background Layer"));
@@ -273,17 +273,17 @@ KOT_Graphic_Master *RP_Perspective_Planes::assemble(KOT_Graphic_Master *parent, 
     if (plane_kind == RP_PLANE_XY_MINIMUM) {
       graph_template->set_HK_x_axis_title(direction(1));
     } else if (x_draw) {
-      x_draw->set_HK_draws_tick_labels(0);
-      x_draw->set_HK_draws_title(0);
+      x_draw->set_HK_does_draw_labels(0);
+      x_draw->set_HK_does_draw_title(0);
     }
     if (plane_kind == RP_PLANE_XY_MINIMUM) {
       graph_template->set_HK_y_axis_title(direction(0));
     } else if (plane_kind == RP_PLANE_YZ_MINIMUM) {
-      if (y_draw) y_draw->set_HK_shows_first_label(0);
+      if (y_draw) y_draw->set_HK_does_draw_first_label(0);
       graph_template->set_HK_y_axis_title(direction(2));
     } else if (y_draw) {
-      y_draw->set_HK_draws_tick_labels(0);
-      y_draw->set_HK_draws_title(0);
+      y_draw->set_HK_does_draw_labels(0);
+      y_draw->set_HK_does_draw_title(0);
     }
     if (shows_title) {
       if (KOT_Graphic_Master *title = graph_template->HK_show_title()) {

@@ -292,7 +292,7 @@ void RP_Point_Map3D_Data::HK_write_data_text(KOF_String *text) {
 void RP_Point_Map3D_Data::HK_read_data_text(KOF_String *text) {
   RP_Point_Map3D_Source *source = point_map_edit_source(graphic);
   if (!source || !source->values) return;
-  HK_read_text_into_values_mode(text, source->values, text_mode);
+  HK_read_values_from_text_into_mode(text, source->values, text_mode);
   source->HK_update_geometry();
 }
 

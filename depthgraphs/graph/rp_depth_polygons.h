@@ -8,6 +8,7 @@
 
 #include "arrays/core/kog_types.h"
 #include "depthgraphs/graph/rp_depth_graph_template.h"
+#include "engine/kinds/hk_point_data_text.h"
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_master.h"
@@ -164,6 +165,14 @@ class RP_Polygons3D_Edit : public HK_Polygon_Edit {
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
   void fill_color_table();
+};
+
+// The data text class the polygons' kind names. Nothing makes one: a
+// polygons source keeps vertices and faces, not the value array the point
+// data text writes and reads, so it keeps the base's text operations as
+// they are and adds nothing.
+class RP_Polygons3D_Data : public HK_Point_Data_Text {
+  ZQ_DECLARE_CLASS(RP_Polygons3D_Data)
 };
 
 extern "C" void RP_describe_polygons_kind(int32_t phase, uint32_t run_mode);

@@ -548,7 +548,7 @@ void RP_Volume3D_Data::HK_write_data_text(KOF_String *text) {
 void RP_Volume3D_Data::HK_read_data_text(KOF_String *text) {
   RP_Volume3D_Source *source = volume_source_of(graphic);
   if (!source || !source->values) return;
-  HK_read_text_into_values_mode(text, source->values, text_mode);
+  HK_read_values_from_text_into_mode(text, source->values, text_mode);
   source->HK_update_geometry();
 }
 

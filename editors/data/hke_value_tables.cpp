@@ -235,8 +235,8 @@ void HKE_Amplitudes_Angles_Table::HK_copy_column_title_into_at_index(KOF_Widestr
   if (!title) return;
   auto *inspector = dynamic_cast<HKE_Graphic_Editor *>(editor);
   auto *map = inspector ? dynamic_cast<HK_Point_Map_Source *>(inspector->get_HKE_source_part()) : nullptr;
-  const HK_Dimension_Unit amplitude = map ? map->get_HK_amplitude_units() : HK_Dimension_Unit{0, 0};
-  const HK_Dimension_Unit angle = map ? map->get_HK_angle_units() : HK_Dimension_Unit{0, 0};
+  const HK_Dimension_Unit amplitude = map ? map->get_HK_amplitude_unit() : HK_Dimension_Unit{0, 0};
+  const HK_Dimension_Unit angle = map ? map->get_HK_angle_unit() : HK_Dimension_Unit{0, 0};
   const KOF_Unit amplitude_unit{amplitude.dimension, amplitude.unit}, angle_unit{angle.dimension, angle.unit};
   const auto suffix = [&](bool first, bool second) {
     if (!first && !second) return;

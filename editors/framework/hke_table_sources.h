@@ -39,6 +39,9 @@ class HKE_Editor_Table_Source : public HK_Table_Data {
   // The inspector binds the source to the edited graphic's source part
   // whenever it loads the graphic's values; the base does nothing.
   virtual void HKE_attach_source(ZQ_Root *source) { HKE_table_source_attach(source); }
+  // The shape inspectors' name, sent when they attach to a graphic: the
+  // table takes the graphic's source part.
+  void HKE_attach_table_source_part(ZQ_Root *source_part) { HKE_attach_source(source_part); }
   virtual uint32_t get_HK_table_data_kind() { return 0; }
 
   void HK_copy_column_description_into_at_index(KOF_Widestring *description, uint32_t column) override;

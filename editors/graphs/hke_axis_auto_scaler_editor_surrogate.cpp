@@ -462,7 +462,7 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_collect_key_views(KOF_Object
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::KOT_update_controls() {
   HKE_Axis_Auto_Scaler_Editor_Surrogate::KOT_update_controls();
   if (HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler))
-    show_double(sub_cycle_interval_field, log->get_HK_decade_threshold());
+    show_double(sub_cycle_interval_field, log->get_HK_maximum_sub_cycle_interval());
   HKE_show_log_cycle_label();
 }
 
@@ -492,11 +492,11 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_alignments_and_sign() {
     return;
   }
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(minimum_alignment_popup))
-    popup->HK_select_item_at_index(item_of(log->get_HK_log_minimum_rounding()));
+    popup->HK_select_item_at_index(item_of(log->get_HK_log_minimum_alignment()));
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(maximum_alignment_popup))
-    popup->HK_select_item_at_index(item_of(log->get_HK_log_maximum_rounding()));
+    popup->HK_select_item_at_index(item_of(log->get_HK_log_maximum_alignment()));
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sign_popup))
-    popup->HK_select_item_at_index(item_of(log->get_HK_log_zero_mode()));
+    popup->HK_select_item_at_index(item_of(log->get_HK_log_sign_type()));
 }
 
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limit_buttons() {
@@ -525,11 +525,11 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_update_buttons() {
   HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_update_buttons();
   HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
   if (!log || settings_page != 1) return;
-  const uint8_t updates_grid = log->get_HK_log_keeps_grid();
+  const uint8_t updates_grid = log->get_HK_log_does_update_grid();
   show_state(update_grid_button, updates_grid);
   if (HK_Control_Qualifier *button = HKE_graph_behavior(update_grid_button))
     button->set_HK_control_enabled(updates_grid == 1 || is_grid_axis == 1);
-  show_state(update_label_format_button, log->get_HK_log_sets_label_format());
+  show_state(update_label_format_button, log->get_HK_log_does_update_label_format());
 }
 
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_alignment_or_sign_changed(ZQ_Root *sender) {
@@ -540,15 +540,15 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_alignment_or_sign_changed(ZQ
   const bool own = settings_page == 1;
   if (HKE_graph_is_sender(sender, minimum_alignment_popup))
     change("Axis Minimum Autoscale Alignment Type", [&] {
-      own ? log->set_HK_log_minimum_rounding(value) : log->set_HK_minimum_alignment(value);
+      own ? log->set_HK_log_minimum_alignment(value) : log->set_HK_minimum_alignment(value);
     });
   else if (HKE_graph_is_sender(sender, maximum_alignment_popup))
     change("Axis Maximum Autoscale Alignment Type", [&] {
-      own ? log->set_HK_log_maximum_rounding(value) : log->set_HK_maximum_alignment(value);
+      own ? log->set_HK_log_maximum_alignment(value) : log->set_HK_maximum_alignment(value);
     });
   else if (HKE_graph_is_sender(sender, sign_popup))
     change("Axis Autoscale Sign Type",
-           [&] { own ? log->set_HK_log_zero_mode(value) : log->set_HK_sign_type(value); });
+           [&] { own ? log->set_HK_log_sign_type(value) : log->set_HK_sign_type(value); });
 }
 
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_limit_source_changed(ZQ_Root *sender) {
@@ -619,10 +619,10 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_update_flag_changed(ZQ_Root 
   const bool own = settings_page == 1;
   if (HKE_graph_is_sender(sender, update_grid_button))
     change("Axis Does Update Grid",
-           [&] { own ? log->set_HK_log_keeps_grid(state) : log->set_HK_does_update_grid(state); });
+           [&] { own ? log->set_HK_log_does_update_grid(state) : log->set_HK_does_update_grid(state); });
   else if (HKE_graph_is_sender(sender, update_label_format_button))
     change("Axis Does Update Label Format",
-           [&] { own ? log->set_HK_log_sets_label_format(state) : log->set_HK_does_update_label_format(state); });
+           [&] { own ? log->set_HK_log_does_update_label_format(state) : log->set_HK_does_update_label_format(state); });
   else
     HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_update_flag_changed(sender);
 }
@@ -648,7 +648,7 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_sub_cycle_interval_changed(Z
   }
   if (interval >= k_hke_sub_cycle_warning)
     report("Maximum sub cycle interval should probably be less than 3.0.\n", sub_cycle_interval_field);
-  change("Axis Maximum Sub Cycle Interval", [&] { log->set_HK_decade_threshold(interval); });
+  change("Axis Maximum Sub Cycle Interval", [&] { log->set_HK_maximum_sub_cycle_interval(interval); });
 }
 
 extern "C" void HKE_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode) {

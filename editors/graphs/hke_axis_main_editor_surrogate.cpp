@@ -222,23 +222,23 @@ bool HKE_axis_linear_map_of(HK_Coordinate_Mapping *mapping, uint32_t orientation
   const bool x = orientation == HKE_AXIS_X;
   if (orientation != HKE_AXIS_X && orientation != HKE_AXIS_Y) return false;
   if (auto *linear = dynamic_cast<HK_Linear_Mapping *>(mapping)) {
-    *map = x ? linear->get_HK_x_axis_scale() : linear->get_HK_y_axis_scale();
+    *map = x ? linear->get_HK_x_linear_map() : linear->get_HK_y_linear_map();
     return true;
   }
   if (auto *angular = dynamic_cast<HK_Angular_Mapping *>(mapping)) {
-    *map = x ? angular->get_HK_x_axis_scale() : angular->get_HK_y_axis_scale();
+    *map = x ? angular->get_HK_x_linear_map() : angular->get_HK_y_linear_map();
     return true;
   }
   if (auto *y_log = dynamic_cast<HK_Y_Log_Mapping *>(mapping); y_log && x) {
-    *map = y_log->get_HK_x_axis_scale();
+    *map = y_log->get_HK_x_linear_map();
     return true;
   }
   if (auto *x_log = dynamic_cast<HK_X_Log_Mapping *>(mapping); x_log && !x) {
-    *map = x_log->get_HK_y_axis_scale();
+    *map = x_log->get_HK_y_linear_map();
     return true;
   }
   if (auto *log_angular = dynamic_cast<HK_Log_Angular_Mapping *>(mapping); log_angular && x) {
-    *map = log_angular->get_HK_x_axis_scale();
+    *map = log_angular->get_HK_x_linear_map();
     return true;
   }
   return false;
@@ -249,23 +249,23 @@ bool HKE_set_axis_linear_map_of(HK_Coordinate_Mapping *mapping, uint32_t orienta
   const bool x = orientation == HKE_AXIS_X;
   if (orientation != HKE_AXIS_X && orientation != HKE_AXIS_Y) return false;
   if (auto *linear = dynamic_cast<HK_Linear_Mapping *>(mapping)) {
-    x ? linear->set_HK_x_axis_scale(map) : linear->set_HK_y_axis_scale(map);
+    x ? linear->set_HK_x_linear_map(map) : linear->set_HK_y_linear_map(map);
     return true;
   }
   if (auto *angular = dynamic_cast<HK_Angular_Mapping *>(mapping)) {
-    x ? angular->set_HK_x_axis_scale(map) : angular->set_HK_y_axis_scale(map);
+    x ? angular->set_HK_x_linear_map(map) : angular->set_HK_y_linear_map(map);
     return true;
   }
   if (auto *y_log = dynamic_cast<HK_Y_Log_Mapping *>(mapping); y_log && x) {
-    y_log->set_HK_x_axis_scale(map);
+    y_log->set_HK_x_linear_map(map);
     return true;
   }
   if (auto *x_log = dynamic_cast<HK_X_Log_Mapping *>(mapping); x_log && !x) {
-    x_log->set_HK_y_axis_scale(map);
+    x_log->set_HK_y_linear_map(map);
     return true;
   }
   if (auto *log_angular = dynamic_cast<HK_Log_Angular_Mapping *>(mapping); log_angular && x) {
-    log_angular->set_HK_x_axis_scale(map);
+    log_angular->set_HK_x_linear_map(map);
     return true;
   }
   return false;

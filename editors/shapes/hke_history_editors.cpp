@@ -358,9 +358,12 @@ void HKE_History_Editor::HKE_rebuild_operation_menu() {
   };
   add("Operation", nullptr, true);
   add("Archive", "HKE_archive_history:", true);
-  add("Trim To Latest " + std::to_string(HKE_HISTORY_TRIM_COUNT) + " Entries" + k_hke_history_ellipsis,
-      "HKE_trim_history:", n > HKE_HISTORY_TRIM_COUNT);
-  add(std::string("Clear History") + k_hke_history_ellipsis, "HKE_clear_history:", n != 0);
+  std::string trim("Trim To Latest ");
+  trim.append(std::to_string(HKE_HISTORY_TRIM_COUNT)).append(" Entries").append(k_hke_history_ellipsis);
+  add(trim, "HKE_trim_history:", n > HKE_HISTORY_TRIM_COUNT);
+  std::string clear("Clear History");
+  clear.append(k_hke_history_ellipsis);
+  add(clear, "HKE_clear_history:", n != 0);
 }
 
 void HKE_History_Editor::HKE_operation_chosen(ZQ_Root *sender) { (void)HK_outlet_selected_index(sender); }

@@ -74,8 +74,8 @@ class HKE_Label_Editor : public HKE_Shape_Editor_Base {
   virtual void HKE_apply_normal_form(ZQ_Root *sender);
   virtual uint8_t HK_control_will_show_item_index_flag(ZQ_Root *control, ZQ_Root *item, uint32_t index, uint8_t flag);
   virtual void HK_control_did_highlight_item(ZQ_Root *control, ZQ_Root *item);
-  virtual void HK_control_did_begin_panel(ZQ_Root *sender);
-  virtual void HK_control_did_end_panel(ZQ_Root *sender);
+  void HK_control_did_begin_panel(ZQ_Root *sender) override;
+  void HK_control_did_end_panel(ZQ_Root *sender) override;
   uint8_t get_HKE_does_size_to_fit() { return does_size_to_fit; }
 
  protected:

@@ -277,6 +277,84 @@ TEST(LogAxisAutoScalerSurrogate, SubCycleIntervalMustBeAboveZeroAndThreeOrMoreIs
   }
 }
 
+// Each page-aware control of the log surrogate writes the log autoscaler's
+// own setting on page 1 and the inherited linear one on page 2, never both;
+// the settings are the autoscaler's, read back by name as a script would.
+TEST(LogAxisAutoScalerSurrogate, EachPageWritesItsOwnSettingAndLeavesTheOtherSetAlone) {
+  Log_Scaler_Scene s;
+  HK_Log_Axis_Autoscaler *log = s.autoscaler();
+  ASSERT_NE(log, nullptr);
+  HKE_Log_Axis_Auto_Scaler_Editor_Surrogate &scaler = *s.scaler;
+  scaler.maximum_alignment_popup = s.popup(4);
+  scaler.sign_popup = s.popup(4);
+  scaler.update_grid_button = s.scene.button();
+  scaler.update_label_format_button = s.scene.button();
+  struct Case {
+    const char *what;
+    ZQ_Root *control;
+    uint32_t value;      // the item chosen, or the button's new state
+    const char *own;     // the log autoscaler's getter (page 1)
+    const char *linear;  // the inherited linear getter (page 2)
+    const char *title;
+  };
+  const Case cases[] = {
+      {"minimum alignment", scaler.minimum_alignment_popup, 1, "get_HK_log_minimum_alignment",
+       "get_HK_minimum_alignment", "Axis Minimum Autoscale Alignment Type"},
+      {"maximum alignment", scaler.maximum_alignment_popup, 2, "get_HK_log_maximum_alignment",
+       "get_HK_maximum_alignment", "Axis Maximum Autoscale Alignment Type"},
+      {"sign type", scaler.sign_popup, 2, "get_HK_log_sign_type", "get_HK_sign_type", "Axis Autoscale Sign Type"},
+      {"grid update", scaler.update_grid_button, 0, "get_HK_log_does_update_grid", "get_HK_does_update_grid",
+       "Axis Does Update Grid"},
+      {"label format update", scaler.update_label_format_button, 0, "get_HK_log_does_update_label_format",
+       "get_HK_does_update_label_format", "Axis Does Update Label Format"},
+  };
+  // A getter's answer, sent by name (unsigned or byte result).
+  auto read = [&](const char *getter) -> uint32_t {
+    const ZQ_Selector selector = KOF_selector_from_name(getter);
+    EXPECT_TRUE(log->KOF_responds_to_selector(selector)) << getter;
+    uint32_t word = 0;
+    uint8_t byte = 0;
+    if (std::string(getter).find("update") == std::string::npos) {
+      EXPECT_TRUE(log->KOF_perform_selector_with_arguments(selector, "I", nullptr, &word)) << getter;
+      return word;
+    }
+    EXPECT_TRUE(log->KOF_perform_selector_with_arguments(selector, "C", nullptr, &byte)) << getter;
+    return byte;
+  };
+  auto *page_popup = static_cast<HK_Popup_Button_Qualifier *>(scaler.log_format_popup);
+  for (uint32_t page : {1u, 2u}) {
+    page_popup->HK_select_item_at_index(page - 1);
+    scaler.HKE_settings_page_changed(page_popup);
+    ASSERT_EQ(scaler.get_HKE_settings_page(), page);
+    for (const Case &c : cases) {
+      // Both sets start apart from the value chosen: alignments 3, sign 0, updates on.
+      log->set_HK_log_minimum_alignment(3), log->set_HK_minimum_alignment(3);
+      log->set_HK_log_maximum_alignment(3), log->set_HK_maximum_alignment(3);
+      log->set_HK_log_sign_type(0), log->set_HK_sign_type(0);
+      log->set_HK_log_does_update_grid(1), log->set_HK_does_update_grid(1);
+      log->set_HK_log_does_update_label_format(1), log->set_HK_does_update_label_format(1);
+      const uint32_t own_before = read(c.own), linear_before = read(c.linear);
+      if (auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(c.control)) {
+        popup->HK_select_item_at_index(c.value);
+        scaler.HKE_alignment_or_sign_changed(c.control);
+      } else {
+        static_cast<HK_Button_Behavior *>(c.control)->HK_update_state(static_cast<uint8_t>(c.value));
+        scaler.HKE_update_flag_changed(c.control);
+      }
+      EXPECT_EQ(read(c.own), page == 1 ? c.value : own_before) << c.what << " page " << page;
+      EXPECT_EQ(read(c.linear), page == 2 ? c.value : linear_before) << c.what << " page " << page;
+      EXPECT_EQ(s.last_title(), c.title) << c.what << " page " << page;
+    }
+  }
+  // The sub-cycle interval is the log autoscaler's alone, on both pages.
+  type_text(scaler.sub_cycle_interval_field, "2.5");
+  scaler.HKE_sub_cycle_interval_changed(scaler.sub_cycle_interval_field);
+  EXPECT_EQ(log->get_HK_maximum_sub_cycle_interval(), 2.5);
+  log->set_HK_maximum_sub_cycle_interval(1.25);
+  scaler.KOT_update_controls();
+  EXPECT_EQ(text_of(scaler.sub_cycle_interval_field), "1.25");
+}
+
 TEST(LogAxisAutoScalerSurrogate, LogFixedLimitsThatAreNotFiniteAreRefusedAndNothingIsStored) {
   Log_Scaler_Scene s;
   ASSERT_NE(s.autoscaler(), nullptr);

@@ -3,6 +3,8 @@
 // the corner radius clamps of the rectangle and the curve, slope, closure
 // and picked rows of the point shapes, and the label's text, line-break,
 // font and character-set rules with the text lines table.
+#include "editors/data/hke_coordinates_table.h"
+#include "editors/data/hke_data_points_table.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/tests/hke_editor_test_support.h"
 #include "editors/shapes/hke_circle_editor.h"
@@ -451,6 +453,30 @@ TEST(CubicBezierEditor, IsClosedCopiesTheFirstSegmentIntoTheLast) {
   scene.editor->HKE_is_closed_action(button.get());
   EXPECT_EQ(source->get_HK_bezier_nodes()->elements[2].second.x, 3);
   EXPECT_EQ(static_cast<HK_Cubic_Bezier_Edit *>(scene.graphic->get_KOT_edit_part())->get_HK_is_closed(), 0);
+}
+
+// Attaching the curve and polygon inspectors binds their coordinate tables
+// to the graphic's own nodes and points.
+TEST(ShapeEditors, AttachingBindsTheCoordinateTableToTheGraphicsData) {
+  Shape_Scene<HKE_Cubic_Bezier_Editor, HK_Cubic_Bezier> curve({{0, 0}, {100, 100}});
+  // The set-up makes the table source; the inspector is then attached as
+  // the inspector window attaches it.
+  curve.editor->HKE_build_tabs();
+  curve.editor->KOT_attach_to_graphic(curve.graphic.get());
+  auto *coordinates = dynamic_cast<HKE_Coordinates_Table *>(curve.editor->get_HKE_table_source());
+  ASSERT_NE(coordinates, nullptr);
+  auto *nodes = static_cast<HK_Cubic_Bezier_Source *>(curve.graphic->source_part)->get_HK_bezier_nodes();
+  ASSERT_NE(nodes, nullptr);
+  EXPECT_EQ(coordinates->get_HKE_segments(), nodes);
+
+  Shape_Scene<HKE_Polygon_Editor, HK_Polygon> polygon({{0, 0}, {100, 100}});
+  polygon.editor->HKE_build_tabs();
+  polygon.editor->KOT_attach_to_graphic(polygon.graphic.get());
+  auto *points = dynamic_cast<HKE_Data_Points_Table *>(polygon.editor->get_HKE_table_source());
+  ASSERT_NE(points, nullptr);
+  auto *vertices = static_cast<HK_Polygon_Source *>(polygon.graphic->source_part)->get_HK_points();
+  ASSERT_NE(vertices, nullptr);
+  EXPECT_EQ(points->get_HKE_points(), vertices);
 }
 
 TEST(PolygonEditor, ThePickedVertexIsTheSelectedRow) {

@@ -271,6 +271,11 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
   void set_HK_draws_intervening_labels(uint8_t value) { shows_middle_labels = value; }
   uint8_t get_HK_draws_last_label() const { return shows_last_label; }
   void set_HK_draws_last_label(uint8_t value) { shows_last_label = value; }
+  // The perspective planes' names: tick labels, title and first label on
+  // or off.
+  void set_HK_does_draw_labels(uint8_t value) { set_HK_draws_tick_labels(value); }
+  void set_HK_does_draw_title(uint8_t value) { set_HK_draws_title(value); }
+  void set_HK_does_draw_first_label(uint8_t value) { set_HK_draws_first_label(value); }
   uint32_t get_HK_tick_side() const { return tick_direction; }
   void set_HK_tick_side(uint32_t value) { tick_direction = value; }
   uint8_t get_HK_updates_labels() const { return spare_flag_one; }

@@ -134,6 +134,23 @@ class HK_Log_Axis_Autoscaler : public HK_Linear_Axis_Autoscaler {
   double get_HK_log_fixed_maximum() const { return log_fixed_maximum; }
   void set_HK_log_fixed_maximum(double value) { log_fixed_maximum = value; }
   uint32_t get_HK_log_tick_mode() const { return log_tick_mode; }
+
+  // The inspector's names of the same settings (one body, two spellings):
+  // the cycle span above which the autoscaler works in full cycles, the
+  // alignments and sign rule of its own set, and its own grid and
+  // label-format updates.
+  double get_HK_maximum_sub_cycle_interval() const { return get_HK_decade_threshold(); }
+  void set_HK_maximum_sub_cycle_interval(double value) { set_HK_decade_threshold(value); }
+  uint32_t get_HK_log_minimum_alignment() const { return get_HK_log_minimum_rounding(); }
+  void set_HK_log_minimum_alignment(uint32_t value) { set_HK_log_minimum_rounding(value); }
+  uint32_t get_HK_log_maximum_alignment() const { return get_HK_log_maximum_rounding(); }
+  void set_HK_log_maximum_alignment(uint32_t value) { set_HK_log_maximum_rounding(value); }
+  uint32_t get_HK_log_sign_type() const { return get_HK_log_zero_mode(); }
+  void set_HK_log_sign_type(uint32_t value) { set_HK_log_zero_mode(value); }
+  uint8_t get_HK_log_does_update_grid() const { return get_HK_log_keeps_grid(); }
+  void set_HK_log_does_update_grid(uint8_t value) { set_HK_log_keeps_grid(value); }
+  uint8_t get_HK_log_does_update_label_format() const { return get_HK_log_sets_label_format(); }
+  void set_HK_log_does_update_label_format(uint8_t value) { set_HK_log_sets_label_format(value); }
 };
 
 class HK_Log_Tick_Label_Formatter : public HK_Number_Tick_Label_Formatter, public HK_Log_Ticks_Interface {

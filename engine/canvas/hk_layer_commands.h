@@ -221,6 +221,11 @@ class HK_Layer_Commands : public ZQ_Root {
   // The owner applies the step; a change shows in the inspector, the page
   // redisplays and the document is marked changed.
   uint8_t HK_go_to_history_step_mode(uint32_t position, uint32_t mode);
+  // The History menu's name of the same step (the mode: whether the
+  // cursor is set).
+  uint8_t HK_step_history_to_does_set_cursor(uint32_t position, uint32_t mode) {
+    return HK_go_to_history_step_mode(position, mode);
+  }
   // The focused graphic's edit part, else the layer's.
   KOT_Graphic_Edit *get_HK_history_owner();
 

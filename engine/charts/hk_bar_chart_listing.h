@@ -120,6 +120,19 @@ class HK_Bar_Chart_Listing : public HK_Data_Listing {
   void HK_refresh_chart();
   static void HK_parse_number_list_into_mode(KOF_String *text, KOF_Double_Array *values, uint32_t mode);
   static void HK_parse_comma_list_into_from(KOF_Double_Array *values, KOF_String *text);
+  // The page-view makers' names: a new group of bars in the layer, the
+  // values read from a request text (numbers separated by commas and white
+  // space, up to the first that is not a number; the array emptied first),
+  // and the values applied with their colours.
+  void HK_make_bars_in_values_colors(ZQ_Root *layer, KOF_Double_Array *values, KOF_Object_Array *colors) {
+    HK_build_in_layer_values_colors(layer, values, colors);
+  }
+  static void HK_read_values_from_text(KOF_Double_Array *values, KOF_String *text) {
+    HK_parse_number_list_into_mode(text, values, HK_NUMBER_LIST_WITH_COMMAS);
+  }
+  void HK_apply_values_colors(KOF_Double_Array *values, KOF_Object_Array *colors) {
+    HK_arrange_values_colors(values, colors);
+  }
 
   // ---- Texts, picks and entry ----
   void HK_copy_arranger_title_into(KOF_Widestring *title) override;

@@ -74,6 +74,19 @@ class HK_Pie_Chart_Listing : public HK_Data_Listing {
   void HK_did_edit(KOT_Palette_Resolver *resolver) override;
   static void HK_parse_number_list_into_mode(KOF_String *text, KOF_Double_Array *values, uint32_t mode);
   static void HK_parse_comma_list_into_from(KOF_Double_Array *values, KOF_String *text);
+  // The page-view makers' names: a new pie group in the layer inside the
+  // frame, the wedges built again from values, colours and frame, and the
+  // values read from a request text (as the bar listing reads them).
+  void HK_make_pie_in_values_colors_frame(ZQ_Root *layer, KOF_Double_Array *values, KOF_Object_Array *colors,
+                                          KOT_Rectangle frame) {
+    HK_build_in_layer_values_colors_in_rect(layer, values, colors, frame);
+  }
+  void HK_build_pie_with_values_colors_frame(KOF_Double_Array *values, KOF_Object_Array *colors, KOT_Rectangle frame) {
+    HK_arrange_and_refresh_values_colors_in_rect(values, colors, frame);
+  }
+  static void HK_read_values_from_text(KOF_Double_Array *values, KOF_String *text) {
+    HK_parse_number_list_into_mode(text, values, HK_NUMBER_LIST_WITH_COMMAS);
+  }
 
   // ---- Texts, picks and entry ----
   void HK_copy_arranger_title_into(KOF_Widestring *title) override;
@@ -150,6 +163,12 @@ class HK_Pie_Chart_Listing : public HK_Data_Listing {
   void set_HK_pie_flag_three(uint8_t value) { set_HK_strokes_wedges(value); }
   void set_HK_pie_flag_four(uint8_t value) { set_HK_restyles_wedges(value); }
   void set_HK_does_offset_maximum(uint8_t value) { set_HK_offsets_maximum(value); }
+  // The page-view pie maker's names: label texts, exploded (separated)
+  // wedges, extruded wedges and the offset slice.
+  void set_HK_listing_labels(KOF_Object_Array *labels) { set_HK_custom_labels(labels); }
+  void set_HK_pie_exploded(uint8_t value) { set_HK_separates_wedges(value); }
+  void set_HK_pie_extruded(uint8_t value) { set_HK_is_extruded(value); }
+  void set_HK_pie_offsets_slice(uint8_t value) { set_HK_offsets_maximum(value); }
   void set_HK_value_column(uint32_t value) { set_HK_amplitude_column(value); }
   void set_HK_color_index_type(uint32_t value) { set_HK_color_source(value); }
   void HK_apply_fill_color_to_all(KOT_Color_Value *color) { HK_apply_fill_color(color); }

@@ -140,10 +140,13 @@ void HK_Graphic_Bundle_Loader::HK_load_bundle_at_path_bookmark_data(KOF_String *
     auto name_of = reinterpret_cast<Principal_Name>(ZQP_plugin_symbol(loaded.handle, HK_GRAPHIC_BUNDLE_PRINCIPAL_SYMBOL));
     const char *name = name_of ? name_of() : nullptr;
     principal = name ? KOF_class_from_name(name) : nullptr;
-    if (!name_of) error = std::string("it exports no ") + HK_GRAPHIC_BUNDLE_PRINCIPAL_SYMBOL;
-    else if (!principal) error = std::string("its principal class ") + (name ? name : "(none)") + " is not known";
+    // The reason, written into the (still empty) error text.
+    if (!name_of)
+      error.append("it exports no ").append(HK_GRAPHIC_BUNDLE_PRINCIPAL_SYMBOL);
+    else if (!principal)
+      error.append("its principal class ").append(name ? name : "(none)").append(" is not known");
     else if (!principal->KOF_is_subclass_of_class(HK_Graphic_Master::KOF_class_record()))
-      error = std::string("its principal class ") + name + " is no graphic master";
+      error.append("its principal class ").append(name).append(" is no graphic master");
     if (!error.empty()) ZQP_system_log(("graphic bundle " + bundle + " not loaded: " + error).c_str());
   }
   if (!error.empty()) {

@@ -23,6 +23,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
+#include "foundation/files/kof_path_confinement.h"
 #include "foundation/files/kof_preferences.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_coder_files.h"
@@ -272,7 +273,7 @@ uint32_t HK_Graphic_Document::HK_check_book_quiet_level(KOF_File *folder, uint32
   const std::string format_path = KOF_text(folder->get_KOF_path()) + "/format";
   char head[KOT_BOOK_FORMAT_LENGTH];
   size_t got = 0;
-  const int fd = ::open(format_path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = KOF_open_regular_file_for_reading(format_path);
   if (fd < 0) {
     if (quiet_level <= 2) graphic_document_console("Format file cannot be read; name: " + format_path + "\n");
     return KOT_BOOK_CHECK_NOT_BOOK;

@@ -114,6 +114,7 @@ class HK_Graphic_Document_Manager : public KOT_Document_Manager, public KOT_Defi
   uint32_t get_HK_export_kind() const { return export_kind; }
   void set_HK_export_kind(uint32_t value) { export_kind = value; }
   KOF_String *get_HK_palettes_folder_path() const { return palettes_folder_path; }
+  KOF_String *get_HK_palettes_directory_path() const { return get_HK_palettes_folder_path(); }
   // Retains the path (the user's palettes folder elsewhere).
   void set_HK_palettes_folder_path(KOF_String *path);
   KOF_String_List *get_HK_accepted_extensions() const { return accepted_extensions; }

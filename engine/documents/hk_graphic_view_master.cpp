@@ -23,6 +23,7 @@
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/documents/kot_user_facility.h"
 
 #include <cstring>
 #include <mutex>
@@ -250,6 +251,15 @@ void HK_Points_Scale::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!c) return;
   uint32_t status = 0;
   points_per_unit = c->KOF_decode_double_for_key_status(points_per_unit, points_scale_keys()->elements[0], &status);
+}
+
+ZQ_Root *HK_Graphic_View_Widget::KOT_editor_for_inspector(ZQ_Root *inspector) {
+  if (KOT_run_mode() != 2) return nullptr;
+  ZQ_Class *editor = KOF_class_from_name("HKE_Graphic_View_Editor");
+  ZQ_Root *facility = nullptr;
+  if (!editor || !KOT_send_for(inspector, "get_KOT_user_facility", '@', &facility)) return nullptr;
+  auto *users = dynamic_cast<KOT_User_Facility *>(facility);
+  return users ? users->KOT_editor_of_class_for_object(editor, inspector) : nullptr;
 }
 
 void HK_Graphic_View_Widget::KOT_update_editor() {

@@ -66,6 +66,10 @@ class HK_Graphic_View_Widget : public KOT_View_Edit_Part {
   // page's document (KOT_update_editor_for:facility:, sent to the class);
   // without that class nothing happens.
   void KOT_update_editor() override;
+  // With editors (run mode 2) the inspector's user facility's editor of the
+  // graphic view inspector's class (found by name) for the inspector;
+  // otherwise, or without that class or a facility, nil.
+  ZQ_Root *KOT_editor_for_inspector(ZQ_Root *inspector) override;
 
   uint8_t get_HK_option_flag() const { return option_flag; }
   void set_HK_option_flag(uint8_t value) { option_flag = value; }

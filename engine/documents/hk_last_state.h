@@ -46,6 +46,12 @@ class HK_Last_State : public HK_Last_State_Interface {
   void HK_drop_last_states();
   // Every child back to its remembered step; YES when one changed.
   uint8_t HK_restore_last_states(uint8_t mode);
+  // The edit menus' names: a titled step of the type recorded by every
+  // registered child, and the last-state steps dropped again.
+  uint8_t HK_record_last_state_type(KOF_Widestring *title, uint32_t type) {
+    return HK_record_states_titled_type(title, type);
+  }
+  void HK_restore_last_state() { HK_drop_last_states(); }
 
   // The seam: bound to the layer graphic; valid once a graphic registered;
   // capturing records the "Last State" steps; applying restores them.

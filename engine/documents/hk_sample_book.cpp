@@ -110,7 +110,7 @@ KOF_Bytes *sample_book_picture() {
   std::vector<uint8_t> png;
   if (!ZQP_image_write(bitmap, ZQP_IMAGE_PNG, {}, &png)) return nullptr;
   auto *bytes = (new KOF_Bytes)->KOF_init_with_capacity(uint32_t(png.size()));
-  for (uint8_t b : png) KOF_bytes_append(bytes, b);
+  bytes->KOF_bytes_append_elements_count(png.data(), uint32_t(png.size()));
   return bytes;
 }
 

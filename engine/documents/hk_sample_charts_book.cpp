@@ -124,7 +124,10 @@ HK_Table_Edit *HK_fill_sample_charts_page(KOT_Graphic_Master *layer) {
   edit->HK_set_edit_type_of_column(0, HK_TABLE_EDIT_COLUMN_TEXT);
   edit->HK_set_edit_type_of_column(1, HK_TABLE_EDIT_COLUMN_NUMBER);
   edit->set_HK_table_identifier(0x51);
-  HK_sample_data_table_for(layer, edit.get(), row, 2, {{90, 610}, {90 + 200, 730}});
+  // The table kind puts its row-number column (as wide as the cell
+  // prototype, 110) to the left of the frame and the title row above it:
+  // the frame leaves room for both on the page.
+  HK_sample_data_table_for(layer, edit.get(), row, 2, {{125, 610}, {125 + 170, 730}});
 
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   sample_charts_bars(sample_charts_graph(layer, index.get(), {{340, 470}, {570, 740}}), edit.get(), HK_BAR_VERTICAL);

@@ -123,20 +123,8 @@ void HK_fill_sample_splines_page(KOT_Graphic_Master *layer) {
   ZQ_Ref<HK_Legend> legend((new HK_Legend)->KOF_init());
   legend->set_HK_legend_corner(HK_LEGEND_CORNER_MIN_MIN);
   legend->HK_make_legend_in_layer_from_layer_in_rect(layer, layer, {{72, 200}, {540, 440}});
-  // The legend's labels are made without a font: they take the page's.
-  KOT_Font *font = KOT_User_Facility::KOT_shared_user_facility_of_kind(1)->get_KOT_font_cover()->KOT_font_named_utf8_size(
-      "Helvetica", 14);
-  if (HK_Graphic_List *entries = font ? legend->get_HK_entry_list() : nullptr) {
-    for (uint32_t i = 0; i < entries->get_HK_graphic_count(); ++i) {
-      KOT_Graphic_Master *entry = entries->HK_graphic_at_index(i);
-      auto *label = entry ? dynamic_cast<HK_Label_Source *>(entry->source_part) : nullptr;
-      if (!label) continue;
-      label->font = font;
-      label->HK_update_text_bounds(0);
-      entry->draw_part->HK_pull_source_data();
-    }
-    legend->HK_layout_entries();
-  }
+  // Its labels are measured in the user facility's default font as they
+  // are made, so its frame is sized around them.
   if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
 }
 

@@ -59,6 +59,9 @@ class HK_Multiple_Coordinate_Graph_Template : public HK_Graph_Template {
   void HK_set_y_axis_title_at_index(KOF_Widestring *title, uint32_t index) {
     HK_set_y_axis_title_at(title, index);
   }
+  // The graph image makers' names (title, axis number).
+  void set_HK_x_axis_title_at(KOF_Widestring *title, uint32_t index) { HK_set_x_axis_title_at(title, index); }
+  void set_HK_y_axis_title_at(KOF_Widestring *title, uint32_t index) { HK_set_y_axis_title_at(title, index); }
   // The title's text colour takes the colour; its highlight is reset.
   void HK_set_x_axis_title_color_at(KOT_Color_Value *color, uint32_t index);
   void HK_set_y_axis_title_color_at(KOT_Color_Value *color, uint32_t index);

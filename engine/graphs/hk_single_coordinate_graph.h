@@ -40,6 +40,9 @@ class HK_Single_Coordinate_Graph : public HK_Graph {
   KOT_Graphic_Master *HK_x_axis_for_subcoordinate(uint32_t) const { return x_axis; }
   KOT_Graphic_Master *HK_y_axis_for_subcoordinate(uint32_t) const { return y_axis; }
   HK_Coordinate_Mapping *HK_data_mapping_for_subcoordinate(uint32_t index) const;
+  HK_Coordinate_Mapping *HK_mapping_for_subcoordinate(uint32_t index) const {
+    return HK_data_mapping_for_subcoordinate(index);
+  }
 
   // The graph's own answer, else the X axis's, else the Y axis's.
   KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;

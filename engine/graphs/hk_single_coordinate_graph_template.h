@@ -41,6 +41,8 @@ class HK_Single_Coordinate_Graph_Template : public HK_Graph_Template {
   // the Y axis and grid its y values and the y increment; then the graph is
   // laid out again.
   void HK_set_axis_rect_increments(KOT_Rectangle rect, KOT_Point increments);
+  // The perspective planes' name of the same setting.
+  void HK_set_ranges_increments(KOT_Rectangle rect, KOT_Point increments) { HK_set_axis_rect_increments(rect, increments); }
   // Each axis whose autoscaler is on autoscales to its pair of values; YES
   // (and the graph laid out again) when either changed.
   // The same under the page-view makers' spelling.

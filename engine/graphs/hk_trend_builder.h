@@ -41,6 +41,8 @@ class HK_Trend_Builder : public HK_Trend_Builder_Interface {
 
   // The whole run over the graphics the layer holds when it starts.
   void HK_add_trends_to_layer(ZQ_Root *layer);
+  // The line graph makers' name of the same build.
+  void HK_build_trends_for(ZQ_Root *layer) { HK_add_trends_to_layer(layer); }
   // m, b, r and the ranges of the finite points.
   void HK_fit_points(KOG_Point_Array *points);
   // The same over the second point of each segment record.

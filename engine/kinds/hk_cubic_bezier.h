@@ -84,7 +84,7 @@ class HK_Cubic_Bezier_Draw : public HK_Shape_Draw {
   void HK_draw_in_context(ZQ_Root *context) override;
   // The box becomes the source's data bounds when the flag is not 1 (the
   // flag is then set), else it is widened by them.
-  void HK_union_data_bounds_started(KOT_Rectangle *rect, uint8_t *started);
+  void HK_union_data_bounds_started(KOT_Rectangle *rect, uint8_t *started) override;
 
   KOG_Float_Bezier_Segment_Array *get_HK_view_nodes() const { return view_nodes; }
   // Takes the array over and releases the one it replaces.

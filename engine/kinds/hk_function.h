@@ -148,6 +148,10 @@ class HK_Function_Data_Text : public HK_Point_Data_Text {
   ZQ_DECLARE_CLASS(HK_Function_Data_Text)
 
   static void HK_read_text_into_points_mode(KOF_String *text, KOG_Point_Array *points, uint32_t mode);
+  // The page-view parsers' name: the points read, in ascending x.
+  static void HK_parse_point_text_into_mode(KOF_String *text, KOG_Point_Array *points, uint32_t mode) {
+    HK_read_text_into_points_mode(text, points, mode);
+  }
   void HK_read_data_text(KOF_String *text) override;
 };
 

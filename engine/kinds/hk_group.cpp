@@ -315,6 +315,16 @@ void HK_Group_Draw::HK_mark_networked_in(KOF_Object_Array *list_graphics) {
   each_child_draw(list, [own](HK_Graphic_Draw *d) { d->HK_mark_networked_in(own); });
 }
 
+HK_Coordinate_Mapping *HK_Group_Draw::HK_subcoordinate_at_index(int32_t index) {
+  if (index != subcoordinate_index) {
+    auto *group = dynamic_cast<KOT_Graphic_Master *>(master);
+    KOT_Graphic_Master *owner = group ? group->owner_graphic : nullptr;
+    if (auto *offer = dynamic_cast<HK_Subcoordinate_Interface *>(owner ? owner->draw_part : nullptr))
+      return offer->HK_subcoordinate_at_index(index);
+  }
+  return coordinate_mapping;
+}
+
 void HK_Group_Draw::HK_reset_network_passes() {
   needs_network_reset = 0;
   HK_Graphic_List *list = children();

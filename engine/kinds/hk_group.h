@@ -13,6 +13,7 @@
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_parts.h"
+#include "engine/parts/hk_subcoordinate_interface.h"
 
 class HK_Cell_Grid;
 class HK_Class_Information;
@@ -74,7 +75,7 @@ class HK_Group_Source : public HK_Graphic_Source, public HK_Graphic_List_Holder_
   void take_union_reference();
 };
 
-class HK_Group_Draw : public HK_Graphic_Draw {
+class HK_Group_Draw : public HK_Graphic_Draw, public HK_Subcoordinate_Interface {
   ZQ_DECLARE_CLASS(HK_Group_Draw)
 
   uint8_t uses_network_passes = 0;
@@ -95,6 +96,12 @@ class HK_Group_Draw : public HK_Graphic_Draw {
   // Resets and marks every child; passes stay on only while a child is
   // networked.
   virtual void HK_reset_network_passes();
+  // A member made or moved under the group itself draws in the group's
+  // coordinates: the group's own subcoordinate index, and at that index the
+  // group's own mapping. Another index is the owner's subcoordinate (when
+  // the owner's draw part offers subcoordinates), else the group's mapping.
+  int32_t get_HK_current_subcoordinate_index() override { return subcoordinate_index; }
+  HK_Coordinate_Mapping *HK_subcoordinate_at_index(int32_t index) override;
 
   KOT_Graphic_Master *get_HK_title_label() const { return title_label; }
   // Stores the label (the group releases it).

@@ -603,7 +603,9 @@ ZQ_Root *HK_Label_Edit::HK_vertex_index_helper_font() {
   return source ? source->font : nullptr;
 }
 
-void HK_Label_Edit::HK_set_label_font_refit(KOT_Font *new_font, uint8_t refit) {
+void HK_Label_Edit::HK_set_label_font_refit(ZQ_Root *font, uint8_t refit) {
+  auto *new_font = dynamic_cast<KOT_Font *>(font);
+  if (font && !new_font) return;
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   auto *source = m ? dynamic_cast<HK_Label_Source *>(m->source_part) : nullptr;
   if (!source) return;

@@ -164,12 +164,13 @@ class HK_Label_Edit : public HK_Shape_Edit {
   uint8_t HK_set_emphasis(uint32_t mode) override;
   // The shape box := text bounds plus margin; the frame keeps its
   // minimum corner and takes the new size.
-  virtual void HK_size_to_fit();
+  void HK_size_to_fit() override;
   ZQ_Root *HK_vertex_index_helper_font() override;
   // The kind's title, " Prototypes" for a prototype, then " (name)" or,
   // without a name, " (text)", then " ; " and the widget name.
   void HK_prototypes_menu_title(KOF_Widestring *title) override;
-  virtual void HK_set_label_font_refit(KOT_Font *font, uint8_t refit);
+  // The label's own font (a font object; anything else is ignored).
+  void HK_set_label_font_refit(ZQ_Root *font, uint8_t refit) override;
 
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

@@ -21,7 +21,7 @@ class HK_Path_Data_Text : public HK_Data_Text {
   uint32_t text_mode = 1;
 
   HK_Path_Data_Text *KOF_init() override;
-  HK_Path_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic);
+  HK_Path_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic) override;
 
   // ---- Conversions (the mode is not used) ----
   static void HK_write_path_values_codes_to_text_mode(KOF_Double_Array *values, KOF_Unsigned_Array *codes,

@@ -25,13 +25,21 @@ class HK_Point_Data_Text : public HK_Data_Text {
   uint32_t text_mode = HK_POINT_TEXT_MODE_PLAIN;
 
   HK_Point_Data_Text *KOF_init() override;
-  HK_Point_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic);
+  HK_Point_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic) override;
 
   // ---- Conversions (the writers ignore the mode) ----
   static void HK_write_points_to_text_mode(KOG_Point_Array *points, KOF_String *text, uint32_t mode);
   static void HK_read_text_into_points_mode(KOF_String *text, KOG_Point_Array *points, uint32_t mode);
+  // The page-view parsers' name of the same read.
+  static void HK_parse_point_text_into_mode(KOF_String *text, KOG_Point_Array *points, uint32_t mode) {
+    HK_read_text_into_points_mode(text, points, mode);
+  }
   static void HK_write_values_to_text_mode(KOF_Double_Array *values, KOF_String *text, uint32_t mode);
   static void HK_read_text_into_values_mode(KOF_String *text, KOF_Double_Array *values, uint32_t mode);
+  // The depth kinds' name of the same read.
+  static void HK_read_values_from_text_into_mode(KOF_String *text, KOF_Double_Array *values, uint32_t mode) {
+    HK_read_text_into_values_mode(text, values, mode);
+  }
   // Pairs a y list with an x list (only in the comma mode): a missing x
   // continues the count from the last one (starting after 0).
   static void HK_read_x_text_y_text_into_points_mode(KOF_String *x_text, KOF_String *y_text,

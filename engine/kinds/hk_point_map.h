@@ -100,6 +100,9 @@ class HK_Point_Map_Source : public HK_Shape_Source {
   HK_Dimension_Unit get_HK_angle_units() const { return angle_units; }
   void set_HK_angle_units(HK_Dimension_Unit value) { angle_units = value; }
   void set_HK_angle_unit(HK_Dimension_Unit value) { angle_units = value; }
+  // The table sources' names of the two units.
+  HK_Dimension_Unit get_HK_amplitude_unit() const { return get_HK_amplitude_units(); }
+  HK_Dimension_Unit get_HK_angle_unit() const { return get_HK_angle_units(); }
   void set_HK_value_unit(HK_Dimension_Unit value) { amplitude_units = value; }
   uint8_t get_HK_clips_values() const { return clips_values; }
   void set_HK_clips_values(uint8_t value) { clips_values = value; }

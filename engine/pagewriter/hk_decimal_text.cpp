@@ -125,3 +125,7 @@ extern "C" char *HK_format_float_decimal(char *d, uint32_t fraction_digits, floa
 extern "C" char *HK_format_double_decimal(char *d, uint32_t fraction_digits, double value) {
   return write_decimal(d, fraction_digits, value);
 }
+
+extern "C" char *HK_write_fixed_decimal(char *d, uint32_t fraction_digits, double value) {
+  return HK_format_double_decimal(d, fraction_digits, value);
+}

@@ -23,4 +23,7 @@ char *HK_format_scaled_float(char *destination, uint32_t scale, float value);
 char *HK_format_float_decimal(char *destination, uint32_t fraction_digits, float value);
 char *HK_format_scaled_double(char *destination, uint32_t scale, double value);
 char *HK_format_double_decimal(char *destination, uint32_t fraction_digits, double value);
+// The same text under the name the projecting writers give it (the linear
+// part of a text matrix, nine decimals).
+char *HK_write_fixed_decimal(char *destination, uint32_t fraction_digits, double value);
 }

@@ -145,7 +145,7 @@ void HK_Cursor_Selector::KOT_prepare_for_reuse() {
   }
 }
 
-uint32_t HK_Cursor_Selector::KOT_take_dismissal_count(uint32_t) { return 0; }
+uint32_t HK_Cursor_Selector::KOT_take_dismissal_count() { return 0; }
 
 uint8_t HK_Cursor_Selector::KOT_load_interface(KOF_String *template_name) {
   ZQ_Root *facility = selector_manager ? selector_manager->get_KOT_user_facility() : nullptr;

@@ -61,7 +61,8 @@ class HK_Cursor_Selector : public KOT_Cursor_Selector {
 
   HK_Cursor_Selector *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager, uint32_t code) override;
   virtual void KOT_prepare_for_reuse();
-  virtual uint32_t KOT_take_dismissal_count(uint32_t count);
+  // A cursor selector counts no dismissals of its own.
+  uint32_t KOT_take_dismissal_count() override;
   uint8_t KOT_load_interface(KOF_String *template_name) override;
   void KOT_show_cursor_readout_graphic(KOT_Event_Record *record, ZQ_Root *shown) override;
   void KOT_show_pointer_readout_graphic(KOT_Event_Record *record, ZQ_Root *shown) override;

@@ -72,7 +72,7 @@ class HK_Graphic_Inspector_Window : public KOT_Inspector_Controller {
   HK_Graphic_Inspector_Window *KOT_init_with_user_facility_index(KOF_Index_Record *facility, uint32_t number) override;
   // The document's facility, index 0; the switch view is where the
   // document window places the content view.
-  virtual HK_Graphic_Inspector_Window *KOT_init_with_switch_view_document(ZQ_Root *switch_view, ZQ_Root *document);
+  HK_Graphic_Inspector_Window *KOT_init_with_switch_view_document(ZQ_Root *switch_view, ZQ_Root *document) override;
 
   // ---- Building ----
   // 1 on the first load; 0 when the kind is loaded already or the
@@ -82,7 +82,7 @@ class HK_Graphic_Inspector_Window : public KOT_Inspector_Controller {
   virtual void HK_build_inspector_window();
   virtual void HK_register_template_outlets();
   // The content view the document window places (nil before loading).
-  virtual ZQ_Root *get_KOT_inspector_view();
+  ZQ_Root *get_KOT_inspector_view() override;
 
   // ---- Editors' controls ----
   uint32_t KOT_show_object_editor(ZQ_Root *object, ZQ_Root *editor) override;

@@ -71,7 +71,7 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Documen
   // The shared panel: made on first use, then key and in front; shown.
   virtual void HKFN_show_panel_window();
   // 0 orders the panel window out, 1 brings it up (not key).
-  virtual void HKFN_show_panel(uint8_t flag);
+  void HKFN_show_panel(uint8_t flag) override;
   // The popover beside a control's graphic, for its panel session. Once
   // shown, the widget holding the graphic is the panel subject and its page
   // layer keeps the selector as its input selector until it closes.
@@ -94,10 +94,10 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Documen
   void HK_modifier_flags_changed_event(ZQ_Root *sender, KOT_Event_Record *record) override;
   void HK_reset_document_responder() override;
   // 3 tools usable, 4 unusable.
-  virtual uint32_t HKFN_tool_availability();
+  uint32_t HKFN_tool_availability() override;
 
   // ---- Refresh and bookkeeping ----
-  virtual void HK_clear_bounds();
+  void HK_clear_bounds() override;
   void KOT_broadcast_interface_theme() override;
   virtual void KOT_remember_visibility(uint8_t flag);
   // The cells' page ends its input editing; its answer.
@@ -130,7 +130,7 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Documen
   // ---- Accessors ----
   virtual ZQ_Root *get_HKFN_selector_view() { return HKFN_selector_view; }
   virtual void set_HKFN_selector_view(ZQ_Root *view) { HKFN_selector_view = view; }
-  virtual uint8_t get_HKFN_is_shown() { return shown; }
+  uint8_t get_HKFN_is_shown() override { return shown; }
   virtual void set_HKFN_is_shown(uint8_t value) { shown = value; }
   virtual uint8_t get_HKFN_dismisses_on_choice() { return dismisses_on_choice; }
   virtual void set_HKFN_dismisses_on_choice(uint8_t value) { dismisses_on_choice = value; }

@@ -47,8 +47,8 @@ class HKDN_Table_Cell_Edit_Window : public KOI_Window {
   // menu, without shadow, not recalculating its key view loop.
   HKDN_Table_Cell_Edit_Window *KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
       KOT_Rectangle rectangle, uint32_t style_mask, uint32_t backing_type, uint8_t is_defer) override;
-  uint8_t get_KOI_can_become_key_window() const { return 1; }
-  uint8_t get_KOI_can_become_main_window() const { return 1; }
+  uint8_t get_KOI_can_become_key_window() override { return 1; }
+  uint8_t get_KOI_can_become_main_window() override { return 1; }
   uint8_t KOI_accepts_first_responder() const { return 1; }
   uint8_t KOI_become_first_responder() override { return 1; }
   // Escape: the panel ends its editing.

@@ -338,18 +338,20 @@ void HKFN_Font_Selector::show_count_texts() {
   KOT_Font_Family_Set *set = HKFN_family_set();
   KOTN_Font_Manager *manager = set ? set->get_KOT_font_manager() : nullptr;
   KOF_Widestring_List *filtered = manager ? manager->get_KOTN_filtered_families() : nullptr;
+  // The count line: one, none (after the warning sign) or the number.
+  std::string count_text;
+  const auto count_line = [&count_text](uint32_t n, const char *one, const char *none, const char *many) {
+    if (n == 1) count_text.append(one);
+    else if (n == 0) count_text.append(k_font_warning_sign).append(none);
+    else count_text.append(font_count(n)).append(many);
+  };
   if (filtered) {
-    const uint32_t n = filtered->length;
-    HK_widestring_set(families_text, n == 1 ? std::string("One Matching Family")
-                                    : n == 0 ? std::string(k_font_warning_sign) + " No Matching Family"
-                                             : font_count(n) + " Matching Families");
+    count_line(filtered->length, "One Matching Family", " No Matching Family", " Matching Families");
   } else {
     KOF_Widestring_List *all = set ? set->get_KOT_family_names() : nullptr;
-    const uint32_t n = all ? all->length : 0;
-    HK_widestring_set(families_text, n == 1 ? std::string("One Family")
-                                    : n == 0 ? std::string(k_font_warning_sign) + " No Families"
-                                             : font_count(n) + " Total Families");
+    count_line(all ? all->length : 0, "One Family", " No Families", " Total Families");
   }
+  HK_widestring_set(families_text, count_text);
   KOF_Widestring_List *members = set && family_name->length ? set->get_KOT_member_names() : nullptr;
   if (members && members->length) HK_widestring_set(typefaces_text, "Number Of Typefaces: " + font_count(members->length));
   else HK_widestring_set(typefaces_text, "No Font Name Selected");

@@ -152,8 +152,19 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
 
   // ---- Hit tests ----
-  // The bounds pre-check, then a hit; kinds refine by painting.
+  // The bounds pre-check, then a hit; kinds refine by painting. This is
+  // the engine's form of the toolkit's point hit test (one operation,
+  // "KOT_hit_test:", sent by name with a hit-test context), so it hides
+  // the toolkit's stand-in on purpose: nothing asks an engine edit part
+  // for a bare point.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   virtual uint8_t KOT_hit_test(HK_Hit_Test_Context *context);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
   // 1 when the query rectangle meets the graphic rectangle widened by the
   // event's tolerance.
   virtual uint8_t HK_hit_test_point(KOT_Rectangle query, ZQ_Root *event);

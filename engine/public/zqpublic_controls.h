@@ -29,7 +29,7 @@ class ZQPUBLIC_Control : public ZQPUBLIC_Graphic {
   // Types other than 0, 2 and 101 become 1.
   virtual void setInterfaceThemeBehaviorTypeForComponentIndex(uint32_t type, uint32_t component);
   // Reports that the name is not mapped, then registers it.
-  virtual void registerWidgetWithName(const char *name);
+  void registerWidgetWithName(const char *name) override;
 
   // ---- Engine operations ----
   // The page's controller connects the control under the name (nothing

@@ -81,7 +81,7 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   // Retains the coder, releasing the one before.
   void set_HK_table_text(ZQ_Root *value);
   ZQ_Root *get_HK_table_text_coder() const { return table_text; }
-  ZQ_Root *get_HK_file_transfer() const { return file_transfer; }
+  ZQ_Root *get_HK_file_transfer() override { return file_transfer; }
   void set_HK_file_transfer(ZQ_Root *value);
   // The data-table graphic shown (nil for a graphic of another kind).
   HK_Data_Table *get_HK_table_graphic() override;
@@ -100,14 +100,14 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   virtual void setColumnOffsetTextField(ZQ_Root *field) { column_offset_text_field = field; }
   virtual void clearData();
   virtual void update() { HK_update_table(); }
-  virtual void display() { HK_display_table(); }
+  void display() override { HK_display_table(); }
   virtual void initializeWithTableData(ZQ_Root *data) { set_HK_table_data(data); }
   // Type 1 sets the table-type flag, any other clears it.
   virtual void applyTableType(uint32_t type);
   // The control's state 1 selects the whole table, else nothing.
   virtual void changeTableSelection(ZQ_Root *control) { HK_selection_control_changed(control); }
   // Reports that the name is not mapped, then registers it as a view.
-  virtual void registerWidgetWithName(const char *name);
+  void registerWidgetWithName(const char *name) override;
 
   // ---- Wiring ----
   // The data shown; wires the scrolling controls and the edit menu to

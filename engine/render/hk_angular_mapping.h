@@ -21,8 +21,14 @@ class HK_Angular_Mapping : public HK_Warped_Mapping<HK_Angular_Mapping> {
 
   HK_Axis_Scale get_HK_x_axis_scale() const { return x_scale; }
   void set_HK_x_axis_scale(HK_Axis_Scale scale);
+  // The inspector's name of the x direction's linear map (m, b, threshold).
+  HK_Axis_Scale get_HK_x_linear_map() const { return get_HK_x_axis_scale(); }
+  void set_HK_x_linear_map(HK_Axis_Scale scale) { set_HK_x_axis_scale(scale); }
   HK_Axis_Scale get_HK_y_axis_scale() const { return y_scale; }
   void set_HK_y_axis_scale(HK_Axis_Scale scale);
+  // The inspector's name of the y direction's linear map (m, b, threshold).
+  HK_Axis_Scale get_HK_y_linear_map() const { return get_HK_y_axis_scale(); }
+  void set_HK_y_linear_map(HK_Axis_Scale scale) { set_HK_y_axis_scale(scale); }
   double get_HK_radius_origin() const { return radius_origin; }
   // The data radius drawn at the pole.
   double get_HK_pole_radius() const { return get_HK_radius_origin(); }

@@ -50,6 +50,10 @@ extern "C" uint32_t HK_path_code_value_count(uint32_t code);
 void HK_compose_affine(const KOT_Affine &g, KOT_Affine &m);
 KOT_Affine HK_inverse_affine(const KOT_Affine &m);
 
+// The engine's name of the scale-and-offset record HK_scale_about: takes
+// ({sx, sy, tx, ty}: scale, then translate).
+using HK_Scale_Offset = KOT_Scale_Translate;
+
 class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Context {
   ZQ_DECLARE_CLASS(HK_Drawing_Context)
 
@@ -230,6 +234,23 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
       KOG_Float_Point start_center, KOG_Float_Point end_center, float radius, float parameter) {
     HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
         start_color, end_color, fill_mode, interpolation, start_center, end_center, radius, parameter);
+  }
+  // The projecting contexts' names of the two gradient fills: the colours,
+  // the start and end points (centres), then the rule, kind and parameter.
+  void HK_fill_linear_gradient_color_from_to_rule_kind_parameter(KOT_Color_Value *start_color,
+                                                                 KOT_Color_Value *end_color, KOG_Float_Point from,
+                                                                 KOG_Float_Point to, uint32_t rule, uint32_t kind,
+                                                                 float parameter) {
+    HK_fill_linear_gradient_end_color_rule_kind_start_end_period(start_color, end_color, rule, kind, from, to,
+                                                                 parameter);
+  }
+  void HK_fill_radial_gradient_color_from_to_radius_rule_kind_parameter(KOT_Color_Value *start_color,
+                                                                        KOT_Color_Value *end_color,
+                                                                        KOG_Float_Point from, KOG_Float_Point to,
+                                                                        float radius, uint32_t rule, uint32_t kind,
+                                                                        float parameter) {
+    HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(start_color, end_color, rule, kind,
+                                                                                from, to, radius, parameter);
   }
   // Replays the codes through the element and paint operations of the
   // receiver; a code whose values are not all there ends the replay.

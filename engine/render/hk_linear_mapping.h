@@ -42,8 +42,14 @@ class HK_Linear_Mapping : public HK_Warped_Mapping<HK_Linear_Mapping> {
   HK_Axis_Scale get_HK_x_axis_scale() const { return x_scale; }
   // A zero (or not finite) factor is refused with a report.
   void set_HK_x_axis_scale(HK_Axis_Scale scale);
+  // The inspector's name of the x direction's linear map (m, b, threshold).
+  HK_Axis_Scale get_HK_x_linear_map() const { return get_HK_x_axis_scale(); }
+  void set_HK_x_linear_map(HK_Axis_Scale scale) { set_HK_x_axis_scale(scale); }
   HK_Axis_Scale get_HK_y_axis_scale() const { return y_scale; }
   void set_HK_y_axis_scale(HK_Axis_Scale scale);
+  // The inspector's name of the y direction's linear map (m, b, threshold).
+  HK_Axis_Scale get_HK_y_linear_map() const { return get_HK_y_axis_scale(); }
+  void set_HK_y_linear_map(HK_Axis_Scale scale) { set_HK_y_axis_scale(scale); }
 
   // From another linear or angular mapping; without one the scale is kept
   // (a zero scale is never taken) and a report is written.

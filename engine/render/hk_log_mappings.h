@@ -53,6 +53,9 @@ class HK_Y_Log_Mapping : public HK_Warped_Mapping<HK_Y_Log_Mapping> {
   HK_Axis_Scale get_HK_x_axis_scale() const { return x_scale; }
   // Unusable records are refused with a report (see the usable checks).
   void set_HK_x_axis_scale(HK_Axis_Scale scale);
+  // The inspector's name of the x direction's linear map (m, b, threshold).
+  HK_Axis_Scale get_HK_x_linear_map() const { return get_HK_x_axis_scale(); }
+  void set_HK_x_linear_map(HK_Axis_Scale scale) { set_HK_x_axis_scale(scale); }
   HK_Log_Axis_Scale get_HK_y_log_scale() const { return y_scale; }
   void set_HK_y_log_scale(HK_Log_Axis_Scale scale);
   // The inspector's spelling of the y-direction record.
@@ -94,6 +97,9 @@ class HK_X_Log_Mapping : public HK_Warped_Mapping<HK_X_Log_Mapping> {
   void set_HK_x_log_map(HK_Log_Axis_Scale scale) { set_HK_x_log_scale(scale); }
   HK_Axis_Scale get_HK_y_axis_scale() const { return y_scale; }
   void set_HK_y_axis_scale(HK_Axis_Scale scale);
+  // The inspector's name of the y direction's linear map (m, b, threshold).
+  HK_Axis_Scale get_HK_y_linear_map() const { return get_HK_y_axis_scale(); }
+  void set_HK_y_linear_map(HK_Axis_Scale scale) { set_HK_y_axis_scale(scale); }
 
   void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;
   void HK_copy_y_mapping(HK_Coordinate_Mapping *other) override;
@@ -169,6 +175,9 @@ class HK_Log_Angular_Mapping : public HK_Warped_Mapping<HK_Log_Angular_Mapping> 
 
   HK_Axis_Scale get_HK_x_axis_scale() const { return x_scale; }
   void set_HK_x_axis_scale(HK_Axis_Scale scale);
+  // The inspector's name of the x direction's linear map (m, b, threshold).
+  HK_Axis_Scale get_HK_x_linear_map() const { return get_HK_x_axis_scale(); }
+  void set_HK_x_linear_map(HK_Axis_Scale scale) { set_HK_x_axis_scale(scale); }
   HK_Log_Axis_Scale get_HK_y_log_scale() const { return y_scale; }
   void set_HK_y_log_scale(HK_Log_Axis_Scale scale);
   double get_HK_radius_origin() const { return radius_origin; }

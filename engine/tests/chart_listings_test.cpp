@@ -410,6 +410,31 @@ TEST(ChartListingParsers, NumberListsStopAtTheFirstNonNumber) {
   EXPECT_EQ(std::vector<double>(out->elements, out->elements + out->get_KOF_length()), (std::vector<double>{1, 2, 3}));
 }
 
+// The page-view makers read a request's values with HK_read_values:from_text:
+// (sent to the listing class): the array is emptied, then numbers separated
+// by commas or white space are read up to the first that is not a number.
+TEST(ChartListingParsers, ReadValuesFromTextEmptiesTheArrayAndStopsAtTheFirstNonNumber) {
+  struct Case {
+    const char *text;
+    std::vector<double> expected;
+  } cases[] = {{"1,2, 3", {1, 2, 3}}, {" 4 5,6", {4, 5, 6}}, {"1 junk, 2,3", {1}}, {"", {}}, {"x", {}}};
+  for (ZQ_Class *listing : {HK_Bar_Chart_Listing::KOF_class_record(), HK_Pie_Chart_Listing::KOF_class_record()}) {
+    for (const Case &c : cases) {
+      ZQ_Ref<KOF_String> text(KOF_new_string(c.text));
+      ZQ_Ref<KOF_Double_Array> out((new KOF_Double_Array)->KOF_init());
+      KOF_double_array_append(out.get(), 99);
+      KOF_Double_Array *values = out.get();
+      KOF_String *from = text.get();
+      void *args[] = {&values, &from};
+      ASSERT_TRUE(listing->KOF_perform_selector_with_arguments(KOF_selector_from_name("HK_read_values:from_text:"),
+                                                               "v@@", args, nullptr))
+          << listing->name;
+      EXPECT_EQ(std::vector<double>(out->elements, out->elements + out->get_KOF_length()), c.expected)
+          << listing->name << " " << c.text;
+    }
+  }
+}
+
 TEST_F(Chart_Page, PieSkipsRowsWithoutValuesAndMovesItsLargestWedgesOut) {
   ZQ_Ref<HK_Pie_Chart_Listing> pie(static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init()));
   pie->set_HK_label_type(HK_CHART_LABEL_ROW);

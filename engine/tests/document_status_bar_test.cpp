@@ -37,6 +37,7 @@
 #include "platform/ui/print/zqp_print_runner.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "foundation/collections/kof_string.h"
 #include "engine/panels/hk_tools_menu.h"
@@ -959,3 +960,30 @@ TEST(DocumentStatusBarPanes, NavigatorStepperWidthsAndTheFittingPass) {
 }
 
 }  // namespace document_status_bar_test
+
+namespace document_status_bar_test {
+
+// A presenter whose own selector manager has dismissals counted.
+class ZQT_Counting_Presenter : public KOT_Selector_Presenter_Interface {
+ public:
+  ZQ_Ref<KOT_Selector_Manager> nested{(new KOT_Selector_Manager)->KOF_init()};
+  ZQ_Root *get_KOT_attachment_list() override { return nested.get(); }
+};
+
+}  // namespace document_status_bar_test
+
+// The cursor selector counts no dismissals, also when asked as any panel
+// is (the selector manager asks so): its presenter's manager keeps its
+// count for whoever takes it.
+TEST(PointerReadout, TheCursorSelectorTakesNoDismissalsWhenAskedAsAPanel) {
+  ZQ_Ref<HK_Cursor_Selector> panel(static_cast<HK_Cursor_Selector *>(
+      (new HK_Cursor_Selector)->KOT_init_with_selector_manager_variant(nullptr, 103)));
+  auto *presenter = new document_status_bar_test::ZQT_Counting_Presenter;
+  presenter->KOF_init();
+  presenter->nested->dismissal_count = 3;
+  ZQ_RELEASE(panel->presenter);
+  panel->presenter = presenter;  // the panel owns it
+  KOT_Selector_Panel *plain = panel.get();
+  EXPECT_EQ(plain->KOT_take_dismissal_count(), 0u);
+  EXPECT_EQ(presenter->nested->get_KOT_dismissal_count(), 3u);
+}

@@ -105,6 +105,24 @@ TEST(GraphicViewMaster, MakesTheEngineLayersAndWiresTheDisplayMappingIntoTheRoot
   other.display()->set_HK_display_mapping(own);
 }
 
+// The view widget has no editor without the run mode with editors, nor
+// while the graphic view inspector's class is not in the program (this test
+// program has no editor library): it answers nil for an inspector, quietly.
+TEST(GraphicViewMaster, TheWidgetAnswersNoEditorQuietlyWithoutTheInspectorsClass) {
+  View_Scene s;
+  auto *widget = dynamic_cast<HK_Graphic_View_Widget *>(s.master->get_KOT_edit_part());
+  ASSERT_NE(widget, nullptr);
+  const int32_t saved = KOT_run_mode();
+  for (int32_t mode : {1, 2}) {
+    KOT_set_run_mode(mode);
+    Console_Reports reports;
+    EXPECT_EQ(widget->KOT_editor_for_inspector(nullptr), nullptr) << mode;
+    EXPECT_EQ(widget->KOT_editor_for_inspector(s.master.get()), nullptr) << mode;
+    EXPECT_EQ(reports.count(), 0u) << "run mode " << mode;
+  }
+  KOT_set_run_mode(saved);
+}
+
 TEST(GraphicViewMaster, RootLayerIsArchivedOnlyWhenTheViewMasterStandsAlone) {
   View_Scene s;
   // Kinds an archive may name: a rectangle and a circle (their shared

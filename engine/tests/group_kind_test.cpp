@@ -12,6 +12,7 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
@@ -184,4 +185,30 @@ TEST(GroupKind, DecodedChildrenBelongToTheGroupInListOrder) {
   auto *grid = dynamic_cast<HK_Cell_Grid *>(static_cast<HK_Group_Source *>(group->source_part)->get_HK_layout_cells());
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->get_HK_graphic_list(), list);
+}
+
+// A member made under the group itself (the swatches of a colour table
+// book are) draws in the group's coordinates: the group's subcoordinate
+// index and mapping, with no report that the group offers none. Another
+// index is the owner layer's.
+TEST(GroupKind, AMemberMadeUnderTheGroupDrawsInTheGroupsCoordinates) {
+  Group_Scene s(std::vector<KOT_Rectangle>{{{0, 0}, {10, 10}}});
+  ZQ_Ref<HK_Coordinate_Mapping> mapping((new HK_Coordinate_Mapping)->KOF_init());
+  s.draw()->set_HK_subcoordinate_index(3);
+  s.draw()->set_HK_coordinate_mapping(mapping.get());
+  Console_Reports reports;
+  KOT_set_run_mode(1);
+  KOT_Graphic_Master *member = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(s.group.get());
+  KOT_set_run_mode(0);
+  ASSERT_NE(member, nullptr);
+  auto *member_draw = static_cast<HK_Graphic_Draw *>(member->draw_part);
+  EXPECT_EQ(member_draw->get_HK_subcoordinate_index(), 3);
+  EXPECT_EQ(member_draw->get_HK_coordinate_mapping(), mapping.get());
+  EXPECT_EQ(reports.count(), 0u);
+  // The group's own index gives its mapping; another is the layer's.
+  EXPECT_EQ(s.draw()->HK_subcoordinate_at_index(3), mapping.get());
+  auto *layer_offer = dynamic_cast<HK_Subcoordinate_Interface *>(s.layer->draw_part);
+  ASSERT_NE(layer_offer, nullptr);
+  EXPECT_EQ(s.draw()->HK_subcoordinate_at_index(0), layer_offer->HK_subcoordinate_at_index(0));
+  member->KOF_release();
 }

@@ -357,3 +357,19 @@ TEST(LabelKind, MenuTitleShowsTheTextWhenUnnamed) {
   s.edit()->HK_prototypes_menu_title(title.get());
   EXPECT_EQ(title->KOF_utf8_value(), "Label (Pressure)");
 }
+
+// Setting a label's font through the general edit part (as a graph's edit
+// hands its hit label the font) is the label's own operation: the font is
+// the label's and, with refit, the box takes the new text bounds.
+TEST(LabelKind, TheFontSetThroughTheGeneralEditPartIsTheLabelsOwn) {
+  Label_Scene s(12);
+  s.set_text("a longer label text");
+  const double small_width = s.source()->text_bounds.maximum.x - s.source()->text_bounds.minimum.x;
+  HK_Graphic_Edit *general = s.edit();
+  KOT_Font *larger = font_of(36);
+  general->HK_set_label_font_refit(larger, 1);
+  EXPECT_EQ(s.source()->font, larger);
+  EXPECT_GT(s.source()->text_bounds.maximum.x - s.source()->text_bounds.minimum.x, 2 * small_width);
+  general->HK_set_label_font(font_of(12));
+  EXPECT_EQ(s.source()->font, font_of(12));
+}

@@ -317,6 +317,12 @@ TEST_F(PublicDataTable, ColumnTypesCountFromTheFirstVisibleColumnAndEditorsNeedE
   // The table text and the file transfer are the table's own.
   EXPECT_NE(dynamic_cast<HK_Table_Data_Text *>(table->get_HK_table_text()), nullptr);
   EXPECT_NE(dynamic_cast<HK_Table_File_Transfer *>(table->get_HK_file_transfer()), nullptr);
+  // Asked through the controller interface (as the table view asks), the
+  // answer is the table's own, not the interface's nil with its report.
+  HK_Table_Controller_Interface *controller = table.get();
+  const uint32_t reports = quiet.count();
+  EXPECT_EQ(controller->get_HK_file_transfer(), table->get_HK_file_transfer());
+  EXPECT_EQ(quiet.count(), reports);
   table->set_HK_data_cell_editor(stale.get());
   EXPECT_EQ(table->HK_make_data_cell_editor(), nullptr);
   EXPECT_EQ(table->get_HK_data_cell_editor(), nullptr);

@@ -246,3 +246,16 @@ TEST(TableCellEditPanels, TextIsAppliedToTheEditFieldByName) {
             static_cast<ZQ_Root *>(s.field.get()));
   EXPECT_EQ(s.panel->KOT_apply_text_to_field_named_operation(text.get(), other.get(), 1), nullptr);
 }
+
+// The borderless cell edit window always becomes key and main, whatever
+// its fields say, also when asked as a plain window (the window layer asks
+// so).
+TEST(TableCellEditPanels, TheCellEditWindowBecomesKeyAndMainWhenAskedAsAWindow) {
+  ZQ_Ref<HKDN_Table_Cell_Edit_Window> window((new HKDN_Table_Cell_Edit_Window)
+      ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(KOT_Rectangle{{0, 0}, {120, 40}}, 15, 2, 1));
+  ASSERT_NE(window.get(), nullptr);
+  window->KOI_can_become_key_window = window->KOI_can_become_main_window = 0;
+  KOI_Window *plain = window.get();
+  EXPECT_EQ(plain->get_KOI_can_become_key_window(), 1);
+  EXPECT_EQ(plain->get_KOI_can_become_main_window(), 1);
+}

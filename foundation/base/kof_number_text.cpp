@@ -1092,7 +1092,8 @@ bool wide_decimal_value(Wide digits, int power, double *value) {
 // The common short form first: at most 19 digits below 2^53 and a power
 // from 10^-22 to 10^22, one multiplication or division (0 for any other
 // text, which the wide reader below then takes).
-inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const char *text, uint32_t length, double *value) {
+inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const char *text, uint32_t length, double *value,
+                                                                        bool *many_digits) {
   const char *p = text;
   const char *end = text + length;
   uint64_t digits = 0;
@@ -1112,6 +1113,7 @@ inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const ch
     count += scale;
   }
   // At most 19 digits cannot overflow; the value must be below 2^53.
+  *many_digits = count > 19;
   if (count == 0 || count > 19 || digits > (uint64_t(1) << 53)) return 0;
   int exponent = 0;
   if (p < end && (*p | 0x20) == 'e') {
@@ -1165,9 +1167,14 @@ uint32_t wide_exact_decimal_text(const char *text, uint32_t length, double *valu
   return uint32_t(p - text);
 }
 
-uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
-  if (uint32_t used = short_exact_decimal_text(text, length, value)) return used;
-  return wide_exact_decimal_text(text, length, value);
+// The short form, then the wide reader for runs of more than 19 digits
+// (which from_chars reads the slow way); a text of at most 19 digits that
+// the short form does not take answers 0 and goes to from_chars, which
+// reads it faster than the wide reader would.
+inline __attribute__((always_inline)) uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
+  bool many_digits = false;
+  if (uint32_t used = short_exact_decimal_text(text, length, value, &many_digits)) return used;
+  return many_digits ? wide_exact_decimal_text(text, length, value) : 0;
 }
 
 // The common decimal forms ([space][sign]digits[.digits][e[sign]digits])

@@ -10,6 +10,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_file_service.h"
+#include "foundation/files/kof_path_confinement.h"
 #include "foundation/files/internal/kof_file_support.h"
 #include "foundation/core/kof_keyed_coder.h"
 
@@ -796,9 +797,12 @@ void KOF_File::local_read_contents(Target *destination) {
     if (!destination->KOF_is_link()) destination->length = 0;
   };
   std::string p;
-  int fd = os_path(path, p) ? ::open(p.c_str(), O_RDONLY) : -1;
+  // Only a regular file is read, and opening never waits (a FIFO would
+  // wait for a writer): anything else is refused with its own report.
+  int fd = os_path(path, p) ? KOF_open_regular_file_for_reading(p) : -1;
   if (fd < 0) {
-    if (reports_errors) print_line(console, "Error opening file: ", path, "\n");
+    if (reports_errors)
+      print_line(console, errno == EINVAL ? "Error, not a regular file: " : "Error opening file: ", path, "\n");
     return empty();
   }
   if (size == 0) {

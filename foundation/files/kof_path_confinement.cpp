@@ -1,8 +1,12 @@
 #include "foundation/files/kof_path_confinement.h"
 
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -75,4 +79,89 @@ std::string KOF_confined_path(std::string_view root, std::string_view target) {
     if (!inside(real_root, real)) return std::string();
   }
   return path;
+}
+
+int KOF_open_regular_file_for_reading(const std::string &path) {
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    errno = ENOENT;
+    return -1;
+  }
+  // Non-blocking, so that opening a FIFO returns at once instead of
+  // waiting for a writer; what it is is then read from the descriptor.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+namespace {
+
+struct Tree_Check {
+  std::string real_root;
+  size_t root_length;
+  size_t entries = 0;
+  size_t entry_limit;
+};
+
+std::string tree_refusal(Tree_Check &check, const std::string &folder, int depth) {
+  if (depth > 32) return folder.substr(check.root_length) + ": folders nested too deep";
+  DIR *listing = ::opendir(folder.c_str());
+  if (!listing) return folder.substr(check.root_length) + ": folder cannot be read";
+  std::string refusal;
+  while (const dirent *entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string full = folder + "/" + name;
+    const std::string shown = full.substr(check.root_length + 1);
+    if (++check.entries > check.entry_limit) {
+      refusal = "too many entries";
+      break;
+    }
+    struct stat own;
+    if (::lstat(full.c_str(), &own) != 0) continue;  // gone meanwhile
+    if (S_ISLNK(own.st_mode)) {
+      const std::string real = resolved(full);
+      struct stat target;
+      if (real.empty() || !inside(check.real_root, real)) {
+        refusal = shown + ": link leads outside the folder";
+        break;
+      }
+      if (::stat(real.c_str(), &target) != 0 || !(S_ISREG(target.st_mode) || S_ISDIR(target.st_mode))) {
+        refusal = shown + ": not a regular file";
+        break;
+      }
+      continue;  // a link inside the book is looked at, not descended into
+    }
+    if (S_ISDIR(own.st_mode)) {
+      refusal = tree_refusal(check, full, depth + 1);
+      if (!refusal.empty()) break;
+      continue;
+    }
+    if (!S_ISREG(own.st_mode)) {
+      refusal = shown + ": not a regular file";
+      break;
+    }
+  }
+  ::closedir(listing);
+  return refusal;
+}
+
+}  // namespace
+
+std::string KOF_folder_tree_refusal(const std::string &root, size_t entry_limit) {
+  std::string path = root;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  struct stat status;
+  if (path.empty() || ::stat(path.c_str(), &status) != 0) return path + ": missing";
+  if (!S_ISDIR(status.st_mode)) return S_ISREG(status.st_mode) ? std::string() : path + ": not a regular file";
+  Tree_Check check{resolved(path), path.size(), 0, entry_limit};
+  if (check.real_root.empty()) return path + ": missing";
+  return tree_refusal(check, path, 0);
 }

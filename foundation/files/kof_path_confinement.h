@@ -18,3 +18,18 @@ bool KOF_is_confined_name(std::string_view name);
 // the target is refused. The root itself need not hold the target yet: a
 // target that does not exist is checked by its existing leading folders.
 std::string KOF_confined_path(std::string_view root, std::string_view target);
+
+// Opens `path` for reading only when it is a regular file (through links),
+// without blocking: a FIFO, device or socket is refused (-1 with errno
+// EINVAL) before anything waits on it. The descriptor is close-on-exec and
+// blocking again for the reads that follow; -1 with errno on any failure.
+int KOF_open_regular_file_for_reading(const std::string &path);
+
+// Why the folder tree at `root` is not fit to be read from: the first
+// entry (relative to the root) that is neither a regular file nor a
+// folder (a FIFO, device or socket), or a link that leads outside the root
+// or to such an entry, with the reason ("page1.page: not a regular file").
+// Empty when every entry is fit. Links are looked at, never descended
+// into; a tree deeper than 32 folders or of more than `entry_limit`
+// entries is refused too.
+std::string KOF_folder_tree_refusal(const std::string &root, size_t entry_limit = 100000);

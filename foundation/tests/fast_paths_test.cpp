@@ -199,6 +199,63 @@ TEST(FastPaths, InlineAppendsGrowAndRefuseLinks) {
   shortened->KOF_release();
 }
 
+// The appender leaves an array as the same appends one by one leave it:
+// from no storage, from room ahead, from elements already there, through
+// growth, with finish() part way, and on a link (each append refused with
+// the same message).
+TEST(FastPaths, AppenderLeavesWhatSingleAppendsLeave) {
+  struct Case {
+    const char *name;
+    uint32_t capacity;  // 0: plain init
+    uint32_t already;   // elements appended before the appender opens
+    uint32_t count;     // appends through it
+    uint32_t finish_at; // finish() after this many (0: only at scope end)
+    bool link;
+  };
+  const Case cases[] = {
+      {"fresh, one", 0, 0, 1, 0, false},          {"fresh, past several growths", 0, 0, 5000, 0, false},
+      {"room for all", 4096, 0, 4000, 0, false},  {"room, then growth", 64, 0, 65, 0, false},
+      {"after elements", 0, 37, 300, 0, false},   {"finished part way", 0, 10, 200, 77, false},
+      {"exactly full", 16, 16, 1, 0, false},      {"none", 8, 3, 0, 0, false},
+      {"link", 0, 0, 3, 0, true},
+  };
+  for (const Case &c : cases) {
+    uint8_t linked_ours[4] = {1, 2, 3, 4}, linked_theirs[4] = {1, 2, 3, 4};
+    auto make = [&](uint8_t *linked) {
+      KOF_Bytes *b = c.link       ? (new KOF_Bytes)->KOF_bytes_init_link_to_count(linked, 4)
+                     : c.capacity ? (new KOF_Bytes)->KOF_init_with_capacity(c.capacity)
+                                  : (new KOF_Bytes)->KOF_init();
+      for (uint32_t i = 0; i < c.already; ++i) KOF_bytes_append(b, uint8_t(200 + i));
+      return b;
+    };
+    KOF_Bytes *ours = make(linked_ours), *theirs = make(linked_theirs);
+    testing::internal::CaptureStderr();
+    for (uint32_t i = 0; i < c.count; ++i) KOF_bytes_append(theirs, uint8_t(i * 7));
+    std::string their_messages = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    {
+      KOF_Bytes_Appender appender(ours);
+      for (uint32_t i = 0; i < c.count; ++i) {
+        appender.append(uint8_t(i * 7));
+        if (c.finish_at && i + 1 == c.finish_at) {
+          appender.finish();
+          EXPECT_EQ(ours->length, c.already + c.finish_at) << c.name;
+        }
+      }
+    }
+    std::string our_messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(our_messages, their_messages) << c.name;
+    if (c.link) {
+      EXPECT_FALSE(our_messages.empty()) << c.name;
+    }
+    ASSERT_EQ(ours->length, theirs->length) << c.name;
+    EXPECT_EQ(std::memcmp(ours->elements, theirs->elements, ours->length), 0) << c.name;
+    EXPECT_EQ(std::memcmp(linked_ours, linked_theirs, 4), 0) << c.name;
+    ours->KOF_release();
+    theirs->KOF_release();
+  }
+}
+
 TEST(FastPaths, RunAppendsIntoRoomAndFromOwnStorage) {
   KOF_String *text = (new KOF_String)->KOF_init_with_capacity(64);
   const uint32_t room = text->capacity;

@@ -6,6 +6,7 @@
 
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_version.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -50,7 +51,6 @@
 
 namespace {
 
-constexpr unsigned k_version_major = 12, k_version_minor = 16, k_version_patch = 8;
 constexpr int k_buffer_length = 128000;
 constexpr int k_listen_backlog = 1024;
 // The longest the loop waits when it has nothing to do: a stop from another
@@ -488,7 +488,7 @@ void NEV_Socket_Server::NEV_run() {
   std::string_view text = name ? name->KOF_string_view() : std::string_view();
   if (report_level >= QC_REPORT_NOTICES) {
     printf("%.*s: Version %u.%u.%u; Starting client acquisition for channel %d.\n", int(text.size()), text.data(),
-           k_version_major, k_version_minor, k_version_patch, int(channel + 1));
+           ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_POINT, int(channel + 1));
     fflush(stdout);
   }
   if (inner->reserve_descriptor < 0) inner->reserve_descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);

@@ -29,11 +29,12 @@
 #include "toolkit/online/kot_mail_client.h"
 #include "toolkit/online/kot_server_preferences.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 ZQ_DEFINE_CLASS(DRU_File_Image_Maker, DRU_Service_Image_Maker, {}, {})
 
@@ -74,12 +75,21 @@ bool file_maker_exists(const std::string &path) {
   return !path.empty() && lstat(path.c_str(), &info) == 0;
 }
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read (or is not a regular
+// file: a FIFO in an account folder never makes the request wait).
 bool file_maker_read_file(const std::string &path, std::string *contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  contents->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const int fd = KOF_open_regular_file_for_reading(path);
+  if (fd < 0) return false;
+  contents->clear();
+  char buffer[65536];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    contents->append(buffer, size_t(got));
+  }
+  ::close(fd);
+  return got == 0;
 }
 
 // A record of the class decoded from the file, or nil.

@@ -14,6 +14,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
+#include "foundation/files/kof_path_confinement.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
@@ -383,7 +384,14 @@ bool DRU_Document_Book_Image_Maker::load_book() {
     failure = book_missing_text;
     status = NEV_STATUS_NOT_FOUND;
   } else {
-    if (check == 0) opened = DRU_open_book_document(document_path);
+    // A book holding a FIFO, device or socket, or a link out of it, is
+    // refused before the books' lock is taken: reading such a file could
+    // wait forever while every other book request waits on the lock.
+    const std::string refusal = check == 0 ? KOF_folder_tree_refusal(path) : std::string();
+    if (!refusal.empty())
+      KOF_console_printf("Document book at path: %s is refused: %s\n", path.c_str(), refusal.c_str());
+    else if (check == 0)
+      opened = DRU_open_book_document(document_path);
     if (!opened) {
       KOF_console_printf("Document book at path: %s cannot be read!\n", shown.c_str());
       failure = book_unreadable_text;

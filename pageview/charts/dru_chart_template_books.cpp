@@ -78,6 +78,16 @@ namespace {
 // (60 left, 50 bottom, 30 right, 30 top), and resized with the page.
 constexpr KOT_Rectangle k_template_graph_frame = {
     {60, 50}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
+// The date graphs' frame: as the others but 80 below, so that the date
+// axis's slanted labels stand inside the page.
+constexpr KOT_Rectangle k_template_date_graph_frame = {
+    {60, 80}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
+// The perspective graphs' frame: a square in the middle of the page, so that
+// the projected box, its tick labels and axis titles stand inside the page
+// at any of the views the observer angles give.
+constexpr KOT_Rectangle k_template_perspective_frame = {
+    {double(DRU_TEMPLATE_PAGE_WIDTH) / 2 - 150, double(DRU_TEMPLATE_PAGE_HEIGHT) / 2 - 160},
+    {double(DRU_TEMPLATE_PAGE_WIDTH) / 2 + 150, double(DRU_TEMPLATE_PAGE_HEIGHT) / 2 + 140}};
 // Labels above the graph: the start date at the left (kept at the top),
 // the pie's title across the page (kept at the top, as wide as the page).
 constexpr KOT_Rectangle k_template_start_date_frame = {
@@ -222,7 +232,7 @@ using Books_Extras = void (*)(HK_Graph *graph, KOT_Graphic_Master *layer);
 
 uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t type, Series_Style style,
                           KOT_Graphic_Master *(*make)(uint32_t, KOT_Graphic_Master *) = books_make_graph,
-                          Books_Extras extras = nullptr) {
+                          Books_Extras extras = nullptr, const KOT_Rectangle &frame = k_template_graph_frame) {
   KOT_Graphic_Master *layer = nullptr;
   ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer));
   auto *graph = layer ? dynamic_cast<HK_Graph *>(make(type, layer)) : nullptr;
@@ -232,7 +242,7 @@ uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t 
   }
   if (graph->edit_part) graph->edit_part->does_draw_through_edit_part = 0;
   books_fonts(dynamic_cast<HK_Single_Coordinate_Graph *>(graph));
-  graph->source_part->HK_set_frame(k_template_graph_frame);
+  graph->source_part->HK_set_frame(frame);
   if (graph->container_part) graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
   if (HK_Graph_Template *graph_template = graph->get_HK_graph_template()) {
     graph_template->HK_show_title();
@@ -718,7 +728,7 @@ uint8_t books_write_perspective(const std::string &folder, const char *name, uin
     books_print(std::string("Template book ") + name + " could not be made.\n");
     return 0;
   }
-  graph->source_part->HK_set_frame(k_template_graph_frame);
+  graph->source_part->HK_set_frame(k_template_perspective_frame);
   if (graph->container_part) graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
   if (HK_Graph_Template *graph_template = graph->get_HK_graph_template()) {
     ZQ_Ref<KOF_Widestring> none((new KOF_Widestring)->KOF_init_from_utf8(""));
@@ -754,8 +764,9 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
       written &= books_write_graph(root, family.names[type], type, family.style);
   for (uint32_t type = 0; type < DRU_DATE_TEMPLATE_COUNT; ++type)
     written &= books_write_graph(root, DRU_DATE_TEMPLATE_NAMES[type], type, SERIES_LINE, books_make_date_graph,
-                                 books_add_date_extras);
-  written &= books_write_graph(root, "DRUT_Stock_Chart", 1, SERIES_NONE, books_make_date_graph, books_add_stock_extras);
+                                 books_add_date_extras, k_template_date_graph_frame);
+  written &= books_write_graph(root, "DRUT_Stock_Chart", 1, SERIES_NONE, books_make_date_graph, books_add_stock_extras,
+                               k_template_date_graph_frame);
   for (uint32_t type = 0; type < DRU_POINT_MAP_TEMPLATE_COUNT; ++type)
     written &= books_write_graph(root, DRU_POINT_MAP_TEMPLATE_NAMES[type], type, SERIES_NONE, books_make_graph,
                                  books_add_point_map);

@@ -360,9 +360,9 @@ void DRU_Graph_Image_Maker::DRU_apply_titles() {
   if (title_mode == DRU_TITLE_MODE_TWO_Y) {
     auto *multiple = dynamic_cast<HK_Multiple_Coordinate_Graph_Template *>(graph_template);
     if (!multiple) return;
-    if (x_title->length) multiple->HK_set_x_axis_title_at(x_title, 0);
-    if (y1_title->length) multiple->HK_set_y_axis_title_at(y1_title, 0);
-    if (y2_title->length) multiple->HK_set_y_axis_title_at(y2_title, 1);
+    if (x_title->length) multiple->set_HK_x_axis_title_at(x_title, 0);
+    if (y1_title->length) multiple->set_HK_y_axis_title_at(y1_title, 0);
+    if (y2_title->length) multiple->set_HK_y_axis_title_at(y2_title, 1);
     return;
   }
   auto *single = dynamic_cast<HK_Single_Coordinate_Graph_Template *>(graph_template);

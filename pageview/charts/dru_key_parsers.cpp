@@ -429,7 +429,7 @@ DRU_Function_Data_Parser *DRU_Function_Data_Parser::KOF_init() {
 }
 
 void DRU_Function_Data_Parser::DRU_read_points_from_text(KOG_Point_Array *points, KOF_String *text) {
-  HK_Function_Data_Text::HK_read_text_into_points_mode(text, points, DRU_PARSE_MODE_PLAIN);
+  HK_Function_Data_Text::HK_parse_point_text_into_mode(text, points, DRU_PARSE_MODE_PLAIN);
 }
 
 ZQ_DEFINE_CLASS(DRU_Scatter_Data_Parser, DRU_Two_Axis_Data_Parser, {}, {})
@@ -441,7 +441,7 @@ DRU_Scatter_Data_Parser *DRU_Scatter_Data_Parser::KOF_init() {
 }
 
 void DRU_Scatter_Data_Parser::DRU_read_points_from_text(KOG_Point_Array *points, KOF_String *text) {
-  HK_Scatter_Data_Text::HK_read_text_into_points_mode(text, points, DRU_PARSE_MODE_PLAIN);
+  HK_Scatter_Data_Text::HK_parse_point_text_into_mode(text, points, DRU_PARSE_MODE_PLAIN);
 }
 
 // ---- The parsers of the engine coders bound by name --------------------------

@@ -249,7 +249,7 @@ uint32_t DRU_Bar_Image_Maker::DRU_read_request() {
   DRU_Graph_Image_Maker::DRU_read_request();
   values->set_KOF_length(0);
   if (KOF_String *text = dru_simple_component(this, dru_simple_first_series_component))
-    HK_Bar_Chart_Listing::HK_parse_number_list_into_mode(text, values, HK_NUMBER_LIST_WITH_COMMAS);
+    HK_Bar_Chart_Listing::HK_read_values_from_text(values, text);
   return 2;
 }
 
@@ -303,7 +303,7 @@ void DRU_Bar_Image_Maker::DRU_make_bars() {
       }
     bar_listing->set_KOT_master(nullptr);
   }
-  if (values->length) bar_listing->HK_build_in_layer_values_colors(foreground, values, colors);
+  if (values->length) bar_listing->HK_make_bars_in_values_colors(foreground, values, colors);
 }
 
 void DRU_Bar_Image_Maker::DRU_render() {
@@ -369,7 +369,7 @@ DRU_Pie_Image_Maker *DRU_Pie_Image_Maker::init_DRU_with_request(DRU_Page_View_Re
 
 uint32_t DRU_Pie_Image_Maker::DRU_read_request() {
   values->set_KOF_length(0);
-  if (KOF_String *text = dru_simple_component(this, 0)) HK_Pie_Chart_Listing::HK_parse_number_list_into_mode(text, values, HK_NUMBER_LIST_WITH_COMMAS);
+  if (KOF_String *text = dru_simple_component(this, 0)) HK_Pie_Chart_Listing::HK_read_values_from_text(values, text);
   return 2;
 }
 
@@ -390,7 +390,7 @@ void DRU_Pie_Image_Maker::DRU_make_pie() {
   if (!values->length) return;
   const KOT_Rectangle frame = {{DRU_SIMPLE_PIE_MARGIN, DRU_SIMPLE_PIE_MARGIN},
                                {double(image_width) - DRU_SIMPLE_PIE_MARGIN, double(image_height) - DRU_SIMPLE_PIE_MARGIN}};
-  pie_listing->HK_build_in_layer_values_colors_in_rect(root, values, colors, frame);
+  pie_listing->HK_make_pie_in_values_colors_frame(root, values, colors, frame);
 }
 
 void DRU_Pie_Image_Maker::DRU_render() {

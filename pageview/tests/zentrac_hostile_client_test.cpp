@@ -162,9 +162,8 @@ class Zentrac_Hostile_Client : public ::testing::Test {
       log = home->path() + "/out.txt";
       pid = zentrac_start(home->path(), data, config, log, chosen);
       if (pid < 0) continue;
-      if (zentrac_wait([chosen] { return zentrac_port_answers(chosen); }, 60)) {
-        port = chosen;
-      } else {
+      port = zentrac_wait_serving(pid, log);
+      if (!port) {
         zentrac_stop(pid, log);
         pid = -1;
       }

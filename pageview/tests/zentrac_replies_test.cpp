@@ -126,12 +126,12 @@ struct Running_Zentrac {
     fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "sample_graph.zqibook", outside_book, fs::copy_options::recursive);
     log = home.path() + "/out.txt";
     for (int attempt = 0; attempt < 3; ++attempt) {
-      port = zentrac_free_base_port();
-      if (!port) return false;
-      pid = zentrac_start(home.path(), data, config, log, port, "", {outside_book.string()});
+      const uint16_t base = zentrac_free_base_port();
+      if (!base) return false;
+      pid = zentrac_start(home.path(), data, config, log, base, "", {outside_book.string()});
       if (pid < 0) return false;
-      const uint16_t at = port;
-      if (zentrac_wait([at] { return zentrac_port_answers(at); }, 60)) return true;
+      port = zentrac_wait_serving(pid, log);
+      if (port) return true;
       zentrac_stop(pid, log);
       pid = -1;
     }

@@ -111,6 +111,35 @@ inline bool zentrac_wait(const std::function<bool()> &condition, int seconds) {
   return true;
 }
 
+// How long a test waits for the program to serve: generous, for a
+// sanitizer build on a few loaded cores; the wait ends as soon as it serves.
+constexpr int ZENTRAC_SERVING_WAIT_SECONDS = 120;
+
+// The IPv4 port the program started with `pid` serves on, read from the
+// line it prints once its servers listen (after the books named on its
+// command line were opened): 0 when the program ended or did not serve in
+// time. Its own line, not a port that answers: another program may answer
+// on the port asked for while this one moved to its next channel.
+inline uint16_t zentrac_wait_serving(pid_t pid, const std::string &log, int seconds = ZENTRAC_SERVING_WAIT_SECONDS) {
+  static const std::string serving = "Serving Zentrac on http://127.0.0.1:";
+  uint16_t port = 0;
+  zentrac_wait(
+      [&] {
+        std::ifstream in(log);
+        const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = output.find(serving);
+        if (at != std::string::npos && output.find('\n', at) != std::string::npos) {
+          port = uint16_t(std::strtoul(output.c_str() + at + serving.size(), nullptr, 10));
+          return true;
+        }
+        // Ended without serving (not reaped: the caller still stops it).
+        siginfo_t info{};
+        return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+      },
+      seconds);
+  return port;
+}
+
 // Forks the program with its home, data and config folders set and its
 // output in the log; a port other than 0 moves its servers there, and a
 // resources root given replaces the one beside the program; the books

@@ -203,13 +203,13 @@ TEST(Zentrac_Web_Accounts, TheAccountCommandLogsInOverHttpAndTheExitLeavesNoSess
   std::string output;
   int status = -1;
   for (int attempt = 0; attempt < 3 && webuser_page.status == 0; ++attempt) {
-    const uint16_t port = zentrac_free_base_port();
-    ASSERT_NE(port, 0);
+    const uint16_t base_port = zentrac_free_base_port();
+    ASSERT_NE(base_port, 0);
     const std::string run_log = home.path() + "/run.txt";
-    const pid_t pid = run_program(home.path(), {"--run-root", root.string(), "--port", std::to_string(port)}, "",
-                                  run_log, true);
+    const pid_t pid = run_program(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)},
+                                  "", run_log, true);
     ASSERT_GT(pid, 0);
-    if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
+    if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
       const std::string base = "http://127.0.0.1:" + std::to_string(port);
       std::string form = login_form("webuser", "Web-user-pass1");
       webuser_page = fetch(base + "/direct", &form);

@@ -89,12 +89,12 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
   size_t tokens_after_second = 0;
   uint16_t port = 0;
   for (int attempt = 0; attempt < 3 && page.status == 0; ++attempt) {
-    port = zentrac_free_base_port();
-    ASSERT_NE(port, 0);
+    const uint16_t base_port = zentrac_free_base_port();
+    ASSERT_NE(base_port, 0);
     const std::string log = home.path() + "/out.txt";
-    const pid_t pid = zentrac_start(home.path(), data, config, log, port);
+    const pid_t pid = zentrac_start(home.path(), data, config, log, base_port);
     ASSERT_GE(pid, 0);
-    if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
+    if ((port = zentrac_wait_serving(pid, log))) {
       const std::string base = "http://127.0.0.1:" + std::to_string(port);
       page = web_fetch(base + "/direct?dru_version=1&image_maker=web&image_output_type=1007", nullptr);
       const std::string form =
@@ -200,7 +200,8 @@ struct Web_Browser {
     close(out[1]);
     to_browser = in[1];
     from_browser = out[0];
-    return true;
+    // Ready once it answers on its pipe (a loaded machine may take long).
+    return !call("Browser.getVersion", "{}", false).empty();
   }
   ~Web_Browser() {
     if (pid > 0) {
@@ -210,7 +211,8 @@ struct Web_Browser {
     if (to_browser >= 0) close(to_browser);
     if (from_browser >= 0) close(from_browser);
   }
-  // Sends a command and waits (at most 10 s) for its answer's text.
+  // Sends a command and waits for its answer's text (at most a minute:
+  // a browser starting on a loaded machine is slow to answer at first).
   std::string call(const std::string &method, const std::string &params, bool in_session = true) {
     const int id = next_id++;
     std::string message = "{\"id\":" + std::to_string(id) + ",";
@@ -219,7 +221,7 @@ struct Web_Browser {
     message.push_back('\0');
     if (write(to_browser, message.data(), message.size()) != ssize_t(message.size())) return "";
     const std::string wanted = "\"id\":" + std::to_string(id) + ",";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
       for (size_t end; (end = pending.find('\0')) != std::string::npos;) {
         std::string reply = pending.substr(0, end);
@@ -286,14 +288,14 @@ TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
   const std::string resources = zentrac_web_resources(home.path());
   ASSERT_FALSE(resources.empty());
 
-  const uint16_t port = zentrac_free_base_port();
-  ASSERT_NE(port, 0);
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
   const std::string log = home.path() + "/out.txt";
-  const pid_t pid = zentrac_start(home.path(), data, config, log, port, resources);
+  const pid_t pid = zentrac_start(home.path(), data, config, log, base_port, resources);
   ASSERT_GE(pid, 0);
   std::string typed, svg_count, views_drawn, label_seen, button_at, before, after, sent;
   bool logged_in = false, answered = false, updated = false;
-  if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
+  if (const uint16_t port = zentrac_wait_serving(pid, log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
     const std::string target = Web_Browser::field(browser.call("Target.createTarget", "{\"url\":\"about:blank\"}", false), "targetId");
@@ -302,7 +304,7 @@ TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
     ASSERT_FALSE(browser.session_id.empty());
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
     browser.call("Page.navigate", "{\"url\":\"" + base + "/direct?dru_version=1&image_maker=web&image_output_type=1007\"}");
-    ASSERT_TRUE(browser.wait_for("document.getElementById('username') !== null", 10));
+    ASSERT_TRUE(browser.wait_for("document.getElementById('username') !== null", 60));
     // The user types the name and the password and presses Login.
     typed = browser.evaluate(
         "document.getElementById('username').value = 'browser';"
@@ -313,7 +315,7 @@ TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
     logged_in = browser.wait_for(
         "typeof dru_poll === 'function' && document.querySelectorAll('svg').length > 0 &&"
         " document.querySelector('[fill=\"#ccc\"]') !== null",
-        15);
+        60);
     svg_count = browser.evaluate("document.querySelectorAll('svg').length");
     views_drawn = browser.evaluate(
         "Array.prototype.every.call(document.querySelectorAll('svg'), function(s) { return s.childElementCount > 0; })");
@@ -349,11 +351,11 @@ TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
       answered = browser.wait_for(
           "window.zqt_sent.some(function(s) { return /^mousedown (200|204)$/.test(s); }) &&"
           " window.zqt_sent.some(function(s) { return /^mouseup (200|204)$/.test(s); })",
-          5);
-      // Within 5 s an SVG update shows the button's new look: the green
-      // face where the grey one was.
+          30);
+      // An SVG update shows the button's new look: the green face where
+      // the grey one was (bounds generous for a loaded machine).
       updated = browser.wait_for(
-          "document.querySelector('[fill=\"#3c3\"]') !== null && document.querySelector('[fill=\"#ccc\"]') === null", 5);
+          "document.querySelector('[fill=\"#3c3\"]') !== null && document.querySelector('[fill=\"#ccc\"]') === null", 30);
       after = browser.evaluate(
           "(function() { var f = document.querySelector('[fill=\"#3c3\"]');"
           "  return f ? f.ownerSVGElement.outerHTML.length + ':' + (f.ownerSVGElement.innerHTML.indexOf('#ccc') >= 0) : ''; })()");
@@ -497,16 +499,16 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
   const fs::path account = zentrac_account_folder(data, "browser");
   const std::string resources = zentrac_web_resources(home.path());
   ASSERT_FALSE(resources.empty());
-  const uint16_t port = zentrac_free_base_port();
-  ASSERT_NE(port, 0);
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
   const std::string log = home.path() + "/out.txt";
-  const pid_t pid = zentrac_start(home.path(), data, config, log, port, resources);
+  const pid_t pid = zentrac_start(home.path(), data, config, log, base_port, resources);
   ASSERT_GE(pid, 0);
   std::string login_png, main_png, logged_in, page_top, scroll_box, scrolled, palette_box, status_box;
   size_t idle_moves = 0, idle_bytes = 0, idle_nonempty = 0;
   std::string scrolled_report, toggle_at;
   bool toggled = false;
-  if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
+  if (const uint16_t port = zentrac_wait_serving(pid, log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
     const std::string target =

@@ -1,5 +1,6 @@
 #include "platform/files/zqp_file_bookmark.h"
 
+#include "platform/files/zqp_configuration_folder.h"
 #include "platform/loader/zqp_optional_library.h"
 #include "platform/random/zqp_random.h"
 
@@ -80,18 +81,7 @@ bool bookmark_same_bytes(const char *a, const char *b, size_t length) {
 
 }  // namespace
 
-std::string ZQP_file_bookmark_key_path() {
-  const char *config = std::getenv("XDG_CONFIG_HOME");
-  std::string folder;
-  if (config && config[0] == '/') {
-    folder = config;
-  } else {
-    const char *home = std::getenv("HOME");
-    if (!home || home[0] != '/') return std::string();
-    folder = std::string(home) + "/.config";
-  }
-  return folder + "/quorvel/bookmark.key";
-}
+std::string ZQP_file_bookmark_key_path() { return ZQP_configuration_file("bookmark.key"); }
 
 std::string ZQP_file_bookmark_make(const std::string &path) {
   if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return std::string();

@@ -12,5 +12,8 @@ std::string ZQP_file_bookmark_make(const std::string &path);
 // The path a bookmark names when this user made it; empty otherwise.
 std::string ZQP_file_bookmark_resolve(const std::string &bookmark);
 // The file that holds the user's key:
-// "$XDG_CONFIG_HOME/quorvel/bookmark.key" (else "$HOME/.config/...").
+// "bookmark.key" in the suite's configuration folder
+// (ZQP_configuration_folder: "$XDG_CONFIG_HOME/Quorvel", else
+// "$HOME/.config/Quorvel"); a key an earlier build kept in "quorvel" there
+// is taken over once, so the bookmarks it made still resolve.
 std::string ZQP_file_bookmark_key_path();

@@ -1,5 +1,7 @@
 #include "platform/files/zqp_secret_store.h"
 
+#include "platform/files/zqp_configuration_folder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +16,6 @@
 namespace {
 
 std::mutex secret_store_mutex;
-
-std::string secret_store_folder() {
-  const char *config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return std::string(config) + "/quorvel";
-  const char *home = std::getenv("HOME");
-  return home && home[0] == '/' ? std::string(home) + "/.config/quorvel" : std::string();
-}
 
 std::string secret_store_hex(const std::string &value) {
   static const char digits[] = "0123456789abcdef";
@@ -103,10 +98,7 @@ bool secret_store_write(const std::string &path, const std::map<std::string, std
 
 }  // namespace
 
-std::string ZQP_secret_store_path() {
-  const std::string folder = secret_store_folder();
-  return folder.empty() ? std::string() : folder + "/secrets";
-}
+std::string ZQP_secret_store_path() { return ZQP_configuration_file("secrets"); }
 
 bool ZQP_secret_store_put(const std::string &name, const std::string &value) {
   if (!secret_store_name_ok(name)) return false;

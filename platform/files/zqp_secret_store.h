@@ -1,7 +1,8 @@
 // The user's secret store: small named secrets (a remembered password)
 // kept apart from the settings. They live in one file readable by the user
-// alone (mode 0600, its folder 0700): "secrets" in the "quorvel" folder of
-// the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
+// alone (mode 0600): "secrets" in the suite's configuration folder
+// (ZQP_configuration_folder: "Quorvel" in $XDG_CONFIG_HOME, else ~/.config;
+// a store an earlier build kept in "quorvel" there is taken over once).
 // Values are stored hex-encoded; writes go to a temporary file that is
 // renamed into place. A desktop keyring could later stand behind the same
 // three calls.

@@ -1,5 +1,7 @@
 #include "platform/serial/zqp_serial.h"
 
+#include "platform/serial/zqp_serial_speeds.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,35 +18,6 @@ namespace {
 std::mutex zqp_serial_mutex;
 std::string zqp_serial_class_folder = "/sys/class/tty";
 std::string zqp_serial_device_folder = "/dev";
-
-struct Zqp_Serial_Speed {
-  uint64_t speed;
-  speed_t code;
-};
-
-constexpr Zqp_Serial_Speed zqp_serial_speeds[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
-};
-
-bool zqp_serial_code_of(uint64_t speed, speed_t *code) {
-  for (const Zqp_Serial_Speed &s : zqp_serial_speeds)
-    if (s.speed == speed) {
-      *code = s.code;
-      return true;
-    }
-  return false;
-}
-
-uint64_t zqp_serial_speed_of(speed_t code) {
-  for (const Zqp_Serial_Speed &s : zqp_serial_speeds)
-    if (s.code == code) return s.speed;
-  return 0;
-}
 
 bool zqp_serial_read_text(const std::string &path, std::string *text) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -138,57 +111,49 @@ void ZQP_serial_close(int descriptor) {
   if (descriptor >= 0) close(descriptor);
 }
 
-bool ZQP_serial_is_standard_speed(uint64_t speed) {
-  speed_t code;
-  return zqp_serial_code_of(speed, &code);
-}
+bool ZQP_serial_is_standard_speed(uint64_t speed) { return ZQP_serial_table_has_speed(speed); }
+
+bool ZQP_serial_speed_is_possible(uint64_t speed) { return speed > 0 && speed <= ZQP_SERIAL_FASTEST_SPEED; }
 
 bool ZQP_serial_set_line(int descriptor, const ZQP_Serial_Line &line, std::string *report) {
-  speed_t in_code = B0, out_code = B0;
   for (uint64_t speed : {line.input_speed, line.output_speed}) {
-    if (!ZQP_serial_is_standard_speed(speed)) {
+    if (!ZQP_serial_speed_is_possible(speed)) {
       if (report) *report = "Serial speed " + std::to_string(speed) + " is not supported on this system.\n";
       return false;
     }
   }
-  zqp_serial_code_of(line.input_speed, &in_code);
-  zqp_serial_code_of(line.output_speed, &out_code);
-  struct termios settings;
-  if (tcgetattr(descriptor, &settings) != 0) {
-    if (report) *report = "Serial port attributes not set.\n";
-    return false;
+  ZQP_Serial_Line_Request request;
+  request.input_speed = static_cast<uint32_t>(line.input_speed);
+  request.output_speed = static_cast<uint32_t>(line.output_speed);
+  request.full_byte = line.full_byte;
+  request.parity = line.parity;
+  request.parity_odd = line.parity_odd;
+  uint32_t refused = 0;
+  switch (ZQP_serial_apply_line(descriptor, request, &refused)) {
+    case ZQP_SERIAL_LINE_SET: return true;
+    case ZQP_SERIAL_SPEED_REFUSED:
+      if (report) *report = "Serial speed " + std::to_string(refused) + " is not supported by the port.\n";
+      return false;
+    case ZQP_SERIAL_LINE_NOT_SET: break;
   }
-  cfmakeraw(&settings);
-  settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD);
-  settings.c_cflag |= CLOCAL | CREAD | (line.full_byte ? CS8 : CS7);
-  if (line.parity) settings.c_cflag |= PARENB;
-  if (line.parity_odd) settings.c_cflag |= PARODD;
-  cfsetispeed(&settings, in_code);
-  cfsetospeed(&settings, out_code);
-  if (tcsetattr(descriptor, TCSANOW, &settings) != 0) {
-    if (report) *report = "Serial port attributes not set.\n";
-    return false;
-  }
-  return true;
+  if (report) *report = "Serial port attributes not set.\n";
+  return false;
 }
 
 uint64_t ZQP_serial_input_speed(int descriptor) {
-  struct termios settings;
-  if (tcgetattr(descriptor, &settings) != 0) return 0;
-  return zqp_serial_speed_of(cfgetispeed(&settings));
+  uint64_t speed = 0;
+  return ZQP_serial_read_speeds(descriptor, &speed, nullptr) ? speed : 0;
 }
 
 uint64_t ZQP_serial_output_speed(int descriptor) {
-  struct termios settings;
-  if (tcgetattr(descriptor, &settings) != 0) return 0;
-  return zqp_serial_speed_of(cfgetospeed(&settings));
+  uint64_t speed = 0;
+  return ZQP_serial_read_speeds(descriptor, nullptr, &speed) ? speed : 0;
 }
 
 bool ZQP_serial_read_line(int descriptor, ZQP_Serial_Line *line) {
   struct termios settings;
   if (!line || tcgetattr(descriptor, &settings) != 0) return false;
-  line->input_speed = zqp_serial_speed_of(cfgetispeed(&settings));
-  line->output_speed = zqp_serial_speed_of(cfgetospeed(&settings));
+  if (!ZQP_serial_read_speeds(descriptor, &line->input_speed, &line->output_speed)) return false;
   line->full_byte = (settings.c_cflag & CSIZE) == CS8;
   line->parity = (settings.c_cflag & PARENB) != 0;
   line->parity_odd = (settings.c_cflag & PARODD) != 0;

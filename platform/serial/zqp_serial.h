@@ -2,9 +2,10 @@
 // class folder ("/sys/class/tty", a setting so tests read fixtures), one
 // entry per port that has a device behind it; opening a port without
 // making it the controlling terminal, raw line settings with the
-// character size and parity asked for, and the standard speeds. A speed
-// the kernel's termios table lacks (7200, 14400, 28800, 76800 among them)
-// is refused with a report naming it.
+// character size and parity asked for, and any speed: one the kernel's
+// termios table lacks (7200, 14400, 28800, 76800 among them) is given by
+// its number. A speed the port does not take, or takes but does not hold,
+// is refused with a report naming it and the line left as it was.
 #pragma once
 
 #include <stdint.h>
@@ -36,8 +37,13 @@ std::vector<ZQP_Serial_Port> ZQP_list_serial_ports(void);
 int ZQP_serial_open(const char *path);
 void ZQP_serial_close(int descriptor);
 
-// Whether termios has the speed.
+// Whether the termios table has the speed.
 bool ZQP_serial_is_standard_speed(uint64_t speed);
+// The fastest speed asked of a port (bits per second).
+inline constexpr uint64_t ZQP_SERIAL_FASTEST_SPEED = 4000000;
+// Whether a speed may be asked of a port at all (1 to the fastest); the
+// port itself may still refuse it.
+bool ZQP_serial_speed_is_possible(uint64_t speed);
 
 struct ZQP_Serial_Line {
   uint64_t input_speed = 115200;
@@ -47,9 +53,11 @@ struct ZQP_Serial_Line {
   bool parity_odd = false;
 };
 
-// Raw mode (cfmakeraw), the character size, parity and speeds, applied at
-// once. NO with `report` set when a speed is refused or the port refuses
-// the settings.
+// Raw mode, the character size, parity and speeds, applied at once. NO
+// with `report` set when a speed is refused ("Serial speed N is not
+// supported on this system." for one never possible, "... by the port."
+// for one the port refuses or does not hold) or the port refuses the
+// settings.
 bool ZQP_serial_set_line(int descriptor, const ZQP_Serial_Line &line, std::string *report);
 // The speeds now set (0 when they cannot be read).
 uint64_t ZQP_serial_input_speed(int descriptor);

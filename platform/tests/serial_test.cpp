@@ -92,15 +92,36 @@ TEST(Serial_Ports, LineSettingsOnAPseudoTerminal) {
   // (A pseudo-terminal keeps 8 bits without parity whatever it is told,
   // so the character size and parity are not read back here.)
 
-  // Speeds the termios table lacks are refused, naming the speed, and the
-  // line stays as it was.
-  for (uint64_t speed : {7200u, 14400u, 28800u, 76800u}) {
+  // Speeds the termios table lacks are set by their number and read back
+  // as set, and a standard speed after them is a standard code again.
+  for (uint64_t speed : {7200u, 14400u, 28800u, 76800u, 115200u}) {
     line.input_speed = line.output_speed = speed;
     report.clear();
-    EXPECT_FALSE(ZQP_serial_set_line(pty.slave, line, &report));
-    EXPECT_NE(report.find(std::to_string(speed)), std::string::npos) << report;
-    EXPECT_EQ(ZQP_serial_input_speed(pty.slave), 9600u);
+    EXPECT_TRUE(ZQP_serial_set_line(pty.slave, line, &report)) << speed << ": " << report;
+    EXPECT_EQ(ZQP_serial_input_speed(pty.slave), speed);
+    EXPECT_EQ(ZQP_serial_output_speed(pty.slave), speed);
+    ASSERT_TRUE(ZQP_serial_read_line(pty.slave, &read));
+    EXPECT_EQ(read.input_speed, speed);
+    EXPECT_EQ(read.output_speed, speed);
+    EXPECT_EQ(ZQP_serial_is_standard_speed(speed), speed == 115200u) << speed;
   }
+  // A speed no port can be asked for is refused by name, the line as it
+  // was.
+  for (uint64_t speed : {uint64_t(0), uint64_t(4000001), uint64_t(1) << 40}) {
+    line.input_speed = line.output_speed = speed;
+    report.clear();
+    EXPECT_FALSE(ZQP_serial_set_line(pty.slave, line, &report)) << speed;
+    EXPECT_EQ(report, "Serial speed " + std::to_string(speed) + " is not supported on this system.\n");
+    EXPECT_EQ(ZQP_serial_input_speed(pty.slave), 115200u);
+  }
+  // A descriptor that is not a terminal sets nothing.
+  report.clear();
+  line.input_speed = line.output_speed = 14400;
+  const int not_a_terminal = open("/dev/null", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(not_a_terminal, 0);
+  EXPECT_FALSE(ZQP_serial_set_line(not_a_terminal, line, &report));
+  close(not_a_terminal);
+  EXPECT_EQ(report, "Serial port attributes not set.\n");
   EXPECT_TRUE(ZQP_serial_is_standard_speed(115200));
   EXPECT_EQ(ZQP_serial_open(""), -1);
 }

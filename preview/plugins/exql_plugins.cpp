@@ -8,6 +8,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
+#include "foundation/files/kof_path_confinement.h"
 #include "preview/quicklook/zqql_platform.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -64,7 +65,10 @@ bool EXQL_open_book(const std::string &url, EXQL_Opened_Book *book, EXQL_Error *
   auto *file = (new KOF_File)->KOF_init();
   file->KOF_set_path_text(path);
   file->KOF_refresh_attributes();
-  if (!file->get_KOF_exists()) {
+  // A book holding a FIFO, device or socket, or a link out of it, is not
+  // read (as the thumbnail generator refuses it).
+  const std::string refusal = file->get_KOF_exists() ? KOF_folder_tree_refusal(path) : std::string("missing");
+  if (!refusal.empty()) {
     file->KOF_release();
     exql_fail(url, error);
     return false;

@@ -7,6 +7,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
+#include "foundation/files/kof_path_confinement.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -15,8 +16,10 @@
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern "C" {
 const double QuorvelQuickLookVersionNumber = 1.0;
@@ -42,6 +45,14 @@ void zqql_draw(ZQQL_Request *request, const ZQQL_URL *url) {
   file->KOF_set_path_text(path);
   file->KOF_refresh_attributes();
   if (!file->get_KOF_exists()) return;
+  // Only a book of regular files and folders is read: a FIFO, device or
+  // socket, or a page folder or file that links out of the book, refuses
+  // the whole book (nothing is drawn).
+  const std::string refusal = KOF_folder_tree_refusal(path);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "Book %s is not read: %s\n", path, refusal.c_str());
+    return;
+  }
   // The engine's set-up and the font pool the page's labels are drawn with.
   HK_prepare_drawing();
   ZQ_Ref<ZDAQ_DAQ_User_Facilities> facility(static_cast<ZDAQ_DAQ_User_Facilities *>(

@@ -19,6 +19,7 @@
 #include <cairo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -174,12 +176,85 @@ TEST_F(Zqqlt_Book, TheThumbnailerWritesAPngOfTheAskedSizeOrFailsWithoutAFile) {
   EXPECT_NE(err.find("absent/thumb.png"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(folder.file("absent")));
 
+  // Asked for, the usage goes to standard output with status 0; a bad
+  // command line puts it on standard error with status 2.
   struct Case {
     std::string arguments;
     int status;
-  } cases[] = {{"", 2}, {"-s 0 a b", 2}, {"-s 12x a b", 2}, {"-s 128 only-one", 2}, {"--attributes", 2},
-               {"--attributes http://x/y.zqibook", 4}};
-  for (const Case &c : cases) EXPECT_EQ(zqqlt_run(c.arguments, nullptr, nullptr), c.status) << c.arguments;
+    bool usage_out, usage_err;
+  } cases[] = {{"", 2, false, true},           {"-s 0 a b", 2, false, true},
+               {"-s 12x a b", 2, false, true}, {"-s 128 only-one", 2, false, true},
+               {"--attributes", 2, false, true}, {"--attributes http://x/y.zqibook", 4, false, false},
+               {"--help", 0, true, false},     {"-h", 0, true, false},
+               {"--help extra", 2, false, true}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(zqqlt_run(c.arguments, &out, &err), c.status) << c.arguments;
+    EXPECT_EQ(out.find("usage: zentrac-thumbnailer [--time-limit SECONDS] -s SIZE INPUT OUTPUT") == 0, c.usage_out) << c.arguments << ": " << out;
+    EXPECT_EQ(err.find("usage: zentrac-thumbnailer") == 0, c.usage_err) << c.arguments << ": " << err;
+  }
+}
+
+// A book holding a FIFO (which would block whoever opens it), or a page
+// folder or file that links out of the book, is refused whole: status 4
+// naming the book, no PNG, and the program ends (a FIFO never makes it
+// wait for its time limit, status 5). The time limit's own argument is
+// checked like the size.
+TEST_F(Zqqlt_Book, TheThumbnailerRefusesABookWithAFifoOrALinkOutWithinItsTimeLimit) {
+  namespace fs = std::filesystem;
+  const std::string outside = folder.file("outside");
+  fs::create_directories(outside);
+  fs::copy(book + "/page1.page", outside + "/page1.page", fs::copy_options::recursive);
+  struct Case {
+    const char *name;
+    std::function<void(const std::string &)> spoil;
+  } cases[] = {
+      {"a FIFO beside the pages", [](const std::string &b) { ASSERT_EQ(mkfifo((b + "/notes").c_str(), 0600), 0); }},
+      {"a FIFO as the format file",
+       [](const std::string &b) {
+         fs::remove(b + "/format");
+         ASSERT_EQ(mkfifo((b + "/format").c_str(), 0600), 0);
+       }},
+      {"a FIFO as the page's record",
+       [](const std::string &b) {
+         fs::remove(b + "/page1.page/page.zqidefinition");
+         ASSERT_EQ(mkfifo((b + "/page1.page/page.zqidefinition").c_str(), 0600), 0);
+       }},
+      {"a page folder that links out",
+       [&](const std::string &b) {
+         fs::remove_all(b + "/page1.page");
+         fs::create_directory_symlink(outside + "/page1.page", b + "/page1.page");
+       }},
+      {"a file that links out",
+       [&](const std::string &b) {
+         std::ofstream(outside + "/secret") << "secret";
+         fs::create_symlink(outside + "/secret", b + "/page1.page/secret");
+       }},
+  };
+  for (const Case &c : cases) {
+    const std::string spoiled = folder.file(std::string("spoiled_") + std::to_string(&c - cases) + ".zqibook");
+    fs::copy(book, spoiled, fs::copy_options::recursive);
+    c.spoil(spoiled);
+    const std::string png = spoiled + ".png";
+    std::string out, err;
+    EXPECT_EQ(zqqlt_run("--time-limit 30 -s 64 " + spoiled + " " + png, &out, &err), 4) << c.name << ": " << err;
+    EXPECT_NE(err.find(spoiled), std::string::npos) << c.name << ": " << err;
+    EXPECT_FALSE(fs::exists(png)) << c.name;
+    EXPECT_EQ(zqqlt_run("--time-limit 30 --attributes " + spoiled, &out, &err), 4) << c.name << ": " << err;
+    EXPECT_EQ(out, "") << c.name;
+  }
+  // The same book unspoiled, under a time limit, is drawn.
+  std::string out, err;
+  EXPECT_EQ(zqqlt_run("--time-limit 30 -s 64 " + book + " " + folder.file("kept.png"), &out, &err), 0) << err;
+  struct Arguments {
+    std::string text;
+    int status;
+  } arguments[] = {{"--time-limit", 2},
+                   {"--time-limit 0 -s 64 a b", 2},
+                   {"--time-limit 3601 -s 64 a b", 2},
+                   {"--time-limit 2x -s 64 a b", 2},
+                   {"--time-limit -s 64 a b", 2},
+                   {"--time-limit 5 --time-limit 5 -s 64 a b", 2}};
+  for (const Arguments &a : arguments) EXPECT_EQ(zqqlt_run(a.text, nullptr, nullptr), a.status) << a.text;
 }
 
 TEST_F(Zqqlt_Book, TheThumbnailerPrintsTheIndexAttributesWithEscapedLineFeeds) {

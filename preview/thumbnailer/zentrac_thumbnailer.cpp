@@ -2,14 +2,20 @@
 // managers (the freedesktop thumbnailer convention), and the book's index
 // attributes for a desktop indexer's external filter.
 //
-//   zentrac-thumbnailer -s SIZE INPUT OUTPUT   the PNG's longer side is SIZE
-//   zentrac-thumbnailer --attributes INPUT     "key: value" lines
+//   zentrac-thumbnailer [--time-limit SECONDS] -s SIZE INPUT OUTPUT
+//                                             the PNG's longer side is SIZE
+//   zentrac-thumbnailer [--time-limit SECONDS] --attributes INPUT
+//                                             "key: value" lines
+//   zentrac-thumbnailer --help                 the usage on standard output
 //
-// INPUT is a path or a file URI. Exit status: 0 done; 2 a bad command
-// line; 4 the book cannot be read (not a file URL, missing, undecodable),
-// with one line on standard error naming it; 1 the output cannot be
-// written. The PNG is written beside OUTPUT and renamed into place, so a
-// failure leaves no file.
+// INPUT is a path or a file URI. Exit status: 0 done (--help as well); 2 a
+// bad command line; 4 the book cannot be read (not a file URL, missing,
+// undecodable, holding a FIFO, device or socket, or a file or folder that
+// links out of the book), with one line on standard error naming it; 1 the
+// output cannot be written; 5 the work took longer than its time limit (1
+// to 3600 seconds, default 5), with a line on standard error. The PNG is
+// written beside OUTPUT and renamed into place, so a failure leaves no
+// file.
 #include "preview/plugins/exql_plugins.h"
 #include "preview/quicklook/zqql_thumbnail_file.h"
 
@@ -20,15 +26,68 @@
 #include <filesystem>
 #include <string>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int k_thumbnailer_done = ZQQL_THUMBNAIL_WRITTEN;
 constexpr int k_thumbnailer_usage = ZQQL_THUMBNAIL_BAD_SIZE;
 constexpr int k_thumbnailer_unreadable = ZQQL_THUMBNAIL_UNREADABLE;
+constexpr int k_thumbnailer_timed_out = 5;
+constexpr long k_thumbnailer_default_time_limit = 5;
+constexpr long k_thumbnailer_longest_time_limit = 3600;
 
+// The time limit's end: whatever the work was doing, the process ends
+// (only async-signal-safe calls here).
+void thumbnailer_time_limit_reached(int) {
+  static const char line[] = "zentrac-thumbnailer: time limit reached, no thumbnail\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
+  (void)ignored;
+  ::_exit(k_thumbnailer_timed_out);
+}
+
+void thumbnailer_start_time_limit(long seconds) {
+  struct sigaction action {};
+  action.sa_handler = &thumbnailer_time_limit_reached;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, nullptr);
+  alarm(static_cast<unsigned>(seconds));
+}
+
+// A whole number in [low, high], else -1.
+long thumbnailer_number_argument(const char *text, long low, long high) {
+  char *end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || !end || end == text || *end != '\0' || value < low || value > high) return -1;
+  return value;
+}
+
+constexpr const char *k_thumbnailer_usage_text =
+    "usage: zentrac-thumbnailer [--time-limit SECONDS] -s SIZE INPUT OUTPUT\n"
+    "       zentrac-thumbnailer [--time-limit SECONDS] --attributes INPUT\n"
+    "       zentrac-thumbnailer --help\n";
+
+// A bad command line: the usage on standard error.
 int thumbnailer_usage() {
-  std::fputs("usage: zentrac-thumbnailer -s SIZE INPUT OUTPUT\n       zentrac-thumbnailer --attributes INPUT\n", stderr);
+  std::fputs(k_thumbnailer_usage_text, stderr);
   return k_thumbnailer_usage;
+}
+
+// Asked for: the usage, with what the forms do, on standard output.
+int thumbnailer_help() {
+  std::fputs(k_thumbnailer_usage_text, stdout);
+  std::fputs("\n"
+             "-s SIZE INPUT OUTPUT   writes a PNG of the book's first page, its longer side\n"
+             "                       SIZE pixels, at OUTPUT (a file manager's thumbnail)\n"
+             "--attributes INPUT     prints the book's page size, page count, title and\n"
+             "                       description as \"key: value\" lines\n"
+             "INPUT is a path or a file URI of a book folder (*.zqibook).\n"
+             "Exit status: 0 done, 1 the output cannot be written, 2 a bad command line,\n"
+             "4 the book cannot be read.\n",
+             stdout);
+  return k_thumbnailer_done;
 }
 
 // A path becomes absolute (as the generator takes paths); a URI stays.
@@ -96,13 +155,20 @@ int thumbnailer_thumbnail(uint32_t size, const std::string &input, const std::st
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return thumbnailer_help();
+  long time_limit = k_thumbnailer_default_time_limit;
+  if (argc >= 3 && std::strcmp(argv[1], "--time-limit") == 0) {
+    time_limit = thumbnailer_number_argument(argv[2], 1, k_thumbnailer_longest_time_limit);
+    if (time_limit < 0) return thumbnailer_usage();
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
+  thumbnailer_start_time_limit(time_limit);
   if (argc == 3 && std::strcmp(argv[1], "--attributes") == 0) return thumbnailer_attributes(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "-s") == 0) {
-    char *end = nullptr;
-    errno = 0;
-    const long size = std::strtol(argv[2], &end, 10);
-    if (errno != 0 || !end || *end != '\0' || size < 1 || size > long(ZQQL_THUMBNAIL_SIZE_LIMIT))
-      return thumbnailer_usage();
+    const long size = thumbnailer_number_argument(argv[2], 1, long(ZQQL_THUMBNAIL_SIZE_LIMIT));
+    if (size < 0) return thumbnailer_usage();
     if (argv[3][0] == '\0' || argv[4][0] == '\0') return thumbnailer_usage();
     return thumbnailer_thumbnail(uint32_t(size), argv[3], argv[4]);
   }

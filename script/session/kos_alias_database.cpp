@@ -96,7 +96,8 @@ uint8_t KOS_Alias_Database::KOS_read_alias_table() {
   std::string path;
   if (const char *found = KOS_bundle_resource_path(get_KOF_class(), "KOS_Alias_Database", "table")) path = found;
   if (path.empty() && k_alias_library_resources[0]) {
-    std::string candidate = std::string(k_alias_library_resources) + "/KOS_Alias_Database.table";
+    std::string candidate(k_alias_library_resources);
+    candidate.append("/KOS_Alias_Database.table");
     if (std::ifstream(candidate).good()) path = candidate;
   }
   if (path.empty()) {

@@ -53,6 +53,8 @@ class EX_Array_Data : public EX_Data {
 
   ZQ_Class *get_EX_factory_class() { return EX_factory_class; }
   void set_EX_factory_class(ZQ_Class *cls) { EX_factory_class = cls; }
+  // The property name the chart tasks send.
+  void setEX_factory_class(ZQ_Class *cls) { set_EX_factory_class(cls); }
   uint32_t get_EX_selected_array_index() { return EX_selected_array_index; }
   void set_EX_selected_array_index(uint32_t i) { EX_selected_array_index = i; }
   EX_Data **get_EX_data_c_array() { return EX_data_c_array; }

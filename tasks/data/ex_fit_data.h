@@ -73,4 +73,11 @@ class EX_Polynomial_Data : public EX_2D_Points_Data {
   void set_EX_a4(double v) { EX_a4 = v; }
   double get_EX_a5() { return EX_a5; }
   void set_EX_a5(double v) { EX_a5 = v; }
+  // The coefficients' property names the chart tasks send.
+  void setEX_a0(double v) { set_EX_a0(v); }
+  void setEX_a1(double v) { set_EX_a1(v); }
+  void setEX_a2(double v) { set_EX_a2(v); }
+  void setEX_a3(double v) { set_EX_a3(v); }
+  void setEX_a4(double v) { set_EX_a4(v); }
+  void setEX_a5(double v) { set_EX_a5(v); }
 };

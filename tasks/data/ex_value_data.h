@@ -70,6 +70,8 @@ class EX_Z_Values_Data : public EX_Scalars_Data {
   double *EX_z_values() { return EX_scalars.data(); }
   uint32_t get_EX_x_length() { return EX_x_length; }
   void set_EX_x_length(uint32_t v) { EX_x_length = v; }
+  // The property name the chart tasks send.
+  void setEX_x_length(uint32_t v) { set_EX_x_length(v); }
   uint32_t get_EX_y_length() { return EX_y_length; }
   void set_EX_y_length(uint32_t v) { EX_y_length = v; }
   double get_EX_z_minimum() { return EX_z_minimum; }
@@ -110,6 +112,8 @@ class EX_Density_Data : public EX_Scalars_Data {
   double *EX_density_values() { return EX_scalars.data(); }
   uint32_t get_EX_x_length() { return EX_x_length; }
   void set_EX_x_length(uint32_t v) { EX_x_length = v; }
+  // The property name the chart tasks send.
+  void setEX_x_length(uint32_t v) { set_EX_x_length(v); }
   uint32_t get_EX_y_length() { return EX_y_length; }
   void set_EX_y_length(uint32_t v) { EX_y_length = v; }
   uint32_t get_EX_z_length() { return EX_z_length; }

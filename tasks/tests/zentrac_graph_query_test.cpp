@@ -187,12 +187,12 @@ TEST(Zentrac_Graph_Query, ThePointsGraphQueryIsAnsweredAsTheLineChartOfItsData) 
   ZQ_Temporary_Folder home{"zentrac_graph_query"};
   const std::filesystem::path data = std::filesystem::path(home.path()) / "data";
   const std::filesystem::path config = std::filesystem::path(home.path()) / "config";
-  const uint16_t port = zentrac_free_base_port();
-  ASSERT_NE(port, 0);
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
   const std::string log = home.file("out.txt");
-  const pid_t pid = zentrac_start(home.path(), data, config, log, port);
+  const pid_t pid = zentrac_start(home.path(), data, config, log, base_port);
   ASSERT_GE(pid, 0);
-  zentrac_wait([&] { return zentrac_port_answers(port); }, 60);
+  const uint16_t port = zentrac_wait_serving(pid, log);
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&chart&1&640,480";
   curl_global_init(CURL_GLOBAL_DEFAULT);
   const auto up = fetch(base + rising);

@@ -126,12 +126,18 @@ ZQ_Class *KOT_registered_class_named(const char *characters, uint32_t length) {
   return KOT_decodable_class_for_characters(characters, length);
 }
 
-void KOT_set_decodable_class_log_handler(KOT_Class_Log_Handler handler) {
-  ZQP_set_system_log_sink(handler);
-}
+namespace {
+std::atomic<KOT_Class_Log_Handler> decodable_class_log_handler{nullptr};
+}  // namespace
+
+void KOT_set_decodable_class_log_handler(KOT_Class_Log_Handler handler) { decodable_class_log_handler.store(handler); }
 
 void KOT_log_decodable_class_line(const char *line) {
-  ZQP_system_log(line);
+  if (KOT_Class_Log_Handler handler = decodable_class_log_handler.load()) return handler(line);
+  // The registry's notes are developer notes: they go to the system log
+  // where there is one, and are dropped where its lines would land on
+  // standard error (a program asks for them there with its own handler).
+  if (ZQP_system_log_is_present()) ZQP_system_log(line);
 }
 
 #include "foundation/collections/kof_string.h"

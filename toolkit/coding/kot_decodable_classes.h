@@ -46,7 +46,10 @@ extern "C" ZQ_Class *KOT_registered_class_named(const char *characters, uint32_t
 extern "C" ZQ_Class *KOT_decodable_class_for_name(KOF_String *name);
 inline ZQ_Class *KOT_decodable_class_named(KOF_String *name) { return KOT_decodable_class_for_name(name); }
 
-// Where the registry's log lines go: nil restores the system log.
+// Where the registry's log lines go (the registry's own handler; other
+// system log lines are not affected): nil restores the default, the system
+// log where there is one and nowhere where its lines would land on standard
+// error.
 typedef void (*KOT_Class_Log_Handler)(const char *line);
 void KOT_set_decodable_class_log_handler(KOT_Class_Log_Handler handler);
 // Writes one line through the registry's log.

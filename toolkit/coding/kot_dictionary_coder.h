@@ -558,6 +558,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void set_KOT_document(ZQ_Root *value) { document = value; }
   ZQ_Root *get_KOT_owner() const { return owner; }
   void set_KOT_owner(ZQ_Root *value) { owner = value; }
+  // The decoders' name of the owner a decoded object takes.
+  ZQ_Root *get_KOT_coder_owner() const { return get_KOT_owner(); }
   ZQ_Root *get_KOT_context() const { return context_object; }
   void set_KOT_context(ZQ_Root *value) { context_object = value; }
   ZQ_Root *get_KOT_coder_name_table() const { return name_table; }

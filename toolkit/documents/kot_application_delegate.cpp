@@ -165,9 +165,13 @@ uint8_t KOT_Application_Delegate::applicationShouldHandleReopen_hasVisibleWindow
 
 uint32_t KOT_Application_Delegate::applicationShouldTerminate(ZQ_Root *) {
   if (!user_facility) return KOT_TERMINATE_NOW;
+  // The inspector lets go of its editors first: the review closes the
+  // documents, and with them the editors the inspector shows (the page's
+  // view editor, say), which the inspector does not hold. A quit the user
+  // cancels leaves the inspector closed.
+  if (shared_inspector) shared_inspector->KOT_close_inspector();
   KOT_Document_Manager *manager = delegate_manager_of(user_facility);
   if (manager && !manager->KOTN_review_unsaved_documents()) return KOT_TERMINATE_CANCEL;
-  if (shared_inspector) shared_inspector->KOT_close_inspector();
   ZQ_Root *companion = user_facility->get_KOT_application_companion();
   ZQ_Root *edit = kot_loose_object(companion, "get_KOT_application_edit_object");
   if (kot_loose_number(edit, "get_KOT_is_logged_in", 0)) kot_loose_void(edit, "KOT_logout");

@@ -135,6 +135,8 @@ class KOT_Document : public KOT_Controls_Holder {
 
   // ---- Abstract operations (the engine's document provides them) ----
   virtual void KOTN_set_window_type_display(uint32_t type, uint8_t display);
+  // The Window menu's name of the same setting.
+  void set_KOTN_window_type_flag(uint32_t type, uint8_t display) { KOTN_set_window_type_display(type, display); }
   virtual void KOTN_write_to_dictionary_path(KOF_String *path);
   virtual ZQ_Root *KOTN_pdf_representation();
   virtual void HK_fit_window_to_page();
@@ -309,6 +311,8 @@ class KOT_Document : public KOT_Controls_Holder {
   uint8_t get_KOTN_is_changed() const { return is_changed; }
   void set_KOTN_is_changed(uint8_t value) { is_changed = value; }
   uint8_t get_KOTN_has_saved_path() const { return has_saved_path; }
+  // The menus' name: the document has been saved to a path.
+  uint8_t get_KOTN_is_saved() const { return get_KOTN_has_saved_path(); }
   void set_KOTN_has_saved_path(uint8_t value) { has_saved_path = value; }
   uint8_t get_KOTN_does_expand_pages() const { return does_expand_pages; }
   void set_KOTN_does_expand_pages(uint8_t value) { does_expand_pages = value; }
@@ -318,6 +322,8 @@ class KOT_Document : public KOT_Controls_Holder {
   void set_KOTN_does_auto_save(uint8_t value) { does_auto_save = value; }
   uint32_t get_KOTN_caution_notice() const { return caution_notice; }
   void set_KOTN_caution_notice(uint32_t value) { caution_notice = value; }
+  uint32_t get_KOTN_does_use_caution_notice() const { return get_KOTN_caution_notice(); }
+  void set_KOTN_does_use_caution_notice(uint32_t value) { set_KOTN_caution_notice(value); }
   // Whether editing shows its caution notices (the caution-notice value is
   // not 0); the graphics ask this by name.
   uint8_t get_KOT_shows_caution_notices() const { return caution_notice != 0; }
@@ -349,6 +355,8 @@ class KOT_Document : public KOT_Controls_Holder {
   ZQ_Root *get_KOTN_bookmark_access() const { return bookmark_access; }
   // Retains the bookmark; its access is ended with the document.
   void set_KOTN_bookmark_access(ZQ_Root *value);
+  // The Recent menu's name of the kept access to the document's file.
+  void set_KOTN_security_scoped_url(ZQ_Root *value) { set_KOTN_bookmark_access(value); }
   // The attachment list (a selector manager): stored as handed in (the
   // document releases it at the end, except for window types 3 to 6).
   ZQ_Root *get_KOT_attachment_list() const { return attachment_list; }

@@ -231,7 +231,7 @@ uint32_t KOT_Document_Folder::KOTN_check_book_quiet_level(KOF_File *file, uint32
     return KOT_BOOK_CHECK_NOT_BOOK;
   }
   std::string format_path = where + "/format";
-  int fd = ::open(format_path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = KOF_open_regular_file_for_reading(format_path);
   if (fd < 0) {
     if (quiet_level <= 2) print_line(out, "Format file cannot be read; name: ", format_path);
     return KOT_BOOK_CHECK_NOT_BOOK;

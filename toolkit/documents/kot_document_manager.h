@@ -112,6 +112,8 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   // The File menu's open panel (several books, starting in the last
   // opened folder) and its completion.
   void KOTN_run_open_panel(ZQ_Root *sender);
+  // The File menu's name of the open panel.
+  void KOTN_open_document(ZQ_Root *sender) { KOTN_run_open_panel(sender); }
   void KOTN_open_panel_did_end(ZQ_Root *panel);
   // The panels made on first use and pointed at their start folder; the
   // caller runs them.
@@ -201,6 +203,7 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   KOF_String *get_KOTN_last_saved_directory() const { return last_saved_directory; }
   KOF_String *get_KOTN_last_saved_to_directory() const { return last_saved_to_directory; }
   KOF_String *get_KOTN_standard_folder_path() const { return standard_folder_path; }
+  KOF_String *get_KOTN_standard_directory_path() const { return get_KOTN_standard_folder_path(); }
   KOF_String *get_KOTN_document_icon_name() const { return document_icon_name; }
   void set_KOTN_document_icon_name(KOF_String *value);
   uint8_t get_KOTN_has_opened_document() const { return has_opened_document; }

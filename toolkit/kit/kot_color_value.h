@@ -128,6 +128,8 @@ class KOT_Color_Value : public ZQ_Root {
     color.index = -1;
   }
   void KOT_copy_from_color(KOT_Color_Value *other);
+  // The graphs' name of the same copy.
+  void KOT_set_from_color(KOT_Color_Value *other) { KOT_copy_from_color(other); }
   uint8_t KOT_is_equal_to_color(KOT_Color_Value *other);
 
   // Components in RGB terms for RGB, CMYK and gray codes; -1 otherwise.

@@ -103,10 +103,10 @@ class KOT_Drawing_Device : public KOT_Drawing_Device_Interface {
                                                       KOT_Rectangle) override {}
   void KOT_end_embedded_view_kind(ZQ_Root *, uint32_t) override {}
   virtual void KOT_begin_scrolling_view_frame_bounds_offset(ZQ_Root *, KOT_Rectangle, KOT_Rectangle, KOT_Point) {}
-  virtual void KOT_end_scrolling_view(ZQ_Root *) {}
+  void KOT_end_scrolling_view(ZQ_Root *) override {}
   virtual void KOT_begin_overflow_block_kind_color_frame_bounds(ZQ_Root *, uint32_t, ZQ_Root *, KOT_Rectangle,
                                                                KOT_Rectangle) {}
-  virtual void KOT_end_overflow_block() {}
+  void KOT_end_overflow_block() override {}
   void KOT_draw_view_content(ZQ_Root *) override {}
 };
 

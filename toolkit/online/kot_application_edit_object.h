@@ -15,6 +15,7 @@
 // value is moved there and erased.
 #pragma once
 
+#include "foundation/core/zq_version.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/online/kot_server_transfer.h"
 
@@ -42,7 +43,7 @@ enum KOT_Login_Host_Type : uint32_t {
 };
 
 // The welcome window's version of this build.
-constexpr const char *KOT_WELCOME_VERSION = "12.16.8";
+constexpr const char *KOT_WELCOME_VERSION = ZQ_VERSION_TEXT;
 
 class KOT_Application_Edit_Object : public KOT_Login_State {
   ZQ_DECLARE_CLASS(KOT_Application_Edit_Object)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "foundation/core/zq_version.h"
 
 class KOF_Lock;
 class KOF_String;
@@ -30,9 +31,9 @@ enum KOTN_Check_State : uint32_t {
 };
 
 // The application's own version.
-constexpr uint32_t KOTN_VERSION_MAJOR = 12;
-constexpr uint32_t KOTN_VERSION_MINOR = 16;
-constexpr uint32_t KOTN_VERSION_POINT = 8;
+constexpr uint32_t KOTN_VERSION_MAJOR = ZQ_VERSION_MAJOR;
+constexpr uint32_t KOTN_VERSION_MINOR = ZQ_VERSION_MINOR;
+constexpr uint32_t KOTN_VERSION_POINT = ZQ_VERSION_POINT;
 constexpr uint32_t KOTN_UPDATE_ATTEMPTS = 10;
 constexpr uint32_t KOTN_FREQUENCY_NEVER = 4;
 
@@ -79,7 +80,7 @@ class KOTN_Check_For_Update : public ZQ_Root {
   uint8_t window_failed = 0;         // the layout could not be loaded
   ZQ_Root *window_loader = nullptr;  // owned: keeps the layout's objects alive
 
-  // "Version 12.16.8" into the string.
+  // "Version " and the version text (foundation/core/zq_version.h) into the string.
   static void KOTN_write_version_string(KOF_String *string);
   static void KOTN_write_version_text(KOF_String *string) { KOTN_write_version_string(string); }
   // Period of a frequency type in seconds (0 for 0 and 4).

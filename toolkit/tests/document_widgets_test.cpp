@@ -63,12 +63,12 @@ class ZQT_Doc_Page_Layer : public KOT_Page_Layer {
  public:
   ZQ_Root *facility = nullptr;
   uint32_t get_KOT_template_mode() { return template_mode; }
-  void HK_did_edit(ZQ_Root *) { note("page:HK_did_edit"); }
-  void KOT_clear_selection_flags() { note("page:clear_selection"); }
-  void KOT_drop_page_objects() { note("page:drop_page_objects"); }
-  void KOT_set_page_switch_mode(uint32_t mode) { note("page:switch_mode " + std::to_string(mode)); }
-  void KOT_display_all() { note("page:display_all"); }
-  void HK_set_user_facility(ZQ_Root *value) {
+  void HK_did_edit(ZQ_Root *) override { note("page:HK_did_edit"); }
+  void KOT_clear_selection_flags() override { note("page:clear_selection"); }
+  void KOT_drop_page_objects() override { note("page:drop_page_objects"); }
+  void KOT_set_page_switch_mode(uint32_t mode) override { note("page:switch_mode " + std::to_string(mode)); }
+  void KOT_display_all() override { note("page:display_all"); }
+  void HK_set_user_facility(ZQ_Root *value) override {
     facility = value;
     note("page:facility");
   }
@@ -91,8 +91,8 @@ class ZQT_Doc_Animation_Layer : public KOT_Animation_Layer {
   uint32_t get_KOT_animation_state() { return ::animation_state; }
   uint8_t get_KOT_is_animating() { return ::is_animating; }
   void set_KOT_execution_count(uint32_t count) { note("animation:count " + std::to_string(count)); }
-  void KOT_animation_timer_fired(ZQ_Root *) { note("animation:step"); }
-  void KOT_stop_animation(uint8_t refresh) { note("animation:stop " + std::to_string(refresh)); }
+  void KOT_animation_timer_fired(ZQ_Root *) override { note("animation:step"); }
+  void KOT_stop_animation(uint8_t refresh) override { note("animation:stop " + std::to_string(refresh)); }
 };
 const ZQ_Method_Entry k_animation_methods[] = {
     ZQ_METHOD("get_KOT_animation_state", &ZQT_Doc_Animation_Layer::get_KOT_animation_state),
@@ -107,7 +107,7 @@ class ZQT_Doc_Swapping_Layer : public KOT_Page_Swapping_Layer {
   ZQ_DECLARE_CLASS(ZQT_Doc_Swapping_Layer)
  public:
   std::vector<std::pair<ZQ_Root *, ZQ_Root *>> swaps;
-  void KOT_update_widgets_for_page_swap_to(ZQ_Root *from, ZQ_Root *to) { swaps.emplace_back(from, to); }
+  void KOT_update_widgets_for_page_swap_to(ZQ_Root *from, ZQ_Root *to) override { swaps.emplace_back(from, to); }
 };
 const ZQ_Method_Entry k_swapping_methods[] = {
     ZQ_METHOD("KOT_update_widgets_for_page_swap:to:", &ZQT_Doc_Swapping_Layer::KOT_update_widgets_for_page_swap_to),

@@ -26,6 +26,11 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
@@ -380,12 +385,34 @@ KOT_Graphic_Master *HK_Legend::new_symbol(uint32_t kind, KOT_Graphic_Master *sam
   return symbol;
 }
 
+namespace {
+
+// The default font of the user facility the graphic's page belongs to
+// (through its view's page layer and document), else of the shared
+// facility; nil without either.
+KOT_Font *legend_default_font(KOT_Graphic_Master *graphic) {
+  auto *view = graphic ? dynamic_cast<KOT_View_Master *>(graphic->widget) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *document = page ? dynamic_cast<KOT_Controls_Holder *>(page->get_KOT_document()) : nullptr;
+  KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+  return cover ? cover->get_KOT_default_font() : nullptr;
+}
+
+}  // namespace
+
 KOT_Graphic_Master *HK_Legend::new_label(KOF_Widestring *text) {
   KOT_Graphic_Master *owner = master ? master->owner_graphic : nullptr;
   KOT_Graphic_Master *made = HK_Label::HK_class_information()->HK_new_graphic_with_parent(owner);
   if (!made) return nullptr;
   if (auto *draw = dynamic_cast<HK_Label_Draw *>(made->draw_part)) draw->set_HK_text_alignment(4);  // left, centred
-  if (auto *source = dynamic_cast<HK_Label_Source *>(made->source_part)) source->HK_set_text(text);
+  // The font first: the text is measured in it, and the entry's cell (so
+  // the legend's frame) is sized to that measure.
+  if (auto *source = dynamic_cast<HK_Label_Source *>(made->source_part)) {
+    source->set_HK_font(legend_default_font(made));
+    source->HK_set_text(text);
+  }
   return made;
 }
 

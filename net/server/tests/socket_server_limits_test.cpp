@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <random>
 #include <vector>
 
@@ -65,6 +66,26 @@ bool send_all(int descriptor, const std::string &bytes) {
     ssize_t sent = send(descriptor, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
     if (sent <= 0) return false;
     done += size_t(sent);
+  }
+  return true;
+}
+
+// Sends every byte to a server that reads slowly (a loaded machine): a send
+// that times out is tried again until the deadline; false when the peer
+// closed or the deadline passed.
+bool send_all_patiently(int descriptor, const std::string &bytes, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t sent = send(descriptor, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (sent > 0) {
+      done += size_t(sent);
+      continue;
+    }
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) &&
+        std::chrono::steady_clock::now() < deadline)
+      continue;
+    return false;
   }
   return true;
 }
@@ -228,6 +249,10 @@ TEST_F(Limits, MemoryOfHostileClientsFallsBackAfterTheyClose) {
   start_tcp(4);
   server->set_NEV_connection_byte_cap(40u << 20);
   server->set_NEV_total_byte_cap(200u << 20);
+  // The clients take their time on purpose (and more on a loaded machine):
+  // the server must not close them for a request unfinished after its
+  // usual few seconds, or it would hold nothing when the test looks.
+  server->set_NEV_header_seconds(0);
   const uint64_t before = resident_bytes();
   ASSERT_GT(before, 0u);
   std::vector<int> clients;
@@ -239,10 +264,11 @@ TEST_F(Limits, MemoryOfHostileClientsFallsBackAfterTheyClose) {
   }
   const std::string chunk(1 << 20, 'z');
   for (int round = 0; round < 24; ++round)  // 24 MB each, 192 MB in all
-    for (int client : clients) send_all(client, chunk);
+    for (int client : clients) ASSERT_TRUE(send_all_patiently(client, chunk, 120.0)) << round;
   // The server holds what it was sent, up to its total cap.
   ASSERT_TRUE(wait_until([this] { return server->NEV_held_byte_count() >= (120u << 20); }, 60.0))
-      << server->NEV_held_byte_count();
+      << server->NEV_held_byte_count() << " held; " << server->get_NEV_header_timeouts() << " closed unfinished, "
+      << server->get_NEV_capped_clients() << " capped";
   const uint64_t peak = resident_bytes();
   EXPECT_GT(peak, before + (100u << 20)) << before << " " << peak;
   for (int client : clients) close(client);

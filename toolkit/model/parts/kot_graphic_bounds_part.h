@@ -80,6 +80,8 @@ class KOT_Graphic_Bounds_Part : public KOT_Edit_Object, public KOT_Cached_Pictur
   uint8_t get_KOT_bounds_state() const { return bounds_state; }
   void set_KOT_bounds_state(uint8_t value) { bounds_state = value; }
   void set_KOT_bounds_kind(uint8_t value) { set_KOT_bounds_state(value); }
+  // The graphs' name of the same setting (2 on the layers they own).
+  void set_KOT_bounds_mode(uint8_t value) { set_KOT_bounds_state(value); }
 
  protected:
   ~KOT_Graphic_Bounds_Part() override;
