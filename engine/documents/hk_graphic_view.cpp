@@ -175,6 +175,15 @@ void HK_Graphic_View::KOI_convert_point_to_view(KOT_Point *point, KOI_View *view
   else KOI_superview->KOI_convert_point_to_view(point, nullptr);
 }
 
+KOI_View *HK_Graphic_View::KOI_quorvel_view_at_point(KOT_Point point) {
+  // The point of the superview as the page's plain frame has it: without
+  // this the rows a browser shows at the page's top would miss the view
+  // (and a click there select nothing) whenever the page is shorter than
+  // its clip view.
+  if (HK_converts_through_superview() && KOI_superview) point.y -= HK_scroll_offset();
+  return KOT_Widget_Host_View::KOI_quorvel_view_at_point(point);
+}
+
 void HK_Graphic_View::KOI_convert_point_from_view(KOT_Point *point, KOI_View *view) {
   if (!point || !HK_converts_through_superview() || !KOI_superview)
     return KOI_View::KOI_convert_point_from_view(point, view);

@@ -54,6 +54,9 @@ class HK_Graphic_View : public KOT_Widget_Host_View {
   void KOI_convert_to_base_point(KOT_Point *point) override;
   void KOI_convert_point_to_view(KOT_Point *point, KOI_View *view) override;
   void KOI_convert_point_from_view(KOT_Point *point, KOI_View *view) override;
+  // The hit test of a point of the superview, where the conversions above
+  // place the page (a browser lays a scrolling page from the top down).
+  KOI_View *KOI_quorvel_view_at_point(KOT_Point point) override;
   void KOI_convert_rectangle_to_view(KOT_Rectangle *rectangle, KOI_View *view) override;
   void KOI_convert_rectangle_from_view(KOT_Rectangle *rectangle, KOI_View *view) override;
   // The y offset of a scrolled page in its superview (0 terms without one).

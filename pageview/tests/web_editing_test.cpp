@@ -1,0 +1,252 @@
+// Editing a book in a browser session: the book is the session's document,
+// the browser's pointer and key events come in the text form the page's
+// script sends, and the replies are the body updates it draws.
+#include "dru_test_support.h"
+
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_compression.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "net/server/nev_server_client_record.h"
+#include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/accounts/dru_login_throttle.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "pageview/web/dru_web_image_maker.h"
+#include "pageview/web/dru_web_user_facility.h"
+#include "platform/random/zqp_password_hash.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/online/kot_account_records.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace web_editing_test {
+
+namespace fs = std::filesystem;
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// A logged-in session of a temporary users folder, with the server's
+// delegate answering its requests as the browser sends them.
+struct Web_Editing : ::testing::Test {
+  ZQ_Temporary_Folder root{"dru_web_editing"};
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Ref<DRU_Page_View_Server> server{(new DRU_Page_View_Server)->KOF_init()};
+  ZQ_Ref<DRU_Page_View_Delegate> delegate{(new DRU_Page_View_Delegate)->NEV_init_with_server(server.get())};
+  ZQ_Ref<NEV_Server_Client_Record> record{(new NEV_Server_Client_Record)->KOF_init()};
+  std::string console, token;
+  DRU_Web_User_Facility *session = nullptr;
+
+  void SetUp() override {
+    // The program edits its books (run mode 2).
+    KOT_set_run_mode(2);
+    ZQP_clock_use_virtual_time(1.0e9);
+    ZQP_set_password_hash_cost(1, 8192);
+    const fs::path users = fs::path(root.path()) / "Users";
+    fs::create_directories(users / "editor");
+    DRU_File_Image_Maker::set_DRU_users_folder(users.c_str());
+    DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
+    server->set_NEV_report_level(0);
+    server->set_NEV_channel(0);
+    server->set_DRU_allows_graph_requests(1);
+    std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.1");
+    ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+    ZQ_Ref<KOF_String> plain(KOF_new_string("Edit-pass-1"));
+    login->KOT_store_password(plain.get());
+    login->user_name->KOF_copy_c_string(KOF_C_String{"editor", 6});
+    test_write_record(login.get(), users / "editor" / KOT_account_login_file_name);
+    ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+    features->set_KOT_is_active(1);
+    features->set_KOT_client_access(1);
+    test_write_record(features.get(), users / "editor" / KOT_account_features_file_name);
+    serve({{"operation", "login"}, {"username", "editor"}, {"password", "Edit-pass-1"}, {"image_width", "1024"},
+           {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}});
+    ZQ_Ref<KOT_Account_Login> read(test_read_login(users / "editor" / KOT_account_login_file_name));
+    if (read.get() && read->session_tokens->length == 1) token = KOF_text(read->session_tokens->elements[0]);
+    ZQ_Ref<KOF_String> text(KOF_new_string(token));
+    session = DRU_Web_Image_Maker::DRU_session_with_token(text.get());
+  }
+  void TearDown() override {
+    DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    ZQP_clock_use_real_time();
+    KOT_set_run_mode(saved_mode);
+  }
+
+  // Serves one request of the session; the inflated HTML body.
+  std::string serve(const Fields &fields) {
+    std::string text = "dru_version=1&image_maker=web";
+    for (const auto &field : fields) text += "&" + field.first + "=" + test_form_escape(field.second);
+    ZQ_Ref<KOF_Bytes> payload(test_payload(text));
+    record->set_NEV_input_bytes(payload.get());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    delegate->NEV_process_client(record.get());
+    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    std::string raw;
+    if (KOF_Bytes *out = record->output_bytes) raw.assign(reinterpret_cast<const char *>(out->elements), out->length);
+    record->NEV_drop_output();
+    const size_t end = raw.find("\r\n\r\n");
+    if (end == std::string::npos) return raw;
+    const std::string head = raw.substr(0, end), body = raw.substr(end + 4);
+    if (head.find("deflate") == std::string::npos) return body;
+    ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+        reinterpret_cast<const uint8_t *>(body.data()), uint32_t(body.size())));
+    ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
+    EXPECT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
+    return std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length);
+  }
+  // The browser's time stamps, milliseconds, a second apart.
+  double clock_ms = 1.0e12;
+  std::string stamp() { return std::to_string(uint64_t(clock_ms += 1000)); }
+  std::string event(const std::string &operation, const std::string &view, const std::string &x = "",
+                    const std::string &y = "") {
+    Fields fields{{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", view},
+                  {"ts", stamp()}};
+    if (!x.empty()) fields.insert(fields.end(), {{"x", x}, {"y", y}, {"button", "0"}});
+    return serve(fields);
+  }
+  std::string key(const std::string &operation, const std::string &view, const std::string &code) {
+    return serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", view},
+                  {"key", "000000" + code}, {"ts", stamp()}});
+  }
+};
+
+// The number of drawing elements of a body update.
+size_t drawn_elements(const std::string &body) {
+  size_t count = 0;
+  for (const char *tag : {"<rect", "<path", "<polygon", "<polyline", "<circle", "<ellipse", "<line"})
+    for (size_t at = body.find(tag); at != std::string::npos; at = body.find(tag, at + 1)) ++count;
+  return count;
+}
+
+// The session's document: its page's host view and active layer.
+struct Session_Page {
+  KOI_View *host = nullptr, *content = nullptr;
+  HK_Layer *layer = nullptr;
+  HK_Layer_Edit *edit = nullptr;
+  explicit Session_Page(KOT_Document *document) {
+    auto *master = dynamic_cast<KOT_View_Master *>(document ? document->get_KOT_page_widget() : nullptr);
+    KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+    host = dynamic_cast<KOI_View *>(page ? page->get_KOT_host_view() : nullptr);
+    auto *window = dynamic_cast<KOI_Window *>(document ? document->get_KOTN_window() : nullptr);
+    content = window ? window->get_KOI_content_view() : nullptr;
+    layer = dynamic_cast<HK_Layer *>(page ? page->get_KOT_active_layer() : nullptr);
+    edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr;
+  }
+  // Where the browser sees the centre of the graphic: top-left origin in
+  // the window's content.
+  std::pair<std::string, std::string> centre_of(KOT_Graphic_Master *graphic) const {
+    return centre_of(graphic->bounds_part->bounds.graphic);
+  }
+  std::pair<std::string, std::string> centre_of(KOT_Rectangle r) const {
+    KOG_Point at{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part); draw && draw->coordinate_mapping)
+      draw->coordinate_mapping->HK_point_to_view(&at);
+    // The view's own conversion places the page as the browser shows it.
+    KOT_Point p{at.x, at.y};
+    host->KOI_convert_point_to_view(&p, content);
+    content->KOI_flip_point(&p);
+    return {std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
+  }
+};
+
+struct Book_Case {
+  const char *book;
+  uint8_t (*write)(KOF_String *);
+  // The shapes clicked in turn and the key code each is then deleted with
+  // (46 Delete, 8 Backspace).
+  std::vector<std::pair<uint32_t, const char *>> deletions;
+};
+
+TEST_F(Web_Editing, AClickSelectsAShapeItsMarkersAreDrawnAndDeleteAndBackspaceRemoveIt) {
+  const Book_Case cases[] = {
+      {"sample", HK_write_sample_book, {{3, "46"}, {2, "8"}}},
+  };
+  ASSERT_NE(session, nullptr) << console;
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  for (const Book_Case &c : cases) {
+    SCOPED_TRACE(c.book);
+    // The book opened as the session's current document.
+    const std::string path = root.path() + "/" + c.book + ".zqibook";
+    ZQ_Ref<KOF_String> book(KOF_new_string(path));
+    ::testing::internal::CaptureStderr();
+    const uint8_t written = c.write(book.get());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(written, 1);
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(path.c_str());
+    ::testing::internal::CaptureStdout();
+    KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(manager->get_KOTN_current_document(), document);
+    // Removals go without the confirming caution notice (its panel is
+    // not answered here).
+    document->set_KOTN_caution_notice(0);
+    // The main page gives the document its window; the browser's window
+    // shows the whole page.
+    serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+    serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
+           {"image_height", "1000"}, {"ts", stamp()}});
+    Session_Page page(document);
+    ASSERT_NE(page.host, nullptr) << console;
+    ASSERT_NE(page.content, nullptr);
+    ASSERT_NE(page.edit, nullptr);
+    ASSERT_NE(page.host->KOI_registration_name(), nullptr);
+    const std::string view = KOF_text(page.host->KOI_registration_name());
+    HK_Graphic_List *graphics = page.layer->get_HK_graphic_list();
+    for (const auto &[index, code] : c.deletions) {
+      SCOPED_TRACE(code);
+      const uint32_t count = graphics->get_HK_graphic_count();
+      ASSERT_LT(index, count);
+      KOT_Graphic_Master *shape = graphics->HK_graphic_at_index(index);
+      const auto [x, y] = page.centre_of(shape);
+      // A click on an empty part of the page: nothing selected, the page
+      // drawn plain.
+      const auto [empty_x, empty_y] = page.centre_of(KOT_Rectangle{{550, 50}, {570, 70}});
+      const std::string before = event("mousedown", view, empty_x, empty_y);
+      event("mouseup", view, empty_x, empty_y);
+      ASSERT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 0u);
+      ASSERT_GT(drawn_elements(before), 0u) << before.substr(0, 400);
+      // An idle move, then the click on the shape as the browser sends it.
+      event("mousemove", view, x, y);
+      const std::string pressed = event("mousedown", view, x, y);
+      event("mouseup", view, x, y);
+      event("click", view, x, y);
+      ASSERT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 1u) << console;
+      EXPECT_EQ(page.edit->get_HK_graphic_list()->HK_graphic_at_index(0), shape);
+      // The press is answered with a body update of the page.
+      EXPECT_GE(drawn_elements(pressed), drawn_elements(before)) << pressed.size() << " " << before.size();
+      // The key deletes the selected shape: the layer no longer draws it,
+      // and the page drawn after it has neither the shape nor markers.
+      const std::string deleted = key("keydown", view, code);
+      key("keyup", view, code);
+      EXPECT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 0u) << console;
+      EXPECT_TRUE(graphics->HK_index_of_graphic(shape) == uint32_t(-1) || !shape->get_KOT_is_active());
+      EXPECT_EQ(drawn_elements(deleted) + 1, drawn_elements(before)) << deleted.size();
+    }
+  }
+}
+
+}  // namespace web_editing_test
