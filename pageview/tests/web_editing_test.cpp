@@ -178,7 +178,7 @@ struct Book_Case {
   std::vector<std::pair<uint32_t, const char *>> deletions;
 };
 
-TEST_F(Web_Editing, AClickSelectsAShapeItsMarkersAreDrawnAndDeleteAndBackspaceRemoveIt) {
+TEST_F(Web_Editing, AClickSelectsAShapeAndDeleteAndBackspaceRemoveIt) {
   const Book_Case cases[] = {
       {"sample", HK_write_sample_book, {{3, "46"}, {2, "8"}}},
   };
