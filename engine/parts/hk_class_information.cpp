@@ -127,9 +127,18 @@ HK_Class_Information *HK_Class_Information::HK_init_with_count_class_names_bundl
     const bool given = entry.length > 0 && entry.characters;
     const bool required = slot <= KOT_SLOT_DRAW;
     if (!required && !given) continue;
-    // The edit and control entries are neither named nor looked up while
-    // their switch is off.
-    if (!slot_in_use(slot)) continue;
+    // While their switch is off the edit and control entries are neither
+    // named nor reported; their class is still found, quietly, in the class
+    // registry, so that a record built now (records are built once for a
+    // kind) makes the part once the switch is on.
+    if (!slot_in_use(slot)) {
+      if (given) {
+        const std::string name(entry.characters, static_cast<size_t>(entry.length));
+        classes[slot] = checked(KOF_class_from_name(name.c_str()), slot);
+        if (slot == KOT_SLOT_EDIT && !classes[slot]) classes[slot] = defaults().edit;
+      }
+      continue;
+    }
     names[slot] = given ? hk_parts::new_string(entry.characters, static_cast<uint32_t>(entry.length))
                         : hk_parts::new_string("", 0);
     if (!given) continue;

@@ -7,6 +7,9 @@
 // dialog offers what the selection can become and the copies go into a new
 // focused group. Legends describe a data layer from a corner; trends record
 // their step first; the canvas view's history actions undo one paste.
+#include "foundation/base/zq_scope_guard.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
@@ -771,6 +774,15 @@ std::string label_text(KOT_Graphic_Master *g) {
 }  // namespace layer_pasteboard_test
 
 TEST(Legend, EntriesDescribeTheDataLayerAndSitInTheCornerOverTheirBackground) {
+  // Labels take the default font of the shared facility when there is one;
+  // these entries are measured in the label's own default, so a shared
+  // facility an earlier test made is set aside (forgotten, not released),
+  // and the default font cover put back afterwards.
+  KOT_User_Facility *before = KOT_User_Facility::get_KOT_shared_user_facility();
+  if (before) KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_FORGET_SHARED);
+  ZQ_Scope_Guard restore_cover([before] {
+    if (before && !KOT_Font_Cover::get_KOT_default_cover()) KOT_Font_Cover::set_KOT_default_cover(before->font_cover);
+  });
   Paste_Scene s("legend");
   Legend_Group_Class group_class;
   Console_Reports quiet_reports;

@@ -177,8 +177,9 @@ TEST(ClassInformation, EditEntryResolvesOnlyInANonZeroRunMode) {
     ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
     EXPECT_EQ(g->edit_part != nullptr, c.expected != nullptr);
   }
-  // A record built in mode 0 never took its edit entry: it makes no edit
-  // part in a later mode either (each run mode has its own record).
+  // One record serves every run mode (a kind builds its record once):
+  // built in mode 0 it neither names nor reports its edit entry, yet it
+  // makes edit parts in mode 1.
   ZQ_Ref<HK_Class_Information> info(
       record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr, nullptr,
               "HK_Graphic_Edit"},
@@ -190,8 +191,8 @@ TEST(ClassInformation, EditEntryResolvesOnlyInANonZeroRunMode) {
   }
   Run_Mode_Scope mode(1);
   ZQ_Ref<KOT_Graphic_Master> edited(info->HK_new_graphic_with_parent(nullptr));
-  EXPECT_EQ(edited->edit_part, nullptr);
-  EXPECT_EQ(info->get_HK_edit_class(), nullptr);
+  EXPECT_NE(edited->edit_part, nullptr);
+  EXPECT_EQ(info->get_HK_edit_class(), HK_Graphic_Edit::KOF_class_record());
   EXPECT_EQ(info->get_HK_edit_class_name(), nullptr);
 }
 
