@@ -247,8 +247,11 @@ TEST_F(Limits, MemoryOfHostileClientsFallsBackAfterTheyClose) {
   GTEST_SKIP() << "resident memory is not the allocator's under AddressSanitizer";
 #endif
   start_tcp(4);
+  // The total cap counts the storage the server holds, which grows ahead
+  // of the bytes in it (up to twice them): room enough that no client is
+  // refused for it, so every byte sent is held when the test looks.
   server->set_NEV_connection_byte_cap(40u << 20);
-  server->set_NEV_total_byte_cap(200u << 20);
+  server->set_NEV_total_byte_cap(512u << 20);
   // The clients take their time on purpose (and more on a loaded machine):
   // the server must not close them for a request unfinished after its
   // usual few seconds, or it would hold nothing when the test looks.
@@ -265,7 +268,7 @@ TEST_F(Limits, MemoryOfHostileClientsFallsBackAfterTheyClose) {
   const std::string chunk(1 << 20, 'z');
   for (int round = 0; round < 24; ++round)  // 24 MB each, 192 MB in all
     for (int client : clients) ASSERT_TRUE(send_all_patiently(client, chunk, 120.0)) << round;
-  // The server holds what it was sent, up to its total cap.
+  // The server holds what it was sent.
   ASSERT_TRUE(wait_until([this] { return server->NEV_held_byte_count() >= (120u << 20); }, 60.0))
       << server->NEV_held_byte_count() << " held; " << server->get_NEV_header_timeouts() << " closed unfinished, "
       << server->get_NEV_capped_clients() << " capped";
