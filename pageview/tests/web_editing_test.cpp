@@ -7,6 +7,7 @@
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/collections/kof_bytes.h"
@@ -31,6 +32,7 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
 
@@ -247,6 +249,25 @@ TEST_F(Web_Editing, AClickSelectsAShapeAndDeleteAndBackspaceRemoveIt) {
       event("click", view, x, y);
       ASSERT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 1u) << console;
       EXPECT_EQ(page.edit->get_HK_graphic_list()->HK_graphic_at_index(0), shape);
+      // Drawn as a representation of its own (the page as SVG) the page
+      // shows no markers; drawn as a served page it does.
+      auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+      KOT_Display_Layer *display = master ? master->get_KOT_display_layer() : nullptr;
+      ASSERT_NE(display, nullptr);
+      for (const bool served : {false, true}) {
+        ZQ_Ref<KOF_String> text(KOF_new_string(""));
+        ZQ_Ref<HK_Web_Representation_Device> device(
+            served ? (new HK_Web_Representation_Device)->HK_init_with_output_string(text.get())
+                   : (new HK_Web_Representation_Device)->KOF_init());
+        device->bounds = KOT_Float_Box{{0, 0}, {612, 792}};
+        device->culling = 0;
+        device->HK_bind_current_context();
+        device->HK_reset_graphics_state();
+        device->HK_begin_page();
+        display->HK_draw_in_context(device.get());
+        device->HK_end_page();
+        EXPECT_EQ(selection_markers(KOF_text(device->get_HK_representation())) > 0, served) << served;
+      }
       // The press is answered with a body update of the page, the shape's
       // selection markers drawn over it; the page before had none.
       EXPECT_GT(drawn_elements(pressed), drawn_elements(before)) << pressed.size() << " " << before.size();
