@@ -177,7 +177,9 @@ class Zentrac_Hostile_Client : public ::testing::Test {
     home = nullptr;
   }
   void SetUp() override {
-    if (!port) GTEST_SKIP() << "the program did not start on a free port";
+    // Three tries on fresh ports: a program that still does not serve is
+    // broken, not unlucky.
+    if (!port) GTEST_FAIL() << "the program did not start on a free port:\n" << output();
   }
   static std::vector<std::string> tokens_of(const std::string &user) {
     ZQ_Ref<KOT_Account_Login> read(test_read_login(zentrac_account_folder(data, user) / KOT_account_login_file_name));

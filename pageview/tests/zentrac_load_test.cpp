@@ -192,7 +192,9 @@ class Zentrac_Load : public ::testing::Test {
     home = nullptr;
   }
   void SetUp() override {
-    if (!port) GTEST_SKIP() << "the program did not start on a free port";
+    // Three tries on fresh ports: a program that still does not serve is
+    // broken, not unlucky.
+    if (!port) GTEST_FAIL() << "the program did not start on a free port:\n" << log();
   }
   static std::string log() {
     std::ifstream in(home->path() + "/out.txt");
