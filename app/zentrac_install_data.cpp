@@ -3,7 +3,8 @@
 // preferences in the program's bundle, the default desktop book and the
 // graph and panel template books and the table parts book in the engine's,
 // the inspector templates in the editor library's and the chart makers'
-// template books in the page-view library's.
+// template books in the page-view library's; the palette's tool pictures
+// in the bundles of their kinds.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "editors/shapes/hke_shape_templates.h"
 #include "editors/online/hke_online_templates.h"
 #include "depthgraph_editors/templates/rpe_templates.h"
+#include "depthgraphs/rp_start.h"
 #include "editors/view/hke_view_templates.h"
 #include "editors/view/hke_view_panel_editor.h"
 #include "daq_editors/inspectors/acqr_templates.h"
@@ -26,6 +28,7 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/hk_library.h"
 #include "engine/panels/hk_panel_template_books.h"
+#include "engine/panels/hk_selection_images.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "pageview/charts/dru_chart_template_books.h"
@@ -79,6 +82,14 @@ int main(int argc, char **argv) {
   ZQ_Ref<KOF_String> panel_folder(KOF_new_string(panels.c_str()));
   if (!HK_write_panel_template_books(panel_folder.get())) {
     fprintf(stderr, "cannot write the panel templates in %s\n", panels.c_str());
+    return 1;
+  }
+  // The palette's tool pictures, in the bundles of their kinds (the
+  // perspective graphs' kinds described first).
+  RP_start_library(1, 1);
+  ZQ_Ref<KOF_String> resources_root(KOF_new_string(root.c_str()));
+  if (!HK_write_selection_images(resources_root.get())) {
+    fprintf(stderr, "cannot write the selection images under %s\n", root.c_str());
     return 1;
   }
   // The inspector framework's panel templates, in the editor library's

@@ -15,6 +15,8 @@
 #include "engine/canvas/hk_page_layer_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_kind_descriptor.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "engine/parts/hk_kind_table.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_hit_test_context.h"
@@ -1217,3 +1219,10 @@ extern "C" void HK_layer_edit_class_setup(int32_t mode) {
 }
 
 ZQ_DEFINE_CLASS(HK_Layer_Edit, HK_Graphic_Edit, {}, {})
+
+HK_Kind_Descriptor *HK_Layer_Edit::HK_kind_descriptor() {
+  static std::once_flag once;
+  static HK_Kind_Descriptor *descriptor = nullptr;
+  std::call_once(once, [] { descriptor = HK_describe_kind("HK_Layer_Edit", 1, uint32_t(KOT_run_mode())); });
+  return descriptor;
+}

@@ -86,6 +86,8 @@ enum HK_Handled_Mark : uint32_t {
   HK_EVENT_TRACKED = 2,  // the press starts a tracking the layer owns
 };
 
+class HK_Kind_Descriptor;
+
 class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   ZQ_DECLARE_CLASS(HK_Layer_Edit)
 
@@ -98,6 +100,10 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   KOT_Graphic_Master *enclosing_graph = nullptr;
   ZQ_Root *graph_magnifier = nullptr;
   uint32_t paste_change_count = 0;
+
+  // The layer's tool entry (the palette's selection tool: its title and
+  // the "HKF_Selection" picture), made and finished once.
+  static HK_Kind_Descriptor *HK_kind_descriptor();
   uint32_t paste_repeat_count = 0;
   uint32_t paste_anchor_index = 0;
   ZQ_Root *event_qualifier = nullptr;  // not owned

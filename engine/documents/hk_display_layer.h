@@ -40,6 +40,9 @@ class HK_Display_Layer : public KOT_Display_Layer {
   void KOT_draw_with_focus_lock(ZQ_Root *context) override;
 
   HK_Page_Point_Mapping *get_HK_display_mapping() const { return display_mapping; }
+  // The same mapping under the name the graphics ask their view's display
+  // layer for it (the selection markers and the graphs' page points).
+  HK_Page_Point_Mapping *get_HK_page_point_mapping() const { return get_HK_display_mapping(); }
   // A plain store: neither retains the new mapping nor releases the old.
   void set_HK_display_mapping(HK_Page_Point_Mapping *value) { display_mapping = value; }
 

@@ -82,6 +82,12 @@ ZQ_Root *selector_selection_cursor(ZQ_Root *document) {
 
 }  // namespace
 
+const char *HK_default_tool_class_name_at(uint32_t slot, uint32_t *variant) {
+  if (slot >= sizeof k_selector_slots / sizeof k_selector_slots[0]) return nullptr;
+  if (variant) *variant = k_selector_slots[slot].variant;
+  return k_selector_slots[slot].class_name;
+}
+
 ZQ_DEFINE_CLASS(HK_Graphic_Selector_Base, KOT_Selector_Panel, {}, {})
 
 HK_Graphic_Selector_Base *HK_Graphic_Selector_Base::KOF_init() {

@@ -23,6 +23,11 @@ class KOT_Event_Record;
 // The number of tool slots.
 constexpr uint32_t HK_GRAPHIC_SELECTOR_SLOTS = 64;
 
+// The kinds the palette offers by default, in slot order: the graphic
+// class's name, and its tool variant in `variant`; nil past the last named
+// slot (the slots after it offer the dynamic kind).
+const char *HK_default_tool_class_name_at(uint32_t slot, uint32_t *variant);
+
 // Where the selector is shown.
 enum HK_Selector_Presentation : uint32_t {
   HK_SELECTOR_ON_BOARD = 1,

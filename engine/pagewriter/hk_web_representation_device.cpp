@@ -168,6 +168,9 @@ HK_Web_Representation_Device *HK_Web_Representation_Device::KOF_init() {
   HK_init_fields(new_string(k_document_room));
   owns_document_text = 1;
   edit_paint = 0;
+  // A representation of its own (a figure, a page as SVG) shows no
+  // selection markers or other editing marks; a served page does.
+  shows_edit_marks = 0;
   return this;
 }
 

@@ -173,14 +173,15 @@ void HKFN_Graphic_Selector_Cell_State::HKFN_load_image_for_theme(uint32_t theme)
   uint32_t variant = 0;
   HK_Kind_Descriptor *descriptor = HKFN_descriptor_for_selector_cell_variant(selector, HKFN_cell_number(), &variant);
   if (!descriptor) return;
-  // A viewer that is not the local user loads the tool's picture from the
-  // page-view server by its path.
+  // A viewer that is not the local user is given the tool picture's path
+  // on the page-view server; its served page carries the picture itself
+  // as well (the bundle's picture, drawn into the page as the desktop
+  // draws it), so the palette shows without a request per cell.
   auto *facility = selector ? dynamic_cast<KOT_User_Facility *>(selector->get_KOT_user_facility()) : nullptr;
   if (facility && facility->get_KOF_kind() != KOT_FACILITY_LOCAL) {
     draw->set_HK_image_path(descriptor->HK_selector_image_path_for_at(variant, theme));
     draw->set_HK_image_scaling(3);
     draw->set_HK_image_width_height(256, 256);
-    return;
   }
   auto *picture = dynamic_cast<KOI_Image *>(descriptor->HK_set_selection_image_at(variant, theme));
   if (!picture || picture == draw->get_HK_image()) return;

@@ -155,6 +155,10 @@ const HK_Kind_Row *HK_kind_row_named(const char *edit_class_name) {
   return nullptr;
 }
 
+const char *HK_kind_row_edit_class_at(uint32_t index) {
+  return index < sizeof k_rows / sizeof k_rows[0] ? k_rows[index].edit_class : nullptr;
+}
+
 HK_Kind_Descriptor *HK_describe_kind(const char *edit_class_name, uint8_t finish, uint32_t run_mode) {
   const HK_Kind_Row *row = HK_kind_row_named(edit_class_name);
   if (!row) return nullptr;

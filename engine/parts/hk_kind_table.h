@@ -9,6 +9,8 @@ class HK_Kind_Descriptor;
 // The row of an edit class, nil when the table has none.
 struct HK_Kind_Row;
 const HK_Kind_Row *HK_kind_row_named(const char *edit_class_name);
+// The edit class named by the table's row at the index; nil past the last.
+const char *HK_kind_row_edit_class_at(uint32_t index);
 
 // The describing function: a new descriptor (the caller owns it) filled
 // from the row, editor class names only in run mode 2, finished when

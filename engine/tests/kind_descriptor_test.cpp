@@ -4,6 +4,8 @@
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"
+#include "engine/panels/hk_selection_images.h"
+#include "platform/images/zqp_images.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -17,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -221,4 +226,62 @@ TEST(KindDescriptor, OpensTheResolvedEditorThroughTheUserFacility) {
   d->HK_open_editor_for_variant(g.get(), 0);
   EXPECT_EQ(shown_object, static_cast<ZQ_Root *>(g.get()));
   EXPECT_EQ(shown_facility, static_cast<ZQ_Root *>(facility.get()));
+}
+
+// The palette's tool pictures drawn in the build: every selection image the
+// engine's kinds name, light and dark, is a square picture with ink on a
+// clear ground; kinds, their variants and the two looks each get a picture
+// of their own, and the descriptor's own loader finds them in the bundle.
+TEST(KindDescriptor, TheToolPicturesAreDrawnForEveryKindAndLook) {
+  ZQ_Temporary_Folder folder("selection_pictures");
+  ZQ_Ref<KOF_String> root(KOF_new_string(folder.path().c_str()));
+  ASSERT_EQ(HK_write_selection_images(root.get()), 1);
+  const std::filesystem::path resources = std::filesystem::path(folder.path()) / "Quorvel_HK" / "Resources";
+  std::vector<std::string> light_pixels;
+  size_t pictures = 0;
+  for (uint32_t i = 0; const char *edit = HK_kind_row_edit_class_at(i); ++i) {
+    ZQ_Ref<HK_Kind_Descriptor> d(describe(edit, 1));
+    if (!d.get() || KOF_text(d->get_HK_bundle_name()) != "Quorvel_HK") continue;
+    for (uint32_t v = 0; v < d->get_HK_variant_count(); ++v) {
+      const std::string path = KOF_text(d->HK_selector_image_path_for_at(v, 0));
+      const std::string name = path.substr(5, path.size() - 9);
+      SCOPED_TRACE(name);
+      ZQP_Bitmap looks[2];
+      for (int dark = 0; dark < 2; ++dark) {
+        std::ifstream in(resources / (dark ? "selection_images_dark" : "selection_images") / (name + ".png"),
+                         std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG,
+                                   &looks[dark]));
+        EXPECT_EQ(looks[dark].width, HK_SELECTION_IMAGE_SIDE);
+        EXPECT_EQ(looks[dark].height, HK_SELECTION_IMAGE_SIDE);
+        size_t inked = 0, clear = 0;
+        for (size_t p = 3; p < looks[dark].pixels.size(); p += 4) (looks[dark].pixels[p] > 128 ? inked : clear)++;
+        // Drawn, not filled: between a twentieth and four fifths inked.
+        EXPECT_GT(inked, looks[dark].pixels.size() / 4 / 20);
+        EXPECT_GT(clear, looks[dark].pixels.size() / 4 / 5);
+      }
+      EXPECT_NE(looks[0].pixels, looks[1].pixels);
+      light_pixels.push_back(std::string(looks[0].pixels.begin(), looks[0].pixels.end()));
+      ++pictures;
+    }
+  }
+  // Selection, magnifier, the shapes, the data kinds, the graph variants.
+  EXPECT_GE(pictures, 30u);
+  std::sort(light_pixels.begin(), light_pixels.end());
+  const size_t distinct = size_t(std::unique(light_pixels.begin(), light_pixels.end()) - light_pixels.begin());
+  // Kinds sharing one table picture (the two tables, the plain and linear
+  // axes and grids) are the only repeats.
+  EXPECT_GE(distinct + 6, pictures);
+  // The loader of the bundle finds the circle's picture at its size.
+  ZQ_Ref<KOF_String> saved(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  {
+    Fresh_Shared_Facility facility;
+    ZQ_Ref<HK_Kind_Descriptor> circle(describe("HK_Circle_Edit", 1));
+    auto *picture = dynamic_cast<KOI_Image *>(circle->HK_set_selection_image_at(0, 0));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->get_KOI_length().x, double(HK_SELECTION_IMAGE_SIDE));
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get());
 }

@@ -208,6 +208,8 @@ void DRU_Image_Renderer::DRU_render_view_of_output_type_bytes_length(DRU_View_Ho
   {
     ZQ_Ref<HK_CG_Drawing_Context> context(
         (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height));
+    // A page served as an image shows no selection markers.
+    context->set_HK_shows_edit_marks(0);
     if (auto *engine_display = dynamic_cast<HK_Display_Layer *>(display))
       engine_display->HK_draw_in_context_through_cache(context.get());
     else

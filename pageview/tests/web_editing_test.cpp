@@ -7,6 +7,7 @@
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/collections/kof_bytes.h"
@@ -30,6 +31,8 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
 
@@ -139,6 +142,16 @@ size_t drawn_elements(const std::string &body) {
   return count;
 }
 
+// The selection markers of a body update: the half-transparent squares
+// the layer draws on the selected shapes' handles (blue, or red for the
+// shape being edited).
+size_t selection_markers(const std::string &body) {
+  size_t count = 0;
+  for (const char *fill : {"fill=\"rgba(0,0,255,", "fill=\"rgba(255,0,0,"})
+    for (size_t at = body.find(fill); at != std::string::npos; at = body.find(fill, at + 1)) ++count;
+  return count;
+}
+
 // The session's document: its page's host view and active layer.
 struct Session_Page {
   KOI_View *host = nullptr, *content = nullptr;
@@ -236,8 +249,30 @@ TEST_F(Web_Editing, AClickSelectsAShapeAndDeleteAndBackspaceRemoveIt) {
       event("click", view, x, y);
       ASSERT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 1u) << console;
       EXPECT_EQ(page.edit->get_HK_graphic_list()->HK_graphic_at_index(0), shape);
-      // The press is answered with a body update of the page.
-      EXPECT_GE(drawn_elements(pressed), drawn_elements(before)) << pressed.size() << " " << before.size();
+      // Drawn as a representation of its own (the page as SVG) the page
+      // shows no markers; drawn as a served page it does.
+      auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+      KOT_Display_Layer *display = master ? master->get_KOT_display_layer() : nullptr;
+      ASSERT_NE(display, nullptr);
+      for (const bool served : {false, true}) {
+        ZQ_Ref<KOF_String> text(KOF_new_string(""));
+        ZQ_Ref<HK_Web_Representation_Device> device(
+            served ? (new HK_Web_Representation_Device)->HK_init_with_output_string(text.get())
+                   : (new HK_Web_Representation_Device)->KOF_init());
+        device->bounds = KOT_Float_Box{{0, 0}, {612, 792}};
+        device->culling = 0;
+        device->HK_bind_current_context();
+        device->HK_reset_graphics_state();
+        device->HK_begin_page();
+        display->HK_draw_in_context(device.get());
+        device->HK_end_page();
+        EXPECT_EQ(selection_markers(KOF_text(device->get_HK_representation())) > 0, served) << served;
+      }
+      // The press is answered with a body update of the page, the shape's
+      // selection markers drawn over it; the page before had none.
+      EXPECT_GT(drawn_elements(pressed), drawn_elements(before)) << pressed.size() << " " << before.size();
+      EXPECT_EQ(selection_markers(before), 0u);
+      EXPECT_GE(selection_markers(pressed), 4u) << pressed.substr(0, 400);
       // The key deletes the selected shape: the layer no longer draws it,
       // and the page drawn after it has neither the shape nor markers.
       const std::string deleted = key("keydown", view, code);
@@ -245,8 +280,53 @@ TEST_F(Web_Editing, AClickSelectsAShapeAndDeleteAndBackspaceRemoveIt) {
       EXPECT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 0u) << console;
       EXPECT_TRUE(graphics->HK_index_of_graphic(shape) == uint32_t(-1) || !shape->get_KOT_is_active());
       EXPECT_EQ(drawn_elements(deleted) + 1, drawn_elements(before)) << deleted.size();
+      EXPECT_EQ(selection_markers(deleted), 0u);
     }
   }
+}
+
+// With the document's caution notices on, Delete asks first. The browser
+// shows nothing but the session's window, so the document presents its
+// panels (the caution alert among them) inside that window, and the shape
+// stays until the alert is answered.
+TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindow) {
+  ASSERT_NE(session, nullptr) << console;
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  const std::string path = root.path() + "/sample.zqibook";
+  ZQ_Ref<KOF_String> book(KOF_new_string(path));
+  ::testing::internal::CaptureStderr();
+  const uint8_t written = HK_write_sample_book(book.get());
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(written, 1);
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path.c_str());
+  ::testing::internal::CaptureStdout();
+  KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(document, nullptr);
+  ASSERT_NE(document->get_KOTN_caution_notice(), 0u);
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
+         {"image_height", "1000"}, {"ts", stamp()}});
+  Session_Page page(document);
+  ASSERT_NE(page.host, nullptr) << console;
+  ASSERT_NE(page.edit, nullptr);
+  const std::string view = KOF_text(page.host->KOI_registration_name());
+  HK_Graphic_List *graphics = page.layer->get_HK_graphic_list();
+  KOT_Graphic_Master *shape = graphics->HK_graphic_at_index(3);
+  const auto [x, y] = page.centre_of(shape);
+  event("mousedown", view, x, y);
+  event("mouseup", view, x, y);
+  ASSERT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 1u) << console;
+  key("keydown", view, "46");
+  key("keyup", view, "46");
+  auto *selectors = dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list());
+  ASSERT_NE(selectors, nullptr);
+  EXPECT_EQ(selectors->get_KOT_presentation_kind(), uint32_t(KOT_PRESENTATION_IN_WINDOW));
+  EXPECT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
+  EXPECT_NE(graphics->HK_index_of_graphic(shape), uint32_t(-1));
+  EXPECT_TRUE(shape->get_KOT_is_active());
 }
 
 }  // namespace web_editing_test

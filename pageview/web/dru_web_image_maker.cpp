@@ -498,6 +498,13 @@ void DRU_Web_Image_Maker::fill_session_context() {
   // document opened without one is given the ordinary window.
   if (auto *document = dynamic_cast<KOT_Document *>(current_document); document && !document->get_KOTN_window())
     document->KOTN_set_window_type_display(DRU_WEB_ORDINARY_WINDOW_REQUEST, 0);
+  // The browser shows nothing but that window, so the document's panels
+  // (a caution alert, a stepper, a menu) are presented inside it, where
+  // the next body update draws them and the browser's clicks answer them.
+  if (auto *document = dynamic_cast<KOT_Document *>(current_document))
+    if (auto *selectors = dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list());
+        selectors && selectors->get_KOT_presentation_kind() == KOT_PRESENTATION_NONE)
+      selectors->set_KOT_presentation_kind(KOT_PRESENTATION_IN_WINDOW);
   if (auto *holder = dynamic_cast<KOT_Controls_Holder *>(controls_holder)) window = holder->get_KOTN_window();
 }
 

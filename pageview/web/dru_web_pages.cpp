@@ -452,6 +452,7 @@ void DRU_Web_Image_Maker::DRU_write_print_page(KOF_String *output) {
   if (writer && page_view) {
     writer->owns_document_text = 0;
     writer->set_HK_is_printing(1);
+    writer->set_HK_shows_edit_marks(0);
     pages_draw_view(writer.get(), page_view);
   }
   pages_append(output, "\n</body>\n</html>");
