@@ -129,7 +129,11 @@ KOT_User_Facility *KOT_User_Facility::KOT_shared_user_facility_of_kind(uint32_t 
 KOT_User_Facility *KOT_User_Facility::KOT_shared_user_facility_of_class_kind(ZQ_Class *cls, uint32_t kind) {
   if (shared_facility) {
     if (kind == KOT_FACILITY_FORGET_SHARED) {
-      shared_facility = nullptr;  // forgotten, not released
+      // Forgotten, not released: objects made under it may still point at
+      // it. It stays listed here, so it is held, not lost.
+      static std::vector<KOT_User_Facility *> forgotten;
+      forgotten.push_back(shared_facility);
+      shared_facility = nullptr;
       return nullptr;
     }
     return shared_facility;
