@@ -1,0 +1,412 @@
+// A browser session's books in its account folder: the session is logged
+// into its own account, reached in process with its token, lists and opens
+// the folder's books as documents of their own, switches between them by
+// document number and saves an opened book back into the folder.
+#include "dru_test_support.h"
+
+#include "engine/documents/hk_sample_book.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_compression.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "net/server/nev_server_client_record.h"
+#include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/accounts/dru_login_throttle.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "pageview/web/dru_web_image_maker.h"
+#include "pageview/web/dru_web_user_facility.h"
+#include "platform/random/zqp_password_hash.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_document_account_seam.h"
+#include "toolkit/online/kot_page_view_server_connection.h"
+#include "toolkit/online/kot_server_request.h"
+#include "toolkit/online/kot_server_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace web_account_books_test {
+
+namespace fs = std::filesystem;
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+std::string file_text(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A logged-in session of a temporary users folder whose account folder
+// holds the sample book, a plain file and a folder that is no book.
+struct Web_Account_Books : ::testing::Test {
+  ZQ_Temporary_Folder root{"dru_web_account_books"};
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Ref<DRU_Page_View_Server> server{(new DRU_Page_View_Server)->KOF_init()};
+  ZQ_Ref<DRU_Page_View_Delegate> delegate{(new DRU_Page_View_Delegate)->NEV_init_with_server(server.get())};
+  ZQ_Ref<NEV_Server_Client_Record> record{(new NEV_Server_Client_Record)->KOF_init()};
+  fs::path account;
+  std::string console, token;
+  DRU_Web_User_Facility *session = nullptr;
+
+  void SetUp() override {
+    KOT_set_run_mode(2);
+    // Documents reach accounts through the toolkit's seam (the program's
+    // start-up installs it).
+    KOT_install_document_account_seam(1);
+    ZQP_clock_use_virtual_time(1.0e9);
+    ZQP_set_password_hash_cost(1, 8192);
+    const fs::path users = fs::path(root.path()) / "Users";
+    account = users / "editor";
+    fs::create_directories(account / "notes");
+    std::ofstream(account / "plain.txt") << "not a book";
+    ZQ_Ref<KOF_String> book(KOF_new_string((account / "sample.zqibook").string()));
+    ::testing::internal::CaptureStderr();
+    const uint8_t written = HK_write_sample_book(book.get());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(written, 1);
+    DRU_File_Image_Maker::set_DRU_users_folder(users.c_str());
+    DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
+    server->set_NEV_report_level(0);
+    server->set_NEV_channel(0);
+    server->set_DRU_allows_graph_requests(1);
+    std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.1");
+    ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+    ZQ_Ref<KOF_String> plain(KOF_new_string("Edit-pass-1"));
+    login->KOT_store_password(plain.get());
+    login->user_name->KOF_copy_c_string(KOF_C_String{"editor", 6});
+    login->set_KOT_access_type(KOT_ACCESS_READ_WRITE);
+    test_write_record(login.get(), account / KOT_account_login_file_name);
+    ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+    features->set_KOT_is_active(1);
+    features->set_KOT_client_access(1);
+    test_write_record(features.get(), account / KOT_account_features_file_name);
+    serve({{"operation", "login"}, {"username", "editor"}, {"password", "Edit-pass-1"}, {"image_width", "1024"},
+           {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}});
+    ZQ_Ref<KOT_Account_Login> read(test_read_login(account / KOT_account_login_file_name));
+    if (read.get() && read->session_tokens->length == 1) token = KOF_text(read->session_tokens->elements[0]);
+    ZQ_Ref<KOF_String> text(KOF_new_string(token));
+    session = DRU_Web_Image_Maker::DRU_session_with_token(text.get());
+  }
+  void TearDown() override {
+    DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    ZQP_clock_use_real_time();
+    KOT_set_run_mode(saved_mode);
+  }
+
+  // Serves one request of the session; the inflated body.
+  std::string serve(const Fields &fields) {
+    std::string text = "dru_version=1&image_maker=web";
+    for (const auto &field : fields) text += "&" + field.first + "=" + test_form_escape(field.second);
+    ZQ_Ref<KOF_Bytes> payload(test_payload(text));
+    record->set_NEV_input_bytes(payload.get());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    delegate->NEV_process_client(record.get());
+    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    std::string raw;
+    if (KOF_Bytes *out = record->output_bytes) raw.assign(reinterpret_cast<const char *>(out->elements), out->length);
+    record->NEV_drop_output();
+    const size_t end = raw.find("\r\n\r\n");
+    if (end == std::string::npos) return raw;
+    const std::string head = raw.substr(0, end), body = raw.substr(end + 4);
+    if (head.find("deflate") == std::string::npos) return body;
+    ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+        reinterpret_cast<const uint8_t *>(body.data()), uint32_t(body.size())));
+    ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
+    EXPECT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
+    return std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length);
+  }
+
+  // A book written beside the users folder, opened as the session's
+  // current document.
+  KOT_Document *open_book(const std::string &name) {
+    auto *manager = session ? dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager()) : nullptr;
+    if (!manager) return nullptr;
+    const std::string path = root.path() + "/" + name + ".zqibook";
+    ZQ_Ref<KOF_String> book(KOF_new_string(path));
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    KOT_Document *document = nullptr;
+    if (HK_write_sample_book(book.get())) {
+      ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+      file->KOF_set_path_text(path.c_str());
+      document = manager->KOTN_make_standard_document_placement(file.get(), 2);
+    }
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    return document;
+  }
+
+  KOT_Application_Edit_Object *login_state() {
+    auto *companion = session ? dynamic_cast<KOT_Application_Companion_Interface *>(
+                                    session->get_KOT_application_companion())
+                              : nullptr;
+    return companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object())
+                     : nullptr;
+  }
+
+  // One request of the file maker's fields through the process's own
+  // account service, as a session's connection sends it: the reply, and
+  // whether it was answered.
+  static std::pair<uint8_t, std::string> ask(const std::string &user, const std::string &with_token,
+                                             const Fields &fields) {
+    ZQ_Ref<KOT_Socket_Server_Request> request(
+        static_cast<KOT_Socket_Server_Request *>((new KOT_Socket_Server_Request)->KOF_init()));
+    request->KOT_begin_body(KOT_REQUEST_QUERY);
+    ZQ_Ref<KOF_String> plain(KOF_new_string(user)), encoded(KOF_new_string(""));
+    KOT_encode_login_name(encoded.get(), plain.get(), 2);
+    ZQ_Ref<KOF_String> sent_token(KOF_new_string(with_token));
+    request->KOT_add_field_value({"image_maker", 11}, {"file", 4});
+    request->KOT_add_field_string({"username", 8}, encoded.get());
+    request->KOT_add_field_value({"password", 8}, {"", 0});
+    if (!with_token.empty()) request->KOT_add_field_string({"token", 5}, sent_token.get());
+    for (const auto &f : fields) {
+      ZQ_Ref<KOF_String> value(KOF_new_string(f.second));
+      request->KOT_add_field_string({f.first.c_str(), uint32_t(f.first.size())}, value.get());
+    }
+    request->KOT_end_body();
+    ZQ_Ref<KOF_Bytes> reply((new KOF_Bytes)->KOF_init());
+    ::testing::internal::CaptureStdout();
+    const uint8_t answered = KOT_in_process_account_service()
+                                 ? KOT_in_process_account_service()(request->get_KOT_payload(), reply.get())
+                                 : 0;
+    ::testing::internal::GetCapturedStdout();
+    return {answered, std::string(reinterpret_cast<const char *>(reply->elements), reply->length)};
+  }
+};
+
+std::vector<std::string> decoded_names(const std::string &reply) {
+  std::vector<std::string> names;
+  ZQ_Ref<KOF_String> bytes(KOF_new_string(reply));
+  ZQ_Ref<KOT_Dictionary_Coder> coder(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+          0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
+  ZQ_Root *read = coder->KOT_decode_root_object_of_class_from_string(nullptr, KOF_String_List::KOF_class_record(),
+                                                                      bytes.get());
+  if (auto *list = dynamic_cast<KOF_String_List *>(read)) {
+    for (uint32_t i = 0; i < list->get_KOF_length(); ++i) names.push_back(KOF_text(list->KOF_string_list_element_at_index(i)));
+  }
+  if (read) read->KOF_release();
+  return names;
+}
+
+TEST_F(Web_Account_Books, TheSessionIsLoggedIntoItsOwnAccountFolderInProcess) {
+  ASSERT_NE(session, nullptr) << console;
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  KOT_Application_Edit_Object *state = login_state();
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->get_KOT_is_logged_in(), 1);
+  EXPECT_EQ(state->get_KOT_connection_type(), uint32_t(KOT_CONNECTION_IN_PROCESS));
+  EXPECT_EQ(KOF_text(state->get_KOT_request_token()), token);
+  EXPECT_EQ(state->get_KOT_request_password()->length, 0u) << "no password is kept for the session";
+  // The login's connection lists the folder's books, as the account
+  // panel asks for them.
+  auto *connection = dynamic_cast<KOT_Page_View_Server_Connection *>(state->get_KOT_server_connection());
+  ASSERT_NE(connection, nullptr);
+  connection->set_KOF_kind(KOT_SERVICE_REMOTE);
+  connection->KOT_open_connection();
+  KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY);
+  ASSERT_NE(request, nullptr);
+  request->KOT_add_field_value({"operation", 9}, {"list", 4});
+  request->KOT_end_body();
+  connection->KOT_begin_session();
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(connection->KOT_send_request(), 1);
+  ::testing::internal::GetCapturedStdout();
+  ZQ_Ref<KOF_String> reply(KOF_new_string(""));
+  connection->KOT_copy_reply_to_string(reply.get());
+  connection->KOT_end_session();
+  EXPECT_EQ(decoded_names(KOF_text(reply.get())), std::vector<std::string>{"sample"});
+}
+
+TEST_F(Web_Account_Books, TheInProcessServiceAnswersOnlyDocumentOperationsOfALiveToken) {
+  ASSERT_FALSE(token.empty()) << console;
+  const std::string definition = file_text(account / "sample.zqibook" / "document.zqidefinition");
+  ASSERT_FALSE(definition.empty());
+  struct Case {
+    const char *what;
+    std::string user, token;
+    Fields fields;
+    uint8_t answered;
+    std::string reply;  // checked when answered
+  };
+  const Case cases[] = {
+      {"read of a book file", "editor", token,
+       {{"operation", "read"}, {"document_name", "sample"}, {"path", "document.zqidefinition"}}, 1, definition},
+      {"a file command", "editor", token,
+       {{"operation", "file"}, {"command", "updatefromfilesystem"}, {"path", "plain.txt"}}, 1, "11a"},
+      {"a path leaving the account", "editor", token,
+       {{"operation", "read"}, {"path", "../../outside.txt"}}, 1, ""},
+      {"a token the account never issued", "editor", "not-a-token",
+       {{"operation", "read"}, {"path", "plain.txt"}}, 0, ""},
+      {"no token", "editor", "", {{"operation", "read"}, {"path", "plain.txt"}}, 0, ""},
+      {"another account's name", "..", token, {{"operation", "list"}}, 0, ""},
+      {"logging in", "editor", token, {{"operation", "login"}}, 0, ""},
+      {"administration", "editor", token, {{"operation", "admin"}, {"command", "list"}}, 0, ""},
+      {"the account's records", "editor", token, {{"operation", "object"}, {"command", "read"}}, 0, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [answered, reply] = ask(c.user, c.token, c.fields);
+    EXPECT_EQ(answered, c.answered);
+    EXPECT_EQ(reply, c.answered ? c.reply : std::string());
+  }
+  // A token the account no longer keeps (its session logged out)
+  // vouches for nothing.
+  ZQ_Ref<KOT_Account_Login> stored(test_read_login(account / KOT_account_login_file_name));
+  ASSERT_NE(stored.get(), nullptr);
+  ZQ_Ref<KOF_String> kept(KOF_new_string(token));
+  stored->KOT_remove_token(kept.get());
+  test_write_record(stored.get(), account / KOT_account_login_file_name);
+  EXPECT_EQ(ask("editor", token, {{"operation", "list"}}).first, 0);
+}
+
+TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentAndIsSwitchedToByNumber) {
+  ASSERT_NE(session, nullptr) << console;
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  KOT_Document *first = open_book("first");
+  ASSERT_NE(first, nullptr);
+  KOT_Application_Edit_Object *state = login_state();
+  ASSERT_NE(state, nullptr);
+  // A separate document retrieves the book from the account, as the
+  // account panel's remote open does for a browser session.
+  KOT_Document *opened = open_book("second");
+  ASSERT_NE(opened, nullptr);
+  manager->set_KOTN_current_document(first);
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  opened->set_KOTN_server_transfer(transfer.get());
+  transfer->on_server = 1;
+  transfer->get_KOT_document_name()->KOF_copy_c_string(KOF_C_String{"sample", 6});
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const uint8_t retrieved = opened->KOTN_retrieve_from_account();
+  const std::string retrieving = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(retrieved, 1) << retrieving;
+  EXPECT_GT(opened->get_KOTN_page_count(), 1u) << retrieving;
+  EXPECT_EQ(opened->get_KOTN_is_changed(), 0);
+  // The browser names the document by its number: the session switches.
+  const std::string number = std::to_string(opened->get_KOTN_serial_number());
+  ASSERT_NE(opened->get_KOTN_serial_number(), first->get_KOTN_serial_number());
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", number}, {"visibility", "visible"},
+         {"ts_full", "0"}, {"ts_inner", "0"}});
+  EXPECT_EQ(manager->get_KOTN_current_document(), opened);
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name",
+                                                         std::to_string(first->get_KOTN_serial_number())}});
+  EXPECT_EQ(manager->get_KOTN_current_document(), first);
+}
+
+}  // namespace web_account_books_test
+
+
+// ---- The status bar of a browser session's window ----
+
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/documents/hk_document_window_controller.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkf_menu_selector_items.h"
+#include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/public/zqpublic_graphic.h"
+#include "platform/ui/layout/zqp_bundle.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+
+namespace web_account_books_test {
+
+// Where the browser sees the centre of one of the bar's controls: its
+// "x" and "y" as the script sends them for the bar's view.
+std::pair<std::string, std::string> bar_point(HKFN_Document_Status_Bar *bar, ZQ_Root *outlet) {
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(outlet);
+  KOT_Graphic_Master *master = graphic ? graphic->get_KOT_graphic_master() : nullptr;
+  auto *view = dynamic_cast<KOI_View *>(bar->get_HKFN_status_view());
+  if (!master || !master->bounds_part || !view) return {"", ""};
+  const KOT_Rectangle r = master->bounds_part->bounds.graphic;
+  // The strip's page is its view's size, y growing upwards from its bottom.
+  KOT_Point p{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+  auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window());
+  KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
+  if (!content) return {"", ""};
+  view->KOI_convert_point_to_view(&p, content);
+  content->KOI_flip_point(&p);
+  return {std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
+}
+
+// A session whose document shows in the ordinary window with its status
+// bar, with the engine's template books and menu panel as the program has
+// them; presses reach the bar as the browser sends them.
+struct Web_Status_Bar : Web_Account_Books {
+  std::string resources;
+  HKFN_Document_Status_Bar *bar = nullptr;
+  uint64_t ts = 1000000001000;
+
+  void SetUp() override {
+    Web_Account_Books::SetUp();
+    resources = ZQP_bundle_resources_root();
+    ZQP_bundle_set_resources_root((fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources").string());
+    HKF_menu_selector_items_class_setup(1);
+    KOT_Document *document = session ? open_book("bar") : nullptr;
+    if (!document) return;
+    document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_ORDINARY_REQUEST, 0);
+    serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+    serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1280"},
+           {"image_height", "900"}, {"ts", "1000000000000"}});
+    auto *ui = dynamic_cast<HKFN_Graphic_Document_UI *>(document->get_KOTN_controls());
+    bar = ui ? dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar()) : nullptr;
+  }
+  void TearDown() override {
+    Web_Account_Books::TearDown();
+    ZQP_bundle_set_resources_root(resources);
+  }
+  void press(ZQ_Root *outlet) {
+    const auto [x, y] = bar_point(bar, outlet);
+    for (const char *operation : {"mousedown", "mouseup"})
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "onboard_status_bar"},
+             {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
+  }
+};
+
+TEST_F(Web_Status_Bar, APressOnTheShortcutsTitleOpensItsMenu) {
+  ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(bar->inspector_shortcuts_pub);
+  ASSERT_NE(graphic, nullptr);
+  auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
+  ASSERT_NE(pop_up, nullptr);
+  press(bar->inspector_shortcuts_pub);
+  // Its menu is open: a panel session of its own.
+  EXPECT_EQ(pop_up->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN)) << console;
+  pop_up->HK_close_menu();
+}
+
+TEST_F(Web_Status_Bar, TheGridButtonTurnsOnAndOffWithEachPress) {
+  ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(bar->display_grid_button);
+  ASSERT_NE(graphic, nullptr);
+  auto *grid = dynamic_cast<HK_Button_Behavior *>(graphic->get_HK_control_behavior());
+  ASSERT_NE(grid, nullptr);
+  const uint32_t before = grid->get_HK_state();
+  press(bar->display_grid_button);
+  EXPECT_NE(grid->get_HK_state(), before) << console;
+  press(bar->display_grid_button);
+  EXPECT_EQ(grid->get_HK_state(), before) << console;
+}
+
+}  // namespace web_account_books_test

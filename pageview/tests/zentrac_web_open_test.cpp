@@ -1,0 +1,116 @@
+// The browser window's status bar in the real program: Zentrac started in
+// a run root of the test's own, headless Chromium logs in, finds the
+// strip's titled controls drawn along the bottom and presses the
+// shortcuts pop-up, whose menu then joins the page.
+#include "zentrac_test_support.h"
+
+#include "foundation/tests/support/zq_test_support.h"
+#include "platform/images/zqp_images.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zentrac_web_open_test {
+
+namespace fs = std::filesystem;
+
+void keep(const std::string &bytes, const fs::path &path) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+ZQP_Bitmap bitmap_of(const std::string &png) {
+  ZQP_Bitmap bitmap;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &bitmap))
+    bitmap = ZQP_Bitmap{};
+  return bitmap;
+}
+
+// Dark pixels (every channel below 110) of a rectangle of the image.
+long dark_pixels(const ZQP_Bitmap &image, int left, int top, int width, int height) {
+  long dark = 0;
+  for (int y = std::max(0, top); y < std::min<int>(int(image.height), top + height); ++y)
+    for (int x = std::max(0, left); x < std::min<int>(int(image.width), left + width); ++x) {
+      const size_t at = (size_t(y) * image.width + size_t(x)) * 4;
+      if (image.pixels[at] < 110 && image.pixels[at + 1] < 110 && image.pixels[at + 2] < 110) ++dark;
+    }
+  return dark;
+}
+
+// The screenshots, kept in a folder for a person to look at when
+// ZQ_KEEP_SCREENSHOTS names one.
+void keep_screenshot(const std::string &png, const std::string &name) {
+  if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS")) keep(png, fs::path(folder) / (name + ".png"));
+}
+
+TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpensItsMenu) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_web_open"};
+  const fs::path data = fs::path(home.path()) / "data";
+  const fs::path config = fs::path(home.path()) / "config";
+  fs::create_directories(config / "Quorvel");
+  zentrac_seed_run_root(data, {.user = "opener", .password = "Opener-pass1", .client_access = true});
+
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = home.path() + "/out.txt";
+  const pid_t pid = zentrac_start(home.path(), data, config, log, base_port);
+  ASSERT_GE(pid, 0);
+  // The fifteen controls' titles, from the left of the strip.
+  const std::vector<std::string> titles = {"Page", "100%", "Tools", "Export", "Nav", "+", "#", "x",
+                                           "P",    "?",    "G",     "S",      "Go to", "Books", "Insp"};
+  bool logged_in = false, clicked = false, menu = false;
+  std::vector<std::string> centres;
+  std::string bar_png, menu_png;
+  if (const uint16_t port = zentrac_wait_serving(pid, log)) {
+    Zentrac_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    ASSERT_TRUE(browser.open_page(1280, 900));
+    browser.navigate("http://127.0.0.1:" + std::to_string(port) +
+                     "/direct?dru_version=1&image_maker=web&image_output_type=1007");
+    ASSERT_TRUE(browser.wait_for("document.getElementById('username') !== null", 60));
+    browser.evaluate(
+        "document.getElementById('username').value = 'opener';"
+        "document.getElementById('password').value = 'Opener-pass1';"
+        "document.querySelector('input[value=Login]').click(); 'typed'");
+    logged_in = browser.wait_for(
+        "typeof dru_poll === 'function' && document.getElementById('onboard_status_bar') !== null", 60);
+    for (const std::string &title : titles) centres.push_back(zentrac_text_centre(browser, title));
+    bar_png = browser.screenshot();
+    keep_screenshot(bar_png, "status_bar");
+    // A press on the shortcuts pop-up's title opens its menu: the menu
+    // panel's views join the page.
+    clicked = zentrac_click_text(browser, "Go to");
+    menu = clicked && browser.wait_for(
+                          "Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
+                          "  return /^HKF_Menu_Selector_Items/.test(s.id); })",
+                          30);
+    menu_png = browser.screenshot();
+    keep_screenshot(menu_png, "shortcuts_menu");
+  }
+  const Zentrac_Stopped stopped = zentrac_stop(pid, log);
+  EXPECT_TRUE(logged_in) << stopped.output;
+  // Every title is drawn in the strip along the bottom, in dark pixels.
+  const ZQP_Bitmap bar = bitmap_of(bar_png);
+  ASSERT_EQ(centres.size(), titles.size());
+  for (size_t i = 0; i < titles.size(); ++i) {
+    SCOPED_TRACE(titles[i]);
+    const size_t comma = centres[i].find(',');
+    ASSERT_NE(comma, std::string::npos) << "not drawn";
+    const int x = std::atoi(centres[i].c_str()), y = std::atoi(centres[i].c_str() + comma + 1);
+    EXPECT_GT(y, 900 - 35) << "not in the status bar";
+    EXPECT_GT(dark_pixels(bar, x - 8, y - 6, 16, 12), 3);
+  }
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(menu) << stopped.output;
+  EXPECT_TRUE(stopped.clean()) << stopped.output;
+}
+
+}  // namespace zentrac_web_open_test
