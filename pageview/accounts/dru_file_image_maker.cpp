@@ -295,7 +295,7 @@ ZQ_Root *DRU_File_Image_Maker::decode_posted(ZQ_Class *cls) {
 
 // ---- Reading a request ----
 
-uint32_t DRU_File_Image_Maker::DRU_read_request() {
+uint8_t DRU_File_Image_Maker::read_request_keys() {
   DRU_Request_Key_Reader *keys = get_DRU_key_reader();
   if (!keys) return 0;
   bytes = keys->DRU_value_for_key(bytes_key);
@@ -315,6 +315,11 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
     KOT_unscramble_user_name(plain_user_name, user_name);
     KOT_unscramble_password(plain_password, password);
   }
+  return 1;
+}
+
+uint32_t DRU_File_Image_Maker::DRU_read_request() {
+  if (!read_request_keys()) return 0;
   const uint32_t weight = operation_code == DRU_FILE_OPERATION_TEST ? 0 : 2;
   // Failures are counted per account name and per peer, whatever failed;
   // while either is locked nothing is checked.
@@ -369,6 +374,60 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
     return failed();
   }
   return weight;
+}
+
+uint32_t DRU_File_Image_Maker::DRU_read_in_process_request() {
+  if (!read_request_keys()) return 0;
+  // Only the document operations of an account: the session that asks is
+  // already logged in, and its token vouches for it instead of a password.
+  switch (operation_code) {
+    case DRU_FILE_OPERATION_DELETE:
+    case DRU_FILE_OPERATION_FILE:
+    case DRU_FILE_OPERATION_LIST:
+    case DRU_FILE_OPERATION_READ:
+    case DRU_FILE_OPERATION_RENAME:
+    case DRU_FILE_OPERATION_WRITE: break;
+    default: operation_code = DRU_FILE_OPERATION_NONE; return 0;
+  }
+  if (user_name && !plain_user_name->length) KOT_unscramble_user_name(plain_user_name, user_name);
+  const std::string name = KOF_text(plain_user_name);
+  if (name.empty() || !token || !token->length || !KOF_is_confined_name(name)) return 0;
+  const std::string folder = KOF_confined_path(DRU_users_folder(), name);
+  if (folder.empty() || !file_maker_is_directory(folder)) return 0;
+  account_folder = folder;
+  DRU_read_login_context();
+  if (!login_context->KOT_has_token(token)) {
+    file_maker_print("Token for account " + quoted_user() + " is invalid.\n");
+    return 0;
+  }
+  authenticated = 1;
+  return 2;
+}
+
+uint8_t DRU_File_Image_Maker::DRU_serve_in_process_reply(KOF_String *payload, KOF_Bytes *reply) {
+  if (!payload || !reply) return 0;
+  reply->KOF_remove_all_elements();
+  ZQ_Ref<DRU_Page_View_Request> request(static_cast<DRU_Page_View_Request *>((new DRU_Page_View_Request)->KOF_init()));
+  ZQ_Ref<KOF_Bytes> bytes((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+      reinterpret_cast<const uint8_t *>(payload->characters), payload->length));
+  request->DRU_parse_request(bytes.get());
+  auto *maker = dynamic_cast<DRU_File_Image_Maker *>(request->get_DRU_image_maker());
+  if (!maker) return 0;
+  maker->DRU_read_in_process_request();
+  const uint8_t answered = maker->authenticated;
+  if (answered) {
+    maker->DRU_take_client_record(nullptr);
+    maker->DRU_render();
+    maker->DRU_finish_render();
+    if (KOF_Bytes *own = maker->get_DRU_reply_bytes(); own && own->length)
+      reply->KOF_bytes_copy_elements_count(own->elements, own->length);
+  }
+  maker->DRU_end_request();
+  return answered;
+}
+
+extern "C" uint8_t DRU_serve_in_process_account_request(KOF_String *payload, KOF_Bytes *reply) {
+  return DRU_File_Image_Maker::DRU_serve_in_process_reply(payload, reply);
 }
 
 void DRU_File_Image_Maker::DRU_end_request() {

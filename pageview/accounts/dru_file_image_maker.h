@@ -84,6 +84,14 @@ class DRU_File_Image_Maker : public DRU_Service_Image_Maker {
 
   DRU_File_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
   uint32_t DRU_read_request() override;
+  // A request of a session this process serves, for its own account: the
+  // document operations only (list, delete, rename, read, write, file),
+  // vouched for by one of the account's session tokens instead of the
+  // password; 2 when accepted, 0 otherwise.
+  virtual uint32_t DRU_read_in_process_request();
+  // Serves one request of the socket layer's text form in process (the
+  // process's own account service): 1 with the reply bytes when accepted.
+  static uint8_t DRU_serve_in_process_reply(KOF_String *payload, KOF_Bytes *reply);
   void DRU_render() override;
   void DRU_end_request() override;
 
@@ -157,6 +165,9 @@ class DRU_File_Image_Maker : public DRU_Service_Image_Maker {
   ~DRU_File_Image_Maker() override;
 
  private:
+  // The request's keys into the value fields (credentials unscrambled);
+  // 0 without a key reader.
+  uint8_t read_request_keys();
   void DRU_move_or_copy(uint8_t move);
   DRU_Page_View_Server *file_maker_server() const;
   uint8_t mail_allowed() const;
@@ -227,3 +238,6 @@ void DRU_init_file_image_maker(int32_t mode);
 extern const char DRU_PASSWORD_HASH_PASSES_KEY[];
 extern const char DRU_PASSWORD_HASH_MEMORY_KEY[];
 }
+
+// The process's own account service (see KOT_set_in_process_account_service).
+extern "C" uint8_t DRU_serve_in_process_account_request(KOF_String *payload, KOF_Bytes *reply);

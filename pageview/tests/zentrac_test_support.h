@@ -10,6 +10,8 @@
 #include "toolkit/online/kot_server_preferences.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -183,4 +185,171 @@ inline Zentrac_Stopped zentrac_stop(pid_t pid, const std::string &log) {
   std::ifstream in(log);
   stopped.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return stopped;
+}
+
+// ---- A real browser, shared by the end-to-end tests ----
+
+inline std::string zentrac_base64_decoded(const std::string &text) {
+  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    const size_t value = alphabet.find(c);
+    if (value == std::string::npos) continue;
+    bits = bits << 6 | uint32_t(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(char((bits >> count) & 0xFF));
+    }
+  }
+  return out;
+}
+
+// Headless Chromium driven over the DevTools pipe (fd 3 in, fd 4 out;
+// messages are JSON texts each ended by a zero byte), with one page of
+// its own (`open_page`) that the page calls address.
+struct Zentrac_Browser {
+  pid_t pid = -1;
+  int to_browser = -1, from_browser = -1;
+  int next_id = 1;
+  std::string pending, session_id;
+
+  bool start(const std::string &profile) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return false;
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      dup2(in[0], 3);
+      dup2(out[1], 4);
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+      }
+      const std::string data_dir = "--user-data-dir=" + profile;
+      execlp("chromium", "chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--remote-debugging-pipe", data_dir.c_str(), "about:blank", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_browser = in[1];
+    from_browser = out[0];
+    return !call("Browser.getVersion", "{}", false).empty();
+  }
+  ~Zentrac_Browser() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (to_browser >= 0) close(to_browser);
+    if (from_browser >= 0) close(from_browser);
+  }
+  // A page of its own, `width` x `height` CSS pixels: true when attached.
+  bool open_page(int width, int height) {
+    const std::string target = field(call("Target.createTarget", "{\"url\":\"about:blank\"}", false), "targetId");
+    session_id = field(call("Target.attachToTarget", "{\"targetId\":\"" + target + "\",\"flatten\":true}", false),
+                       "sessionId");
+    if (session_id.empty()) return false;
+    call("Emulation.setDeviceMetricsOverride", "{\"width\":" + std::to_string(width) + ",\"height\":" +
+                                                   std::to_string(height) + ",\"deviceScaleFactor\":1,\"mobile\":false}");
+    return true;
+  }
+  // Sends a command and waits for its answer's text (at most a minute).
+  std::string call(const std::string &method, const std::string &params, bool in_session = true) {
+    const int id = next_id++;
+    std::string message = "{\"id\":" + std::to_string(id) + ",";
+    if (in_session && !session_id.empty()) message += "\"sessionId\":\"" + session_id + "\",";
+    message += "\"method\":\"" + method + "\",\"params\":" + params + "}";
+    message.push_back('\0');
+    if (write(to_browser, message.data(), message.size()) != ssize_t(message.size())) return "";
+    const std::string wanted = "\"id\":" + std::to_string(id) + ",";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (size_t end; (end = pending.find('\0')) != std::string::npos;) {
+        std::string reply = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (reply.find(wanted) != std::string::npos) return reply;
+      }
+      pollfd fd{from_browser, POLLIN, 0};
+      if (poll(&fd, 1, 200) <= 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(from_browser, buffer, sizeof buffer);
+      if (n <= 0) return "";
+      pending.append(buffer, size_t(n));
+    }
+    return "";
+  }
+  static std::string field(const std::string &reply, const std::string &name) {
+    const std::string key = "\"" + name + "\":\"";
+    const size_t at = reply.find(key);
+    if (at == std::string::npos) return "";
+    const size_t end = reply.find('"', at + key.size());
+    return reply.substr(at + key.size(), end - at - key.size());
+  }
+  // The value of an expression in the page, as the reply writes it
+  // (strings with their quotes).
+  std::string evaluate(const std::string &expression) {
+    std::string quoted;
+    for (char c : expression) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    const std::string reply = call("Runtime.evaluate", "{\"expression\":\"" + quoted + "\",\"returnByValue\":true}");
+    const size_t at = reply.find("\"value\":");
+    if (at == std::string::npos) return "";
+    if (reply[at + 8] == '"') {
+      const size_t end = reply.find('"', at + 9);
+      return reply.substr(at + 8, end - at - 7);
+    }
+    const size_t end = reply.find_first_of(",}", at + 8);
+    return reply.substr(at + 8, end - at - 8);
+  }
+  bool wait_for(const std::string &expression, int seconds) {
+    return zentrac_wait([&] { return evaluate(expression) == "true"; }, seconds);
+  }
+  void navigate(const std::string &url) { call("Page.navigate", "{\"url\":\"" + url + "\"}"); }
+  // A left click at a point of the page (CSS pixels from its top left).
+  void click(int x, int y) {
+    for (const char *type : {"mousePressed", "mouseReleased"})
+      call("Input.dispatchMouseEvent", std::string("{\"type\":\"") + type + "\",\"x\":" + std::to_string(x) +
+                                          ",\"y\":" + std::to_string(y) + ",\"button\":\"left\",\"clickCount\":1}");
+  }
+  // The page as the browser shows it, as PNG bytes (empty when it failed).
+  std::string screenshot() {
+    return zentrac_base64_decoded(field(call("Page.captureScreenshot", "{\"format\":\"png\"}"), "data"));
+  }
+};
+
+// Where a text the page draws lies, as "x,y" CSS pixels of its centre
+// (the last visible SVG text of exactly that content), or "" when none.
+inline std::string zentrac_text_centre(Zentrac_Browser &browser, const std::string &text) {
+  std::string literal;
+  for (char c : text) {
+    if (c == '\'' || c == '\\') literal += '\\';
+    literal += c;
+  }
+  std::string found = browser.evaluate(
+      "(function(t) { var best = null;"
+      "  document.querySelectorAll('svg text').forEach(function(e) {"
+      "    if (e.textContent.trim() !== t) return; var b = e.getBoundingClientRect();"
+      "    if (b.width > 0 && b.height > 0 && b.bottom > 0 && b.top < innerHeight) best = b; });"
+      "  return best ? Math.round(best.left + best.width / 2) + ',' + Math.round(best.top + best.height / 2) : '';"
+      "})('" + literal + "')");
+  if (found.size() >= 2 && found.front() == '"') found = found.substr(1, found.size() - 2);
+  return found;
+}
+
+// Clicks the centre of a text the page draws, once it is drawn (within
+// `seconds`); false when it never was.
+inline bool zentrac_click_text(Zentrac_Browser &browser, const std::string &text, int seconds = 30) {
+  std::string at;
+  if (!zentrac_wait([&] { return !(at = zentrac_text_centre(browser, text)).empty(); }, seconds)) return false;
+  const size_t comma = at.find(',');
+  browser.click(std::atoi(at.c_str()), std::atoi(at.c_str() + comma + 1));
+  return true;
 }

@@ -28,6 +28,8 @@
 #include "toolkit/kit/kot_scrolling_image_helper.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/online/kot_page_view_server_connection.h"
 
 #include <cmath>
 #include <cstring>
@@ -102,6 +104,9 @@ void DRU_web_set_up_sessions();  // dru_web_sessions.cpp
 void DRU_Web_Image_Maker::DRU_set_up_web_maker_class() {
   std::call_once(web_maker_once, [] {
     DRU_File_Image_Maker::DRU_set_up_file_maker_class();
+    // A session's account folder is its cloud: the account panel and the
+    // session's books reach it in process with the session's token.
+    KOT_set_in_process_account_service(&DRU_serve_in_process_account_request);
     DRU_init_web_user_facility(1);
     DRU_web_set_up_sessions();
   });
@@ -481,6 +486,10 @@ void DRU_Web_Image_Maker::fill_session_context() {
   application_companion = session->get_KOT_application_companion();
   if (auto *companion = dynamic_cast<KOT_Application_Companion_Interface *>(application_companion))
     application_edit_object = companion->get_KOT_application_edit_object();
+  // An account's session is logged into its own account folder.
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+      edit && !session->get_DRU_guest_flag())
+    edit->KOT_take_session_login_token(session->get_DRU_user_name(), session->get_DRU_token());
   document_manager = session->get_KOT_document_manager();
   if (auto *manager = dynamic_cast<KOT_Document_Manager_Interface *>(document_manager))
     current_document = manager->get_KOTN_current_document();

@@ -800,6 +800,26 @@ void KOT_Application_Edit_Object::KOT_login() {
   KOT_reset_inspector_page();
 }
 
+void KOT_Application_Edit_Object::KOT_take_session_login_token(KOF_String *user_name, KOF_String *token) {
+  if (!user_name || !user_name->length || !token || !token->length) return;
+  if (is_logged_in && login_host_type == KOT_CONNECTION_IN_PROCESS && KOF_view(login_token) == KOF_view(token) &&
+      KOF_view(login_user_name) == KOF_view(user_name))
+    return;
+  app_edit_copy(login_user_name, user_name);
+  login_password->set_KOF_length(0);
+  KOT_encode_login_name(encoded_user_name, login_user_name, 2);
+  encoded_password->set_KOF_length(0);
+  app_edit_copy(login_token, token);
+  server_host_name->set_KOF_length(0);
+  server_address->set_KOF_length(0);
+  login_host_type = KOT_CONNECTION_IN_PROCESS;
+  ZQ_RELEASE(server_connection);
+  server_connection = prepare_connection();
+  login_status = 0;
+  is_logged_in = 1;
+  ++login_count;
+}
+
 uint8_t KOT_Application_Edit_Object::KOT_validate_login() {
   if (!server_connection) return 0;
   static const char *const k_fields[] = {"operation", "validate"};

@@ -168,6 +168,11 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   // is the session token or a reply word (its login status).
   virtual void KOT_login();
   virtual void KOT_logout();
+  // A server-side session's own account: the server that serves the
+  // session logged the user in already, so the account is reached in
+  // process with the session's token (no password is kept). Nothing
+  // changes when the object is logged in with that token already.
+  virtual void KOT_take_session_login_token(KOF_String *user_name, KOF_String *token);
   // The account's context record (cached; nil when logged out).
   virtual ZQ_Root *KOT_request_context();
   // The server preferences record (cached).

@@ -12,6 +12,7 @@
 #include "toolkit/online/kot_http_transport.h"
 #include "toolkit/online/kot_server_request.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,7 +43,17 @@ void report_not_implemented(const char *selector, ZQ_Root *object, KOF_File *fil
   console->KOF_print_characters({line.data(), uint32_t(line.size())});
 }
 
+std::atomic<KOT_In_Process_Account_Service> g_in_process_account_service{nullptr};
+
 }  // namespace
+
+extern "C" void KOT_set_in_process_account_service(KOT_In_Process_Account_Service service) {
+  g_in_process_account_service.store(service);
+}
+
+extern "C" KOT_In_Process_Account_Service KOT_in_process_account_service() {
+  return g_in_process_account_service.load();
+}
 
 ZQ_DEFINE_CLASS(KOT_Socket_Server_Request, KOT_Page_View_Server_Request, {}, {})
 ZQ_DEFINE_CLASS(KOT_Page_View_Server_Connection, KOF_File_Service, {}, {})
@@ -114,6 +125,7 @@ KOT_Page_View_Server_Connection::~KOT_Page_View_Server_Connection() {
   ZQ_RELEASE(request_builder);
   if (transport) transport->KOT_cancel_session();
   ZQ_RELEASE(transport);
+  ZQ_RELEASE(in_process_reply);
 }
 
 void KOT_Page_View_Server_Connection::report_fix(const char *selector, const char *note) {
@@ -135,6 +147,13 @@ void KOT_Page_View_Server_Connection::KOT_open_connection() {
     set_text(builder->get_KOT_address(), address);
     if (!transport) transport = (new KOT_HTTP_Transport)->KOT_init_with_transfer_record(&socket_record);
     transport->set_KOT_request(builder);
+  } else if (is_in_process()) {
+    // The socket layer's text form, handed to the process's own service.
+    if (!request_builder || !request_builder->KOF_is_kind_of_class(KOT_Socket_Server_Request::KOF_class_record())) {
+      ZQ_RELEASE(request_builder);
+      request_builder = (new KOT_Socket_Server_Request)->KOF_init();
+    }
+    if (!in_process_reply) in_process_reply = (new KOF_Bytes)->KOF_init();
   } else if (is_socket()) {
     if (socket_record.socket >= 0) {
       report_fix("KOT_open_connection", "Persistent connection is not allowed.");
@@ -185,6 +204,15 @@ KOT_Server_Request *KOT_Page_View_Server_Connection::KOT_new_request(uint32_t ki
 }
 
 uint8_t KOT_Page_View_Server_Connection::KOT_send_request() {
+  if (is_in_process()) {
+    KOT_In_Process_Account_Service service = KOT_in_process_account_service();
+    KOF_String *payload = request_builder ? request_builder->get_KOT_payload() : nullptr;
+    if (!in_process_reply) in_process_reply = (new KOF_Bytes)->KOF_init();
+    in_process_reply->KOF_remove_all_elements();
+    if (service && payload && service(payload, in_process_reply)) return 1;
+    failed = 1;
+    return 0;
+  }
   if (is_http()) {
     if (!transport) return 0;
     if (transport->KOT_send_request()) return 1;
@@ -249,7 +277,14 @@ int32_t inflate_to_bytes(KOF_Bytes_Implementation *source, KOF_Bytes *target) {
 }  // namespace
 
 void KOT_Page_View_Server_Connection::KOT_copy_reply_to_string(KOF_String *string) {
-  if (is_http()) {
+  if (is_in_process()) {
+    if (!string) return;
+    if (in_process_reply && in_process_reply->length)
+      string->KOF_copy_characters_length(reinterpret_cast<const char *>(in_process_reply->elements),
+                                         in_process_reply->length);
+    else
+      string->KOF_remove_all_elements();
+  } else if (is_http()) {
     if (transport) transport->KOT_copy_reply_to_string(string);
   } else if (is_socket()) {
     receive_reply(&socket_record, &failed, string, inflate_to_string);
@@ -257,7 +292,12 @@ void KOT_Page_View_Server_Connection::KOT_copy_reply_to_string(KOF_String *strin
 }
 
 void KOT_Page_View_Server_Connection::KOT_copy_reply_to_bytes(KOF_Bytes *bytes) {
-  if (is_http()) {
+  if (is_in_process()) {
+    if (!bytes) return;
+    bytes->KOF_remove_all_elements();
+    if (in_process_reply && in_process_reply->length)
+      bytes->KOF_bytes_copy_elements_count(in_process_reply->elements, in_process_reply->length);
+  } else if (is_http()) {
     if (transport) transport->KOT_copy_reply_to_bytes(bytes);
   } else if (is_socket()) {
     receive_reply(&socket_record, &failed, failed ? static_cast<KOF_Bytes *>(nullptr) : bytes, inflate_to_bytes);

@@ -21,7 +21,19 @@ enum KOT_Connection_Type : uint32_t {
   KOT_CONNECTION_SOCKET_LOCAL = 2,
   KOT_CONNECTION_HTTP = 4,
   KOT_CONNECTION_HTTPS = 5,
+  // The account of a session that this process serves: the request goes
+  // to the process's own account service, never over the network.
+  KOT_CONNECTION_IN_PROCESS = 6,
 };
+
+// The process's own account service: answers one request of the socket
+// layer's text form (header and query, as KOT_Socket_Server_Request
+// lays it out) with the file maker's reply bytes. 1 when answered, 0 when
+// there is no service or the request was refused.
+typedef uint8_t (*KOT_In_Process_Account_Service)(KOF_String *payload, KOF_Bytes *reply);
+// The page-view library registers its service when its web maker is set up.
+extern "C" void KOT_set_in_process_account_service(KOT_In_Process_Account_Service service);
+extern "C" KOT_In_Process_Account_Service KOT_in_process_account_service();
 
 // Service modes of a file service (how the file object forwards).
 enum KOT_Service_Mode : uint32_t {
@@ -47,6 +59,7 @@ class KOT_Page_View_Server_Connection : public KOF_File_Service {
   uint8_t failed = 0;
   QC_Socket_Connection socket_record{};
   KOT_HTTP_Transport *transport = nullptr;  // owned
+  KOF_Bytes *in_process_reply = nullptr;    // owned, made on first use
 
   KOT_Page_View_Server_Connection *KOF_init() override;
 
@@ -97,6 +110,7 @@ class KOT_Page_View_Server_Connection : public KOF_File_Service {
   bool is_socket() const {
     return connection_type == KOT_CONNECTION_SOCKET_PATH || connection_type == KOT_CONNECTION_SOCKET_LOCAL;
   }
+  bool is_in_process() const { return connection_type == KOT_CONNECTION_IN_PROCESS; }
   // The remote path of a local path (nil unless longer than the root).
   bool remote_path(KOF_String *local, std::string *remote) const;
   // Sends a query request for the file command; the reply lands in `reply`.

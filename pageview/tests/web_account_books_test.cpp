@@ -1,0 +1,306 @@
+// A browser session's books in its account folder: the session is logged
+// into its own account, reached in process with its token, lists and opens
+// the folder's books as documents of their own, switches between them by
+// document number and saves an opened book back into the folder.
+#include "dru_test_support.h"
+
+#include "engine/documents/hk_sample_book.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_compression.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "net/server/nev_server_client_record.h"
+#include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/accounts/dru_login_throttle.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "pageview/web/dru_web_image_maker.h"
+#include "pageview/web/dru_web_user_facility.h"
+#include "platform/random/zqp_password_hash.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_page_view_server_connection.h"
+#include "toolkit/online/kot_server_request.h"
+#include "toolkit/online/kot_server_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace web_account_books_test {
+
+namespace fs = std::filesystem;
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+std::string file_text(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A logged-in session of a temporary users folder whose account folder
+// holds the sample book, a plain file and a folder that is no book.
+struct Web_Account_Books : ::testing::Test {
+  ZQ_Temporary_Folder root{"dru_web_account_books"};
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Ref<DRU_Page_View_Server> server{(new DRU_Page_View_Server)->KOF_init()};
+  ZQ_Ref<DRU_Page_View_Delegate> delegate{(new DRU_Page_View_Delegate)->NEV_init_with_server(server.get())};
+  ZQ_Ref<NEV_Server_Client_Record> record{(new NEV_Server_Client_Record)->KOF_init()};
+  fs::path account;
+  std::string console, token;
+  DRU_Web_User_Facility *session = nullptr;
+
+  void SetUp() override {
+    KOT_set_run_mode(2);
+    ZQP_clock_use_virtual_time(1.0e9);
+    ZQP_set_password_hash_cost(1, 8192);
+    const fs::path users = fs::path(root.path()) / "Users";
+    account = users / "editor";
+    fs::create_directories(account / "notes");
+    std::ofstream(account / "plain.txt") << "not a book";
+    ZQ_Ref<KOF_String> book(KOF_new_string((account / "sample.zqibook").string()));
+    ::testing::internal::CaptureStderr();
+    const uint8_t written = HK_write_sample_book(book.get());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(written, 1);
+    DRU_File_Image_Maker::set_DRU_users_folder(users.c_str());
+    DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
+    server->set_NEV_report_level(0);
+    server->set_NEV_channel(0);
+    server->set_DRU_allows_graph_requests(1);
+    std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.1");
+    ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+    ZQ_Ref<KOF_String> plain(KOF_new_string("Edit-pass-1"));
+    login->KOT_store_password(plain.get());
+    login->user_name->KOF_copy_c_string(KOF_C_String{"editor", 6});
+    test_write_record(login.get(), account / KOT_account_login_file_name);
+    ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+    features->set_KOT_is_active(1);
+    features->set_KOT_client_access(1);
+    test_write_record(features.get(), account / KOT_account_features_file_name);
+    serve({{"operation", "login"}, {"username", "editor"}, {"password", "Edit-pass-1"}, {"image_width", "1024"},
+           {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}});
+    ZQ_Ref<KOT_Account_Login> read(test_read_login(account / KOT_account_login_file_name));
+    if (read.get() && read->session_tokens->length == 1) token = KOF_text(read->session_tokens->elements[0]);
+    ZQ_Ref<KOF_String> text(KOF_new_string(token));
+    session = DRU_Web_Image_Maker::DRU_session_with_token(text.get());
+  }
+  void TearDown() override {
+    DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    ZQP_clock_use_real_time();
+    KOT_set_run_mode(saved_mode);
+  }
+
+  // Serves one request of the session; the inflated body.
+  std::string serve(const Fields &fields) {
+    std::string text = "dru_version=1&image_maker=web";
+    for (const auto &field : fields) text += "&" + field.first + "=" + test_form_escape(field.second);
+    ZQ_Ref<KOF_Bytes> payload(test_payload(text));
+    record->set_NEV_input_bytes(payload.get());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    delegate->NEV_process_client(record.get());
+    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    std::string raw;
+    if (KOF_Bytes *out = record->output_bytes) raw.assign(reinterpret_cast<const char *>(out->elements), out->length);
+    record->NEV_drop_output();
+    const size_t end = raw.find("\r\n\r\n");
+    if (end == std::string::npos) return raw;
+    const std::string head = raw.substr(0, end), body = raw.substr(end + 4);
+    if (head.find("deflate") == std::string::npos) return body;
+    ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+        reinterpret_cast<const uint8_t *>(body.data()), uint32_t(body.size())));
+    ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
+    EXPECT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
+    return std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length);
+  }
+
+  KOT_Application_Edit_Object *login_state() {
+    auto *companion = session ? dynamic_cast<KOT_Application_Companion_Interface *>(
+                                    session->get_KOT_application_companion())
+                              : nullptr;
+    return companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object())
+                     : nullptr;
+  }
+
+  // One request of the file maker's fields through the process's own
+  // account service, as a session's connection sends it: the reply, and
+  // whether it was answered.
+  static std::pair<uint8_t, std::string> ask(const std::string &user, const std::string &with_token,
+                                             const Fields &fields) {
+    ZQ_Ref<KOT_Socket_Server_Request> request(
+        static_cast<KOT_Socket_Server_Request *>((new KOT_Socket_Server_Request)->KOF_init()));
+    request->KOT_begin_body(KOT_REQUEST_QUERY);
+    ZQ_Ref<KOF_String> plain(KOF_new_string(user)), encoded(KOF_new_string(""));
+    KOT_encode_login_name(encoded.get(), plain.get(), 2);
+    ZQ_Ref<KOF_String> sent_token(KOF_new_string(with_token));
+    request->KOT_add_field_value({"image_maker", 11}, {"file", 4});
+    request->KOT_add_field_string({"username", 8}, encoded.get());
+    request->KOT_add_field_value({"password", 8}, {"", 0});
+    if (!with_token.empty()) request->KOT_add_field_string({"token", 5}, sent_token.get());
+    for (const auto &f : fields) {
+      ZQ_Ref<KOF_String> value(KOF_new_string(f.second));
+      request->KOT_add_field_string({f.first.c_str(), uint32_t(f.first.size())}, value.get());
+    }
+    request->KOT_end_body();
+    ZQ_Ref<KOF_Bytes> reply((new KOF_Bytes)->KOF_init());
+    ::testing::internal::CaptureStdout();
+    const uint8_t answered = KOT_in_process_account_service()
+                                 ? KOT_in_process_account_service()(request->get_KOT_payload(), reply.get())
+                                 : 0;
+    ::testing::internal::GetCapturedStdout();
+    return {answered, std::string(reinterpret_cast<const char *>(reply->elements), reply->length)};
+  }
+};
+
+std::vector<std::string> decoded_names(const std::string &reply) {
+  std::vector<std::string> names;
+  ZQ_Ref<KOF_String> bytes(KOF_new_string(reply));
+  ZQ_Ref<KOT_Dictionary_Coder> coder(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, nullptr));
+  ZQ_Root *read = coder->KOT_decode_root_object_of_class_from_string(nullptr, KOF_String_List::KOF_class_record(),
+                                                                      bytes.get());
+  if (auto *list = dynamic_cast<KOF_String_List *>(read)) {
+    for (uint32_t i = 0; i < list->get_KOF_length(); ++i) names.push_back(KOF_text(list->KOF_string_list_element_at_index(i)));
+  }
+  if (read) read->KOF_release();
+  return names;
+}
+
+TEST_F(Web_Account_Books, TheSessionIsLoggedIntoItsOwnAccountFolderInProcess) {
+  ASSERT_NE(session, nullptr) << console;
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  KOT_Application_Edit_Object *state = login_state();
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->get_KOT_is_logged_in(), 1);
+  EXPECT_EQ(state->get_KOT_connection_type(), uint32_t(KOT_CONNECTION_IN_PROCESS));
+  EXPECT_EQ(KOF_text(state->get_KOT_request_token()), token);
+  EXPECT_EQ(state->get_KOT_request_password()->length, 0u) << "no password is kept for the session";
+  // The login's connection lists the folder's books, as the account
+  // panel asks for them.
+  auto *connection = dynamic_cast<KOT_Page_View_Server_Connection *>(state->get_KOT_server_connection());
+  ASSERT_NE(connection, nullptr);
+  connection->set_KOF_kind(KOT_SERVICE_REMOTE);
+  connection->KOT_open_connection();
+  KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY);
+  ASSERT_NE(request, nullptr);
+  request->KOT_add_field_value({"operation", 9}, {"list", 4});
+  request->KOT_end_body();
+  connection->KOT_begin_session();
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(connection->KOT_send_request(), 1);
+  ::testing::internal::GetCapturedStdout();
+  ZQ_Ref<KOF_String> reply(KOF_new_string(""));
+  connection->KOT_copy_reply_to_string(reply.get());
+  connection->KOT_end_session();
+  EXPECT_EQ(decoded_names(KOF_text(reply.get())), std::vector<std::string>{"sample"});
+}
+
+TEST_F(Web_Account_Books, TheInProcessServiceAnswersOnlyDocumentOperationsOfALiveToken) {
+  ASSERT_FALSE(token.empty()) << console;
+  const std::string definition = file_text(account / "sample.zqibook" / "document.zqidefinition");
+  ASSERT_FALSE(definition.empty());
+  struct Case {
+    const char *what;
+    std::string user, token;
+    Fields fields;
+    uint8_t answered;
+    std::string reply;  // checked when answered
+  };
+  const Case cases[] = {
+      {"read of a book file", "editor", token,
+       {{"operation", "read"}, {"document_name", "sample"}, {"path", "document.zqidefinition"}}, 1, definition},
+      {"a file command", "editor", token,
+       {{"operation", "file"}, {"command", "updatefromfilesystem"}, {"path", "plain.txt"}}, 1, "11a"},
+      {"a path leaving the account", "editor", token,
+       {{"operation", "read"}, {"path", "../../outside.txt"}}, 1, ""},
+      {"a token the account never issued", "editor", "not-a-token",
+       {{"operation", "read"}, {"path", "plain.txt"}}, 0, ""},
+      {"no token", "editor", "", {{"operation", "read"}, {"path", "plain.txt"}}, 0, ""},
+      {"another account's name", "..", token, {{"operation", "list"}}, 0, ""},
+      {"logging in", "editor", token, {{"operation", "login"}}, 0, ""},
+      {"administration", "editor", token, {{"operation", "admin"}, {"command", "list"}}, 0, ""},
+      {"the account's records", "editor", token, {{"operation", "object"}, {"command", "read"}}, 0, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [answered, reply] = ask(c.user, c.token, c.fields);
+    EXPECT_EQ(answered, c.answered);
+    if (c.answered) EXPECT_EQ(reply, c.reply);
+    else EXPECT_TRUE(reply.empty());
+  }
+  // After the session logs out its token vouches for nothing.
+  serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
+  DRU_Web_Image_Maker::DRU_remove_all_sessions();
+  ZQ_Ref<KOT_Account_Login> stored(test_read_login(account / KOT_account_login_file_name));
+  if (stored.get() && stored->session_tokens->length == 0)
+    EXPECT_EQ(ask("editor", token, {{"operation", "list"}}).first, 0);
+}
+
+TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentIsSwitchedToAndSavedBack) {
+  ASSERT_NE(session, nullptr) << console;
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  auto *first = dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document());
+  ASSERT_NE(first, nullptr);
+  KOT_Application_Edit_Object *state = login_state();
+  ASSERT_NE(state, nullptr);
+  // A separate document retrieves the book from the account, as the
+  // account panel's remote open does for a browser session.
+  auto *opened = dynamic_cast<KOT_Document *>(manager->KOTN_new_default_document());
+  ASSERT_NE(opened, nullptr);
+  manager->set_KOTN_current_document(first);
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  opened->set_KOTN_server_transfer(transfer.get());
+  transfer->on_server = 1;
+  transfer->get_KOT_document_name()->KOF_copy_c_string(KOF_C_String{"sample", 6});
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const uint8_t retrieved = opened->KOTN_retrieve_from_account();
+  const std::string retrieving = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(retrieved, 1) << retrieving;
+  EXPECT_GT(opened->get_KOTN_page_count(), 1u) << retrieving;
+  EXPECT_EQ(opened->get_KOTN_is_changed(), 0);
+  // The browser names the document by its number: the session switches.
+  const std::string number = std::to_string(opened->get_KOTN_serial_number());
+  ASSERT_NE(opened->get_KOTN_serial_number(), first->get_KOTN_serial_number());
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", number}, {"visibility", "visible"},
+         {"ts_full", "0"}, {"ts_inner", "0"}});
+  EXPECT_EQ(manager->get_KOTN_current_document(), opened);
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name",
+                                                         std::to_string(first->get_KOTN_serial_number())}});
+  EXPECT_EQ(manager->get_KOTN_current_document(), first);
+  // Saved: the whole book goes back into the account folder.
+  const fs::path page = account / "sample.zqibook" / "document.zqidefinition";
+  const std::string before = file_text(page);
+  fs::remove(page);
+  opened->KOTN_mark_changed();
+  transfer->rewrite_all = 1;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const uint8_t saved = opened->KOTN_save_document();
+  const std::string saving = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(saved, 1) << saving;
+  EXPECT_TRUE(fs::exists(page)) << saving;
+  EXPECT_FALSE(file_text(page).empty());
+  EXPECT_EQ(opened->get_KOTN_is_changed(), 0) << saving;
+  // Nothing of the book went anywhere but the account folder.
+  EXPECT_FALSE(fs::exists(account / "sample.zqibook" / "sample.zqibook"));
+  (void)before;
+}
+
+}  // namespace web_account_books_test
