@@ -10,6 +10,8 @@
 #include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/public/zqpublic_controls.h"
 #include "foundation/collections/kof_string.h"
@@ -59,6 +61,9 @@ constexpr const char *k_item_button_program =
     "@@method(scope = instance) (id) updateButton:(id)button;\n"
     "if ([[[Graphic stored] controller] updateButton: [Graphic stored]] != 0) [[Graphic stored] recur];\n"
     "else [[Graphic stored] stopRecur];\n";
+
+// The alpha of a titled control's fill (see panel_books_add).
+constexpr float k_control_fill_alpha = 0.02f;
 
 struct Panel_Book {
   const char *name;
@@ -654,7 +659,8 @@ uint8_t panel_books_fill_cell(KOT_Graphic_Master *cell, KOT_Graphic_Master *laye
 }
 
 // The title of a control: a label of the entry's text in the control's
-// frame, inset a little, laid over it (the control stays the one named).
+// frame, inset a little, laid under it (the control, clear, stays the
+// one named and the one a press hits).
 uint8_t panel_books_add_title(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
   KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
   KOT_Font *font = facility && facility->get_KOT_font_cover()
@@ -680,6 +686,8 @@ uint8_t panel_books_add_title(const Panel_Graphic &entry, KOT_Graphic_Master *la
 }
 
 KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
+  // The title lies under its control, so that presses hit the control.
+  if (entry.title && !panel_books_add_title(entry, layer, index)) return nullptr;
   KOT_Graphic_Master *graphic = panel_books_make(entry, layer, 0, 0);
   if (!graphic) return nullptr;
   if (entry.shape == k_shape_cell) {
@@ -693,9 +701,19 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
     }
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
   }
+  // A titled control is filled with a white so faint that the title
+  // beneath it shows, yet a press anywhere inside it hits it (the hit test
+  // counts painted pixels: an unfilled shape is hit on its outline only,
+  // a fully clear fill nowhere).
+  if (entry.title)
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part); draw && draw->attributes) {
+      draw->attributes->fill_mode = HK_FILL_WINDING;
+      if (draw->attributes->fill_color)
+        draw->attributes->fill_color->color = KOT_Color_Record{0, 1, 1, 1, k_control_fill_alpha, 0, 0, -1};
+      draw->HK_pull_source_data();
+    }
   // The layer keeps the making reference.
   index->HK_register_graphic(graphic);
-  if (entry.title && !panel_books_add_title(entry, layer, index)) return nullptr;
   return graphic;
 }
 

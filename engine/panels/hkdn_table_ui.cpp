@@ -12,6 +12,7 @@
 #include "engine/panels/hk_table_converter_selector.h"
 #include "engine/panels/hk_table_file_transfer.h"
 #include "engine/panels/hk_value_panel_outlets.h"
+#include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
@@ -77,28 +78,6 @@ uint32_t table_ui_field_value(ZQ_Root *field) {
 KOT_Page_Layer *table_ui_page_of(ZQ_Root *view_master) {
   auto *view = dynamic_cast<KOT_View_Master *>(view_master);
   return view ? view->get_KOT_page_layer() : nullptr;
-}
-
-// The page's active layer gets a public layer object of its own, kept by
-// its script part; the layer's edit part hands its events to that object
-// (interaction mode 0).
-void table_ui_give_layer_public_object(KOT_Page_Layer *page) {
-  auto *layer = dynamic_cast<KOT_Graphic_Master *>(page ? page->get_KOT_active_layer() : nullptr);
-  if (!layer) return;
-  KOT_Graphic_Script *script = layer->get_KOT_script_part();
-  if (!script) {
-    ZQ_Ref<KOT_Graphic_Script> made(static_cast<KOT_Graphic_Script *>((new KOT_Graphic_Script)->KOT_init_with_master(layer)));
-    layer->set_KOT_script_part(made.get());
-    script = layer->get_KOT_script_part();
-  }
-  if (!script) return;
-  auto *layer_object = (new ZQPUBLIC_Layer)->init_HK_with_master(layer);
-  if (!layer_object) return;
-  script->set_KOT_public_object(layer_object);  // the script part keeps it
-  if (auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part())) {
-    edit->set_HK_event_qualifier(layer_object);
-    edit->set_HK_interaction_mode(0);
-  }
 }
 
 }  // namespace
@@ -262,7 +241,7 @@ void HKDN_Table_UI::set_HK_table_data(HK_Table_Data_Source *data) {
       file_transfer->set_HK_table_helper(table_helper);
       set_KOT_graphic_master(graphic);
       KOT_Page_Layer *page = table_ui_page_of(table_view_master);
-      table_ui_give_layer_public_object(page);
+      HK_give_panel_layer_public_object(page);
       ZQ_Ref<HK_Table_Event_Qualifier> made((new HK_Table_Event_Qualifier)->HK_init_with_public_graphic(controller));
       made->set_HK_selection_kinds(0);
       set_HK_control_behavior(made.get());

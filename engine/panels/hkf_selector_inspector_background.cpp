@@ -1,4 +1,5 @@
 #include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_public_graphic_interface.h"
 
 #include "engine/documents/hk_graphic_document.h"
@@ -27,6 +28,7 @@
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -162,6 +164,28 @@ void HK_prepare_panel_page(KOT_View_Master *view, ZQ_Root *selector_manager, KOF
     page->set_KOT_page_cache_mode(2);
   }
   page->KOT_update_interface_theme();
+}
+
+void HK_give_panel_layer_public_object(KOT_Page_Layer *page) {
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(page ? page->get_KOT_active_layer() : nullptr);
+  if (!layer) return;
+  KOT_Graphic_Script *script = layer->get_KOT_script_part();
+  if (!script) {
+    ZQ_Ref<KOT_Graphic_Script> made(static_cast<KOT_Graphic_Script *>((new KOT_Graphic_Script)->KOT_init_with_master(layer)));
+    layer->set_KOT_script_part(made.get());
+    script = layer->get_KOT_script_part();
+  }
+  if (!script) return;
+  auto *layer_object = dynamic_cast<ZQPUBLIC_Layer *>(script->get_KOT_public_object());
+  if (!layer_object) {
+    layer_object = (new ZQPUBLIC_Layer)->init_HK_with_master(layer);
+    if (!layer_object) return;
+    script->set_KOT_public_object(layer_object);  // the script part keeps it
+  }
+  if (auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part())) {
+    edit->set_HK_event_qualifier(layer_object);
+    edit->set_HK_interaction_mode(0);
+  }
 }
 
 namespace {

@@ -107,6 +107,11 @@ KOT_View_Master *HK_panel_view_master(ZQ_Root *view);
 // name, runs one uncached animation step when it uses event qualifiers,
 // draws no opaque display layer and re-reads the interface theme.
 void HK_prepare_panel_page(KOT_View_Master *view, ZQ_Root *selector_manager, KOF_String *name, bool scrolls);
+// Gives the page's active layer a public layer object (its script part
+// made when missing) and makes it the layer edit's event qualifier, so
+// that pointer events go to the control under the pointer instead of
+// editing the page's graphics.
+void HK_give_panel_layer_public_object(KOT_Page_Layer *page);
 // No fill for the graphic's attributes (public or master) and for the
 // page's standard background.
 void HK_clear_panel_fills(ZQ_Root *graphic, KOT_View_Master *view);

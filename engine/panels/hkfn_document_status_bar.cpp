@@ -424,6 +424,9 @@ void HKFN_Document_Status_Bar::HKFN_setup_on_board_for(ZQ_Root *for_document) {
     HK_give_controls_their_behaviours();
     ZQ_Ref<KOF_String> registration(KOF_new_string("onboard_status_bar"));
     HK_prepare_panel_page(master, dynamic_cast<KOT_Document *>(document) ? dynamic_cast<KOT_Document *>(document)->get_KOT_attachment_list() : nullptr, registration.get(), false);
+    // Presses go to the control under the pointer, not to editing the
+    // strip's graphics.
+    HK_give_panel_layer_public_object(master->get_KOT_page_layer());
   }
   if (view) {
     const bool tablet = kind == KOT_FACILITY_LOCAL && (device == HK_DEVICE_TABLET || device == HK_DEVICE_TABLET_LARGE);
@@ -560,6 +563,11 @@ void HKFN_Document_Status_Bar::KOT_remember_visibility(uint8_t visible) {
 // ---- Controls ----
 
 void HKFN_Document_Status_Bar::KOTN_connect_controls() {
+  // The document may have made its selector manager after the bar was
+  // loaded: the strip's pop-ups present their menus through it.
+  if (KOT_View_Master *master = HK_panel_view_master(status_view);
+      master && master->get_KOT_page_layer() && !master->get_KOT_page_layer()->get_KOT_selector_manager_if_any())
+    KOT_remember_visibility(1);
   ZQ_Root *companion = HK_panel_object(user_facility(), "get_KOT_application_companion");
   ZQ_Root *formatter = HK_panel_object(HK_panel_object(companion, "get_KOT_application_edit_object"), "get_KOT_integer_formatter");
   auto set_up_stepper = [&](ZQ_Root *outlet, KOF_Unit unit, bool reversed) {

@@ -10,6 +10,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
+#include "foundation/files/kof_file.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "net/server/nev_server_client_record.h"
 #include "pageview/accounts/dru_file_image_maker.h"
@@ -20,6 +21,7 @@
 #include "platform/random/zqp_password_hash.h"
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
@@ -27,6 +29,7 @@
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_document_account_seam.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_request.h"
 #include "toolkit/online/kot_server_transfer.h"
@@ -64,6 +67,9 @@ struct Web_Account_Books : ::testing::Test {
 
   void SetUp() override {
     KOT_set_run_mode(2);
+    // Documents reach accounts through the toolkit's seam (the program's
+    // start-up installs it).
+    KOT_install_document_account_seam(1);
     ZQP_clock_use_virtual_time(1.0e9);
     ZQP_set_password_hash_cost(1, 8192);
     const fs::path users = fs::path(root.path()) / "Users";
@@ -86,6 +92,7 @@ struct Web_Account_Books : ::testing::Test {
     ZQ_Ref<KOF_String> plain(KOF_new_string("Edit-pass-1"));
     login->KOT_store_password(plain.get());
     login->user_name->KOF_copy_c_string(KOF_C_String{"editor", 6});
+    login->set_KOT_access_type(KOT_ACCESS_READ_WRITE);
     test_write_record(login.get(), account / KOT_account_login_file_name);
     ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
     features->set_KOT_is_active(1);
@@ -126,6 +133,26 @@ struct Web_Account_Books : ::testing::Test {
     ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
     EXPECT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
     return std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length);
+  }
+
+  // A book written beside the users folder, opened as the session's
+  // current document.
+  KOT_Document *open_book(const std::string &name) {
+    auto *manager = session ? dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager()) : nullptr;
+    if (!manager) return nullptr;
+    const std::string path = root.path() + "/" + name + ".zqibook";
+    ZQ_Ref<KOF_String> book(KOF_new_string(path));
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    KOT_Document *document = nullptr;
+    if (HK_write_sample_book(book.get())) {
+      ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+      file->KOF_set_path_text(path.c_str());
+      document = manager->KOTN_make_standard_document_placement(file.get(), 2);
+    }
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    return document;
   }
 
   KOT_Application_Edit_Object *login_state() {
@@ -170,7 +197,8 @@ std::vector<std::string> decoded_names(const std::string &reply) {
   std::vector<std::string> names;
   ZQ_Ref<KOF_String> bytes(KOF_new_string(reply));
   ZQ_Ref<KOT_Dictionary_Coder> coder(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, nullptr));
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+          0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
   ZQ_Root *read = coder->KOT_decode_root_object_of_class_from_string(nullptr, KOF_String_List::KOF_class_record(),
                                                                       bytes.get());
   if (auto *list = dynamic_cast<KOF_String_List *>(read)) {
@@ -239,15 +267,16 @@ TEST_F(Web_Account_Books, TheInProcessServiceAnswersOnlyDocumentOperationsOfALiv
     SCOPED_TRACE(c.what);
     const auto [answered, reply] = ask(c.user, c.token, c.fields);
     EXPECT_EQ(answered, c.answered);
-    if (c.answered) EXPECT_EQ(reply, c.reply);
-    else EXPECT_TRUE(reply.empty());
+    EXPECT_EQ(reply, c.answered ? c.reply : std::string());
   }
-  // After the session logs out its token vouches for nothing.
-  serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
-  DRU_Web_Image_Maker::DRU_remove_all_sessions();
+  // A token the account no longer keeps (its session logged out)
+  // vouches for nothing.
   ZQ_Ref<KOT_Account_Login> stored(test_read_login(account / KOT_account_login_file_name));
-  if (stored.get() && stored->session_tokens->length == 0)
-    EXPECT_EQ(ask("editor", token, {{"operation", "list"}}).first, 0);
+  ASSERT_NE(stored.get(), nullptr);
+  ZQ_Ref<KOF_String> kept(KOF_new_string(token));
+  stored->KOT_remove_token(kept.get());
+  test_write_record(stored.get(), account / KOT_account_login_file_name);
+  EXPECT_EQ(ask("editor", token, {{"operation", "list"}}).first, 0);
 }
 
 TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentIsSwitchedToAndSavedBack) {
@@ -255,13 +284,13 @@ TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentIsSwitchedToAndSa
   serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
   auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
   ASSERT_NE(manager, nullptr);
-  auto *first = dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document());
+  KOT_Document *first = open_book("first");
   ASSERT_NE(first, nullptr);
   KOT_Application_Edit_Object *state = login_state();
   ASSERT_NE(state, nullptr);
   // A separate document retrieves the book from the account, as the
   // account panel's remote open does for a browser session.
-  auto *opened = dynamic_cast<KOT_Document *>(manager->KOTN_new_default_document());
+  KOT_Document *opened = open_book("second");
   ASSERT_NE(opened, nullptr);
   manager->set_KOTN_current_document(first);
   ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
@@ -301,6 +330,101 @@ TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentIsSwitchedToAndSa
   // Nothing of the book went anywhere but the account folder.
   EXPECT_FALSE(fs::exists(account / "sample.zqibook" / "sample.zqibook"));
   (void)before;
+}
+
+}  // namespace web_account_books_test
+
+
+// ---- The status bar of a browser session's window ----
+
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/documents/hk_document_window_controller.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkf_menu_selector_items.h"
+#include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/public/zqpublic_graphic.h"
+#include "platform/ui/layout/zqp_bundle.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+
+namespace web_account_books_test {
+
+// Where the browser sees the centre of one of the bar's controls: its
+// "x" and "y" as the script sends them for the bar's view.
+std::pair<std::string, std::string> bar_point(HKFN_Document_Status_Bar *bar, ZQ_Root *outlet) {
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(outlet);
+  KOT_Graphic_Master *master = graphic ? graphic->get_KOT_graphic_master() : nullptr;
+  auto *view = dynamic_cast<KOI_View *>(bar->get_HKFN_status_view());
+  if (!master || !master->bounds_part || !view) return {"", ""};
+  const KOT_Rectangle r = master->bounds_part->bounds.graphic;
+  // The strip's page is its view's size, y growing upwards from its bottom.
+  KOT_Point p{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+  auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window());
+  KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
+  if (!content) return {"", ""};
+  view->KOI_convert_point_to_view(&p, content);
+  content->KOI_flip_point(&p);
+  return {std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
+}
+
+TEST_F(Web_Account_Books, TheStatusBarsControlsAnswerPressesFromTheBrowser) {
+  ASSERT_NE(session, nullptr) << console;
+  // The engine's template books (the bar's among them), as the program
+  // finds them beside itself.
+  const std::string resources = ZQP_bundle_resources_root();
+  ZQP_bundle_set_resources_root((fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources").string());
+  struct Restore {
+    std::string root;
+    ~Restore() { ZQP_bundle_set_resources_root(root); }
+  } restore{resources};
+  // The engine's menu panel serves the pop-ups (the program's start-up
+  // registers it).
+  HKF_menu_selector_items_class_setup(1);
+  KOT_Document *document = open_book("bar");
+  ASSERT_NE(document, nullptr);
+  // The browser's window: the ordinary document window with its bar.
+  document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_ORDINARY_REQUEST, 0);
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1280"},
+         {"image_height", "900"}, {"ts", "1000000000000"}});
+  auto *ui = dynamic_cast<HKFN_Graphic_Document_UI *>(document->get_KOTN_controls());
+  ASSERT_NE(ui, nullptr);
+  auto *bar = dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar());
+  ASSERT_NE(bar, nullptr) << "the window has no status bar";
+  uint64_t ts = 1000000001000;
+  auto press = [&](ZQ_Root *outlet) {
+    const auto [x, y] = bar_point(bar, outlet);
+    for (const char *operation : {"mousedown", "mouseup"})
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "onboard_status_bar"},
+             {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
+  };
+  struct Case {
+    const char *what;
+    ZQ_Root *outlet;
+  };
+  // Each pop-up opens its menu (a panel session of its own) when pressed
+  // on its title.
+  const Case pop_ups[] = {{"shortcuts", bar->inspector_shortcuts_pub}, {"tools", bar->tools_pub},
+                          {"export", bar->export_pub}, {"tabs", bar->tabs_pub}};
+  for (const Case &c : pop_ups) {
+    SCOPED_TRACE(c.what);
+    auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(c.outlet);
+    ASSERT_NE(graphic, nullptr);
+    auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
+    ASSERT_NE(pop_up, nullptr);
+    press(c.outlet);
+    EXPECT_EQ(pop_up->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN)) << console;
+    pop_up->HK_close_menu();
+  }
+  // The grid button draws the page's grid, a second press hides it again.
+  auto *grid = dynamic_cast<HK_Button_Behavior *>(
+      dynamic_cast<ZQPUBLIC_Graphic *>(bar->display_grid_button)->get_HK_control_behavior());
+  ASSERT_NE(grid, nullptr);
+  const uint32_t before = grid->get_HK_state();
+  press(bar->display_grid_button);
+  EXPECT_NE(grid->get_HK_state(), before) << console;
+  press(bar->display_grid_button);
+  EXPECT_EQ(grid->get_HK_state(), before) << console;
 }
 
 }  // namespace web_account_books_test
