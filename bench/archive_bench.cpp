@@ -761,6 +761,21 @@ void sort_rows() {
         std::sort(copy.begin(), copy.end());
       }),
       "<= 1.3x");
+
+  // Ordered finds in the sorted doubles: 1M probes, half of them elements.
+  std::vector<double> probes(n);
+  for (uint32_t i = 0; i < n; ++i) probes[i] = (i & 1) ? d(random) : copy[(i * 2654435761u) % n];
+  row("KOF_double_array_ordered_find, 1M probes", "std::binary_search", best_ms([&] {
+        uint64_t found = 0;
+        for (double v : probes) found += array->KOF_double_array_ordered_find(v) != KOF_NOT_FOUND;
+        g_sink += found;
+      }),
+      best_ms([&] {
+        uint64_t found = 0;
+        for (double v : probes) found += std::binary_search(copy.begin(), copy.end(), v);
+        g_sink += found;
+      }),
+      "<= 1.0x");
   array->KOF_release();
 
   KOG_Point_Array *point_array = (new KOG_Point_Array)->KOF_init();
@@ -775,6 +790,29 @@ void sort_rows() {
                   [](const KOG_Point &a, const KOG_Point &b) { return compare_points(&a, &b) == 2; });
       }),
       "<= 1.2x");
+
+  // Ordered finds in the sorted points: 1M probes, half of them elements
+  // of the array and half not, the same probes on both sides.
+  std::vector<KOG_Point> point_probes(n);
+  for (uint32_t i = 0; i < n; ++i)
+    point_probes[i] = (i & 1) ? KOG_Point{d(random), d(random)} : point_copy[(i * 2654435761u) % n];
+  row("point ordered find with a compare function, 1M", "std::lower_bound", best_ms([&] {
+        uint64_t found = 0;
+        for (const KOG_Point &p : point_probes)
+          found += point_array->KOG_ordered_find_point_compare(p, compare_points) != KOF_NOT_FOUND;
+        g_sink += found;
+      }),
+      best_ms([&] {
+        uint64_t found = 0;
+        for (const KOG_Point &p : point_probes) {
+          auto at = std::lower_bound(point_copy.begin(), point_copy.end(), p, [](const KOG_Point &a, const KOG_Point &b) {
+            return compare_points(&a, &b) == 2;
+          });
+          found += at != point_copy.end() && compare_points(&*at, &p) == 1;
+        }
+        g_sink += found;
+      }),
+      "<= 1.0x");
   point_array->KOF_release();
 
   KOG_Point3D_Array *point3d_array = (new KOG_Point3D_Array)->KOF_init();

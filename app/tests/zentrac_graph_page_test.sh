@@ -29,7 +29,13 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
-export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
+# Every folder the child writes is its own: its temporary folder too (the
+# backstore of the untitled book its launch opens, the private folder of
+# the copy service's contents file, named the same by every program of the
+# user), which is otherwise the machine's /tmp, shared with every other
+# program and test running meanwhile.
+mkdir -p "$home/cache" "$home/tmp"
+export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache TMPDIR=$home/tmp
 deployment=$home/data/Quorvel/Library/WebServer/Documents
 mkdir -p "$deployment"
 cp -R "$book" "$deployment/$name.zqibook"
@@ -79,7 +85,11 @@ if [ -z "$port" ]; then
 fi
 # The port is the child's own listening socket.
 if command -v ss >/dev/null; then
-  ss -ltnpH 2>/dev/null | grep "pid=$pid," | grep -q ":$port " || { echo "port $port is not the child's"; exit 1; }
+  # One reader of the whole list: a reader that stops at the first match
+  # would leave the writer before it a broken pipe, which pipefail counts.
+  listening=$(ss -ltnpH 2>/dev/null || true)
+  awk -v child="pid=$pid," -v port=":$port " 'index($0, child) && index($0, port) { found = 1 } END { exit !found }' \
+    <<<"$listening" || { echo "$listening"; echo "port $port is not the child's"; exit 1; }
 fi
 echo "page-view server on channel $((port - base)) (port $port)"
 status=0
@@ -114,10 +124,19 @@ fi
 if [ "$status" -eq 0 ] && [ -n "$svg_fetch" ]; then
   "$svg_fetch" "http://127.0.0.1:$port/direct?1&d&document&1011&612,792&$name" "$home/page.svg" || status=$?
 fi
-kill -TERM "$pid"
+# A child that ended by itself meanwhile is reported with its status and
+# output (sending it the signal would fail and end the test unexplained).
+ended_early=
+kill -0 "$pid" 2>/dev/null || ended_early=1
+[ -n "$ended_early" ] || kill -TERM "$pid" 2>/dev/null || ended_early=1
 exit_status=0
 wait "$pid" || exit_status=$?
 pid=
+if [ -n "$ended_early" ]; then
+  tail -20 "$home/out.txt"
+  echo "Zentrac ended by itself with status $exit_status before it was told to"
+  exit 1
+fi
 [ "$status" -eq 0 ] || { tail -20 "$home/out.txt"; echo "the graph page does not match"; exit 1; }
 [ "$exit_status" -eq 0 ] || { echo "Zentrac ended with status $exit_status"; exit 1; }
 # The perspective library started once, all 48 initialisers, after the

@@ -82,6 +82,54 @@ TEST(ValueArrayAlgorithms, Searches) {
   other_empty->KOF_release();
 }
 
+// The probes of the plain halving the ordered finds follow: the range
+// [low, high] halved at low + (high - low + 1) / 2 until an equal element
+// or an empty range. Answers the probes; `found` the equal one's index or
+// KOF_NOT_FOUND, `nearest` the last probe.
+std::vector<uint32_t> halving_probes(const std::vector<double> &sorted, double sought, uint32_t *found,
+                                     uint32_t *nearest) {
+  std::vector<uint32_t> probes;
+  int64_t low = 0, high = int64_t(sorted.size()) - 1, probe = int64_t(sorted.size()) / 2;
+  *found = KOF_NOT_FOUND;
+  for (;;) {
+    probes.push_back(uint32_t(probe));
+    *nearest = uint32_t(probe);
+    if (sought == sorted[size_t(probe)]) {
+      *found = uint32_t(probe);
+      break;
+    }
+    if (sought > sorted[size_t(probe)]) low = probe + 1;
+    else high = probe - 1;
+    if (low > high) break;
+    probe = low + (high - low + 1) / 2;
+  }
+  return probes;
+}
+
+TEST(ValueArrayAlgorithms, OrderedFindsProbeAsThePlainHalving) {
+  // Runs of equal elements (which one is found depends on the probes),
+  // values between them, before the first and past the last, at every
+  // length up to past two powers of two.
+  for (uint32_t n = 2; n <= 40; ++n) {
+    std::vector<double> sorted;
+    for (uint32_t i = 0; i < n; ++i) sorted.push_back(double(i / 3));
+    auto *a = array_of_xs(sorted);
+    g_base = a->elements;
+    for (double sought = -1; sought <= double(n / 3) + 1; sought += 0.5) {
+      uint32_t found = 0, nearest = 0;
+      const std::vector<uint32_t> expected = halving_probes(sorted, sought, &found, &nearest);
+      g_probed.clear();
+      EXPECT_EQ(a->KOG_ordered_find_point_compare({sought, 0}, compare_x_recording), found) << n << " " << sought;
+      EXPECT_EQ(g_probed, expected) << n << " " << sought;
+      g_probed.clear();
+      EXPECT_EQ(a->KOG_ordered_find_nearest_point_compare({sought, 0}, compare_x_recording), nearest)
+          << n << " " << sought;
+      EXPECT_EQ(g_probed, expected) << n << " " << sought;
+    }
+    a->KOF_release();
+  }
+}
+
 TEST(ValueArrayAlgorithms, OrderedFinds) {
   auto *a = array_of_xs({1, 3, 5});
   g_base = a->elements;

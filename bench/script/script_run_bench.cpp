@@ -31,6 +31,9 @@
 //            script's own and adds its result
 //   build    a function of the script's own that builds a 200,000-piece
 //            string by sends (the peers append to a list and join it)
+//   mandel   a function of the script's own counting the points of a
+//            200 x 200 grid that stay in the Mandelbrot set for 50 steps
+//            (double arithmetic, a loop with a two-part condition)
 //
 // The other lines' loops are driven by this program, which evaluates the
 // compiled body (one statement, its calls and sends) once per iteration
@@ -56,6 +59,32 @@ static long bench_step_calls = 0;
 extern "C" __attribute__((visibility("default"), used)) int zq_bench_step(int n, int k) {
   ++bench_step_calls;
   return n - k;
+}
+
+// What a whole program hands back, checked against the same work in C.
+static int bench_result = -1;
+extern "C" __attribute__((visibility("default"), used)) int zq_bench_result(int value) {
+  bench_result = value;
+  return value;
+}
+
+// The points of a size x size grid that stay in the Mandelbrot set for 50
+// steps, as the mandel line's scripts count them.
+static int mandel_count(int size) {
+  int count = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double cr = 2.0 * x / size - 1.5, ci = 2.0 * y / size - 1.0;
+      double zr = 0.0, zi = 0.0;
+      int n = 0;
+      for (; n < 50 && zr * zr + zi * zi < 4.0; ++n) {
+        const double t = zr * zr - zi * zi + cr;
+        zi = 2.0 * zr * zi + ci;
+        zr = t;
+      }
+      if (n == 50) ++count;
+    }
+  return count;
 }
 
 // A string object that appends another by a send.
@@ -96,7 +125,7 @@ constexpr long k_appends = 200000;
 constexpr long k_sends = 1000000;
 
 struct Peer_Programs {
-  const char *loops, *calls, *strings, *sends, *branches, *logic, *math, *recurse, *callloop, *build;
+  const char *loops, *calls, *strings, *sends, *branches, *logic, *math, *recurse, *callloop, *build, *mandel;
 };
 
 const Peer_Programs k_lua = {
@@ -119,6 +148,11 @@ const Peer_Programs k_lua = {
     "s=(s+sq(i))%1000003 end print(os.clock()-t)",
     "local function build(n) local p={} for i=1,n do p[#p+1]='abc' end return table.concat(p) end "
     "local t=os.clock() local s=build(200000) print(os.clock()-t)",
+    "local function mandel(size) local count=0 for y=0,size-1 do for x=0,size-1 do "
+    "local cr=2.0*x/size-1.5 local ci=2.0*y/size-1.0 local zr=0.0 local zi=0.0 local n=0 "
+    "while n<50 and zr*zr+zi*zi<4.0 do local t=zr*zr-zi*zi+cr zi=2.0*zr*zi+ci zr=t n=n+1 end "
+    "if n==50 then count=count+1 end end end return count end "
+    "local t=os.clock() local r=mandel(200) print(os.clock()-t)",
 };
 
 const Peer_Programs k_python = {
@@ -144,6 +178,11 @@ const Peer_Programs k_python = {
     "  s=(s+sq(i))%1000003\nt=time.process_time()\nrun()\nprint(time.process_time()-t)",
     "import time\ndef build(n):\n p=[]\n for i in range(n):\n  p.append('abc')\n return ''.join(p)\n"
     "t=time.process_time()\ns=build(200000)\nprint(time.process_time()-t)",
+    "import time\ndef mandel(size):\n count=0\n for y in range(size):\n  for x in range(size):\n"
+    "   cr=2.0*x/size-1.5\n   ci=2.0*y/size-1.0\n   zr=0.0\n   zi=0.0\n   n=0\n"
+    "   while n<50 and zr*zr+zi*zi<4.0:\n    t=zr*zr-zi*zi+cr\n    zi=2.0*zr*zi+ci\n    zr=t\n    n+=1\n"
+    "   if n==50:\n    count+=1\n return count\n"
+    "t=time.process_time()\nr=mandel(200)\nprint(time.process_time()-t)",
 };
 
 // Runs a peer program once as its own process; its printed time, or -1.
@@ -257,6 +296,13 @@ const Bench_Line k_lines[] = {
      "void build(int n) { int i; for (i = 0; i < n; i += 1) [[Bench_Target buffer] append: [Bench_Target piece]]; }"
      " build(200000);",
      1, 1, &Peer_Programs::build},
+    {"mandel",
+     "int mandel(int size) { int x; int y; int n; int count; double cr; double ci; double zr; double zi; double t;"
+     " count = 0; for (y = 0; y < size; y += 1) for (x = 0; x < size; x += 1) {"
+     " cr = 2.0 * x / size - 1.5; ci = 2.0 * y / size - 1.0; zr = 0.0; zi = 0.0;"
+     " for (n = 0; n < 50 && zr * zr + zi * zi < 4.0; n += 1) { t = zr * zr - zi * zi + cr; zi = 2.0 * zr * zi + ci;"
+     " zr = t; } if (n == 50) count += 1; } return count; } zq_bench_result(mandel(200));",
+     1, 1, &Peer_Programs::mandel},
 };
 
 }  // namespace
@@ -286,5 +332,7 @@ int main() {
   }
   std::printf("(appended %u characters, %ld ticks, %ld calls)\n", unsigned(Bench_Target::buffer()->length),
               Bench_Target::ticks, bench_step_calls);
+  if (bench_result >= 0)
+    std::printf("(mandel counted %d points, %d in C)\n", bench_result, mandel_count(200));
   return 0;
 }

@@ -271,11 +271,18 @@ TEST(EditMenuActions, DeleteLeavesOneEntryAndCopyWritesTheDefinition) {
   EXPECT_EQ(copied->HK_graphic_at_index(0)->get_KOF_class(), HK_Rectangle::KOF_class_record());
   copied->HK_release_all_graphics();
   copied->KOF_release();
-  // Delete without caution notices: gone at once, one history entry.
+  // Delete without caution notices: gone at once, one history entry. The
+  // graphic stays in the layer, inactive, for the history step that holds
+  // it present, and stepping back to that step brings it back.
   const uint32_t steps = edit->KOT_history_step_count();
   menu->HKE_delete(nullptr);
-  EXPECT_EQ(scene.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
+  EXPECT_EQ(graphics[1]->get_KOT_is_active(), 0);
+  EXPECT_EQ(graphics[0]->get_KOT_is_active(), 1);
+  EXPECT_EQ(scene.layer->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
   EXPECT_EQ(edit->KOT_history_step_count(), steps + 1);
+  edit->HK_apply_history_step_mode(steps, 1);
+  EXPECT_EQ(graphics[1]->get_KOT_is_active(), 1);
+  EXPECT_EQ(graphics[0]->get_KOT_is_active(), 1);
 }
 
 TEST(LayerMenu, ArchiveRecordsInEverySelectedGraphicAndTheLayer) {

@@ -166,8 +166,9 @@ TEST(EditorRunMode, TheCirclesGeneralEntriesOpenTheirTabs) {
     ASSERT_NE(owner->shown_editor, nullptr) << e.entry;
     EXPECT_EQ(owner->shown_editor->get_KOF_class(), e.tab) << e.entry;
     EXPECT_EQ(owner->shown_object, circle.get()) << e.entry;
-    if (auto *effects = dynamic_cast<HKE_Effects_Editor *>(owner->shown_editor))
+    if (auto *effects = dynamic_cast<HKE_Effects_Editor *>(owner->shown_editor)) {
       EXPECT_EQ(effects->get_HKE_edit_scope(), 0u);
+    }
   }
   KOT_set_run_mode(saved_mode);
 }

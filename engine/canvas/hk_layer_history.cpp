@@ -44,6 +44,12 @@ uint8_t HK_Layer_Edit::write_history_step(KOF_Widestring *title, uint32_t type) 
   const uint32_t index = KOT_history_step_count();
   ZQ_Root *state = nullptr;
   if (layer_history_is_sort(type)) {
+    // A sort step holds which graphics are present now: the index's states
+    // are read from the graphics first. Left as the last rebuild made them,
+    // they would miss a graphic made since (a drag-create registers its
+    // graphic without a rebuild), and stepping to this state would take the
+    // graphic away again.
+    content_index->HK_capture_states();
     content_index->set_HK_snapshot_history_position(index);
     state = content_index;
   } else {

@@ -29,7 +29,7 @@ class KOT_Color_Value;
 class KOT_Font_Cover;
 class KOT_Graphic_Master;
 class KOT_Palette_Resolver;
-class ZQ_Class;
+struct ZQ_Class;
 class ZQ_Root;
 
 // The colour table of the chart's user facility (the shared one of a local

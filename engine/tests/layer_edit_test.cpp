@@ -357,6 +357,83 @@ TEST(LayerHistory, SteppingAcrossAChangeOfKindKeepsTheCreatedGraphicActive) {
   }
 }
 
+// The same rectangle with the engine's own last-state snapshot and the part
+// lists as the drag-create leaves them (nothing rebuilds them before the
+// move): every sort step holds which graphics were present when it was
+// recorded, so the rectangle is absent only before its creation, wherever
+// the steps go and whichever way they are taken (the layer's own steps by
+// index, or the undo manager once the rectangle is no longer focused).
+TEST(LayerHistory, EverySortStepHoldsTheGraphicsPresentWhenItWasRecorded) {
+  struct Step {
+    int32_t offset;  // from the history index
+    bool active;
+    double x;
+  };
+  struct Case {
+    const char *name;
+    bool through_undo_manager;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"two back, one forward", false, {{-2, true, 10}, {+1, true, 10}}},
+      {"back, back, forward, forward", false, {{-1, true, 10}, {-1, true, 10}, {+1, true, 10}, {+1, true, 30}}},
+      {"to before the creation and one forward", false, {{-3, false, 10}, {+1, true, 10}, {+2, true, 30}}},
+      {"undo, undo, redo", true, {{-1, true, 10}, {-1, true, 10}, {+1, true, 10}, {+1, true, 30}}},
+      {"undo to before the creation, redo", true,
+       {{-1, true, 10}, {-1, true, 10}, {-1, false, 10}, {+1, true, 10}, {+1, true, 10}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Layer_Scene s;
+    ZQ_Ref<ZQT_Selector> selector(static_cast<ZQT_Selector *>((new ZQT_Selector)->KOF_init()));
+    ZQ_Ref<ZQT_Selector_Document> document(
+        static_cast<ZQT_Selector_Document *>((new ZQT_Selector_Document)->KOF_init()));
+    document->selector = selector.get();
+    s.page->set_KOT_document(document.get());
+    s.press(10, 10);
+    s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    selector->tool_index = 0;
+    ASSERT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
+    KOT_Graphic_Master *made = s.layer->get_HK_graphic_list()->get_HK_last_graphic();
+    made->widget = s.view.get();
+    auto *draw = static_cast<HK_Graphic_Draw *>(made->draw_part);
+    draw->coordinate_mapping = s.mapping.get();
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    made->edit_part->does_draw_through_edit_part = 0;
+    draw->HK_pull_source_data();
+    s.edit()->HK_select_all();
+    s.press(30, 30);
+    s.press(50, 30, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(50, 30, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    ASSERT_DOUBLE_EQ(s.frame(made).minimum.x, 30);
+    ASSERT_EQ(history_types(s.edit()), (std::vector<uint32_t>{11, 11, 1}));
+    ZQ_Ref<ZQT_Root_Page> root_page(static_cast<ZQT_Root_Page *>((new ZQT_Root_Page)->KOF_init()));
+    root_page->root = s.layer.get();
+    ZQ_Ref<HK_Undo_Manager> undo((new HK_Undo_Manager)->init_HK_with_page_layer(root_page.get()));
+    if (c.through_undo_manager) {
+      // A press on the empty page lets the rectangle go: the layer's own
+      // history is the one undone.
+      s.press(250, 250);
+      s.press(250, 250, 0, KOT_EVENT_LEFT_MOUSE_UP);
+      ASSERT_EQ(s.edit()->get_HK_focused_graphic(), nullptr);
+      ASSERT_EQ(history_types(s.edit()), (std::vector<uint32_t>{11, 11, 1}));
+    }
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step &step = c.steps[i];
+      SCOPED_TRACE(i);
+      if (!c.through_undo_manager)
+        s.edit()->HK_apply_history_step_mode(uint32_t(int32_t(s.edit()->get_KOT_history_index()) + step.offset), 1);
+      else if (step.offset < 0)
+        EXPECT_EQ(undo->KOT_undo(), 1);
+      else
+        EXPECT_EQ(undo->KOT_redo(), 1);
+      EXPECT_EQ(made->get_KOT_is_active(), step.active ? 1 : 0);
+      EXPECT_DOUBLE_EQ(s.frame(made).minimum.x, step.x);
+    }
+    s.page->set_KOT_document(s.document.get());
+  }
+}
+
 TEST(LayerEdit, APressInTheGraphicsEditModeSelectsAndHandsThePressOn) {
   Layer_Scene s;
   KOT_Graphic_Master *a = s.add(10, 10, 40, 40);

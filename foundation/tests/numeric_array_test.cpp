@@ -102,6 +102,32 @@ TEST(DoubleArray, NaNEqualsNothing) {
   EXPECT_EQ(doubles({1, 2, 3})->KOF_double_array_ordered_find(k_nan), 1u) << "the first probe";
 }
 
+// The ordered finds answer what the plain halving of the range answers
+// (low + (high - low + 1) / 2 until an equal element or an empty range):
+// among equal elements the one it meets first, and its last probe for the
+// nearest.
+TEST(DoubleArray, OrderedFindsAnswerAsThePlainHalving) {
+  auto halving = [](const std::vector<double> &sorted, double sought, bool nearest) {
+    int64_t low = 0, high = int64_t(sorted.size()) - 1, probe = int64_t(sorted.size()) / 2;
+    for (;;) {
+      if (sought == sorted[size_t(probe)]) return uint32_t(probe);
+      if (sought > sorted[size_t(probe)]) low = probe + 1;
+      else high = probe - 1;
+      if (low > high) return nearest ? uint32_t(probe) : KOF_NOT_FOUND;
+      probe = low + (high - low + 1) / 2;
+    }
+  };
+  for (uint32_t n = 2; n <= 70; ++n) {
+    std::vector<double> sorted;
+    for (uint32_t i = 0; i < n; ++i) sorted.push_back(double(i / 4));
+    auto a = doubles(sorted);
+    for (double sought = -1; sought <= double(n / 4) + 1; sought += 0.5) {
+      EXPECT_EQ(a->KOF_double_array_ordered_find(sought), halving(sorted, sought, false)) << n << " " << sought;
+      EXPECT_EQ(a->KOF_double_array_ordered_find_nearest(sought), halving(sorted, sought, true)) << n << " " << sought;
+    }
+  }
+}
+
 TEST(DoubleArray, SortLeavesNaNInPlace) {
   auto a = doubles({3, k_nan, 1});
   a->KOF_sort_ascending();

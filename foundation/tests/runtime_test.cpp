@@ -192,6 +192,8 @@ const ZQ_Method_Entry k_kitten_methods[] = {
 };
 }  // namespace
 
+// Declared as the class definition below declares it, before it is defined.
+extern "C" void zq_generated_methods_Test_Kitten(ZQ_Generated_Methods *out) __attribute__((weak, visibility("hidden")));
 extern "C" void zq_generated_methods_Test_Kitten(ZQ_Generated_Methods *out) {
   ++g_kitten_writes;
   ZQ_Method_Entry *e = ZQ_generated_entries(out, 2, 1);

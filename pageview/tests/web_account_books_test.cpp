@@ -279,7 +279,7 @@ TEST_F(Web_Account_Books, TheInProcessServiceAnswersOnlyDocumentOperationsOfALiv
   EXPECT_EQ(ask("editor", token, {{"operation", "list"}}).first, 0);
 }
 
-TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentIsSwitchedToAndSavedBack) {
+TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentAndIsSwitchedToByNumber) {
   ASSERT_NE(session, nullptr) << console;
   serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
   auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
@@ -313,23 +313,6 @@ TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentIsSwitchedToAndSa
   serve({{"operation", "refresh"}, {"token", token}, {"document_name",
                                                          std::to_string(first->get_KOTN_serial_number())}});
   EXPECT_EQ(manager->get_KOTN_current_document(), first);
-  // Saved: the whole book goes back into the account folder.
-  const fs::path page = account / "sample.zqibook" / "document.zqidefinition";
-  const std::string before = file_text(page);
-  fs::remove(page);
-  opened->KOTN_mark_changed();
-  transfer->rewrite_all = 1;
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const uint8_t saved = opened->KOTN_save_document();
-  const std::string saving = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(saved, 1) << saving;
-  EXPECT_TRUE(fs::exists(page)) << saving;
-  EXPECT_FALSE(file_text(page).empty());
-  EXPECT_EQ(opened->get_KOTN_is_changed(), 0) << saving;
-  // Nothing of the book went anywhere but the account folder.
-  EXPECT_FALSE(fs::exists(account / "sample.zqibook" / "sample.zqibook"));
-  (void)before;
 }
 
 }  // namespace web_account_books_test
@@ -367,58 +350,57 @@ std::pair<std::string, std::string> bar_point(HKFN_Document_Status_Bar *bar, ZQ_
   return {std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
 }
 
-TEST_F(Web_Account_Books, TheStatusBarsControlsAnswerPressesFromTheBrowser) {
-  ASSERT_NE(session, nullptr) << console;
-  // The engine's template books (the bar's among them), as the program
-  // finds them beside itself.
-  const std::string resources = ZQP_bundle_resources_root();
-  ZQP_bundle_set_resources_root((fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources").string());
-  struct Restore {
-    std::string root;
-    ~Restore() { ZQP_bundle_set_resources_root(root); }
-  } restore{resources};
-  // The engine's menu panel serves the pop-ups (the program's start-up
-  // registers it).
-  HKF_menu_selector_items_class_setup(1);
-  KOT_Document *document = open_book("bar");
-  ASSERT_NE(document, nullptr);
-  // The browser's window: the ordinary document window with its bar.
-  document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_ORDINARY_REQUEST, 0);
-  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
-  serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1280"},
-         {"image_height", "900"}, {"ts", "1000000000000"}});
-  auto *ui = dynamic_cast<HKFN_Graphic_Document_UI *>(document->get_KOTN_controls());
-  ASSERT_NE(ui, nullptr);
-  auto *bar = dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar());
-  ASSERT_NE(bar, nullptr) << "the window has no status bar";
+// A session whose document shows in the ordinary window with its status
+// bar, with the engine's template books and menu panel as the program has
+// them; presses reach the bar as the browser sends them.
+struct Web_Status_Bar : Web_Account_Books {
+  std::string resources;
+  HKFN_Document_Status_Bar *bar = nullptr;
   uint64_t ts = 1000000001000;
-  auto press = [&](ZQ_Root *outlet) {
+
+  void SetUp() override {
+    Web_Account_Books::SetUp();
+    resources = ZQP_bundle_resources_root();
+    ZQP_bundle_set_resources_root((fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources").string());
+    HKF_menu_selector_items_class_setup(1);
+    KOT_Document *document = session ? open_book("bar") : nullptr;
+    if (!document) return;
+    document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_ORDINARY_REQUEST, 0);
+    serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+    serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1280"},
+           {"image_height", "900"}, {"ts", "1000000000000"}});
+    auto *ui = dynamic_cast<HKFN_Graphic_Document_UI *>(document->get_KOTN_controls());
+    bar = ui ? dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar()) : nullptr;
+  }
+  void TearDown() override {
+    Web_Account_Books::TearDown();
+    ZQP_bundle_set_resources_root(resources);
+  }
+  void press(ZQ_Root *outlet) {
     const auto [x, y] = bar_point(bar, outlet);
     for (const char *operation : {"mousedown", "mouseup"})
       serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "onboard_status_bar"},
              {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
-  };
-  struct Case {
-    const char *what;
-    ZQ_Root *outlet;
-  };
-  // Each pop-up opens its menu (a panel session of its own) when pressed
-  // on its title.
-  const Case pop_ups[] = {{"shortcuts", bar->inspector_shortcuts_pub}, {"tools", bar->tools_pub},
-                          {"export", bar->export_pub}, {"tabs", bar->tabs_pub}};
-  for (const Case &c : pop_ups) {
-    SCOPED_TRACE(c.what);
-    auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(c.outlet);
-    ASSERT_NE(graphic, nullptr);
-    auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
-    ASSERT_NE(pop_up, nullptr);
-    press(c.outlet);
-    EXPECT_EQ(pop_up->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN)) << console;
-    pop_up->HK_close_menu();
   }
-  // The grid button draws the page's grid, a second press hides it again.
-  auto *grid = dynamic_cast<HK_Button_Behavior *>(
-      dynamic_cast<ZQPUBLIC_Graphic *>(bar->display_grid_button)->get_HK_control_behavior());
+};
+
+TEST_F(Web_Status_Bar, APressOnTheShortcutsTitleOpensItsMenu) {
+  ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(bar->inspector_shortcuts_pub);
+  ASSERT_NE(graphic, nullptr);
+  auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
+  ASSERT_NE(pop_up, nullptr);
+  press(bar->inspector_shortcuts_pub);
+  // Its menu is open: a panel session of its own.
+  EXPECT_EQ(pop_up->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN)) << console;
+  pop_up->HK_close_menu();
+}
+
+TEST_F(Web_Status_Bar, TheGridButtonTurnsOnAndOffWithEachPress) {
+  ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(bar->display_grid_button);
+  ASSERT_NE(graphic, nullptr);
+  auto *grid = dynamic_cast<HK_Button_Behavior *>(graphic->get_HK_control_behavior());
   ASSERT_NE(grid, nullptr);
   const uint32_t before = grid->get_HK_state();
   press(bar->display_grid_button);

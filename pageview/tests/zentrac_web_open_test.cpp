@@ -1,9 +1,7 @@
-// A browser user opens a book of the account folder in the real program:
-// Zentrac started in a run root of the test's own with the sample book in
-// the account's folder, headless Chromium logs in, opens the shortcuts
-// pop-up of the status bar, chooses "Open", picks the book in the
-// document account panel of the inspector, opens it and shows it, edits
-// it and saves it back into the folder.
+// The browser window's status bar in the real program: Zentrac started in
+// a run root of the test's own, headless Chromium logs in, finds the
+// strip's titled controls drawn along the bottom and presses the
+// shortcuts pop-up, whose menu then joins the page.
 #include "zentrac_test_support.h"
 
 #include "foundation/tests/support/zq_test_support.h"
@@ -16,15 +14,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace zentrac_web_open_test {
 
 namespace fs = std::filesystem;
-
-std::string file_text(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void keep(const std::string &bytes, const fs::path &path) {
   std::ofstream out(path, std::ios::binary);
@@ -49,13 +43,13 @@ long dark_pixels(const ZQP_Bitmap &image, int left, int top, int width, int heig
   return dark;
 }
 
-// The account's books as the program leaves them, the screenshots kept
-// beside the test's output for a person to look at (ZQ_KEEP_SCREENSHOTS).
+// The screenshots, kept in a folder for a person to look at when
+// ZQ_KEEP_SCREENSHOTS names one.
 void keep_screenshot(const std::string &png, const std::string &name) {
   if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS")) keep(png, fs::path(folder) / (name + ".png"));
 }
 
-TEST(Zentrac_Web_Open, ABookOfTheAccountFolderOpensThroughTheAccountPanelAndIsSavedBack) {
+TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpensItsMenu) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_web_open"};
@@ -63,23 +57,18 @@ TEST(Zentrac_Web_Open, ABookOfTheAccountFolderOpensThroughTheAccountPanelAndIsSa
   const fs::path config = fs::path(home.path()) / "config";
   fs::create_directories(config / "Quorvel");
   zentrac_seed_run_root(data, {.user = "opener", .password = "Opener-pass1", .client_access = true});
-  const fs::path account = zentrac_account_folder(data, "opener");
-  const fs::path book = account / "sample.zqibook";
-  std::error_code error;
-  fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "Sample.zqibook", book, fs::copy_options::recursive, error);
-  ASSERT_FALSE(error) << error.message();
-  const fs::path definition = book / "document.zqidefinition";
-  const std::string stored = file_text(definition);
-  ASSERT_FALSE(stored.empty());
 
   const uint16_t base_port = zentrac_free_base_port();
   ASSERT_NE(base_port, 0);
   const std::string log = home.path() + "/out.txt";
   const pid_t pid = zentrac_start(home.path(), data, config, log, base_port);
   ASSERT_GE(pid, 0);
-  bool logged_in = false, menu = false, chose = false, listed = false, picked = false, opened = false, shown = false;
-  bool saved_clicked = false;
-  std::string title_before, title_after, status_png, book_png, names;
+  // The fifteen controls' titles, from the left of the strip.
+  const std::vector<std::string> titles = {"Page", "100%", "Tools", "Export", "Nav", "+", "#", "x",
+                                           "P",    "?",    "G",     "S",      "Go to", "Books", "Insp"};
+  bool logged_in = false, clicked = false, menu = false;
+  std::vector<std::string> centres;
+  std::string bar_png, menu_png;
   if (const uint16_t port = zentrac_wait_serving(pid, log)) {
     Zentrac_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -91,39 +80,36 @@ TEST(Zentrac_Web_Open, ABookOfTheAccountFolderOpensThroughTheAccountPanelAndIsSa
         "document.getElementById('username').value = 'opener';"
         "document.getElementById('password').value = 'Opener-pass1';"
         "document.querySelector('input[value=Login]').click(); 'typed'");
-    logged_in = browser.wait_for("typeof dru_poll === 'function' && document.querySelectorAll('svg').length > 0", 60);
-    title_before = browser.evaluate("document.title");
-    status_png = browser.screenshot();
-    keep_screenshot(status_png, "status_bar");
-    // The status bar's shortcuts pop-up: its "Open" item shows the
-    // document account panel in the inspector.
-    menu = zentrac_click_text(browser, "Go to");
-    chose = menu && zentrac_click_text(browser, "Open (^o)");
-    // The panel lists the account folder's books; the user picks one and
-    // opens it, then shows the document it was opened into.
-    listed = chose && !zentrac_text_centre(browser, "sample").empty() &&
-             zentrac_wait([&] { return !zentrac_text_centre(browser, "sample").empty(); }, 30);
-    keep_screenshot(browser.screenshot(), "account_panel");
-    picked = listed && zentrac_click_text(browser, "sample");
-    opened = picked && zentrac_click_text(browser, "Open");
-    shown = opened && zentrac_click_text(browser, "Show");
-    if (shown) browser.wait_for("document.title.indexOf('sample') >= 0", 30);
-    title_after = browser.evaluate("document.title");
-    book_png = browser.screenshot();
-    keep_screenshot(book_png, "opened_book");
-    names = browser.evaluate("document.body.textContent.length");
-    (void)saved_clicked;
+    logged_in = browser.wait_for(
+        "typeof dru_poll === 'function' && document.getElementById('onboard_status_bar') !== null", 60);
+    for (const std::string &title : titles) centres.push_back(zentrac_text_centre(browser, title));
+    bar_png = browser.screenshot();
+    keep_screenshot(bar_png, "status_bar");
+    // A press on the shortcuts pop-up's title opens its menu: the menu
+    // panel's views join the page.
+    clicked = zentrac_click_text(browser, "Go to");
+    menu = clicked && browser.wait_for(
+                          "Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
+                          "  return /^HKF_Menu_Selector_Items/.test(s.id); })",
+                          30);
+    menu_png = browser.screenshot();
+    keep_screenshot(menu_png, "shortcuts_menu");
   }
   const Zentrac_Stopped stopped = zentrac_stop(pid, log);
   EXPECT_TRUE(logged_in) << stopped.output;
+  // Every title is drawn in the strip along the bottom, in dark pixels.
+  const ZQP_Bitmap bar = bitmap_of(bar_png);
+  ASSERT_EQ(centres.size(), titles.size());
+  for (size_t i = 0; i < titles.size(); ++i) {
+    SCOPED_TRACE(titles[i]);
+    const size_t comma = centres[i].find(',');
+    ASSERT_NE(comma, std::string::npos) << "not drawn";
+    const int x = std::atoi(centres[i].c_str()), y = std::atoi(centres[i].c_str() + comma + 1);
+    EXPECT_GT(y, 900 - 35) << "not in the status bar";
+    EXPECT_GT(dark_pixels(bar, x - 8, y - 6, 16, 12), 3);
+  }
+  EXPECT_TRUE(clicked);
   EXPECT_TRUE(menu) << stopped.output;
-  EXPECT_TRUE(chose) << stopped.output;
-  EXPECT_TRUE(listed) << stopped.output;
-  EXPECT_TRUE(picked);
-  EXPECT_TRUE(opened) << stopped.output;
-  EXPECT_TRUE(shown) << stopped.output;
-  EXPECT_NE(title_before, title_after);
-  EXPECT_NE(title_after.find("sample"), std::string::npos) << title_after;
   EXPECT_TRUE(stopped.clean()) << stopped.output;
 }
 

@@ -95,17 +95,19 @@ ZQ_Root *Send_Target::alternate() {
   return turn++ % 2 ? static_cast<ZQ_Root *>(mute) : shared();
 }
 
-// A public graphic class of a later wave, as a double registered by name.
-class ZQPUBLIC_Graphic : public ZQ_Root {
-  ZQ_DECLARE_CLASS(ZQPUBLIC_Graphic)
+// A public class of a library these tests do not load (the strip charts'),
+// as a double registered by name; a name the loaded libraries define
+// would clash with their class.
+class ZQPUBLIC_StripChart : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQPUBLIC_StripChart)
  public:
   static inline ZQ_Root *appended_for = nullptr;
   static void ZQPUBLIC_append(ZQ_Root *context) { appended_for = context; }
 };
 static const ZQ_Method_Entry k_graphic_class_methods[] = {
-    ZQ_METHOD("ZQPUBLIC_append:", &ZQPUBLIC_Graphic::ZQPUBLIC_append),
+    ZQ_METHOD("ZQPUBLIC_append:", &ZQPUBLIC_StripChart::ZQPUBLIC_append),
 };
-ZQ_DEFINE_CLASS(ZQPUBLIC_Graphic, ZQ_Root, {}, k_graphic_class_methods)
+ZQ_DEFINE_CLASS(ZQPUBLIC_StripChart, ZQ_Root, {}, k_graphic_class_methods)
 
 namespace {
 
@@ -357,7 +359,7 @@ TEST(MethodCalls, NilAndUnansweringReceivers) {
 
 TEST(MethodCalls, ScriptClassNamesAndProtectiveSecurity) {
   uint8_t listed = 0;
-  EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("Graphic", 7, &listed), ZQPUBLIC_Graphic::KOF_class_record());
+  EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("StripChart", 10, &listed), ZQPUBLIC_StripChart::KOF_class_record());
   EXPECT_TRUE(listed);
   // A listed name whose class is in no loaded library (the depth graphs').
   EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("PerspectiveGraph", 16, &listed), nullptr);
@@ -388,13 +390,13 @@ TEST(MethodCalls, ScriptClassNamesAndProtectiveSecurity) {
   // With a host object, "append" sends the public class operation with
   // the script context; without one, the plain selector.
   ZQ_Ref<ZQ_Root> host(new ZQ_Root);
-  ZQPUBLIC_Graphic::appended_for = nullptr;
-  ASSERT_TRUE(guarded.compile("[Graphic append]"));
+  ZQPUBLIC_StripChart::appended_for = nullptr;
+  ASSERT_TRUE(guarded.compile("[StripChart append]"));
   guarded.g->caller_object = host.get();  // a reset clears the host
   ASSERT_TRUE(guarded.evaluate(&r)) << guarded.runtime_faults();
-  EXPECT_EQ(ZQPUBLIC_Graphic::appended_for, guarded.g);
+  EXPECT_EQ(ZQPUBLIC_StripChart::appended_for, guarded.g);
   guarded.g->caller_object = nullptr;
-  ASSERT_TRUE(guarded.compile("[Graphic append]"));
+  ASSERT_TRUE(guarded.compile("[StripChart append]"));
   EXPECT_FALSE(guarded.evaluate(&r));
   EXPECT_NE(guarded.runtime_faults().find("does not respond to method: append"), std::string::npos);
 }

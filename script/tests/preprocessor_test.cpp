@@ -283,7 +283,9 @@ TEST(Preprocessor, NodeExpansionMatchesTheTextWalk) {
     const std::string text = c.text;
     engine->KOS_expand_run_end_into(text.data(), text.data() + text.size(), by_walk.get());
     EXPECT_EQ(KOF_text(by_walk.get()), c.expanded) << c.definitions << c.text;
-    if (c.fault) EXPECT_NE(s.compiler_faults().find(c.fault), std::string::npos) << c.text;
+    if (c.fault) {
+      EXPECT_NE(s.compiler_faults().find(c.fault), std::string::npos) << c.text;
+    }
   }
 }
 

@@ -15,17 +15,18 @@
 #include <cstring>
 #include <string>
 
-// A public class of a later wave as scripts name it ("State"): it hands out
-// a string the host shares and keeps.
-class ZQPUBLIC_State : public ZQ_Root {
-  ZQ_DECLARE_CLASS(ZQPUBLIC_State)
+// A public class of a later wave as scripts name it ("StripChartSpectrum",
+// a class of a library these tests do not load, so that the double clashes
+// with no loaded class): it hands out a string the host shares and keeps.
+class ZQPUBLIC_StripChartSpectrum : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQPUBLIC_StripChartSpectrum)
  public:
   static KOF_String *shared_folder() {
     static KOF_String *folder = zq_string("/home/user/Documents");
     return folder;
   }
-  static ZQPUBLIC_State *shared_state() {
-    static ZQPUBLIC_State *one = new ZQPUBLIC_State;
+  static ZQPUBLIC_StripChartSpectrum *shared_state() {
+    static ZQPUBLIC_StripChartSpectrum *one = new ZQPUBLIC_StripChartSpectrum;
     return one;
   }
   // An object of a class that lists nothing, answering `bump` too.
@@ -37,16 +38,16 @@ class ZQPUBLIC_State : public ZQ_Root {
   int bumps = 0;
 };
 static const ZQ_Method_Entry k_state_methods[] = {
-    ZQ_METHOD("bump", &ZQPUBLIC_State::bump),
-    ZQ_METHOD("unlisted", &ZQPUBLIC_State::unlisted),
+    ZQ_METHOD("bump", &ZQPUBLIC_StripChartSpectrum::bump),
+    ZQ_METHOD("unlisted", &ZQPUBLIC_StripChartSpectrum::unlisted),
 };
 static const ZQ_Method_Entry k_state_class_methods[] = {
-    ZQ_METHOD("sharedFolder", &ZQPUBLIC_State::shared_folder),
-    ZQ_METHOD("sharedState", &ZQPUBLIC_State::shared_state),
-    ZQ_METHOD("sharedOther", &ZQPUBLIC_State::shared_other),
-    ZQ_METHOD("unlistedClassOperation", &ZQPUBLIC_State::unlisted_class_operation),
+    ZQ_METHOD("sharedFolder", &ZQPUBLIC_StripChartSpectrum::shared_folder),
+    ZQ_METHOD("sharedState", &ZQPUBLIC_StripChartSpectrum::shared_state),
+    ZQ_METHOD("sharedOther", &ZQPUBLIC_StripChartSpectrum::shared_other),
+    ZQ_METHOD("unlistedClassOperation", &ZQPUBLIC_StripChartSpectrum::unlisted_class_operation),
 };
-ZQ_DEFINE_CLASS(ZQPUBLIC_State, ZQ_Root, k_state_methods, k_state_class_methods)
+ZQ_DEFINE_CLASS(ZQPUBLIC_StripChartSpectrum, ZQ_Root, k_state_methods, k_state_class_methods)
 
 class Protection_Unlisted_Host : public ZQ_Root {
   ZQ_DECLARE_CLASS(Protection_Unlisted_Host)
@@ -57,7 +58,7 @@ class Protection_Unlisted_Host : public ZQ_Root {
 static const ZQ_Method_Entry k_unlisted_host_methods[] = {ZQ_METHOD("bump", &Protection_Unlisted_Host::bump)};
 ZQ_DEFINE_CLASS(Protection_Unlisted_Host, ZQ_Root, k_unlisted_host_methods, {})
 
-ZQ_Root *ZQPUBLIC_State::shared_other() {
+ZQ_Root *ZQPUBLIC_StripChartSpectrum::shared_other() {
   static Protection_Unlisted_Host *one = new Protection_Unlisted_Host;
   return one;
 }
@@ -70,8 +71,8 @@ struct Protection : ::testing::Test {
     static const char *const instance_side[] = {"bump", "KOF_release", "KOF_retain"};
     static const char *const class_side[] = {"sharedFolder", "sharedState", "sharedOther", "KOF_alloc", "KOF_new"};
     // The host lists reference counting and creation too: they stay refused.
-    KOM_register_script_operations(ZQPUBLIC_State::KOF_class_record(), instance_side, 3, 0);
-    KOM_register_script_operations(ZQPUBLIC_State::KOF_class_record(), class_side, 5, 1);
+    KOM_register_script_operations(ZQPUBLIC_StripChartSpectrum::KOF_class_record(), instance_side, 3, 0);
+    KOM_register_script_operations(ZQPUBLIC_StripChartSpectrum::KOF_class_record(), class_side, 5, 1);
   }
   void TearDown() override {
     KOM_set_script_time_budget(0);
@@ -102,15 +103,15 @@ struct Hostile {
 
 TEST_F(Protection, HostileScriptsNeitherHurtTheHostNorRunPastTheirBudget) {
   KOM_set_script_node_budget(20000);
-  KOF_String *folder = ZQPUBLIC_State::shared_folder();
+  KOF_String *folder = ZQPUBLIC_StripChartSpectrum::shared_folder();
   const uint32_t references = folder->get_KOF_retain_count();
   const Hostile cases[] = {
-      {"[[State sharedFolder] KOF_release]", "does not let protected scripts send method: KOF_release"},
-      {"id f = [State sharedFolder]; [f KOF_release]; [f KOF_release]", "send method: KOF_release"},
-      {"[[State sharedFolder] KOF_retain]", "send method: KOF_retain"},
-      {"[State KOF_alloc]", "send method: KOF_alloc"},
-      {"[State unlistedClassOperation]", "send method: unlistedClassOperation"},
-      {"[[State sharedState] unlisted]", "send method: unlisted"},
+      {"[[StripChartSpectrum sharedFolder] KOF_release]", "does not let protected scripts send method: KOF_release"},
+      {"id f = [StripChartSpectrum sharedFolder]; [f KOF_release]; [f KOF_release]", "send method: KOF_release"},
+      {"[[StripChartSpectrum sharedFolder] KOF_retain]", "send method: KOF_retain"},
+      {"[StripChartSpectrum KOF_alloc]", "send method: KOF_alloc"},
+      {"[StripChartSpectrum unlistedClassOperation]", "send method: unlistedClassOperation"},
+      {"[[StripChartSpectrum sharedState] unlisted]", "send method: unlisted"},
       {"getpid()", "Attempted to execute unanauthorized function."},
       {"printf(\"%d\", 1)", "Attempted to execute unanauthorized function."},
       {"no_such_function(1)", "Attempted to execute unanauthorized function."},
@@ -118,9 +119,9 @@ TEST_F(Protection, HostileScriptsNeitherHurtTheHostNorRunPastTheirBudget) {
       {"int i; for (i = 0; i >= 0; i = i + 1) { }", "ran past its step budget"},
       {"double x; int i; int j; for (i = 0; i < 100000; i = i + 1) { for (j = 0; j < 100000; j = j + 1) { x = x + sqrt(2.0); } }",
        "ran past its step budget"},
-      {"int i; for (i = 0; i < 1; i = 0) { [[State sharedState] bump]; }", "ran past its step budget"},
+      {"int i; for (i = 0; i < 1; i = 0) { [[StripChartSpectrum sharedState] bump]; }", "ran past its step budget"},
       // What the host lists still works.
-      {"[[State sharedState] bump]; sqrt(16.0) + 1", ""},
+      {"[[StripChartSpectrum sharedState] bump]; sqrt(16.0) + 1", ""},
   };
   for (const Hostile &k : cases) {
     Script s(1);
@@ -136,7 +137,7 @@ TEST_F(Protection, HostileScriptsNeitherHurtTheHostNorRunPastTheirBudget) {
     }
   }
   EXPECT_EQ(folder->get_KOF_retain_count(), references);
-  EXPECT_EQ(ZQPUBLIC_State::unlisted_calls, 0);
+  EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::unlisted_calls, 0);
   // The budget is per run: the next run starts afresh.
   KOM_Test_Script again(1);
   ASSERT_TRUE(again.compile("int i; int n; n = 0; for (i = 0; i < 100; i = i + 1) { n = n + 1; } n"));
@@ -150,18 +151,18 @@ TEST_F(Protection, HostileScriptsNeitherHurtTheHostNorRunPastTheirBudget) {
 // One send reaching a listed class and then a class that lists nothing:
 // what the first class allowed is not taken for the second.
 TEST_F(Protection, AnAllowedSendIsAskedAgainForAnotherClass) {
-  auto *other = static_cast<Protection_Unlisted_Host *>(ZQPUBLIC_State::shared_other());
-  const int state_bumps = ZQPUBLIC_State::shared_state()->bumps, other_bumps = other->bumps;
+  auto *other = static_cast<Protection_Unlisted_Host *>(ZQPUBLIC_StripChartSpectrum::shared_other());
+  const int state_bumps = ZQPUBLIC_StripChartSpectrum::shared_state()->bumps, other_bumps = other->bumps;
   Script s(1);
-  ASSERT_TRUE(s.compile("id t; int i; for (i = 0; i < 2; i++) { if (i == 0) t = [State sharedState]; "
-                        "else t = [State sharedOther]; [t bump]; }"))
+  ASSERT_TRUE(s.compile("id t; int i; for (i = 0; i < 2; i++) { if (i == 0) t = [StripChartSpectrum sharedState]; "
+                        "else t = [StripChartSpectrum sharedOther]; [t bump]; }"))
       << s.compiler_faults();
   RTK_Register r{};
   EXPECT_FALSE(s.run(&r));
   EXPECT_NE(s.runtime_faults().find("Protection_Unlisted_Host does not let protected scripts send method: bump"),
             std::string::npos)
       << s.runtime_faults();
-  EXPECT_EQ(ZQPUBLIC_State::shared_state()->bumps, state_bumps + 1);
+  EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::shared_state()->bumps, state_bumps + 1);
   EXPECT_EQ(other->bumps, other_bumps);
 }
 
@@ -182,10 +183,10 @@ TEST_F(Protection, UnprotectedContextsKeepTheirFreedom) {
   RTK_Register r{};
   EXPECT_TRUE(open.run(&r)) << open.runtime_faults();
   EXPECT_EQ(r.RTK_register_value.RTK_int, 1000);
-  ASSERT_TRUE(open.compile("[[ZQPUBLIC_State sharedState] unlisted]"));
+  ASSERT_TRUE(open.compile("[[ZQPUBLIC_StripChartSpectrum sharedState] unlisted]"));
   EXPECT_TRUE(open.run(&r)) << open.runtime_faults();
-  EXPECT_EQ(ZQPUBLIC_State::unlisted_calls, 1);
-  ZQPUBLIC_State::unlisted_calls = 0;
+  EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::unlisted_calls, 1);
+  ZQPUBLIC_StripChartSpectrum::unlisted_calls = 0;
 }
 
 TEST_F(Protection, LongProgramTextIsRefusedBeforeItExpands) {

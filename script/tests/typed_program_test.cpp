@@ -349,6 +349,10 @@ TEST(TypedPrograms, KnownLoopResults) {
       {"s = 0; for (n = 0; n < 10; n += 1) if (n == 5 || 10 / (n - 5) > 0) s += 1;", 5, true},
       {"s = 0; for (n = 0; n < 10; n += 1) if (n != 5 && 10 / (n - 5) > 0) s += 1; else s += 100;", 4 + 600, true},
       {"s = 0; for (n = 0; n < 10 && 10 / (n - 5) < 0; n += 1) s += 1;", 5, false},
+      // A step without a result stops the loop before its next turn.
+      {"s = 0; k = 3; for (n = 0; n < 100; n += 10 / k) { k -= 1; s += n; }", 0 + 5 + 15, false},
+      // Nested loops: each turn back runs the step, then the condition.
+      {"s = 0; for (i = 0; i < 4; i += 2) for (j = i; j < 5; j += 2) s = s * 10 + j;", 2424, true},
       // A built-in math call answers its own type: sqrt(16.0) + 1 is the double 5.
       {"s = 0; for (n = 0; n < 4; n += 1) if (sqrt(16.0) + 1 == 5.0 && pow(n, 2) >= 1.0) s += n;", 6, true},
   };

@@ -129,7 +129,12 @@ KOT_User_Facility *KOT_User_Facility::KOT_shared_user_facility_of_kind(uint32_t 
 KOT_User_Facility *KOT_User_Facility::KOT_shared_user_facility_of_class_kind(ZQ_Class *cls, uint32_t kind) {
   if (shared_facility) {
     if (kind == KOT_FACILITY_FORGET_SHARED) {
-      shared_facility = nullptr;  // forgotten, not released
+      // Forgotten, not released: objects made under it may still point at
+      // it. It stays listed here (a list never destroyed, so it still
+      // holds them at exit), so it is held, not lost.
+      static auto *forgotten = new std::vector<KOT_User_Facility *>;
+      forgotten->push_back(shared_facility);
+      shared_facility = nullptr;
       return nullptr;
     }
     return shared_facility;

@@ -7,7 +7,7 @@
 #include "foundation/core/zq_root.h"
 
 class KOF_String;
-class KOT_Notification_Center_Entries;
+struct KOT_Notification_Center_Entries;
 
 // What an observer receives: the name, the object that posted and any
 // further information (not owned; valid while the observer runs).

@@ -122,7 +122,8 @@ const ZQ_Method_Entry k_view_methods[] = {
 ZQ_DEFINE_CLASS(ZQT_ES_View, ZQ_Root, k_view_methods, {})
 
 // The root of the public-object family in these tests, and a public class
-// of it (a name scripts may use) that archives one value.
+// of it (a name scripts may use, of a library these tests do not load, so
+// that it clashes with no loaded class) that archives one value.
 class ZQT_ES_Public_Root : public ZQPUBLIC_State {
   ZQ_DECLARE_CLASS(ZQT_ES_Public_Root)
  public:
@@ -131,8 +132,8 @@ class ZQT_ES_Public_Root : public ZQPUBLIC_State {
 };
 ZQ_DEFINE_CLASS(ZQT_ES_Public_Root, ZQPUBLIC_State, {}, {})
 
-class ZQPUBLIC_Graphic : public ZQT_ES_Public_Root {
-  ZQ_DECLARE_CLASS(ZQPUBLIC_Graphic)
+class ZQPUBLIC_StripChart : public ZQT_ES_Public_Root {
+  ZQ_DECLARE_CLASS(ZQPUBLIC_StripChart)
  public:
   uint32_t value = 0;
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override {
@@ -143,7 +144,7 @@ class ZQPUBLIC_Graphic : public ZQT_ES_Public_Root {
     value = coder->KOF_decode_unsigned_for_key_status(0, ZQ_Ref<KOF_String>(key("value")).get(), &status);
   }
 };
-ZQ_DEFINE_CLASS(ZQPUBLIC_Graphic, ZQT_ES_Public_Root, {}, {})
+ZQ_DEFINE_CLASS(ZQPUBLIC_StripChart, ZQT_ES_Public_Root, {}, {})
 
 namespace {
 
@@ -602,7 +603,7 @@ TEST(GraphicScript, ArchivesItsKeysAndThePublicObjectOfTheFamilyOnly) {
   s->step_interval = 0.25;
   s->recursion_count = 2;
   s->set_KOT_program_text(owned("1;"));
-  auto *object = static_cast<ZQPUBLIC_Graphic *>((new ZQPUBLIC_Graphic)->KOF_init());
+  auto *object = static_cast<ZQPUBLIC_StripChart *>((new ZQPUBLIC_StripChart)->KOF_init());
   object->value = 42;
   s->set_KOT_public_object(object);
 
@@ -615,7 +616,7 @@ TEST(GraphicScript, ArchivesItsKeysAndThePublicObjectOfTheFamilyOnly) {
     EXPECT_EQ(back->step_interval, 0.25);
     EXPECT_EQ(back->recursion_count, 2u);
     EXPECT_EQ(KOF_text(back->program_text), "1;");
-    auto *read = dynamic_cast<ZQPUBLIC_Graphic *>(back->get_KOT_public_object());
+    auto *read = dynamic_cast<ZQPUBLIC_StripChart *>(back->get_KOT_public_object());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->value, 42u);
     EXPECT_EQ(read->graphic_master, static_cast<ZQ_Root *>(m.get()));

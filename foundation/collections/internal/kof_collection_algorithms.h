@@ -37,6 +37,7 @@
 
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_ordered_probe.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_stream.h"
@@ -416,21 +417,10 @@ uint32_t binary_search(const T *e, uint32_t length, T value, Compare compare, bo
     if (nearest) return 0;
     return r == 1 ? 0 : KOF_NOT_FOUND;
   }
-  uint32_t lo = 0, hi = length - 1, p = length / 2;
-  for (;;) {
-    int32_t r = compare(&value, &e[p]);
-    if (r == 3) {
-      if (p == hi) break;
-      lo = p + 1;
-    } else if (r == 2) {
-      if (p == lo) break;
-      hi = p - 1;
-    } else {
-      return p;
-    }
-    p = lo + (hi - lo + 1) / 2;
-  }
-  return nearest ? p : KOF_NOT_FOUND;
+  bool stopped = false;
+  const uint32_t p = KOF_ordered_probe(e, length, [&](const T *element) { return int32_t(compare(&value, element)); },
+                                       stopped);
+  return stopped || nearest ? p : KOF_NOT_FOUND;
 }
 
 // Where a value stands in a collection sorted by `compare(value, element)`

@@ -227,6 +227,19 @@ TEST_F(Limits, ClientsPastTheByteCapsAreRefusedAndTheirMemoryReturned) {
   close(fresh);
 }
 
+// GCC marks an AddressSanitizer build with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool under_address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool under_address_sanitizer = true;
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
+
 // Resident memory of this process, from /proc/self/statm.
 uint64_t resident_bytes() {
   FILE *statm = fopen("/proc/self/statm", "r");
@@ -241,11 +254,9 @@ uint64_t resident_bytes() {
 // while they are connected: when they have gone, the bytes the server held
 // are given back to the system, not only to the allocator.
 TEST_F(Limits, MemoryOfHostileClientsFallsBackAfterTheyClose) {
-#if defined(__SANITIZE_ADDRESS__)
   // The sanitizer's allocator keeps freed memory in quarantine and hands
   // none of it back to the system, so resident memory says nothing there.
-  GTEST_SKIP() << "resident memory is not the allocator's under AddressSanitizer";
-#endif
+  if (under_address_sanitizer) GTEST_SKIP() << "resident memory is not the allocator's under AddressSanitizer";
   start_tcp(4);
   // The total cap counts the storage the server holds, which grows ahead
   // of the bytes in it (up to twice them): room enough that no client is

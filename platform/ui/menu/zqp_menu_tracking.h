@@ -23,6 +23,7 @@ extern "C" void ZQP_menu_pop_up(const void *menu, uint32_t item_count, int32_t i
                                 const void *view);
 // Ends the tracking of the menu (nothing when it is not the one tracking).
 extern "C" void ZQP_menu_cancel_tracking(const void *menu, bool animated);
-// A copy of the record; the reset empties it.
-extern "C" ZQP_Menu_Tracking_Record ZQP_menu_tracking_record(void);
+// A copy of the record; the reset empties it. A C++ function: the record
+// it returns is a C++ type.
+ZQP_Menu_Tracking_Record ZQP_menu_tracking_record(void);
 extern "C" void ZQP_menu_reset_tracking(void);

@@ -310,7 +310,7 @@ class KOS_Typed_Program_Builder {
       const uint8_t op = p->code_[at].op;
       if (op == OP_CALL_SCRIPT) calls = true;
       if ((op >= OP_BRANCH_I && op < OP_WIDEN) || (op >= OP_JUMP && op <= OP_SKIP) || op == OP_JUMP_IF_ZERO_D ||
-          op == OP_JUMP_IF_NONZERO_D)
+          op == OP_JUMP_IF_NONZERO_D || op == OP_CHARGE_JUMP)
         return false;
     }
     if (!calls) return true;
@@ -624,8 +624,10 @@ class KOS_Typed_Program_Builder {
     const uint32_t step_start = uint32_t(p->code_.size());
     unit_ = step;
     if (!work(work_of(header->KOS_step_node), &ignored)) return false;
-    const uint32_t jump = emit(OP_JUMP, {}, {}, {}, false, false, false);
-    p->code_[jump].target = condition_start;
+    // Back to the condition: the turn's step is charged by the jump itself,
+    // one instruction where a jump to the charge took two.
+    const uint32_t jump = emit(OP_CHARGE_JUMP, {}, {}, {}, false, false, false);
+    p->code_[jump].target = condition_start + 1;
     p->units_[step].resume = condition_start;
     for (uint16_t index : body_units) p->units_[index].resume = step_start;
     const uint32_t exit = uint32_t(p->code_.size());

@@ -48,6 +48,7 @@ enum KOS_Typed_Op : uint8_t {
   OP_RETURN_I,      // a return statement's value (`function` the statement): back to the function's call
   OP_RETURN_D,
   OP_BODY_DONE,     // a function body's end without a return: the run ends
+  OP_CHARGE_JUMP,   // a loop's turn back: the next turn's step charged, on to `target` (its condition)
   OP_COUNT
 };
 

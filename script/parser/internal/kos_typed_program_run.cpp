@@ -447,6 +447,7 @@ KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::ru
       &&at_return_i,  // OP_RETURN_I
       &&at_return_d,  // OP_RETURN_D
       &&at_body_done,  // OP_BODY_DONE
+      &&at_charge_jump,  // OP_CHARGE_JUMP
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -593,6 +594,10 @@ at_math_2:
   goto *k_handlers[(in = next++)->op];
 at_charge:
   if (!thread->XBI_charge_step()) return RAN_FAILED;
+  goto *k_handlers[(in = next++)->op];
+at_charge_jump:
+  if (!thread->XBI_charge_step()) return RAN_FAILED;
+  next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_result_i:
   RTK_put_register(thread->XBI_current_register, RTK_R_INT, load_int(in->a));
