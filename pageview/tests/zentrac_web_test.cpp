@@ -655,7 +655,7 @@ using zentrac_web_test::Web_Reply;
 using zentrac_web_test::web_fetch;
 
 // The book the user edits: the sample book with a text field (an adapter
-// showing a text field) under its curve, its caution notices off.
+// showing a text field) under its curve; it shows caution notices.
 bool write_editing_book(const fs::path &scratch, const fs::path &path) {
   ZQ_Ref<KOF_String> first(KOF_new_string(scratch.string()));
   ::testing::internal::CaptureStderr();
@@ -682,9 +682,6 @@ bool write_editing_book(const fs::path &scratch, const fs::path &path) {
   if (field->draw_part) field->draw_part->HK_pull_source_data();
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   index->HK_register_graphic(field);
-  // Deletions go without the caution notice (the in-process editing test
-  // shows its alert in the page).
-  document->set_KOTN_caution_notice(0);
   document->KOTN_mark_all_pages_changed(0);
   document->KOTN_mark_changed();
   ZQ_Ref<KOF_String> target(KOF_new_string(path.string()));
@@ -877,7 +874,8 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     ASSERT_FALSE(error) << error.message();
   }
 
-  std::string login_png, main_png, selection_png, output;
+  std::string login_png, main_png, selection_png, alert_png, circle_while_asked, output;
+  bool alert_answered = false;
   std::string page_top, scrolled, markers_before, markers_after, green_before, green_after, circle_after;
   std::string circle_selected, markers_after_delete, typed_value, form_answers, export_seen, sent, logged_out, page_after_delete, page_at_end;
   Screen_Point palette_cells[4], status_titles[3];
@@ -975,6 +973,17 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length > 0", 20);
     circle_selected = path_filled(browser, "#ffc71a");
     key(browser, "Delete", 46);
+    // The caution alert asks first, in the page: the circle stays until
+    // its Delete button is clicked.
+    browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+                     "  return e.textContent.trim() == 'Really Delete?'; })", 20);
+    circle_while_asked = path_filled(browser, "#ffc71a");
+    alert_png = screenshot(browser);
+    {
+      const Screen_Point answer = title_on_screen(browser, "Delete");
+      alert_answered = answer.found();
+      if (answer.found()) click(browser, answer);
+    }
     browser.wait_for("document.querySelector('#main path[fill=\"#ffc71a\"]') === null", 20);
     circle_after = path_filled(browser, "#ffc71a");
     markers_after_delete = markers_in_page(browser);
@@ -1058,8 +1067,12 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   EXPECT_EQ(typed_value, "\"Typed in Chromium\"") << sent;
   EXPECT_NE(form_answers.find("form 20"), std::string::npos) << form_answers;
   EXPECT_EQ(form_answers.find("form 4"), std::string::npos) << form_answers;
-  // Delete deleted the selected circle, and its markers with it.
+  // Delete asked first (the circle still there, the alert's Delete button
+  // in the page), and the answer deleted the selected circle, and its
+  // markers with it.
   EXPECT_NE(circle_selected, "\"\"");
+  EXPECT_EQ(circle_while_asked, circle_selected);
+  EXPECT_TRUE(alert_answered);
   EXPECT_EQ(circle_after, "\"\"");
   EXPECT_EQ(markers_after_delete, "0");
   // The export page's link answers the SVG of the edited page (no circle).
@@ -1099,6 +1112,7 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     keep(login_png, fs::path(folder) / "session_login.png");
     keep(main_png, fs::path(folder) / "session_main.png");
     keep(selection_png, fs::path(folder) / "session_selection.png");
+    keep(alert_png, fs::path(folder) / "session_alert.png");
     keep(page_after_delete, fs::path(folder) / "session_after_delete.html");
     keep(page_at_end, fs::path(folder) / "session_end.html");
     keep(output, fs::path(folder) / "session_run.txt");
