@@ -6,6 +6,7 @@
 
 #include "dru_test_support.h"
 
+#include "platform/images/zqp_images.h"
 #include "platform/random/zqp_password_hash.h"
 #include "toolkit/online/kot_server_preferences.h"
 
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -206,6 +208,33 @@ inline std::string zentrac_base64_decoded(const std::string &text) {
     }
   }
   return out;
+}
+
+// ---- Screenshots
+
+// Writes a screenshot's bytes to a file (for a person to look at).
+inline void zentrac_keep(const std::string &bytes, const std::filesystem::path &path) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// The pixels of a PNG (empty when it does not read).
+inline ZQP_Bitmap zentrac_bitmap_of(const std::string &png) {
+  ZQP_Bitmap bitmap;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &bitmap))
+    bitmap = ZQP_Bitmap{};
+  return bitmap;
+}
+
+// Dark pixels (every channel below 110) of a rectangle of the image.
+inline long zentrac_dark_pixels(const ZQP_Bitmap &image, int left, int top, int width, int height) {
+  long dark = 0;
+  for (int y = std::max(0, top); y < std::min<int>(int(image.height), top + height); ++y)
+    for (int x = std::max(0, left); x < std::min<int>(int(image.width), left + width); ++x) {
+      const size_t at = (size_t(y) * image.width + size_t(x)) * 4;
+      if (image.pixels[at] < 110 && image.pixels[at + 1] < 110 && image.pixels[at + 2] < 110) ++dark;
+    }
+  return dark;
 }
 
 // Headless Chromium driven over the DevTools pipe (fd 3 in, fd 4 out;

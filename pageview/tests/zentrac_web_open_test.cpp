@@ -20,33 +20,10 @@ namespace zentrac_web_open_test {
 
 namespace fs = std::filesystem;
 
-void keep(const std::string &bytes, const fs::path &path) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-ZQP_Bitmap bitmap_of(const std::string &png) {
-  ZQP_Bitmap bitmap;
-  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &bitmap))
-    bitmap = ZQP_Bitmap{};
-  return bitmap;
-}
-
-// Dark pixels (every channel below 110) of a rectangle of the image.
-long dark_pixels(const ZQP_Bitmap &image, int left, int top, int width, int height) {
-  long dark = 0;
-  for (int y = std::max(0, top); y < std::min<int>(int(image.height), top + height); ++y)
-    for (int x = std::max(0, left); x < std::min<int>(int(image.width), left + width); ++x) {
-      const size_t at = (size_t(y) * image.width + size_t(x)) * 4;
-      if (image.pixels[at] < 110 && image.pixels[at + 1] < 110 && image.pixels[at + 2] < 110) ++dark;
-    }
-  return dark;
-}
-
 // The screenshots, kept in a folder for a person to look at when
 // ZQ_KEEP_SCREENSHOTS names one.
 void keep_screenshot(const std::string &png, const std::string &name) {
-  if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS")) keep(png, fs::path(folder) / (name + ".png"));
+  if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS")) zentrac_keep(png, fs::path(folder) / (name + ".png"));
 }
 
 TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpensItsMenu) {
@@ -98,7 +75,7 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
   const Zentrac_Stopped stopped = zentrac_stop(pid, log);
   EXPECT_TRUE(logged_in) << stopped.output;
   // Every title is drawn in the strip along the bottom, in dark pixels.
-  const ZQP_Bitmap bar = bitmap_of(bar_png);
+  const ZQP_Bitmap bar = zentrac_bitmap_of(bar_png);
   ASSERT_EQ(centres.size(), titles.size());
   for (size_t i = 0; i < titles.size(); ++i) {
     SCOPED_TRACE(titles[i]);
@@ -106,7 +83,7 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     ASSERT_NE(comma, std::string::npos) << "not drawn";
     const int x = std::atoi(centres[i].c_str()), y = std::atoi(centres[i].c_str() + comma + 1);
     EXPECT_GT(y, 900 - 35) << "not in the status bar";
-    EXPECT_GT(dark_pixels(bar, x - 8, y - 6, 16, 12), 3);
+    EXPECT_GT(zentrac_dark_pixels(bar, x - 8, y - 6, 16, 12), 3);
   }
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(menu) << stopped.output;

@@ -341,18 +341,6 @@ std::string screenshot(Web_Browser &browser) {
   return base64_decoded(Web_Browser::field(reply, "data"));
 }
 
-void keep(const std::string &bytes, const fs::path &path) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-inline ZQP_Bitmap bitmap_of(const std::string &png) {
-  ZQP_Bitmap bitmap;
-  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &bitmap))
-    bitmap = ZQP_Bitmap{};
-  return bitmap;
-}
-
 // Pixels of the two images (equal sizes) that differ by more than 64 in a
 // channel; -1 when they cannot be compared.
 long differing_pixels(const ZQP_Bitmap &got, const ZQP_Bitmap &reference) {
@@ -369,30 +357,18 @@ long differing_pixels(const ZQP_Bitmap &got, const ZQP_Bitmap &reference) {
   return bad;
 }
 
-// Dark pixels (every channel below 110) inside a rectangle of the image,
-// in CSS pixels from its top left.
-long dark_pixels(const ZQP_Bitmap &image, int left, int top, int width, int height) {
-  long dark = 0;
-  for (int y = std::max(0, top); y < std::min<int>(int(image.height), top + height); ++y)
-    for (int x = std::max(0, left); x < std::min<int>(int(image.width), left + width); ++x) {
-      const size_t at = (size_t(y) * image.width + size_t(x)) * 4;
-      if (image.pixels[at] < 110 && image.pixels[at + 1] < 110 && image.pixels[at + 2] < 110) ++dark;
-    }
-  return dark;
-}
-
 // The screenshot against the reference kept in the tree: at most one pixel
 // in a hundred may differ. With ZQ_UPDATE_SCREENSHOTS set the reference is
 // written instead.
 void expect_like_reference(const std::string &png, const std::string &name) {
   const fs::path reference = fs::path(ZQ_WEB_SCREENSHOTS) / (name + ".png");
   if (std::getenv("ZQ_UPDATE_SCREENSHOTS")) {
-    keep(png, reference);
+    zentrac_keep(png, reference);
     return;
   }
   std::ifstream in(reference, std::ios::binary);
-  const ZQP_Bitmap want = bitmap_of(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-  const ZQP_Bitmap got = bitmap_of(png);
+  const ZQP_Bitmap want = zentrac_bitmap_of(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  const ZQP_Bitmap got = zentrac_bitmap_of(png);
   ASSERT_GT(want.width, 0u) << reference;
   const long differing = differing_pixels(got, want);
   EXPECT_GE(differing, 0) << name << ": " << got.width << "x" << got.height;
@@ -404,7 +380,6 @@ void expect_like_reference(const std::string &png, const std::string &name) {
 
 namespace zentrac_web_test {
 
-using zentrac_web_main_page::dark_pixels;
 using zentrac_web_main_page::expect_like_reference;
 using zentrac_web_main_page::screenshot;
 
@@ -531,7 +506,7 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
   // dark pixels inside every control's frame, away from its outline.
   EXPECT_EQ(palette_box, "\"0 125 80 640\"");
   EXPECT_EQ(status_box, "\"0 765 1280 35\"");
-  const ZQP_Bitmap main_image = zentrac_web_main_page::bitmap_of(main_png);
+  const ZQP_Bitmap main_image = zentrac_bitmap_of(main_png);
   const struct {
     const char *name;
     int left, right;  // from the bar's left edge (the right group from 800)
@@ -541,7 +516,7 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
                   {"manual", 416, 441},      {"inspector", 756, 796},     {"tabs", 706, 752},
                   {"shortcuts", 646, 702},   {"snap", 617, 642},          {"grid", 588, 613}};
   for (const auto &control : controls)
-    EXPECT_GT(dark_pixels(main_image, control.left + 3, 765 + 10, control.right - control.left - 6, 15), 5)
+    EXPECT_GT(zentrac_dark_pixels(main_image, control.left + 3, 765 + 10, control.right - control.left - 6, 15), 5)
         << control.name;
   expect_like_reference(login_png, "login");
   expect_like_reference(main_png, "main");
@@ -556,10 +531,7 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
 namespace zentrac_web_session {
 
 namespace fs = std::filesystem;
-using zentrac_web_main_page::bitmap_of;
-using zentrac_web_main_page::dark_pixels;
 using zentrac_web_main_page::expect_like_reference;
-using zentrac_web_main_page::keep;
 using zentrac_web_main_page::screenshot;
 using zentrac_web_test::Web_Browser;
 using zentrac_web_test::Web_Reply;
@@ -1010,23 +982,23 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   EXPECT_EQ(books_under(root / "Temporary"), 0u);
   // The pictures: the palette cells and the status bar titles are drawn
   // (dark pixels where each lies); the three screenshots look as kept.
-  const ZQP_Bitmap main_image = bitmap_of(main_png);
+  const ZQP_Bitmap main_image = zentrac_bitmap_of(main_png);
   for (const Screen_Point &cell : palette_cells) {
     ASSERT_TRUE(cell.found());
-    EXPECT_GT(dark_pixels(main_image, cell.x - 14, cell.y - 14, 28, 28), 20) << cell.x << " " << cell.y;
+    EXPECT_GT(zentrac_dark_pixels(main_image, cell.x - 14, cell.y - 14, 28, 28), 20) << cell.x << " " << cell.y;
   }
   for (const Screen_Point &title : status_titles) {
     ASSERT_TRUE(title.found());
-    EXPECT_GT(dark_pixels(main_image, title.x - 12, title.y - 6, 24, 12), 5) << title.x << " " << title.y;
+    EXPECT_GT(zentrac_dark_pixels(main_image, title.x - 12, title.y - 6, 24, 12), 5) << title.x << " " << title.y;
   }
   if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS")) {
-    keep(login_png, fs::path(folder) / "session_login.png");
-    keep(main_png, fs::path(folder) / "session_main.png");
-    keep(selection_png, fs::path(folder) / "session_selection.png");
-    keep(alert_png, fs::path(folder) / "session_alert.png");
-    keep(page_after_delete, fs::path(folder) / "session_after_delete.html");
-    keep(page_at_end, fs::path(folder) / "session_end.html");
-    keep(output, fs::path(folder) / "session_run.txt");
+    zentrac_keep(login_png, fs::path(folder) / "session_login.png");
+    zentrac_keep(main_png, fs::path(folder) / "session_main.png");
+    zentrac_keep(selection_png, fs::path(folder) / "session_selection.png");
+    zentrac_keep(alert_png, fs::path(folder) / "session_alert.png");
+    zentrac_keep(page_after_delete, fs::path(folder) / "session_after_delete.html");
+    zentrac_keep(page_at_end, fs::path(folder) / "session_end.html");
+    zentrac_keep(output, fs::path(folder) / "session_run.txt");
   }
   expect_like_reference(login_png, "login");
   expect_like_reference(main_png, "session_main");
