@@ -5,9 +5,11 @@
 #include "dru_test_support.h"
 
 #include "engine/documents/hk_sample_book.h"
+#include "engine/panels/hk_value_panel_outlets.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_file.h"
@@ -23,6 +25,7 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -193,6 +196,17 @@ struct Web_Account_Books : ::testing::Test {
   }
 };
 
+// The title of the first page of the book on disk at the path.
+std::string first_page_title(const fs::path &book) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ::testing::internal::CaptureStderr();
+  ZQ_Ref<KOT_Document> read(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5));
+  ::testing::internal::GetCapturedStderr();
+  KOT_Layer_Manager *page = read.get() ? read->KOTN_page_at(1) : nullptr;
+  return page ? HK_widestring_utf8(page->get_KOT_title_string()) : "(no page)";
+}
+
 std::vector<std::string> decoded_names(const std::string &reply) {
   std::vector<std::string> names;
   ZQ_Ref<KOF_String> bytes(KOF_new_string(reply));
@@ -313,6 +327,24 @@ TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentAndIsSwitchedToBy
   serve({{"operation", "refresh"}, {"token", token}, {"document_name",
                                                          std::to_string(first->get_KOTN_serial_number())}});
   EXPECT_EQ(manager->get_KOTN_current_document(), first);
+  // Edited and saved, the book goes back into the account folder through
+  // the connection it was retrieved with, not into the document's own
+  // folder beside the users folder.
+  const std::string own_definition = file_text(fs::path(root.path()) / "second.zqibook" / "document.zqidefinition");
+  KOT_Layer_Manager *page = opened->KOTN_page_at(1);
+  ASSERT_NE(page, nullptr);
+  if (!page->title) page->title = (new KOF_Widestring)->KOF_init();
+  HK_widestring_set(page->title, "Edited in the browser");
+  page->set_KOTN_is_changed(1);
+  opened->KOTN_mark_changed();
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const uint8_t saved = opened->KOTN_save_document();
+  const std::string saving = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(saved, 1) << retrieving << saving;
+  EXPECT_EQ(opened->get_KOTN_is_changed(), 0);
+  EXPECT_EQ(first_page_title(account / "sample.zqibook"), "Edited in the browser") << saving;
+  EXPECT_EQ(file_text(fs::path(root.path()) / "second.zqibook" / "document.zqidefinition"), own_definition);
 }
 
 }  // namespace web_account_books_test
