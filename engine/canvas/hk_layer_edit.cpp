@@ -372,17 +372,9 @@ uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
 }
 
 namespace {
-// The descriptor of an edit class, sent by name.
-HK_Kind_Descriptor *layer_edit_descriptor_of_class(const ZQ_Class *cls) {
-  ZQ_Root *answer = nullptr;
-  if (!cls || !cls->KOF_responds_to_selector(ZQ_SEL("HK_kind_descriptor")) ||
-      !cls->KOF_perform_selector_with_arguments(ZQ_SEL("HK_kind_descriptor"), "@", nullptr, &answer))
-    return nullptr;
-  return dynamic_cast<HK_Kind_Descriptor *>(answer);
-}
 // The descriptor of the receiver's own class.
 HK_Kind_Descriptor *layer_edit_descriptor_of(const ZQ_Root *part) {
-  return layer_edit_descriptor_of_class(part->get_KOF_class());
+  return HK_kind_descriptor_of_class(part->get_KOF_class());
 }
 }  // namespace
 
@@ -808,7 +800,7 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
       KOF_console_printf("The graphic selector has an empty graphic mode.\n");
       return;
     }
-    HK_Kind_Descriptor *descriptor = layer_edit_descriptor_of_class(edit_class);
+    HK_Kind_Descriptor *descriptor = HK_kind_descriptor_of_class(edit_class);
     uint32_t variant = tools->get_HK_tool_variant();
     const uint32_t restriction = creation_restriction(edit_class);
     if (restriction != HK_DRAG_CREATE_ANYWHERE) {

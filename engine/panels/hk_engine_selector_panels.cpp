@@ -9,6 +9,7 @@
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/public/zqpublic_graphic.h"
+#include "engine/public/zqpublic_graphs.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -130,8 +131,12 @@ HK_Alert_Selector *HK_Alert_Selector::KOT_init_with_selector_manager_variant(KOT
 
 void HK_Alert_Selector::KOT_register_outlets() {
   KOT_Alert_Selector::KOT_register_outlets();
-  if (KOT_Component_Registry *registry = KOT_panel_registry(this))
+  if (KOT_Component_Registry *registry = KOT_panel_registry(this)) {
     registry->KOI_register_component_length_outlet_action("background_graphic", 18, &background_graphic, nullptr);
+    registry->KOI_register_component_length_outlet_action("alert_1_button_title", 20, &first_button_label, nullptr);
+    registry->KOI_register_component_length_outlet_action("alert_2_button_title", 20, &second_button_label, nullptr);
+    registry->KOI_register_component_length_outlet_action("alert_3_button_title", 20, &third_button_label, nullptr);
+  }
 }
 
 void HK_Alert_Selector::KOT_configure_controls() { KOT_Alert_Selector::KOT_configure_controls(); }
@@ -155,9 +160,12 @@ uint8_t HK_Alert_Selector::KOT_load_interface(KOF_String *template_name) {
 void HK_Alert_Selector::KOT_update_labels() {
   KOT_Alert_Selector::KOT_update_labels();
   ZQ_Root *buttons[] = {first_button, second_button, third_button};
+  ZQ_Root *labels[] = {first_button_label, second_button_label, third_button_label};
   KOF_Widestring *texts[] = {first_button_title, second_button_title, third_button_title};
   for (int i = 0; i < 3; ++i) {
     HK_Control_Qualifier *b = behaviour_of(buttons[i]);
+    if (auto *label = dynamic_cast<ZQPUBLIC_Label *>(labels[i]); label && !dynamic_cast<HK_Button_Behavior *>(b))
+      label->updateToWidestringValue(texts[i]);
     if (!b) continue;
     if (auto *button = dynamic_cast<HK_Button_Behavior *>(b)) {
       button->set_HK_title(texts[i]);

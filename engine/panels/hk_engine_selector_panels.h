@@ -38,14 +38,20 @@ class HK_Alert_Selector : public KOT_Alert_Selector {
   ZQ_Root *background_graphic = nullptr;  // not retained; nil once initialised
   ZQ_Root *run_control = nullptr;         // not retained
   uint32_t focus_mode = 1;
+  // The labels under the buttons that show their titles (outlets, not
+  // retained; nil in a template without them).
+  ZQ_Root *first_button_label = nullptr;
+  ZQ_Root *second_button_label = nullptr;
+  ZQ_Root *third_button_label = nullptr;
 
   HK_Alert_Selector *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager, uint32_t code) override;
   void KOT_register_outlets() override;
   void KOT_configure_controls() override;
   // "Alert selector editor tabloid not found." without the template.
   uint8_t KOT_load_interface(KOF_String *template_name) override;
-  // The base's labels; each existing button takes its text, state 0, and
-  // is enabled exactly when the text is not empty.
+  // The base's labels; each existing button takes its text (a button
+  // that cannot show a title shows it in the label under it), state 0,
+  // and is enabled exactly when the text is not empty.
   void KOT_update_labels() override;
   virtual void HK_activate_default_button();
   // Opens beside the control; 1 when presented (the control's panel

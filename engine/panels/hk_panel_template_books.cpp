@@ -2,6 +2,7 @@
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_image.h"
@@ -40,7 +41,7 @@ namespace {
 // colour map is a point map kept with a colour point map as its public
 // object: bound in a panel, it paints the spectrum and picks from it.
 enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell,
-                             k_shape_color_map };
+                             k_shape_color_map, k_shape_text_field };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -79,22 +80,22 @@ const Panel_Graphic k_background[] = {{"background_graphic", k_shape_path, 0, 0,
 const Panel_Graphic k_alert[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 280, 120},
     {"indicator_graphic", k_shape_rectangle, 10, 70, 42, 102},
-    {"title_label", k_shape_rectangle, 52, 90, 270, 110},
-    {"message_label", k_shape_rectangle, 52, 42, 270, 86},
-    {"alert_3_button", k_shape_rectangle, 10, 8, 90, 32},
-    {"alert_2_button", k_shape_rectangle, 100, 8, 180, 32},
-    {"alert_1_button", k_shape_rectangle, 190, 8, 270, 32},
+    {"title_label", k_shape_label, 52, 90, 270, 110},
+    {"message_label", k_shape_label, 52, 42, 270, 86},
+    {"alert_3_button", k_shape_rectangle, 10, 8, 90, 32, nullptr, " "},
+    {"alert_2_button", k_shape_rectangle, 100, 8, 180, 32, nullptr, " "},
+    {"alert_1_button", k_shape_rectangle, 190, 8, 270, 32, nullptr, " "},
 };
 
 // The busy alert: the same with a wider indicator that animates.
 const Panel_Graphic k_alert_busy[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 280, 120},
     {"indicator_graphic", k_shape_rectangle, 10, 62, 42, 102},
-    {"title_label", k_shape_rectangle, 52, 90, 270, 110},
-    {"message_label", k_shape_rectangle, 52, 42, 270, 86},
-    {"alert_3_button", k_shape_rectangle, 10, 8, 90, 32},
-    {"alert_2_button", k_shape_rectangle, 100, 8, 180, 32},
-    {"alert_1_button", k_shape_rectangle, 190, 8, 270, 32},
+    {"title_label", k_shape_label, 52, 90, 270, 110},
+    {"message_label", k_shape_label, 52, 42, 270, 86},
+    {"alert_3_button", k_shape_rectangle, 10, 8, 90, 32, nullptr, " "},
+    {"alert_2_button", k_shape_rectangle, 100, 8, 180, 32, nullptr, " "},
+    {"alert_1_button", k_shape_rectangle, 190, 8, 270, 32, nullptr, " "},
 };
 
 // The menu list: one item button the list repeats per item (60 wide, one
@@ -104,9 +105,9 @@ const Panel_Graphic k_menu_items[] = {{"item_button", k_shape_rectangle, 0, 0, 6
 // Entering data: title, message, the field and enter/insert/cancel.
 const Panel_Graphic k_enter_data[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 260, 140},
-    {"title_label", k_shape_rectangle, 10, 110, 250, 130},
-    {"message_label", k_shape_rectangle, 10, 80, 250, 106},
-    {"data_text_field", k_shape_rectangle, 10, 46, 250, 70},
+    {"title_label", k_shape_label, 10, 110, 250, 130},
+    {"message_label", k_shape_label, 10, 80, 250, 106},
+    {"data_text_field", k_shape_text_field, 10, 46, 250, 70},
     {"cancel_button", k_shape_rectangle, 10, 8, 80, 32},
     {"insert_button", k_shape_rectangle, 95, 8, 165, 32},
     {"enter_button", k_shape_rectangle, 180, 8, 250, 32},
@@ -115,9 +116,9 @@ const Panel_Graphic k_enter_data[] = {
 // Modifying data: the same without the insert button.
 const Panel_Graphic k_modify_data[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 260, 140},
-    {"title_label", k_shape_rectangle, 10, 110, 250, 130},
-    {"message_label", k_shape_rectangle, 10, 80, 250, 106},
-    {"data_text_field", k_shape_rectangle, 10, 46, 250, 70},
+    {"title_label", k_shape_label, 10, 110, 250, 130},
+    {"message_label", k_shape_label, 10, 80, 250, 106},
+    {"data_text_field", k_shape_text_field, 10, 46, 250, 70},
     {"cancel_button", k_shape_rectangle, 10, 8, 80, 32},
     {"enter_button", k_shape_rectangle, 180, 8, 250, 32},
 };
@@ -125,8 +126,8 @@ const Panel_Graphic k_modify_data[] = {
 // The information note: a title over its message.
 const Panel_Graphic k_information[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 240, 90},
-    {"title_label", k_shape_rectangle, 10, 62, 230, 82},
-    {"message_label", k_shape_rectangle, 10, 8, 230, 58},
+    {"title_label", k_shape_label, 10, 62, 230, 82},
+    {"message_label", k_shape_label, 10, 8, 230, 58},
 };
 
 // The stepper: the value in a field, on a slider and as text, the six step
@@ -594,6 +595,7 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
     case k_shape_image: return HK_Image::HK_class_information();
     case k_shape_cell: return HK_Group::HK_class_information();
     case k_shape_color_map: return HK_Point_Map::HK_class_information();
+    case k_shape_text_field: return HK_Adapter_Graphic::HK_class_information();
     default: return HK_Rectangle::HK_class_information();
   }
 }
@@ -610,6 +612,17 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
   else if (information)
     graphic = information->HK_new_graphic_with_parent(parent);
   if (!graphic || !graphic->source_part) return nullptr;
+  // A text field is an adapter showing the interface kit's text field.
+  if (entry.shape == k_shape_text_field) {
+    auto *adapter = dynamic_cast<HK_Adapter_Source *>(graphic->source_part);
+    if (!adapter) {
+      graphic->KOF_release();
+      return nullptr;
+    }
+    ZQ_Ref<KOF_String> view_class(KOF_new_string("KOI_Text_Field"));
+    adapter->set_HK_view_class_name(view_class.get());
+    adapter->set_HK_view_mode(HK_ADAPTER_NAMED_CLASS);
+  }
   if (entry.shape != k_shape_cell) {
     graphic->source_part->HK_set_frame({{entry.x0 + dx, entry.y0 + dy}, {entry.x1 + dx, entry.y1 + dy}});
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
@@ -658,29 +671,35 @@ uint8_t panel_books_fill_cell(KOT_Graphic_Master *cell, KOT_Graphic_Master *laye
   return 1;
 }
 
-// The title of a control: a label of the entry's text in the control's
-// frame, inset a little, laid under it (the control, clear, stays the
-// one named and the one a press hits).
-uint8_t panel_books_add_title(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
+// A label's font and text, in the entry's frame; 0 when the font cover
+// has no font for it.
+uint8_t panel_books_fill_label(KOT_Graphic_Master *label, const Panel_Graphic &entry, const char *utf8) {
   KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
   KOT_Font *font = facility && facility->get_KOT_font_cover()
                        ? facility->get_KOT_font_cover()->KOT_font_named_utf8_size("Helvetica", 11)
                        : nullptr;
-  if (!font) return 0;
+  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+  if (!font || !source) return 0;
+  source->font = font;
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(utf8));
+  source->HK_set_text_superscript_range(text.get(), {0, 0});
+  source->HK_update_text_bounds(0);
+  source->HK_set_frame({{entry.x0, entry.y0}, {entry.x1, entry.y1}});
+  if (label->draw_part) label->draw_part->HK_pull_source_data();
+  return 1;
+}
+
+// The title of a control: a label of the entry's text in the control's
+// frame, inset a little, laid under it (the control, clear, stays the
+// one named and the one a press hits).
+uint8_t panel_books_add_title(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
   const std::string name = std::string(entry.name) + "_title";
   const Panel_Graphic title{name.c_str(), k_shape_label, entry.x0 + 3, entry.y0 + 5, entry.x1 - 3, entry.y1 - 5};
   KOT_Graphic_Master *label = panel_books_make(title, layer, 0, 0);
-  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
-  if (!source) {
+  if (!panel_books_fill_label(label, title, entry.title)) {
     if (label) label->KOF_release();
     return 0;
   }
-  source->font = font;
-  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(entry.title));
-  source->HK_set_text_superscript_range(text.get(), {0, 0});
-  source->HK_update_text_bounds(0);
-  source->HK_set_frame({{title.x0, title.y0}, {title.x1, title.y1}});
-  if (label->draw_part) label->draw_part->HK_pull_source_data();
   index->HK_register_graphic(label);  // the layer keeps the making reference
   return 1;
 }
@@ -690,6 +709,12 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
   if (entry.title && !panel_books_add_title(entry, layer, index)) return nullptr;
   KOT_Graphic_Master *graphic = panel_books_make(entry, layer, 0, 0);
   if (!graphic) return nullptr;
+  // A text the panel sets (an alert's title and message) is a label with
+  // the panel font, blank until then.
+  if (entry.shape == k_shape_label && !panel_books_fill_label(graphic, entry, " ")) {
+    graphic->KOF_release();
+    return nullptr;
+  }
   if (entry.shape == k_shape_cell) {
     const bool selector_cell = entry.program == k_selector_cell_program;
     const uint8_t filled = selector_cell

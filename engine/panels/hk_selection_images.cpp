@@ -2,6 +2,7 @@
 
 #include "engine/documents/hk_graphic_selector_base.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"
 #include "foundation/collections/kof_string.h"
@@ -458,21 +459,6 @@ bool selection_write_file(const std::filesystem::path &path, const std::vector<u
   return bool(out);
 }
 
-HK_Kind_Descriptor *selection_descriptor_of_class(ZQ_Class *cls) {
-  ZQ_Root *answer = nullptr;
-  if (!cls || !cls->KOF_responds_to_selector(ZQ_SEL("HK_kind_descriptor")) ||
-      !cls->KOF_perform_selector_with_arguments(ZQ_SEL("HK_kind_descriptor"), "@", nullptr, &answer))
-    return nullptr;
-  return dynamic_cast<HK_Kind_Descriptor *>(answer);
-}
-
-HK_Class_Information *selection_information_of_class(ZQ_Class *cls) {
-  ZQ_Root *answer = nullptr;
-  if (!cls || !cls->KOF_responds_to_selector(ZQ_SEL("HK_class_information")) ||
-      !cls->KOF_perform_selector_with_arguments(ZQ_SEL("HK_class_information"), "@", nullptr, &answer))
-    return nullptr;
-  return dynamic_cast<HK_Class_Information *>(answer);
-}
 
 }  // namespace
 
@@ -534,9 +520,9 @@ uint8_t HK_write_selection_images(KOF_String *resources_root) {
   // The kinds of the libraries loaded with the program that the palette
   // offers.
   for (uint32_t slot = 0; const char *name = HK_default_tool_class_name_at(slot, nullptr); ++slot) {
-    HK_Class_Information *information = selection_information_of_class(KOF_class_from_name(name));
+    HK_Class_Information *information = HK_class_information_of(KOF_class_from_name(name));
     HK_Kind_Descriptor *descriptor =
-        information ? selection_descriptor_of_class(information->get_HK_edit_class()) : nullptr;
+        information ? HK_kind_descriptor_of_class(information->get_HK_edit_class()) : nullptr;
     if (!descriptor || KOF_text(descriptor->get_HK_bundle_name()) == "Quorvel_HK") continue;
     if (!HK_write_selection_images_of(descriptor, resources_root)) all = 0;
   }

@@ -1,8 +1,10 @@
 #include "engine/panels/hk_template_outlet_binder.h"
 #include "engine/controls/hk_public_graphic_interface.h"
 
+#include "engine/kinds/hk_adapter.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_qualifier_codes.h"
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_public_object_interface.h"
 #include "engine/public/zqpublic_graphic.h"
@@ -14,6 +16,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
@@ -35,10 +38,29 @@ HK_Default_Control_Behavior *HK_Default_Control_Behavior::HK_init_with_public_gr
 
 void HK_Default_Control_Behavior::HK_mouse_down(KOT_Event_Record *) { set_HK_tracking_state(1); }
 
-void HK_Default_Control_Behavior::HK_mouse_up(KOT_Event_Record *) {
+void HK_Default_Control_Behavior::HK_mouse_up(KOT_Event_Record *event) {
   const bool pressed = get_HK_tracking_state() == 1;
   set_HK_tracking_state(0);
   if (pressed && enabled) HK_send_action();
+  // The press is over: the layer's own qualifier takes the next one, which
+  // may be on another control.
+  HK_release_to_owner(event);
+}
+
+uint8_t HK_Default_Control_Behavior::HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event_object) {
+  auto *event = dynamic_cast<KOT_Event_Record *>(event_object);
+  switch (kind) {
+    case HK_QUALIFIER_MOUSE_DOWN:
+      mark_handled(event);
+      HK_mouse_down(event);
+      return 0;
+    case HK_QUALIFIER_MOUSE_UP:
+      mark_handled(event);
+      HK_mouse_up(event);
+      return 0;
+    default:
+      return HK_Control_Qualifier::HK_handle_event_edit_event(kind, edit, event_object);
+  }
 }
 
 // ---- The binder ----
@@ -125,6 +147,18 @@ void HK_Template_Outlet_Binder::HK_connect_named_graphics_of(ZQ_Root *layer_obje
     // class the program asks for (a cell's state, say), which a plain
     // object made here would stand in for.
     if (!name || name->length == 0 || HK_index_of_name(name) < 0) continue;
+    // An adapter showing an interface-kit view (a text field) is that
+    // view's control: the outlet gets the view, and the adapter is named
+    // after its registration with the registry as its controller, so the
+    // browser's text entries find their way back to it.
+    auto *adapter = dynamic_cast<HK_Adapter_Graphic *>(graphic);
+    if (auto *draw = adapter ? dynamic_cast<HK_Adapter_Draw *>(adapter->draw_part) : nullptr) draw->HK_sync_adapter_view();
+    if (adapter && adapter->get_HK_adapter_value()) {
+      KOT_Graphic_Script *script = graphic->get_KOT_script_part();
+      KOT_Component_Registry::KOI_connect_control_named_context(graphic, name,
+                                                                script ? script->get_KOT_recursion_count() : 0);
+      continue;
+    }
     // A graphic decoded from a book gets its public object at its first
     // animation step, which comes after the binding: give it one now so
     // that the outlets receive it.

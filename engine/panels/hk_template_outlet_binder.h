@@ -18,6 +18,9 @@ class HK_Default_Control_Behavior : public HK_Control_Qualifier {
   HK_Default_Control_Behavior *HK_init_with_public_graphic(ZQ_Root *public_object) override;
   void HK_mouse_down(KOT_Event_Record *event) override;
   void HK_mouse_up(KOT_Event_Record *event) override;
+  // Presses and releases reach the two above (handled); other events go
+  // as the base takes them.
+  uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;
 };
 
 class HK_Template_Outlet_Binder : public KOT_Component_Registry {

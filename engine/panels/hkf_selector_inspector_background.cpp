@@ -159,6 +159,12 @@ void HK_prepare_panel_page(KOT_View_Master *view, ZQ_Root *selector_manager, KOF
     page->KOT_set_registration_name_controller_name(copy.get(), nullptr);
   }
   if (page->get_KOT_does_use_event_qualifiers()) {
+    // Its layer without a qualifier yet takes its public object as one, so
+    // a press on one of its controls reaches the control's behaviour
+    // instead of selecting the graphic.
+    auto *layer = dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer());
+    auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part()) : nullptr;
+    if (edit && !edit->get_HK_event_qualifier()) HK_give_panel_layer_public_object(page);
     page->set_KOT_page_cache_mode(0);
     if (KOT_Animation_Layer *animation = view->get_KOT_animation_layer()) animation->KOT_perform_animation_step();
     page->set_KOT_page_cache_mode(2);

@@ -7,6 +7,7 @@
 #include "engine/panels/hk_graphic_selector.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_edit.h"
+#include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "foundation/collections/kof_pointer_array.h"
 #include "foundation/collections/kof_string.h"
@@ -49,24 +50,6 @@ extern "C" void HKFN_graphic_selector_cell_class_setup(int32_t phase) {
 
 namespace {
 
-// The descriptor a class answers for HK_kind_descriptor, sent by name.
-HK_Kind_Descriptor *selector_cell_descriptor_of_class(ZQ_Class *cls) {
-  ZQ_Root *answer = nullptr;
-  if (!cls || !cls->KOF_responds_to_selector(ZQ_SEL("HK_kind_descriptor")) ||
-      !cls->KOF_perform_selector_with_arguments(ZQ_SEL("HK_kind_descriptor"), "@", nullptr, &answer))
-    return nullptr;
-  return dynamic_cast<HK_Kind_Descriptor *>(answer);
-}
-
-// The class information a graphic class answers, sent by name.
-HK_Class_Information *selector_cell_information_of_class(ZQ_Class *cls) {
-  ZQ_Root *answer = nullptr;
-  if (!cls || !cls->KOF_responds_to_selector(ZQ_SEL("HK_class_information")) ||
-      !cls->KOF_perform_selector_with_arguments(ZQ_SEL("HK_class_information"), "@", nullptr, &answer))
-    return nullptr;
-  return dynamic_cast<HK_Class_Information *>(answer);
-}
-
 HK_Graphic_Edit *selector_cell_edit_of(KOT_Graphic_Master *graphic) {
   return graphic ? dynamic_cast<HK_Graphic_Edit *>(graphic->edit_part) : nullptr;
 }
@@ -105,21 +88,21 @@ uint32_t HKFN_Graphic_Selector_Cell_State::page_theme() {
 HK_Kind_Descriptor *HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(HKFN_Graphic_Selector *selector,
                                                                                uint32_t number, uint32_t *variant) {
   if (variant) *variant = 0;
-  if (number <= 1) return selector_cell_descriptor_of_class(KOF_class_from_name("HK_Layer_Edit"));
-  if (number == 2) return selector_cell_descriptor_of_class(KOF_class_from_name("HK_Magnifier_Tool"));
+  if (number <= 1) return HK_kind_descriptor_of_class(KOF_class_from_name("HK_Layer_Edit"));
+  if (number == 2) return HK_kind_descriptor_of_class(KOF_class_from_name("HK_Magnifier_Tool"));
   const uint32_t slot = number - 1 - HK_TOOL_FIRST_SLOT;
   KOF_Pointer_Array *classes = selector ? selector->get_HK_tool_classes() : nullptr;
   KOF_Unsigned_Array *variants = selector ? selector->get_HK_tool_variants() : nullptr;
   KOF_String_List *names = selector ? selector->get_HK_tool_class_names() : nullptr;
   ZQ_Class *cls = classes && slot < classes->length ? static_cast<ZQ_Class *>(classes->elements[slot]) : nullptr;
   if (!cls && names && slot < names->length) cls = KOF_class_from_name(KOF_text(names->elements[slot]).c_str());
-  HK_Class_Information *information = selector_cell_information_of_class(cls);
-  HK_Kind_Descriptor *descriptor = information ? selector_cell_descriptor_of_class(information->get_HK_edit_class()) : nullptr;
+  HK_Class_Information *information = HK_class_information_of(cls);
+  HK_Kind_Descriptor *descriptor = information ? HK_kind_descriptor_of_class(information->get_HK_edit_class()) : nullptr;
   if (descriptor) {
     if (variant && variants && slot < variants->length) *variant = variants->elements[slot];
     return descriptor;
   }
-  return selector_cell_descriptor_of_class(KOF_class_from_name("HK_Dynamic_Edit"));
+  return HK_kind_descriptor_of_class(KOF_class_from_name("HK_Dynamic_Edit"));
 }
 
 HKFN_Graphic_Selector_Cell_State *HKFN_Graphic_Selector_Cell_State::init_HK_with_master(ZQ_Root *master) {

@@ -291,4 +291,12 @@ extern "C" void HK_kind_descriptor_class_setup(int32_t mode) {
   if (mode == 1) shared();
 }
 
+HK_Kind_Descriptor *HK_kind_descriptor_of_class(const ZQ_Class *cls) {
+  ZQ_Root *answer = nullptr;
+  if (!cls || !cls->KOF_responds_to_selector(ZQ_SEL("HK_kind_descriptor")) ||
+      !cls->KOF_perform_selector_with_arguments(ZQ_SEL("HK_kind_descriptor"), "@", nullptr, &answer))
+    return nullptr;
+  return dynamic_cast<HK_Kind_Descriptor *>(answer);
+}
+
 ZQ_DEFINE_CLASS(HK_Kind_Descriptor, ZQ_Root, {}, {})

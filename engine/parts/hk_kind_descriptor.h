@@ -99,4 +99,8 @@ class HK_Kind_Descriptor : public ZQ_Root {
 KOF_Widestring *HK_default_kind_title();
 KOF_Widestring *HK_default_tool_description();
 
+// The descriptor a class answers for HK_kind_descriptor, sent by name
+// (null when the class answers none).
+HK_Kind_Descriptor *HK_kind_descriptor_of_class(const ZQ_Class *cls);
+
 extern "C" void HK_kind_descriptor_class_setup(int32_t mode);

@@ -20,6 +20,7 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
@@ -204,7 +205,8 @@ TEST(PanelTemplateBooks, DataAndInformationPanelsBindTheirOutlets) {
     ZQ_Ref<HK_Data_Selector_Editor> data = maker.make<HK_Data_Selector_Editor>(variant);
     EXPECT_EQ(maker.said.find("not found"), std::string::npos) << variant << ": " << maker.said;
     EXPECT_NE(data->get_KOT_panel_view(), nullptr);
-    EXPECT_TRUE(is_public_graphic(data->data_field)) << variant;
+    // The data field is the interface kit's text field the panel fills.
+    EXPECT_NE(dynamic_cast<KOI_Text_Field *>(data->data_field), nullptr) << variant;
     EXPECT_TRUE(is_public_graphic(data->enter_button)) << variant;
     EXPECT_TRUE(is_public_graphic(data->cancel_button)) << variant;
     // Only entering data offers to insert.

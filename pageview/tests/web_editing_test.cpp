@@ -4,14 +4,18 @@
 #include "dru_test_support.h"
 
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/panels/hk_panel_template_books.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_file.h"
@@ -26,12 +30,18 @@
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/kit/kot_component_registry.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/view/kot_selector_panel.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
@@ -62,6 +72,9 @@ struct Web_Editing : ::testing::Test {
   void SetUp() override {
     // The program edits its books (run mode 2).
     KOT_set_run_mode(2);
+    // The engine's panels (alerts with their templates), as the program's
+    // library start chooses them.
+    HK_engine_selector_panels_class_setup(1);
     ZQP_clock_use_virtual_time(1.0e9);
     ZQP_set_password_hash_cost(1, 8192);
     const fs::path users = fs::path(root.path()) / "Users";
@@ -89,7 +102,22 @@ struct Web_Editing : ::testing::Test {
     ZQ_Ref<KOF_String> text(KOF_new_string(token));
     session = DRU_Web_Image_Maker::DRU_session_with_token(text.get());
   }
+  // The panels' template books in a bundle folder of the test's own, where
+  // the panels look for them.
+  ZQ_Ref<KOF_String> saved_frameworks;
+  void use_panel_templates() {
+    const std::string bundles = root.path() + "/bundles";
+    ZQ_Ref<KOF_String> books(KOF_new_string(bundles + "/Quorvel_HK/Resources"));
+    ::testing::internal::CaptureStderr();
+    const uint8_t written = HK_write_panel_template_books(books.get());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(written, 1);
+    saved_frameworks = ZQ_Ref<KOF_String>(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+    ZQ_Ref<KOF_String> folder(KOF_new_string(bundles));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(folder.get());
+  }
   void TearDown() override {
+    if (saved_frameworks.get()) KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_frameworks.get());
     DRU_Web_Image_Maker::DRU_remove_all_sessions();
     ZQP_clock_use_real_time();
     KOT_set_run_mode(saved_mode);
@@ -171,9 +199,13 @@ struct Session_Page {
   std::pair<std::string, std::string> centre_of(KOT_Graphic_Master *graphic) const {
     return centre_of(graphic->bounds_part->bounds.graphic);
   }
-  std::pair<std::string, std::string> centre_of(KOT_Rectangle r) const {
+  std::pair<std::string, std::string> centre_of(KOT_Rectangle r) const { return browser_point(layer, host, content, r); }
+  // The same for a rectangle of a layer shown by another view of the
+  // window (a panel's).
+  static std::pair<std::string, std::string> browser_point(KOT_Graphic_Master *layer, KOI_View *host, KOI_View *content,
+                                                           KOT_Rectangle r) {
     KOG_Point at{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
-    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part); draw && draw->coordinate_mapping)
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(layer ? layer->draw_part : nullptr); draw && draw->coordinate_mapping)
       draw->coordinate_mapping->HK_point_to_view(&at);
     // The view's own conversion places the page as the browser shows it.
     KOT_Point p{at.x, at.y};
@@ -287,10 +319,20 @@ TEST_F(Web_Editing, AClickSelectsAShapeAndDeleteAndBackspaceRemoveIt) {
 
 // With the document's caution notices on, Delete asks first. The browser
 // shows nothing but the session's window, so the document presents its
-// panels (the caution alert among them) inside that window, and the shape
-// stays until the alert is answered.
-TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindow) {
+// panels (the caution alert among them) inside that window: the alert's
+// title, message and button titles are in the page, the shape stays until
+// the alert is answered, and a click on a button answers it (the first
+// deletes, the second keeps the shape).
+TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindowAndFollowsTheAnswer) {
+  // Answered in turn in one session: the second alert is a new question.
+  struct Answer_Case {
+    const char *button;
+    uint32_t shape;
+    bool deletes;
+  };
+  const Answer_Case answers[] = {{"Don't Delete", 3, false}, {"Delete", 3, true}, {"Delete", 2, true}};
   ASSERT_NE(session, nullptr) << console;
+  use_panel_templates();
   auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
   ASSERT_NE(manager, nullptr);
   const std::string path = root.path() + "/sample.zqibook";
@@ -314,19 +356,124 @@ TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindow) {
   ASSERT_NE(page.edit, nullptr);
   const std::string view = KOF_text(page.host->KOI_registration_name());
   HK_Graphic_List *graphics = page.layer->get_HK_graphic_list();
-  KOT_Graphic_Master *shape = graphics->HK_graphic_at_index(3);
-  const auto [x, y] = page.centre_of(shape);
-  event("mousedown", view, x, y);
-  event("mouseup", view, x, y);
-  ASSERT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 1u) << console;
-  key("keydown", view, "46");
-  key("keyup", view, "46");
   auto *selectors = dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list());
   ASSERT_NE(selectors, nullptr);
-  EXPECT_EQ(selectors->get_KOT_presentation_kind(), uint32_t(KOT_PRESENTATION_IN_WINDOW));
-  EXPECT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
-  EXPECT_NE(graphics->HK_index_of_graphic(shape), uint32_t(-1));
-  EXPECT_TRUE(shape->get_KOT_is_active());
+  for (const Answer_Case &answer : answers) {
+    SCOPED_TRACE(std::string(answer.button) + " " + std::to_string(answer.shape));
+    KOT_Graphic_Master *shape = graphics->HK_graphic_at_index(answer.shape);
+    ASSERT_NE(shape, nullptr);
+    const auto [x, y] = page.centre_of(shape);
+    event("mousedown", view, x, y);
+    event("mouseup", view, x, y);
+    ASSERT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), 1u) << console;
+    const std::string asked = key("keydown", view, "46");
+    key("keyup", view, "46");
+    EXPECT_EQ(selectors->get_KOT_presentation_kind(), uint32_t(KOT_PRESENTATION_IN_WINDOW));
+    EXPECT_NE(graphics->HK_index_of_graphic(shape), uint32_t(-1));
+    EXPECT_TRUE(shape->get_KOT_is_active());
+    // The alert, in the page with its texts.
+    auto *alert = dynamic_cast<KOT_Alert_Selector *>(
+        selectors->KOT_selector_of_class_variant(KOT_Alert_Selector::get_KOT_implementation_class(), 1));
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(alert->get_KOT_is_presented());
+    for (const char *text : {">Really Delete?<", ">Delete selected graphic?", ">Delete<"})
+      EXPECT_NE(asked.find(text), std::string::npos) << text << "\n" << asked.substr(0, 600);
+    // A click on the button answers it.
+    ZQ_Root *button = std::string(answer.button) == "Delete" ? alert->first_button : alert->second_button;
+    auto *control = dynamic_cast<HK_Public_Graphic_Interface *>(button);
+    KOT_Graphic_Master *graphic = control ? control->get_KOT_graphic_master() : nullptr;
+    auto *panel = dynamic_cast<KOI_View *>(alert->get_KOT_panel_view());
+    ASSERT_NE(graphic, nullptr);
+    ASSERT_NE(panel, nullptr);
+    const auto [bx, by] = Session_Page::browser_point(graphic->get_KOT_owner_graphic(), panel, page.content,
+                                                      graphic->bounds_part->bounds.graphic);
+    const std::string panel_view = KOF_text(panel->KOI_registration_name());
+    event("mousedown", panel_view, bx, by);
+    const std::string answered = event("mouseup", panel_view, bx, by);
+    EXPECT_FALSE(alert->get_KOT_is_presented()) << console;
+    EXPECT_EQ(answered.find("Really Delete?"), std::string::npos);
+    EXPECT_EQ(graphics->HK_index_of_graphic(shape) == uint32_t(-1) || !shape->get_KOT_is_active(), answer.deletes)
+        << console;
+  }
+}
+
+std::string field_text(KOI_Text_Field *field) {
+  KOF_Widestring *value = field->KOI_widestring_value();
+  return value ? value->KOF_utf8_value() : "";
+}
+
+// A panel's text field is named for the browser's text entries: its
+// registration and its panel as controller. The typed text, posted as a
+// served form with those names, reaches the field (focus out: it becomes
+// the field's text; Return: the field's action); a controller name that
+// leads nowhere is refused.
+TEST_F(Web_Editing, TextTypedIntoAServedPanelFieldReachesTheField) {
+  ASSERT_NE(session, nullptr) << console;
+  use_panel_templates();
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  const std::string path = root.path() + "/sample.zqibook";
+  ZQ_Ref<KOF_String> book(KOF_new_string(path));
+  ::testing::internal::CaptureStderr();
+  const uint8_t written = HK_write_sample_book(book.get());
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(written, 1);
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path.c_str());
+  ::testing::internal::CaptureStdout();
+  KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(document, nullptr);
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
+         {"image_height", "1000"}, {"ts", stamp()}});
+  Session_Page page(document);
+  ASSERT_NE(page.host, nullptr) << console;
+  auto *selectors = dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list());
+  ASSERT_NE(selectors, nullptr);
+  auto *panel = dynamic_cast<KOT_Enter_Data_Selector *>(selectors->KOT_selector_of_class_variant(
+      KOT_Enter_Data_Selector::get_KOT_implementation_class(), KOT_PANEL_VARIANT_ENTER));
+  ASSERT_NE(panel, nullptr);
+  auto *field = dynamic_cast<KOI_Text_Field *>(panel->get_KOT_data_field());
+  ASSERT_NE(field, nullptr) << "the panel's data field is not a text field";
+  ASSERT_EQ(panel->KOT_present_at_graphic_in_view(page.layer->get_HK_graphic_list()->HK_graphic_at_index(3), page.host), 1);
+  // The field's adapter is named after its registration, with the
+  // panel's registry as its controller: the names a served form of it
+  // carries.
+  auto *adapter = dynamic_cast<KOT_Graphic_Master *>(field->get_KOI_adapter());
+  KOT_Graphic_Edit *adapter_edit = adapter ? adapter->get_KOT_edit_part() : nullptr;
+  ASSERT_NE(adapter_edit, nullptr);
+  KOT_Component_Registry *registry = KOT_panel_registry(panel);
+  ASSERT_NE(registry, nullptr);
+  const std::string controller = KOF_text(adapter_edit->get_KOT_controller_name()),
+                    registration = KOF_text(adapter_edit->get_KOT_registration_name());
+  EXPECT_EQ(controller, KOF_text(registry->get_KOT_registry_name()));
+  ASSERT_FALSE(controller.empty());
+  EXPECT_EQ(registration, "data_text_field");
+  struct Entry_Case {
+    const char *controller, *text, *enter_type;
+    bool arrives;
+  };
+  const Entry_Case entries[] = {
+      {"", "Typed in a browser", "1", true},
+      {"", "Sent with Return", "3", true},
+      {"No_Such_Controller", "Lost", "1", false},
+  };
+  for (const Entry_Case &entry : entries) {
+    SCOPED_TRACE(entry.text);
+    const std::string name = *entry.controller ? entry.controller : controller;
+    serve({{"operation", "form"}, {"token", token}, {"document_name", "0"}, {"controller_name", name},
+           {"registration_name", registration}, {"text_value", entry.text}, {"enter_type", entry.enter_type},
+           {"key", ""}, {"ts", stamp()}});
+    const bool refused = console.find("controller can not be found") != std::string::npos;
+    EXPECT_EQ(refused, !entry.arrives) << console;
+    if (!entry.arrives) {
+      EXPECT_NE(field_text(field), entry.text);
+      continue;
+    }
+    EXPECT_EQ(field_text(field), entry.text);
+    if (!panel->get_KOT_is_presented()) break;  // Return entered the data and closed the panel
+  }
 }
 
 }  // namespace web_editing_test

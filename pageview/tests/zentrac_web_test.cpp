@@ -186,97 +186,8 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
 
 // ---- A real browser ----
 
-// Headless Chromium driven over the DevTools pipe (fd 3 in, fd 4 out;
-// messages are JSON texts each ended by a zero byte).
-struct Web_Browser {
-  pid_t pid = -1;
-  int to_browser = -1, from_browser = -1;
-  int next_id = 1;
-  std::string pending, session_id;
-
-  bool start(const std::string &profile) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return false;
-    pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-      dup2(in[0], 3);
-      dup2(out[1], 4);
-      const int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        dup2(null, 1);
-        dup2(null, 2);
-      }
-      const std::string data_dir = "--user-data-dir=" + profile;
-      execlp("chromium", "chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-             "--remote-debugging-pipe", data_dir.c_str(), "about:blank", static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_browser = in[1];
-    from_browser = out[0];
-    // Ready once it answers on its pipe (a loaded machine may take long).
-    return !call("Browser.getVersion", "{}", false).empty();
-  }
-  ~Web_Browser() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (to_browser >= 0) close(to_browser);
-    if (from_browser >= 0) close(from_browser);
-  }
-  // Sends a command and waits for its answer's text (at most a minute:
-  // a browser starting on a loaded machine is slow to answer at first).
-  std::string call(const std::string &method, const std::string &params, bool in_session = true) {
-    const int id = next_id++;
-    std::string message = "{\"id\":" + std::to_string(id) + ",";
-    if (in_session && !session_id.empty()) message += "\"sessionId\":\"" + session_id + "\",";
-    message += "\"method\":\"" + method + "\",\"params\":" + params + "}";
-    message.push_back('\0');
-    if (write(to_browser, message.data(), message.size()) != ssize_t(message.size())) return "";
-    const std::string wanted = "\"id\":" + std::to_string(id) + ",";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-      for (size_t end; (end = pending.find('\0')) != std::string::npos;) {
-        std::string reply = pending.substr(0, end);
-        pending.erase(0, end + 1);
-        if (reply.find(wanted) != std::string::npos) return reply;
-      }
-      pollfd fd{from_browser, POLLIN, 0};
-      if (poll(&fd, 1, 200) <= 0) continue;
-      char buffer[65536];
-      const ssize_t n = read(from_browser, buffer, sizeof buffer);
-      if (n <= 0) return "";
-      pending.append(buffer, size_t(n));
-    }
-    return "";
-  }
-  static std::string field(const std::string &reply, const std::string &name) {
-    const std::string key = "\"" + name + "\":\"";
-    const size_t at = reply.find(key);
-    if (at == std::string::npos) return "";
-    const size_t end = reply.find('"', at + key.size());
-    return reply.substr(at + key.size(), end - at - key.size());
-  }
-  // The value of an expression in the page, as the reply writes it.
-  std::string evaluate(const std::string &expression) {
-    std::string quoted;
-    for (char c : expression) {
-      if (c == '"' || c == '\\') quoted += '\\';
-      quoted += c;
-    }
-    const std::string reply = call("Runtime.evaluate", "{\"expression\":\"" + quoted + "\",\"returnByValue\":true}");
-    const size_t at = reply.find("\"value\":");
-    if (at == std::string::npos) return "";
-    const size_t end = reply.find_first_of(",}", at + 8);
-    return reply.substr(at + 8, end - at - 8);
-  }
-  bool wait_for(const std::string &expression, int seconds) {
-    return zentrac_wait([&] { return evaluate(expression) == "true"; }, seconds);
-  }
-};
+// Headless Chromium driven over the DevTools pipe (zentrac_test_support.h).
+using Web_Browser = Zentrac_Browser;
 
 // A resources root of the test's own: the program's, with the sample web
 // book as the engine's default desktop book, so every new session opens it.
@@ -655,7 +566,7 @@ using zentrac_web_test::Web_Reply;
 using zentrac_web_test::web_fetch;
 
 // The book the user edits: the sample book with a text field (an adapter
-// showing a text field) under its curve, its caution notices off.
+// showing a text field) under its curve; it shows caution notices.
 bool write_editing_book(const fs::path &scratch, const fs::path &path) {
   ZQ_Ref<KOF_String> first(KOF_new_string(scratch.string()));
   ::testing::internal::CaptureStderr();
@@ -682,9 +593,6 @@ bool write_editing_book(const fs::path &scratch, const fs::path &path) {
   if (field->draw_part) field->draw_part->HK_pull_source_data();
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   index->HK_register_graphic(field);
-  // Deletions go without the caution notice (the in-process editing test
-  // shows its alert in the page).
-  document->set_KOTN_caution_notice(0);
   document->KOTN_mark_all_pages_changed(0);
   document->KOTN_mark_changed();
   ZQ_Ref<KOF_String> target(KOF_new_string(path.string()));
@@ -877,7 +785,8 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     ASSERT_FALSE(error) << error.message();
   }
 
-  std::string login_png, main_png, selection_png, output;
+  std::string login_png, main_png, selection_png, alert_png, circle_while_asked, output;
+  bool alert_answered = false;
   std::string page_top, scrolled, markers_before, markers_after, green_before, green_after, circle_after;
   std::string circle_selected, markers_after_delete, typed_value, form_answers, export_seen, sent, logged_out, page_after_delete, page_at_end;
   Screen_Point palette_cells[4], status_titles[3];
@@ -975,6 +884,17 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length > 0", 20);
     circle_selected = path_filled(browser, "#ffc71a");
     key(browser, "Delete", 46);
+    // The caution alert asks first, in the page: the circle stays until
+    // its Delete button is clicked.
+    browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+                     "  return e.textContent.trim() == 'Really Delete?'; })", 20);
+    circle_while_asked = path_filled(browser, "#ffc71a");
+    alert_png = screenshot(browser);
+    {
+      const Screen_Point answer = title_on_screen(browser, "Delete");
+      alert_answered = answer.found();
+      if (answer.found()) click(browser, answer);
+    }
     browser.wait_for("document.querySelector('#main path[fill=\"#ffc71a\"]') === null", 20);
     circle_after = path_filled(browser, "#ffc71a");
     markers_after_delete = markers_in_page(browser);
@@ -1058,8 +978,12 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   EXPECT_EQ(typed_value, "\"Typed in Chromium\"") << sent;
   EXPECT_NE(form_answers.find("form 20"), std::string::npos) << form_answers;
   EXPECT_EQ(form_answers.find("form 4"), std::string::npos) << form_answers;
-  // Delete deleted the selected circle, and its markers with it.
+  // Delete asked first (the circle still there, the alert's Delete button
+  // in the page), and the answer deleted the selected circle, and its
+  // markers with it.
   EXPECT_NE(circle_selected, "\"\"");
+  EXPECT_EQ(circle_while_asked, circle_selected);
+  EXPECT_TRUE(alert_answered);
   EXPECT_EQ(circle_after, "\"\"");
   EXPECT_EQ(markers_after_delete, "0");
   // The export page's link answers the SVG of the edited page (no circle).
@@ -1099,6 +1023,7 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     keep(login_png, fs::path(folder) / "session_login.png");
     keep(main_png, fs::path(folder) / "session_main.png");
     keep(selection_png, fs::path(folder) / "session_selection.png");
+    keep(alert_png, fs::path(folder) / "session_alert.png");
     keep(page_after_delete, fs::path(folder) / "session_after_delete.html");
     keep(page_at_end, fs::path(folder) / "session_end.html");
     keep(output, fs::path(folder) / "session_run.txt");

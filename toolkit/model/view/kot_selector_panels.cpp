@@ -85,6 +85,10 @@ void panels_set_text(ZQ_Root *control, KOF_Widestring *text) {
     field->KOI_update_to_widestring_value(text);
   } else if (auto *button = dynamic_cast<KOI_Button *>(control)) {
     button->KOI_update_to_title_widestring(text);
+  } else if (control) {
+    // A label drawn in the panel's own page (its public object) takes the
+    // text by name.
+    kot_view_send_object(control, "updateToWidestringValue:", text);
   }
 }
 
