@@ -25,6 +25,7 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
@@ -360,7 +361,8 @@ TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentAndIsSwitchedToBy
   // Edited and saved, the book goes back into the account folder through
   // the connection it was retrieved with, not into the document's own
   // folder beside the users folder.
-  const std::string own_definition = file_text(fs::path(root.path()) / "second.zqibook" / "document.zqidefinition");
+  const fs::path own_book = KOF_text(opened->get_KOTN_document_folder()->get_KOTN_book_path());
+  const std::string own_definition = file_text(own_book / "document.zqidefinition");
   retitle_first_page(opened, "Edited in the browser");
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
@@ -369,7 +371,7 @@ TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentAndIsSwitchedToBy
   ASSERT_EQ(saved, 1) << retrieving << saving;
   EXPECT_EQ(opened->get_KOTN_is_changed(), 0);
   EXPECT_EQ(first_page_title(read_book(account / "sample.zqibook").get()), "Edited in the browser") << saving;
-  EXPECT_EQ(file_text(fs::path(root.path()) / "second.zqibook" / "document.zqidefinition"), own_definition);
+  EXPECT_EQ(file_text(own_book / "document.zqidefinition"), own_definition) << own_book;
 }
 
 // A retrieval that reads no book is a failed one: a name the account does
