@@ -5,9 +5,11 @@
 #include "dru_test_support.h"
 
 #include "engine/documents/hk_sample_book.h"
+#include "engine/panels/hk_value_panel_outlets.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_file.h"
@@ -23,6 +25,8 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -36,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -193,6 +198,30 @@ struct Web_Account_Books : ::testing::Test {
   }
 };
 
+ZQ_Ref<KOT_Document> read_book(const fs::path &book) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ::testing::internal::CaptureStderr();
+  ZQ_Ref<KOT_Document> read(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5));
+  ::testing::internal::GetCapturedStderr();
+  return read;
+}
+
+std::string first_page_title(KOT_Document *document) {
+  KOT_Layer_Manager *page = document ? document->KOTN_page_at(1) : nullptr;
+  return page ? HK_widestring_utf8(page->get_KOT_title_string()) : "(no page)";
+}
+
+// Retitles the first page of the document; it counts as changed.
+void retitle_first_page(KOT_Document *document, const std::string &title) {
+  KOT_Layer_Manager *page = document ? document->KOTN_page_at(1) : nullptr;
+  if (!page) return;
+  if (!page->title) page->title = (new KOF_Widestring)->KOF_init();
+  HK_widestring_set(page->title, title);
+  page->set_KOTN_is_changed(1);
+  document->KOTN_mark_changed();
+}
+
 std::vector<std::string> decoded_names(const std::string &reply) {
   std::vector<std::string> names;
   ZQ_Ref<KOF_String> bytes(KOF_new_string(reply));
@@ -292,6 +321,21 @@ TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentAndIsSwitchedToBy
   // account panel's remote open does for a browser session.
   KOT_Document *opened = open_book("second");
   ASSERT_NE(opened, nullptr);
+  // The account's book differs from the one the document was opened
+  // with: what the document shows after the retrieval was read from the
+  // account.
+  {
+    ZQ_Ref<KOT_Document> kept = read_book(account / "sample.zqibook");
+    ASSERT_NE(kept.get(), nullptr);
+    retitle_first_page(kept.get(), "Kept in the account");
+    ZQ_Ref<KOF_String> path(KOF_new_string((account / "sample.zqibook").string()));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const uint8_t written = kept->KOTN_write_document_to(path.get());
+    const std::string writing = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(written, 1) << writing;
+  }
+  ASSERT_NE(first_page_title(opened), "Kept in the account");
   manager->set_KOTN_current_document(first);
   ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
   opened->set_KOTN_server_transfer(transfer.get());
@@ -304,6 +348,7 @@ TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentAndIsSwitchedToBy
   ASSERT_EQ(retrieved, 1) << retrieving;
   EXPECT_GT(opened->get_KOTN_page_count(), 1u) << retrieving;
   EXPECT_EQ(opened->get_KOTN_is_changed(), 0);
+  EXPECT_EQ(first_page_title(opened), "Kept in the account") << retrieving;
   // The browser names the document by its number: the session switches.
   const std::string number = std::to_string(opened->get_KOTN_serial_number());
   ASSERT_NE(opened->get_KOTN_serial_number(), first->get_KOTN_serial_number());
@@ -313,6 +358,42 @@ TEST_F(Web_Account_Books, ABookOfTheFolderOpensAsItsOwnDocumentAndIsSwitchedToBy
   serve({{"operation", "refresh"}, {"token", token}, {"document_name",
                                                          std::to_string(first->get_KOTN_serial_number())}});
   EXPECT_EQ(manager->get_KOTN_current_document(), first);
+  // Edited and saved, the book goes back into the account folder through
+  // the connection it was retrieved with, not into the document's own
+  // folder beside the users folder.
+  const fs::path own_book = KOF_text(opened->get_KOTN_document_folder()->get_KOTN_book_path());
+  const std::string own_definition = file_text(own_book / "document.zqidefinition");
+  retitle_first_page(opened, "Edited in the browser");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const uint8_t saved = opened->KOTN_save_document();
+  const std::string saving = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(saved, 1) << retrieving << saving;
+  EXPECT_EQ(opened->get_KOTN_is_changed(), 0);
+  EXPECT_EQ(first_page_title(read_book(account / "sample.zqibook").get()), "Edited in the browser") << saving;
+  EXPECT_EQ(file_text(own_book / "document.zqidefinition"), own_definition) << own_book;
+}
+
+// A retrieval that reads no book is a failed one: a name the account does
+// not hold, and a book inside a folder that is no book.
+TEST_F(Web_Account_Books, RetrievingABookTheAccountDoesNotHoldFails) {
+  ASSERT_NE(session, nullptr) << console;
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  for (const char *name : {"missing", "notes"}) {
+    SCOPED_TRACE(name);
+    KOT_Document *opened = open_book(std::string("other_") + name);
+    ASSERT_NE(opened, nullptr);
+    ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+    opened->set_KOTN_server_transfer(transfer.get());
+    transfer->on_server = 1;
+    transfer->get_KOT_document_name()->KOF_copy_c_string(KOF_C_String{name, uint32_t(std::strlen(name))});
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const uint8_t retrieved = opened->KOTN_retrieve_from_account();
+    const std::string said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(retrieved, 0) << said;
+    EXPECT_NE(said.find("Error retrieving inline-document from account."), std::string::npos) << said;
+  }
 }
 
 }  // namespace web_account_books_test

@@ -609,9 +609,16 @@ uint8_t KOT_Document::KOTN_retrieve_from_account() {
   ZQ_Ref<KOF_String> main_name(new_text("document.zqidefinition"));
   document_folder->KOTN_set_path_in_base(main_name.get());
   ZQ_Ref<KOF_String> main_path(document_folder->KOF_copy_path());
-  KOF_retain();
-  ZQ_Root *result = coder->KOT_decode_root_object_from_path(this, main_path.get());
-  uint8_t ok = result == this;
+  // A book the account does not hold (or an account not reached) is a
+  // failed retrieval: decoding nothing would leave the document as it was.
+  document_folder->KOF_refresh_attributes();
+  const uint8_t found = document_folder->get_KOF_exists();
+  ZQ_Root *result = nullptr;
+  if (found) {
+    KOF_retain();
+    result = coder->KOT_decode_root_object_from_path(this, main_path.get());
+  }
+  uint8_t ok = found && result == this;
   if (!ok) {
     console("Error retrieving inline-document from account.\n");
     if (result) result->KOF_release();

@@ -75,9 +75,16 @@ KOT_Server_Transfer::~KOT_Server_Transfer() {
 void KOT_Server_Transfer::KOT_bind_connection_mode_user_facility(KOT_Page_View_Server_Connection *bound,
                                                                  uint32_t mode, ZQ_Root *facility) {
   connection = bound;
-  // The application companion's edit object is the login state.
+  // The application companion's edit object is the login state. A
+  // document binds with its user facility, whose companion holds it.
   ZQ_Root *edit_part = nullptr;
-  if (auto *companion = dynamic_cast<KOT_Application_Companion_Interface *>(facility))
+  auto *companion = dynamic_cast<KOT_Application_Companion_Interface *>(facility);
+  if (!companion) {
+    ZQ_Root *held = nullptr;
+    KOT_send_for(facility, "get_KOT_application_companion", '@', &held);
+    companion = dynamic_cast<KOT_Application_Companion_Interface *>(held);
+  }
+  if (companion)
     edit_part = companion->get_KOT_application_edit_object();
   else
     KOT_send_for(facility, "get_KOT_edit_part", '@', &edit_part);

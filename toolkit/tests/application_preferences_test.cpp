@@ -349,6 +349,19 @@ TEST_F(Application_Preferences, LoginRepliesGiveTheTokenOrTheirStatus) {
   transfer->KOT_bind_connection_mode_user_facility(bound.get(), KOT_SERVICE_REMOTE, companion.get());
   EXPECT_EQ(KOF_text(transfer->get_KOT_token()), "Pass");
   transfer->KOT_unbind_connection();
+  // So does one bound through the user facility that holds the companion,
+  // as a document binds its own transfer.
+  companion->KOF_retain();
+  facility->set_KOT_application_companion(companion.get());
+  ZQ_Ref<KOT_Server_Transfer> documents(static_cast<KOT_Server_Transfer *>((new KOT_Server_Transfer)->KOF_init()));
+  ZQ_Ref<KOT_Page_View_Server_Connection> own(
+      static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init()));
+  documents->KOT_bind_connection_mode_user_facility(own.get(), KOT_SERVICE_REMOTE, facility.get());
+  EXPECT_EQ(KOF_text(documents->get_KOT_token()), "Pass");
+  EXPECT_EQ(KOF_text(own->get_KOT_token()), "Pass");
+  EXPECT_EQ(own->get_KOT_connection_type(), edit->get_KOT_connection_type());
+  documents->KOT_unbind_connection();
+  facility->set_KOT_application_companion(nullptr);
 
   // A support mail's reply words.
   ZQ_Ref<KOT_Mail_Message> mail(static_cast<KOT_Mail_Message *>((new KOT_Mail_Message)->KOF_init()));
