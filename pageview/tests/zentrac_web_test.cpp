@@ -819,10 +819,18 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
 
     // ---- Drag it 40 pixels right and 30 down.
     {
+      // Each event waits for the page's requests before it to be answered:
+      // the page sends presses and releases on one queue and moves on
+      // another, so on a loaded machine a release could overtake the last
+      // move and end the drag where it began.
       const Screen_Point from = on_screen(browser, 480, 630), to{from.x + 40, from.y + 30};
+      const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
       mouse(browser, "mousePressed", from, 1);
+      browser.wait_for(settled, 20);
       mouse(browser, "mouseMoved", Screen_Point{from.x + 20, from.y + 15}, 1);
+      browser.wait_for(settled, 20);
       mouse(browser, "mouseMoved", to, 1);
+      browser.wait_for(settled, 20);
       mouse(browser, "mouseReleased", to, 0);
       browser.wait_for("(function() { var p = document.querySelector('#main path[fill=\"#33b24d\"]');"
                        "  return p !== null && p.getAttribute('d') != '" + green_before.substr(1, green_before.size() - 2) +
