@@ -27,6 +27,7 @@
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -155,7 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       double n[8] = {};
       std::memcpy(n, data, size < sizeof n ? size : sizeof n);
       KOT_Graphic_Master *g = HK_Path::HK_class_information()->HK_new_graphic_with_widget(nullptr);
-      HK_build_callout_path(g->source_part, choice & 1, uint32_t(n[0]) % 6, n[1], n[2], n[3], n[4],
+      // The kind from the first number, which may be any double (a
+      // conversion of one out of range would be undefined).
+      const uint32_t kind = std::isfinite(n[0]) ? uint32_t(std::fmod(std::fabs(n[0]), 6.0)) : 0;
+      HK_build_callout_path(g->source_part, choice & 1, kind, n[1], n[2], n[3], n[4],
                             KOT_Rectangle{{n[5], n[6]}, {n[7], n[7] + n[6]}});
       point_kinds_fuzz_use(g);
       g->KOF_release();

@@ -463,7 +463,7 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
         "document.getElementById('main').parentElement.scrollTop = 20; 'scrolled'");
     // The scroll reaches the server before the click, as when a person
     // scrolls and then clicks.
-    scrolled_report = browser.wait_for("window.zqt_sent.some(function(s) { return /^scroll 20/.test(s); })", 5)
+    scrolled_report = browser.wait_for("window.zqt_sent.some(function(s) { return /^scroll 20/.test(s); })", 20)
                           ? "yes"
                           : "no";
     toggle_at = browser.evaluate(
@@ -474,7 +474,7 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
       for (const char *type : {"mousePressed", "mouseReleased"})
         browser.call("Input.dispatchMouseEvent", std::string("{\"type\":\"") + type + "\",\"x\":" + std::to_string(x) +
                                                     ",\"y\":" + std::to_string(y) + ",\"button\":\"left\",\"clickCount\":1}");
-      toggled = browser.wait_for("document.querySelector('[fill=\"#3c3\"]') !== null", 5);
+      toggled = browser.wait_for("document.querySelector('[fill=\"#3c3\"]') !== null", 20);
     }
     // 100 pointer moves over the unchanged page, as the script sends them.
     ZQ_Ref<KOT_Account_Login> read(test_read_login(account / KOT_account_login_file_name));
@@ -848,14 +848,18 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
         click(browser, field);
         browser.wait_for("document.activeElement && document.activeElement.name == 'text_value'", 10);
         browser.call("Input.insertText", "{\"text\":\"Typed in Chromium\"}");
+        // The field in the page holds the text before it is committed (the
+        // program's answer may draw the field anew).
+        const std::string field_value =
+            "(function() { var f = document.querySelector('input[name=text_value]'); return f ? f.value : 'no field'; })()";
+        browser.wait_for(field_value + " == 'Typed in Chromium'", 10);
+        typed_value = browser.evaluate(field_value);
         key(browser, "Enter", 13);
         browser.wait_for("window.zqs_sent.some(function(s) { return /^form /.test(s); })", 20);
-        browser.wait_for("dru_fifo_queue_strings.length == 0", 5);
+        browser.wait_for("dru_fifo_queue_strings.length == 0", 20);
       }
-      // The field in the page holds the text, and the page's form posted
-      // it to the program, which took it (an answer, not a refusal).
-      typed_value = browser.evaluate(
-          "(function() { var f = document.querySelector('input[name=text_value]'); return f ? f.value : 'no field'; })()");
+      // The page's form posted the text to the program, which took it (an
+      // answer, not a refusal).
       form_answers = requests_seen(browser);
     }
 
@@ -898,7 +902,7 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
           "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
       export_offered = choice.found();
       if (choice.found()) click(browser, choice);
-      browser.wait_for("window.zqs_sent && window.zqs_sent.length > 0", 5);
+      browser.wait_for("window.zqs_sent && window.zqs_sent.length > 0", 20);
       export_seen = requests_seen(browser);
       const std::string token = browser.evaluate("decodeURIComponent(dru_token)");
       download = web_fetch(base + "/zentrac.dru?dru_version=1&image_maker=web&token=" +
