@@ -845,6 +845,9 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
           "(function() { var f = document.querySelector('input[name=text_value]'); if (!f) return '';"
           "  var b = f.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
       if (field.found()) {
+        // A body update still on its way would draw the field anew and
+        // take its focus and text: the page's requests are answered first.
+        browser.wait_for("dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0", 20);
         click(browser, field);
         browser.wait_for("document.activeElement && document.activeElement.name == 'text_value'", 10);
         browser.call("Input.insertText", "{\"text\":\"Typed in Chromium\"}");
