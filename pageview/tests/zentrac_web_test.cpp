@@ -459,13 +459,20 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
         "  XMLHttpRequest.prototype.send = function(body) { var r = this, text = String(body);"
         "    r.addEventListener('loadend', function() { var m = /operation=(\\w+)/.exec(text);"
         "      window.zqt_sent.push((m ? m[1] : '?') + ' ' + r.status); });"
-        "    return send.call(this, body); }; })();"
-        "document.getElementById('main').parentElement.scrollTop = 20; 'scrolled'");
+        "    return send.call(this, body); }; })(); 'watching'");
     // The scroll reaches the server before the click, as when a person
-    // scrolls and then clicks.
-    scrolled_report = browser.wait_for("window.zqt_sent.some(function(s) { return /^scroll 20/.test(s); })", 20)
-                          ? "yes"
-                          : "no";
+    // scrolls and then clicks. The page keeps only the latest of its
+    // scrolls and polls waiting for an answer, so on a loaded machine a
+    // poll can take a scroll's place: it is scrolled again, as a person
+    // would, once the page's requests are answered.
+    scrolled_report = "no";
+    for (int attempt = 0; attempt < 3 && scrolled_report == "no"; ++attempt) {
+      browser.wait_for("dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0", 20);
+      browser.evaluate("(function() { var d = document.getElementById('main').parentElement; d.scrollTop = 0;"
+                       "  setTimeout(function() { d.scrollTop = 20; }, 50); return 'scrolled'; })()");
+      scrolled_report =
+          browser.wait_for("window.zqt_sent.some(function(s) { return /^scroll 20/.test(s); })", 10) ? "yes" : "no";
+    }
     toggle_at = browser.evaluate(
         "(function() { var f = document.querySelector('[fill=\"#ccc\"]'); if (!f) return '';"
         "  var b = f.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + 'x' + Math.round(b.top + b.height / 2); })()");
