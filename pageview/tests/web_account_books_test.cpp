@@ -3,6 +3,7 @@
 // the folder's books as documents of their own, switches between them by
 // document number and saves an opened book back into the folder.
 #include "dru_test_support.h"
+#include "web_session_support.h"
 
 #include "engine/documents/hk_sample_book.h"
 #include "engine/panels/hk_value_panel_outlets.h"
@@ -117,28 +118,7 @@ struct Web_Account_Books : ::testing::Test {
   }
 
   // Serves one request of the session; the inflated body.
-  std::string serve(const Fields &fields) {
-    std::string text = "dru_version=1&image_maker=web";
-    for (const auto &field : fields) text += "&" + field.first + "=" + test_form_escape(field.second);
-    ZQ_Ref<KOF_Bytes> payload(test_payload(text));
-    record->set_NEV_input_bytes(payload.get());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    delegate->NEV_process_client(record.get());
-    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-    std::string raw;
-    if (KOF_Bytes *out = record->output_bytes) raw.assign(reinterpret_cast<const char *>(out->elements), out->length);
-    record->NEV_drop_output();
-    const size_t end = raw.find("\r\n\r\n");
-    if (end == std::string::npos) return raw;
-    const std::string head = raw.substr(0, end), body = raw.substr(end + 4);
-    if (head.find("deflate") == std::string::npos) return body;
-    ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
-        reinterpret_cast<const uint8_t *>(body.data()), uint32_t(body.size())));
-    ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
-    EXPECT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
-    return std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length);
-  }
+  std::string serve(const Fields &fields) { return test_serve_web_fields(delegate.get(), record.get(), fields, &console); }
 
   // A book written beside the users folder, opened as the session's
   // current document.

@@ -316,29 +316,10 @@ using zentrac_web_test::Web_Browser;
 using zentrac_web_test::Web_Reply;
 using zentrac_web_test::web_fetch;
 
-std::string base64_decoded(const std::string &text) {
-  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    if (c == '=') break;
-    const size_t value = alphabet.find(c);
-    if (value == std::string::npos) continue;
-    bits = bits << 6 | uint32_t(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out.push_back(char((bits >> count) & 0xFF));
-    }
-  }
-  return out;
-}
-
 // The page as the browser shows it, as PNG bytes (empty when it failed).
 std::string screenshot(Web_Browser &browser) {
   const std::string reply = browser.call("Page.captureScreenshot", "{\"format\":\"png\"}");
-  return base64_decoded(Web_Browser::field(reply, "data"));
+  return zentrac_base64_decoded(Web_Browser::field(reply, "data"));
 }
 
 // Pixels of the two images (equal sizes) that differ by more than 64 in a
