@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and clang for
+# Installs the Debian packages the build and the tests need, and clang with
+# its sanitizer and libFuzzer runtimes (libclang-rt-dev: only recommended by
+# clang, and recommendations are not installed) for the sanitizer build and
 # the fuzz targets (the benchmarks' own peers come from
 # scripts/install-bench-deps.sh).
 # Does nothing when they are all present; safe to run again.
@@ -18,7 +20,7 @@ packages=(
   libfftw3-dev
   libasound2-dev
   poppler-utils iproute2 file
-  clang
+  clang libclang-rt-dev
   nodejs chromium
 )
 
