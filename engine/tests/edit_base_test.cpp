@@ -830,19 +830,28 @@ TEST(EditArchive, AFreshEditPartRestoresTheSavedGradientType) {
   EXPECT_EQ(t.style()->gradient_type, 3u);
 }
 
+// Decodes a hand-written text archive into the live `object` (read in
+// place, as a history step does), with `owner` as the coder's owner; the
+// object the decoder answers.
+static ZQ_Root *decode_in_place(ZQ_Root *object, ZQ_Root *owner, const std::string &text) {
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> reader(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  reader->set_KOT_owner(owner);
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+  bytes->KOF_copy_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+  object->KOF_retain();
+  return reader->KOT_decode_root_object_from_string(object, bytes.get());
+}
+
 // A hand-written text archive: the saved gradient type reaches the record.
 TEST(EditArchive, ATextArchiveRestoresTheSavedGradientType) {
   Shape_Scene t;
   t.style()->gradient_type = 0;
-  KOT_Encoding_Options_Record o = {};
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  reader->set_KOT_owner(t.g.get());
-  const char *text = "{\narchive_class = HK_Shape_Edit;\nrotation_angle = 0.5;\nhighlight_style = 1;\nhighlight_mode = 3;\ngradient_type = 4;\n}";
-  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
-  bytes->KOF_copy_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
-  t.edit->KOF_retain();
-  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(t.edit, bytes.get()));
+  ZQ_Ref<ZQ_Root> back(decode_in_place(t.edit, t.g.get(),
+                                       "{\narchive_class = HK_Shape_Edit;\nrotation_angle = 0.5;\nhighlight_style = 1;\n"
+                                       "highlight_mode = 3;\ngradient_type = 4;\n}"));
   EXPECT_EQ(t.edit->get_HK_highlight_mode(), 3u);
   EXPECT_EQ(t.edit->saved_gradient_type, 4u);
   EXPECT_EQ(t.style()->gradient_type, 4u);
@@ -870,16 +879,8 @@ TEST(EditArchive, AnAbsentKeyTakesTheWritersDefaultNotTheCurrentValue) {
     t.edit->highlight_style = 2;
     t.edit->highlight_mode = 4;
     t.edit->saved_gradient_type = 5;
-    KOT_Encoding_Options_Record o = {};
-    o.does_decode_class = 1;
-    ZQ_Ref<KOT_Dictionary_Coder> reader(
-        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-    reader->set_KOT_owner(t.g.get());
-    const std::string text = std::string("{\narchive_class = HK_Shape_Edit;\n") + c.keys + "\n}";
-    ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
-    bytes->KOF_copy_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-    t.edit->KOF_retain();
-    ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(t.edit, bytes.get()));
+    ZQ_Ref<ZQ_Root> back(
+        decode_in_place(t.edit, t.g.get(), std::string("{\narchive_class = HK_Shape_Edit;\n") + c.keys + "\n}"));
     EXPECT_EQ(t.edit->get_HK_rotation_angle(), c.rotation);
     EXPECT_EQ(t.edit->get_HK_highlight_style(), c.style);
     EXPECT_EQ(t.edit->get_HK_highlight_mode(), c.mode);
@@ -901,16 +902,7 @@ TEST(EditArchive, AbsentBaseKeysTakeTheWritersDefaults) {
   t.edit->sizing_option = 3;
   t.edit->scale_mode = 2;
   t.edit->navigator_toggle_state = 1;
-  KOT_Encoding_Options_Record o = {};
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  reader->set_KOT_owner(t.g.get());
-  const std::string text = "{\narchive_class = HK_Shape_Edit;\n}";
-  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
-  bytes->KOF_copy_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-  t.edit->KOF_retain();
-  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(t.edit, bytes.get()));
+  ZQ_Ref<ZQ_Root> back(decode_in_place(t.edit, t.g.get(), "{\narchive_class = HK_Shape_Edit;\n}"));
   const struct {
     const char *key;
     uint32_t value, expected;
@@ -931,16 +923,7 @@ TEST(EditArchive, AbsentStyleKeysTakeTheWritersDefaults) {
   a->stroke_mode = 0;
   a->gradient_type = 5;
   a->does_use_effects = 0;
-  KOT_Encoding_Options_Record o = {};
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  reader->set_KOT_owner(t.g->draw_part);
-  const std::string text = "{\narchive_class = HK_Graphic_Style_Attributes;\n}";
-  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
-  bytes->KOF_copy_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-  a->KOF_retain();
-  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(a, bytes.get()));
+  ZQ_Ref<ZQ_Root> back(decode_in_place(a, t.g->draw_part, "{\narchive_class = HK_Graphic_Style_Attributes;\n}"));
   ASSERT_EQ(back.get(), static_cast<ZQ_Root *>(a));
   EXPECT_EQ(a->shadow_type, 0u);
   EXPECT_EQ(a->shadow_offset, 10.0f);
