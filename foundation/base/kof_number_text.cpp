@@ -1178,7 +1178,7 @@ inline uint64_t non_digit_bytes(uint64_t word) {
   return (((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
 }
 
-inline bool is_digit_or_point(char c) { return is_digit(c) || c == '.'; }
+inline bool is_digit_or_point(char c) { return is_digit(c) | (c == '.'); }
 
 // Whether the text at `text` (no sign, `length` characters, 20 or more)
 // begins with a run of more than 19 digits, a point among them or not: the
@@ -1254,9 +1254,10 @@ inline __attribute__((always_inline)) uint32_t read_from_chars(const char *text,
 // The common decimal forms ([space][sign]digits[.digits][e[sign]digits])
 // through from_chars, which rounds as strtod does and needs neither a copy
 // nor a locale. Anything else (hexadecimal, inf, nan, out of range, a lone
-// point) answers 0 and goes the general way.
+// point) answers 0 and goes the general way. Out of line: the texts most
+// numbers are written as take the way below.
 template <class Real>
-inline uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
+[[gnu::noinline]] uint32_t checked_decimal_from_chars(const char *text, uint32_t length, Real *value) {
   if (!text || length == 0) return 0;
   uint32_t i = 0;
   while (is_c_space(text[i]))
@@ -1287,6 +1288,37 @@ inline uint32_t decimal_from_chars(const char *text, uint32_t length, Real *valu
       return long_number_from_text(text, length, i, start, value);
   }
   return read_from_chars(text, length, start, value);
+}
+
+// The same, the texts most numbers are written as told apart first with
+// few instructions: no white space or plus, a digit first (after a minus),
+// not "0x". Those go to the short exact form, the wide reader or from_chars
+// (the first two out of line, so that this path keeps few registers); the
+// others to checked_decimal_from_chars.
+template <class Real>
+inline uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
+  if (!text || length == 0) return 0;
+  if constexpr (sizeof(Real) == sizeof(double)) {
+    const uint32_t minus = text[0] == '-';
+    const uint32_t rest = length - minus;
+    const char *digits = text + minus;
+    if (rest >= 2 && is_digit(digits[0]) && !(digits[0] == '0' && (digits[1] | 0x20) == 'x')) {
+      const uint32_t before_exponent = rest >= 4 && (digits[rest - 4] | 0x20) == 'e' ? rest - 4 : rest;
+      if (before_exponent <= 16) return short_number_from_text(text, length, minus, 0, value);
+      // A run of more than 19 digits has 20 characters or more, does not
+      // begin with a zero (from_chars skips those itself) and has a digit or
+      // the point at its 16th and 20th, where the others mostly end: told
+      // in one branch, as the lengths mix (fixed and exponent forms).
+      const bool long_text = rest >= 20;
+      uint32_t many = uint32_t(long_text) & uint32_t(digits[0] != '0') &
+                      uint32_t(is_digit_or_point(digits[long_text ? 15 : 0])) &
+                      uint32_t(is_digit_or_point(digits[long_text ? 19 : 0]));
+      asm("" : "+r"(many));  // keeps the parts from being tested one by one
+      if (many) return long_number_from_text(text, length, minus, 0, value);
+      return read_from_chars(text, length, 0, value);
+    }
+  }
+  return checked_decimal_from_chars(text, length, value);
 }
 
 }  // namespace
