@@ -1296,7 +1296,7 @@ template <class Real>
 // (the first two out of line, so that this path keeps few registers); the
 // others to checked_decimal_from_chars.
 template <class Real>
-inline uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
+[[gnu::always_inline]] inline uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
   if (!text || length == 0) return 0;
   if constexpr (sizeof(Real) == sizeof(double)) {
     const uint32_t minus = text[0] == '-';
@@ -1323,20 +1323,34 @@ inline uint32_t decimal_from_chars(const char *text, uint32_t length, Real *valu
 
 }  // namespace
 
-extern "C" uint32_t KOF_double_from_text(const char *text, uint32_t length, double *value) {
-  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
+namespace {
+
+// The general way (strtod_l over a copy of the token), out of line so that
+// the readers' common path keeps a small frame.
+[[gnu::noinline]] uint32_t general_double_from_text(const char *text, uint32_t length, double *value) {
   double v = 0;
   uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, KOF_c_locale()); });
   if (used && value) *value = v;
   return used;
 }
 
-extern "C" uint32_t KOF_float_from_text(const char *text, uint32_t length, float *value) {
-  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
+[[gnu::noinline]] uint32_t general_float_from_text(const char *text, uint32_t length, float *value) {
   float v = 0;
   uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtof_l(s, end, KOF_c_locale()); });
   if (used && value) *value = v;
   return used;
+}
+
+}  // namespace
+
+extern "C" uint32_t KOF_double_from_text(const char *text, uint32_t length, double *value) {
+  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
+  return general_double_from_text(text, length, value);
+}
+
+extern "C" uint32_t KOF_float_from_text(const char *text, uint32_t length, float *value) {
+  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
+  return general_float_from_text(text, length, value);
 }
 
 extern "C" uint32_t KOF_decimal_double_from_text(const char *text, uint32_t length, double *value) {
