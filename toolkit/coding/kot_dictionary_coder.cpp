@@ -841,10 +841,12 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   // The brackets are paired once, by the coder that reads the root text;
   // a nested read whose text lies inside the text read one level up uses
   // that table at the text's place in it (checked: the table must close
-  // the text's first bracket at its end), else pairs its own. Values
-  // shorter than k_shortest_paired are left to the plain scan, which
-  // finds their closes in a few steps: the table stays about a tenth of
-  // the brackets of a typical archive, and a short text is not paired.
+  // the text's first bracket at its end), else pairs its own. Every
+  // bracket is paired (one pass over the text, twelve bytes a pair, one
+  // pair for each object of the archive), so neither a level nor the
+  // level above scans a value for its close; a text shorter than
+  // k_shortest_paired is not paired: the plain scan finds its few closes
+  // in a few steps.
   constexpr size_t k_shortest_paired = 512;
   Text_Read_State &state = text_state();
   state.table = nullptr;
@@ -863,7 +865,7 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   }
   if (!state.table && text.size() >= k_shortest_paired &&
       std::memchr(text.data(), '{', text.size()) != nullptr) {
-    state.own_table.KOT_build(text.data(), text.size(), k_shortest_paired);
+    state.own_table.KOT_build(text.data(), text.size());
     if (state.own_table.KOT_is_built()) state.table = &state.own_table;
   }
   state.text = text.data();

@@ -205,6 +205,83 @@ __attribute__((target("avx2"))) Wide_Masks wide_masks_avx2(const char *at) {
 }
 #endif
 
+// The braces and backslashes of 64 characters, all inside the text (bit i
+// for the character at `at` + i), for pairing a whole text's brackets.
+struct Brace_Masks {
+  uint64_t open, close, backslash;
+};
+
+#if KOT_TEXT_WIDE_MASKS
+__attribute__((target("avx512bw"))) Brace_Masks brace_masks_avx512(const char *at) {
+  const __m512i b = _mm512_loadu_si512(at);
+  return {_mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8('{')), _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8('}')),
+          _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8('\\'))};
+}
+
+__attribute__((target("avx2"))) Brace_Masks brace_masks_avx2(const char *at) {
+  Brace_Masks m = {0, 0, 0};
+  for (int half = 0; half < 2; ++half) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at + 32 * half));
+    const int shift = 32 * half;
+    m.open |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('{'))))) << shift;
+    m.close |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('}'))))) << shift;
+    m.backslash |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\\'))))) << shift;
+  }
+  return m;
+}
+#endif
+
+Brace_Masks brace_masks_plain(const char *at) {
+  Brace_Masks m = {0, 0, 0};
+#if defined(__SSE2__)
+  for (int step = 0; step < 4; ++step) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16 * step));
+    const int shift = 16 * step;
+    m.open |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('{'))))) << shift;
+    m.close |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('}'))))) << shift;
+    m.backslash |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\\'))))) << shift;
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    m.open |= uint64_t(at[i] == '{') << i;
+    m.close |= uint64_t(at[i] == '}') << i;
+    m.backslash |= uint64_t(at[i] == '\\') << i;
+  }
+#endif
+  return m;
+}
+
+// Calls visit(i, is_open) for each "{" and "}" of text[0, length) not
+// preceded by a backslash, in order, 64 characters a step.
+template <class F>
+void for_each_unescaped_brace(const char *text, size_t length, F visit) {
+#if KOT_TEXT_WIDE_MASKS
+  const Wide_Kind wide = wide_kind();
+#endif
+  uint64_t carry = 0;  // a backslash ends the step before
+  size_t i = 0;
+  for (; i + 64 <= length; i += 64) {
+#if KOT_TEXT_WIDE_MASKS
+    const Brace_Masks m = wide == Wide_Kind::k_avx512 ? brace_masks_avx512(text + i)
+                          : wide == Wide_Kind::k_avx2 ? brace_masks_avx2(text + i)
+                                                      : brace_masks_plain(text + i);
+#else
+    const Brace_Masks m = brace_masks_plain(text + i);
+#endif
+    const uint64_t escaped = (m.backslash << 1) | carry;
+    carry = m.backslash >> 63;
+    uint64_t braces = (m.open | m.close) & ~escaped;
+    while (braces) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(braces));
+      visit(i + bit, ((m.open >> bit) & 1) != 0);
+      braces &= braces - 1;
+    }
+  }
+  for (; i < length; ++i) {
+    if ((text[i] == '{' || text[i] == '}') && !(i > 0 && text[i - 1] == '\\')) visit(i, text[i] == '{');
+  }
+}
+
 // The delimiters of 64 characters of a text at once, as bit masks (bit i
 // for the character at base + i), so that the parser steps from one
 // delimiter to the next with a few bit operations rather than a load and
@@ -452,18 +529,15 @@ void KOT_Bracket_Table::KOT_build(const char *text, size_t length, size_t shorte
   KOT_clear();
   if (length >= 0xFFFFFFFFu) return;  // beyond the archives' lengths: no table
   if (shortest == 0) {
-    // Room for every opening bracket at once (counted in a first, quick
-    // pass), so the table is not copied while it grows.
-    size_t opens = 0;
-    for_each_brace(text, length, [&](size_t i) {
-      if (text[i] == '{' && !(i > 0 && text[i - 1] == '\\')) ++opens;
-    });
-    pairs_.reserve(opens);
+    // Room for a bracket pair every 64 characters at once, more than an
+    // archive's text holds (one a line at most), so the table is not
+    // copied while it grows: a block that large is mapped by the
+    // allocator, and only the part the pairs reach is ever touched.
+    pairs_.reserve(length / 64 + 16);
   }
   open_stack_.clear();
-  for_each_brace(text, length, [&](size_t i) {
-    if (i > 0 && text[i - 1] == '\\') return;
-    if (text[i] == '{') {
+  for_each_unescaped_brace(text, length, [&](size_t i, bool is_open) {
+    if (is_open) {
       open_stack_.push_back(static_cast<uint32_t>(pairs_.size()));
       pairs_.push_back({static_cast<uint32_t>(i), 0, 0});
     } else if (!open_stack_.empty()) {
