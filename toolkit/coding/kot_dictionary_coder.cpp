@@ -870,6 +870,17 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   }
   state.text = text.data();
   state.length = text.size();
+  // The closes of the values this level holds are fetched while its first
+  // pairs are read: the parse steps over each value to the pair after it,
+  // and a value holding nested objects ends far ahead in the text.
+  if (state.table) {
+    const char *table_text = text.data() - state.base;
+    if (inside_above) {
+      state.table->KOT_fetch_inner_closes(state.base, table_text);
+    } else if (const void *first = std::memchr(text.data(), '{', text.size())) {
+      state.table->KOT_fetch_inner_closes(size_t(static_cast<const char *>(first) - text.data()), table_text);
+    }
+  }
   // A nested text was last looked at when the root's brackets were paired:
   // its first lines are fetched at once rather than one after another, and
   // so are the lines after it (the next value of the text above, read

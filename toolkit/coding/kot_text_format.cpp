@@ -563,6 +563,35 @@ size_t KOT_Bracket_Table::answer(size_t index) const {
   return close ? close : KOT_TEXT_NONE;
 }
 
+size_t KOT_Bracket_Table::index_of(size_t open) const {
+  if (!built_ || open >= 0xFFFFFFFFu) return KOT_TEXT_UNKNOWN;
+  const uint32_t at = static_cast<uint32_t>(open);
+  const size_t i = hint_;
+  if (i < pairs_.size() && pairs_[i].open == at) return i;
+  auto found = std::lower_bound(pairs_.begin(), pairs_.end(), at,
+                                [](const Pair &pair, uint32_t position) { return pair.open < position; });
+  if (found == pairs_.end() || found->open != at) return KOT_TEXT_UNKNOWN;
+  return static_cast<size_t>(found - pairs_.begin());
+}
+
+void KOT_Bracket_Table::KOT_fetch_inner_closes(size_t open, const char *text) const {
+  const size_t index = index_of(open);
+  if (index == KOT_TEXT_UNKNOWN || !text) return;
+  const uint32_t end = pairs_[index].close;
+  // The values directly inside, one after another (each pair's `next`
+  // steps over its own contents); a level of many values fetches its
+  // first few, which the parse meets first.
+  constexpr int k_most = 16;
+  size_t j = index + 1;
+  for (int n = 0; n < k_most && j < pairs_.size() && end != 0 && pairs_[j].open < end; ++n) {
+    const Pair &pair = pairs_[j];
+    if (pair.close == 0) return;
+    __builtin_prefetch(text + pair.close);
+    __builtin_prefetch(text + pair.close + 63);
+    j = pair.next;
+  }
+}
+
 size_t KOT_Bracket_Table::KOT_closing_after(size_t open) const {
   if (!built_ || open >= 0xFFFFFFFFu) return KOT_TEXT_UNKNOWN;
   uint32_t at = static_cast<uint32_t>(open);
