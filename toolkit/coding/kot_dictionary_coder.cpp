@@ -841,13 +841,14 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   // The brackets are paired once, by the coder that reads the root text;
   // a nested read whose text lies inside the text read one level up uses
   // that table at the text's place in it (checked: the table must close
-  // the text's first bracket at its end), else pairs its own. Every
-  // bracket is paired (one pass over the text, twelve bytes a pair, one
-  // pair for each object of the archive), so neither a level nor the
-  // level above scans a value for its close; a text shorter than
-  // k_shortest_paired is not paired: the plain scan finds its few closes
-  // in a few steps.
+  // the text's first bracket at its end), else pairs its own. Values
+  // shorter than k_shortest_value are left to the plain scan, which finds
+  // their closes in a few steps: an object without nested objects (most
+  // of an archive's, a line a value) stays out of the table, which would
+  // otherwise hold twelve bytes for every object read beside the objects
+  // themselves. A text shorter than k_shortest_paired is not paired.
   constexpr size_t k_shortest_paired = 512;
+  constexpr size_t k_shortest_value = 256;
   Text_Read_State &state = text_state();
   state.table = nullptr;
   state.base = 0;
@@ -865,7 +866,7 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   }
   if (!state.table && text.size() >= k_shortest_paired &&
       std::memchr(text.data(), '{', text.size()) != nullptr) {
-    state.own_table.KOT_build(text.data(), text.size());
+    state.own_table.KOT_build(text.data(), text.size(), k_shortest_value);
     if (state.own_table.KOT_is_built()) state.table = &state.own_table;
   }
   state.text = text.data();
