@@ -1004,8 +1004,7 @@ class KOS_Typed_Program_Builder {
         taken = 3;
         // and then + e or - e, or a relation to e that a branch tests
         const uint8_t then = at + 3 < count ? old[at + 3].op : uint8_t(OP_COUNT);
-        const Ref &sum = operands[at + 2][2];
-        if (followed(3) && handed_on(at + 2) && same(operands[at + 3][0], sum)) {
+        if (followed(3) && handed_on(at + 2) && same(operands[at + 3][0], operands[at + 2][2])) {
           if (then == OP_ADD_D || then == OP_SUBTRACT_D) {
             out.op = add ? (then == OP_ADD_D ? OP_MULTIPLY_MULTIPLY_ADD_ADD_D : OP_MULTIPLY_MULTIPLY_ADD_SUBTRACT_D)
                          : (then == OP_ADD_D ? OP_MULTIPLY_MULTIPLY_SUBTRACT_ADD_D
@@ -1068,8 +1067,8 @@ class KOS_Typed_Program_Builder {
       }
     }
     for (KOS_Typed_Program::Unit &unit : p->units_) {
-      unit.resume = moved[unit.resume];
-      unit.false_target = moved[unit.false_target];
+      if (unit.resume <= count) unit.resume = moved[unit.resume];
+      if (unit.false_target <= count) unit.false_target = moved[unit.false_target];
     }
     p->code_ = std::move(code);
     refs_ = std::move(refs);
