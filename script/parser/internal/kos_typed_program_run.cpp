@@ -87,16 +87,19 @@ inline __attribute__((always_inline)) bool products_branch_taken(const Instructi
 }
 
 // A loop's fused step: its int addition (wrapping) and the next turn's
-// step charged; then where the turn goes on, after its condition's first
-// test (the test's own target unless it holds).
+// step charged; then whether its condition's first test holds (the turn
+// goes on after the test) or not (on to the test's target). The handlers
+// branch on it and dispatch from each way apart: a target chosen without a
+// branch made the next dispatch wait for the test, which cost more than
+// the instruction saved.
 template <class Instruction>
 inline __attribute__((always_inline)) bool step_charged(const Instruction *in, XBI_Context *thread) {
   store_int(in->dst, int32_t(uint32_t(load_int(in->a)) + uint32_t(load_int(in->b))));
   return thread->XBI_charge_step();
 }
 template <KOS_Relation relation, class Instruction>
-inline __attribute__((always_inline)) uint32_t step_test(const Instruction *in) {
-  return KOS_relation_holds(relation, load_int(in->c), load_int(in->d)) ? in->resume : in->target;
+inline __attribute__((always_inline)) bool step_holds(const Instruction *in) {
+  return KOS_relation_holds(relation, load_int(in->c), load_int(in->d));
 }
 
 // A part's fall-back that succeeded: the program goes on.
@@ -729,27 +732,51 @@ at_products_subtract_branch_d_5:
   goto *k_handlers[(in = next++)->op];
 at_step_branch_i_0:
   if (!step_charged(in, thread)) return RAN_FAILED;
-  next = &code[step_test<KOS_RELATION_LESS>(in)];
+  if (step_holds<KOS_RELATION_LESS>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_step_branch_i_1:
   if (!step_charged(in, thread)) return RAN_FAILED;
-  next = &code[step_test<KOS_RELATION_GREATER>(in)];
+  if (step_holds<KOS_RELATION_GREATER>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_step_branch_i_2:
   if (!step_charged(in, thread)) return RAN_FAILED;
-  next = &code[step_test<KOS_RELATION_LESS_EQUAL>(in)];
+  if (step_holds<KOS_RELATION_LESS_EQUAL>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_step_branch_i_3:
   if (!step_charged(in, thread)) return RAN_FAILED;
-  next = &code[step_test<KOS_RELATION_GREATER_EQUAL>(in)];
+  if (step_holds<KOS_RELATION_GREATER_EQUAL>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_step_branch_i_4:
   if (!step_charged(in, thread)) return RAN_FAILED;
-  next = &code[step_test<KOS_RELATION_EQUAL>(in)];
+  if (step_holds<KOS_RELATION_EQUAL>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_step_branch_i_5:
   if (!step_charged(in, thread)) return RAN_FAILED;
-  next = &code[step_test<KOS_RELATION_NOT_EQUAL>(in)];
+  if (step_holds<KOS_RELATION_NOT_EQUAL>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_result_i:
   RTK_put_register(thread->XBI_current_register, RTK_R_INT, load_int(in->a));
