@@ -89,24 +89,6 @@ size_t next_brace(const char *text, size_t length, size_t from) {
   return KOT_TEXT_NONE;
 }
 
-// Calls visit(i) for each position i of a "{" or "}" in text[0, length),
-// in order, sixteen characters a step.
-template <class F>
-void for_each_brace(const char *text, size_t length, F visit) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  for (; i + 16 <= length; i += 16) {
-    unsigned mask = brace_mask(text + i);
-    while (mask) {
-      visit(i + static_cast<size_t>(__builtin_ctz(mask)));
-      mask &= mask - 1;
-    }
-  }
-#endif
-  for (; i < length; ++i)
-    if (text[i] == '{' || text[i] == '}') visit(i);
-}
-
 bool same(const char *a, size_t a_length, const char *b) {
   size_t b_length = std::strlen(b);
   return a_length == b_length && std::memcmp(a, b, b_length) == 0;
