@@ -202,23 +202,45 @@ ZQ_Root *HKF_Menu_Selector_Items::updateButton(ZQ_Root *button) {
   if (!item) return nullptr;
   KOT_Graphic_Master *master = menu_master(button);
   // The buttons the program repeats are copies whose public objects come
-  // without behaviour: each gets a button behaviour to show its item and
-  // send its choice.
-  if (!menu_behaviour(button))
+  // without behaviour, and the book's own button was bound with a plain
+  // one: each gets a button behaviour to show its item and send its
+  // choice, keeping the target, action and tag it was bound with.
+  HK_Control_Qualifier *bound = menu_behaviour(button);
+  if (!dynamic_cast<HK_Button_Behavior *>(bound))
     if (auto *p = dynamic_cast<HK_Public_Graphic_Interface *>(button)) {
       ZQ_Ref<HK_Button_Behavior> made(
           static_cast<HK_Button_Behavior *>((new HK_Button_Behavior)->HK_init_with_public_graphic(button)));
+      if (bound) {
+        made->set_HK_target(bound->get_HK_target());
+        made->set_HK_action(bound->get_HK_action());
+        made->set_HK_tag(bound->get_HK_tag());
+      }
       p->set_HK_control_behavior(made.get());
     }
   auto *behaviour = dynamic_cast<HK_Button_Behavior *>(menu_behaviour(button));
   if (behaviour) behaviour->set_HK_title(item->get_HK_title());
   const uint32_t k = master && master->get_KOT_script_part() ? master->get_KOT_script_part()->get_KOT_recursion_count() : c;
   if (master && master->source_part && master->get_KOT_bounds_part()) {
+    // Row k from the bottom, as wide as the list.
     KOT_Rectangle frame = master->get_KOT_bounds_part()->get_KOT_frame_rectangle();
+    frame.minimum.x = 0;
+    frame.maximum.x = width;
     frame.minimum.y = k * (row_height + 2);
     frame.maximum.y = frame.minimum.y + row_height;
-    if (behaviour) behaviour->HK_set_frame(frame);
-    else master->source_part->HK_set_frame(frame);
+    master->source_part->HK_set_frame(frame);
+    // The behaviour lays its bezel and title out in the row; the button
+    // then bounds them.
+    if (behaviour) {
+      behaviour->HK_set_frame(frame);
+      // The title sits inside its bezel, its line centred in the row.
+      if (KOT_Graphic_Master *title = HK_label_of_face(master); title && title->source_part) {
+        const double inset = std::max(0.0, (row_height - 15) / 2);
+        title->source_part->HK_set_frame(KOT_Rectangle{{frame.minimum.x + 6, frame.minimum.y + inset},
+                                                       {frame.maximum.x - 6, frame.maximum.y - inset}});
+        if (title->draw_part) title->draw_part->HK_pull_source_data();
+      }
+      master->source_part->HK_update_geometry();
+    }
     if (master->draw_part) master->draw_part->HK_pull_source_data();
   }
   if (behaviour) behaviour->set_HK_modifier_mode(1);
@@ -303,6 +325,8 @@ uint8_t HKF_Menu_Selector_Items::prepare_items(ZQ_Root *popup_behaviour, ZQ_Root
     else HK_build_panel();
   }
   if (auto *owner = HK_panel_background(this)) {
+    // The pop-up's placement, also when this presentation made the owner.
+    owner->set_KOT_placement(popup->get_HK_menu_placement());
     KOT_Page_Layer *page = popup->get_HK_owner_graphic()
                                ? KOT_panel_page_layer_of_view(view)
                                : nullptr;
