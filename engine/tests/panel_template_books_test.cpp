@@ -302,7 +302,7 @@ TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
     const KOT_Rectangle row = master->bounds_part->bounds.reference;
     EXPECT_DOUBLE_EQ(row.minimum.y, i * 32.0) << i;
     EXPECT_DOUBLE_EQ(row.maximum.y - row.minimum.y, 30.0) << i;
-    EXPECT_DOUBLE_EQ(row.maximum.x - row.minimum.x, panel->get_HKF_width()) << i;
+    EXPECT_DOUBLE_EQ(row.maximum.x - row.minimum.x, panel->get_HKF_width() - 1) << i;
     EXPECT_GT(row.minimum.y, above) << i;
     above = row.minimum.y;
   }

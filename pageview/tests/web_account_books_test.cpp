@@ -386,7 +386,10 @@ TEST_F(Web_Account_Books, RetrievingABookTheAccountDoesNotHoldFails) {
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_document_window_controller.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/panels/hkf_menu_selector_items.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "platform/ui/layout/zqp_bundle.h"
@@ -548,6 +551,7 @@ TEST_F(Web_Status_Bar, EveryPopUpOpensItsMenuWithItsItemsTitlesDrawn) {
       above = bottom;
     }
     EXPECT_NE(reply.find(c.first_choice), std::string::npos) << reply.substr(0, 2000);
+    if (std::getenv("ZQ_DUMP_MENU")) std::ofstream(std::string("/tmp/w18-menu-") + c.name + ".html") << reply;
     pop_up->HK_close_menu();
     EXPECT_NE(pop_up->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
   }
@@ -562,6 +566,22 @@ TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLin
   ASSERT_NE(graphic, nullptr);
   auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
   ASSERT_NE(pop_up, nullptr);
+  // The page as edited: its circle removed (the export shows the edited
+  // page, not the book as it was read).
+  {
+    auto *holder = dynamic_cast<KOT_Controls_Holder *>(bar->get_HK_document());
+    auto *view = holder ? dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget()) : nullptr;
+    auto *layer = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer()) : nullptr;
+    HK_Graphic_List *graphics = layer ? HK_children_of(layer) : nullptr;
+    ASSERT_NE(graphics, nullptr);
+    bool removed = false;
+    for (uint32_t i = graphics->get_HK_graphic_count(); i-- > 0;)
+      if (std::string(graphics->HK_graphic_at_index(i)->get_KOF_class()->name).find("Circle") != std::string::npos) {
+        graphics->HK_remove_graphic_at_index(i);
+        removed = true;
+      }
+    ASSERT_TRUE(removed);
+  }
   // Before any export the link answers nothing.
   const Fields link = {{"operation", "string"}, {"token", token}, {"document_name", "0"}, {"image_output_type", "1004"}};
   EXPECT_EQ(serve(link).find("<svg"), std::string::npos);
@@ -594,10 +614,16 @@ TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLin
                       "&operation=string&image_output_type=1004\" download=\"figure.svg\">Download</a>"),
             std::string::npos)
       << page.substr(0, 1200);
+  // The page's next poll takes the closed menu away.
+  const std::string update = serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}, {"state", "1"},
+                                    {"visibility", "visible"}, {"ts_full", "1"}, {"ts_inner", "2"}});
+  EXPECT_NE(update.find("onboard_status_bar"), std::string::npos) << update.substr(0, 300);
+  EXPECT_EQ(update.find("HKF_Menu_Selector_Items"), std::string::npos);
   const std::string figure = serve(link);
   EXPECT_EQ(figure.rfind("<svg", 0) == 0 || figure.rfind("<?xml", 0) == 0, true) << figure.substr(0, 300);
   EXPECT_NE(figure.find("</svg>"), std::string::npos);
   EXPECT_EQ(session->get_KOT_export_text()->length, figure.size());
+  EXPECT_EQ(figure.find("#ffc71a"), std::string::npos) << "the circle removed is exported";
 }
 
 }  // namespace web_account_books_test

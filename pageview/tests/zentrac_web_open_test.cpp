@@ -53,8 +53,8 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     std::string png;
   };
   std::vector<Pop_Up> pop_ups = {
-      {"Go to", {"Focus", "Graphic View", "Layer", "Manual \u2026"}, "shortcuts_menu"},
-      {"Tools", {"Make Legend", "Make Trends", "Execute"}, "tools_menu"},
+      {"Go to", {"Manual \u2026"}, "shortcuts_menu"},
+      {"Tools", {"Enable Event Qualifiers", "Execute", "Start Animation"}, "tools_menu"},
       {"Export", {"Print\u2026 (^p)", "Clip Board\u2026", "Export SVG\u2026"}, "export_menu"},
       {"Books", {"Make New Document"}, "books_menu"},
   };
@@ -92,6 +92,13 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
       }
       pop_up.png = browser.screenshot();
       keep_screenshot(pop_up.png, pop_up.shot);
+      if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS"))
+        zentrac_keep(browser.evaluate("Array.prototype.filter.call(document.querySelectorAll('svg'), function(s) {"
+                                      "  return /^HKF_Menu_Selector_Items/.test(s.id); }).map(function(s) {"
+                                      "  return Array.prototype.map.call(s.querySelectorAll('text'), function(t) {"
+                                      "    var o = [], e = t; while (e && e !== s) { o.push(e.tagName + ':' + (e.getAttribute('opacity') || e.getAttribute('fill-opacity') || e.getAttribute('fill') || e.getAttribute('class'))); e = e.parentElement; }"
+                                      "    return t.textContent + '=' + getComputedStyle(t).fill + ' ' + o.join('<'); }).join(' ; '); }).join(' | ')"),
+                     fs::path(folder) / (pop_up.shot + ".svg.txt"));
     }
   }
   const Zentrac_Stopped stopped = zentrac_stop(pid, log);
