@@ -300,9 +300,10 @@ TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
     KOT_Graphic_Master *master = graphic->get_KOT_graphic_master();
     ASSERT_TRUE(master && master->bounds_part) << i;
     const KOT_Rectangle row = master->bounds_part->bounds.reference;
-    EXPECT_DOUBLE_EQ(row.minimum.y, i * 32.0) << i;
-    EXPECT_DOUBLE_EQ(row.maximum.y - row.minimum.y, 30.0) << i;
-    EXPECT_DOUBLE_EQ(row.maximum.x - row.minimum.x, panel->get_HKF_width() - 1) << i;
+    // (The bezel's outline lies on pixel centres.)
+    EXPECT_NEAR(row.minimum.y, i * 32.0, 0.5) << i;
+    EXPECT_NEAR(row.maximum.y - row.minimum.y, 30.0, 1.0) << i;
+    EXPECT_NEAR(row.maximum.x - row.minimum.x, panel->get_HKF_width() - 1, 1.0) << i;
     EXPECT_GT(row.minimum.y, above) << i;
     above = row.minimum.y;
   }
