@@ -387,6 +387,7 @@ TEST_F(Web_Account_Books, RetrievingABookTheAccountDoesNotHoldFails) {
 #include "engine/documents/hk_document_window_controller.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hkf_menu_selector_items.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -555,6 +556,25 @@ TEST_F(Web_Status_Bar, EveryPopUpOpensItsMenuWithItsItemsTitlesDrawn) {
     pop_up->HK_close_menu();
     EXPECT_NE(pop_up->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
   }
+}
+
+// The navigator stepper next to the pop-ups opens its value panel on a
+// press, after a menu was open as well.
+TEST_F(Web_Status_Bar, TheNavigatorStepperOpensItsPanelAfterAMenu) {
+  ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
+  auto *tools = dynamic_cast<ZQPUBLIC_Graphic *>(bar->tools_pub);
+  auto *nav = dynamic_cast<ZQPUBLIC_Graphic *>(bar->navigator_stepper);
+  ASSERT_TRUE(tools && nav);
+  auto *stepper = dynamic_cast<HK_Control_Qualifier *>(nav->get_HK_control_behavior());
+  ASSERT_NE(stepper, nullptr);
+  // The number selector as the program's start-up makes it the panel.
+  ZQ_Class *saved = KOT_selector_panel_implementation_of(HK_Number_Selector_Interface::KOF_class_record());
+  HK_number_selectors_class_setup(1);
+  press(bar->tools_pub);
+  press(bar->navigator_stepper);
+  EXPECT_EQ(stepper->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN)) << console;
+  KOT_selector_panel_set_implementation_of(HK_Number_Selector_Interface::KOF_class_record(),
+                                           saved == HK_Number_Selector_Interface::KOF_class_record() ? nullptr : saved);
 }
 
 // The export pop-up's "Export SVG" choice, pressed in its menu as a
