@@ -508,7 +508,20 @@ uint8_t HK_Button_Behavior::HK_handle_event_edit_event(uint32_t kind, ZQ_Root *e
   event_kind = kind;
   command_number = 0;
   switch (kind) {
-    case HK_QUALIFIER_MOUSE_DOWN: mark_handled(event); HK_mouse_down(event); return 0;
+    case HK_QUALIFIER_MOUSE_DOWN:
+      if (event && hit_graphic(event, true) != control_graphic) {
+        // A press off the control: the pointer left it without a move
+        // this behaviour saw (a browser's moves travel apart from its
+        // presses, a touch has none). The slot goes back to the owner,
+        // which takes the press for the graphic under the pointer.
+        auto *owner_object = dynamic_cast<HK_Event_Qualifier_Protocol *>(owner_public_object());
+        HK_Layer_Edit *owner = owner_edit();
+        HK_release_to_owner(event);
+        return owner_object ? owner_object->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, owner, event) : 1;
+      }
+      mark_handled(event);
+      HK_mouse_down(event);
+      return 0;
     case HK_QUALIFIER_MOUSE_MOVED:
       if (event) {
         mark_handled(event);

@@ -547,7 +547,14 @@ uint8_t HK_Label_Edit::HK_set_emphasis(uint32_t mode) {
     emphasis_mode = 3;
     return 0;
   }
+  HK_Graphic_Attributes *a = label_attributes_of(master);
+  HK_Label_Draw *draw = label_draw();
+  // A label without fill shows an emphasis in its text colour: the colour
+  // it had before is kept, each emphasis starts from it and the normal
+  // look brings it back (a disabled look is undone, never halved again).
+  const bool text_shows = a && draw && a->fill_mode == 0 && draw->text_color;
   if (mode == 2) {
+    if (text_shows && emphasis_mode != 0 && emphasis_mode != 3) HK_set_color_record(draw->text_color, saved_text_color);
     const uint8_t result = HK_set_highlight(highlight_mode);
     emphasis_mode = 0;
     return result;
@@ -556,11 +563,11 @@ uint8_t HK_Label_Edit::HK_set_emphasis(uint32_t mode) {
     emphasis_mode = 0;
     return 0;
   }
+  if (text_shows && (emphasis_mode == 0 || emphasis_mode == 3) && highlight_mode == 0)
+    saved_text_color = HK_color_record(draw->text_color);
   emphasis_mode = mode;
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   if (m && m->bounds_part && m->bounds_part->image_cache_state != 0) m->bounds_part->image_cache_state = 3;
-  HK_Graphic_Attributes *a = label_attributes_of(master);
-  HK_Label_Draw *draw = label_draw();
   if (!a || !draw) return 1;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
   KOT_Color_Value *target = draw->text_color;
@@ -575,7 +582,7 @@ uint8_t HK_Label_Edit::HK_set_emphasis(uint32_t mode) {
       case 5: c = label_rgb(0, 1, 0, 1); break;
       case 6: c = label_rgb(0, 0, 1, 1); break;
       case 7: c = label_rgb(1, 0, 0, 1); break;
-      case 8: c = label_alpha_halved(HK_color_record(target)); break;
+      case 8: c = label_alpha_halved(text_shows && target == draw->text_color ? saved_text_color : HK_color_record(target)); break;
       default: c = label_rgb(1, 1, 0, 1); break;
     }
     HK_set_color_record(target, c);

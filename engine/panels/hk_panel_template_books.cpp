@@ -1,5 +1,6 @@
 #include "engine/panels/hk_panel_template_books.h"
 
+#include "engine/controls/hk_button_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_adapter.h"
@@ -9,6 +10,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/kinds/hk_point_map.h"
+#include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -41,7 +43,7 @@ namespace {
 // colour map is a point map kept with a colour point map as its public
 // object: bound in a panel, it paints the spectrum and picks from it.
 enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell,
-                             k_shape_color_map, k_shape_text_field };
+                             k_shape_color_map, k_shape_text_field, k_shape_bezel };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -99,8 +101,13 @@ const Panel_Graphic k_alert_busy[] = {
 };
 
 // The menu list: one item button the list repeats per item (60 wide, one
-// 30-point row; the panel sets the frames).
-const Panel_Graphic k_menu_items[] = {{"item_button", k_shape_rectangle, 0, 0, 60, 30, k_item_button_program}};
+// 30-point row; the panel sets the frames). The button is a bezel with its
+// title over it, so that its behaviour shows the item's title.
+const Panel_Graphic k_menu_item_members[] = {
+    {"item_bezel", k_shape_bezel, 0, 0, 60, 30},
+    {"item_title", k_shape_label, 0, 0, 60, 30, nullptr, " "},
+};
+const Panel_Graphic k_menu_items[] = {{"item_button", k_shape_cell, 0, 0, 60, 30, k_item_button_program}};
 
 // Entering data: title, message, the field and enter/insert/cancel.
 const Panel_Graphic k_enter_data[] = {
@@ -596,6 +603,7 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
     case k_shape_cell: return HK_Group::HK_class_information();
     case k_shape_color_map: return HK_Point_Map::HK_class_information();
     case k_shape_text_field: return HK_Adapter_Graphic::HK_class_information();
+    case k_shape_bezel: return HK_Polygon::HK_class_information();
     default: return HK_Rectangle::HK_class_information();
   }
 }
@@ -623,7 +631,20 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
     adapter->set_HK_view_class_name(view_class.get());
     adapter->set_HK_view_mode(HK_ADAPTER_NAMED_CLASS);
   }
-  if (entry.shape != k_shape_cell) {
+  if (entry.shape == k_shape_bezel) {
+    // A bezel's outline, filled white: a press anywhere inside hits it.
+    auto *polygon = dynamic_cast<HK_Polygon_Source *>(graphic->source_part);
+    auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part);
+    if (!polygon || !polygon->get_HK_points() || !draw || !draw->attributes) {
+      graphic->KOF_release();
+      return nullptr;
+    }
+    HK_build_bezel_outline(polygon->get_HK_points(), 0, KOT_Rectangle{{entry.x0 + dx, entry.y0 + dy}, {entry.x1 + dx, entry.y1 + dy}});
+    polygon->HK_update_geometry();
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    if (draw->attributes->fill_color) draw->attributes->fill_color->color = KOT_Color_Record{0, 1, 1, 1, 1, 0, 0, -1};
+    draw->HK_pull_source_data();
+  } else if (entry.shape != k_shape_cell) {
     graphic->source_part->HK_set_frame({{entry.x0 + dx, entry.y0 + dy}, {entry.x1 + dx, entry.y1 + dy}});
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
   }
@@ -655,7 +676,10 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
   return graphic;
 }
 
-// The members of a cell: the selector's or the navigator's, by its program.
+uint8_t panel_books_fill_label(KOT_Graphic_Master *label, const Panel_Graphic &entry, const char *utf8);
+
+// The members of a cell: the selector's, the navigator's or the menu
+// item's, by its program; a titled member label gets the panel font.
 template <uint32_t N>
 uint8_t panel_books_fill_cell(KOT_Graphic_Master *cell, KOT_Graphic_Master *layer, const Panel_Graphic (&members)[N],
                               double dx, double dy) {
@@ -666,6 +690,13 @@ uint8_t panel_books_fill_cell(KOT_Graphic_Master *cell, KOT_Graphic_Master *laye
     // Made in the layer (its coordinates), then handed to the group.
     KOT_Graphic_Master *made = panel_books_make(member, layer, dx, dy);
     if (!made) return 0;
+    if (member.shape == k_shape_label && member.title) {
+      const Panel_Graphic placed{member.name, member.shape, member.x0 + dx, member.y0 + dy, member.x1 + dx, member.y1 + dy};
+      if (!panel_books_fill_label(made, placed, member.title)) {
+        made->KOF_release();
+        return 0;
+      }
+    }
     list->HK_add_graphic(made);  // the group keeps the making reference
   }
   return 1;
@@ -716,10 +747,10 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
     return nullptr;
   }
   if (entry.shape == k_shape_cell) {
-    const bool selector_cell = entry.program == k_selector_cell_program;
-    const uint8_t filled = selector_cell
-                               ? panel_books_fill_cell(graphic, layer, k_selector_cell_members, entry.x0, entry.y0)
-                               : panel_books_fill_cell(graphic, layer, k_navigator_cell_members, entry.x0, entry.y0);
+    const uint8_t filled =
+        entry.program == k_selector_cell_program ? panel_books_fill_cell(graphic, layer, k_selector_cell_members, entry.x0, entry.y0)
+        : entry.program == k_item_button_program ? panel_books_fill_cell(graphic, layer, k_menu_item_members, entry.x0, entry.y0)
+                                                 : panel_books_fill_cell(graphic, layer, k_navigator_cell_members, entry.x0, entry.y0);
     if (!filled) {
       graphic->KOF_release();
       return nullptr;

@@ -1,6 +1,9 @@
 #include "engine/panels/hk_print_export_panel.h"
 
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/export/hk_representations.h"
@@ -58,6 +61,16 @@ void print_set_text(KOF_Widestring **field, const char *text) {
 void print_svg_figure(HK_Graphic_Document *document, KOF_String *into) {
   HK_PDF_Representation *representation = document->get_HK_bound_pdf_representation();
   if (!representation) return;
+  // The page as it is now: the active layer's selection when it has one,
+  // else the graphics the layer holds (and draws).
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(print_page_layer(document) ? print_page_layer(document)->get_KOT_active_layer() : nullptr);
+  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part()) : nullptr;
+  HK_Graphic_List *selection = edit ? edit->get_HK_graphic_list() : nullptr;
+  HK_Graphic_List *figure = selection && selection->get_HK_graphic_count() ? selection : HK_children_of(layer);
+  if (figure) {
+    figure->HK_recompute_bounds();
+    representation->HK_bind_graphic_output(figure, document);
+  }
   const int32_t state = representation->get_KOT_run_state();
   if (state != 3 && state != 4 && state != 5) {
     representation->KOT_write_svg_representation();

@@ -3,6 +3,7 @@
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_template_outlet_binder.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
@@ -162,6 +163,7 @@ void HKF_Menu_Selector_Items::HK_build_panel() {
     panel_view = nullptr;
     item_buttons->KOF_remove_all_elements();
   }
+  has_title_color = 0;
   auto *binder = (new HK_Template_Outlet_Binder)->KOI_init_with_owner_suffix_number(this, nullptr, variant);
   set_KOT_component_registry(binder);
   binder->KOF_release();
@@ -202,23 +204,52 @@ ZQ_Root *HKF_Menu_Selector_Items::updateButton(ZQ_Root *button) {
   if (!item) return nullptr;
   KOT_Graphic_Master *master = menu_master(button);
   // The buttons the program repeats are copies whose public objects come
-  // without behaviour: each gets a button behaviour to show its item and
-  // send its choice.
-  if (!menu_behaviour(button))
+  // without behaviour, and the book's own button was bound with a plain
+  // one: each gets a button behaviour to show its item and send its
+  // choice, keeping the target, action and tag it was bound with.
+  HK_Control_Qualifier *bound = menu_behaviour(button);
+  if (!dynamic_cast<HK_Button_Behavior *>(bound))
     if (auto *p = dynamic_cast<HK_Public_Graphic_Interface *>(button)) {
       ZQ_Ref<HK_Button_Behavior> made(
           static_cast<HK_Button_Behavior *>((new HK_Button_Behavior)->HK_init_with_public_graphic(button)));
+      if (bound) {
+        made->set_HK_target(bound->get_HK_target());
+        made->set_HK_action(bound->get_HK_action());
+        made->set_HK_tag(bound->get_HK_tag());
+      }
       p->set_HK_control_behavior(made.get());
     }
   auto *behaviour = dynamic_cast<HK_Button_Behavior *>(menu_behaviour(button));
+  // The book's own button, before any item's look: its title's colour.
+  if (!has_title_color)
+    if (KOT_Graphic_Master *title = HK_label_of_face(master))
+      if (auto *draw = dynamic_cast<HK_Label_Draw *>(title->draw_part); draw && draw->get_HK_text_color()) {
+        title_color = draw->get_HK_text_color()->color;
+        has_title_color = 1;
+      }
   if (behaviour) behaviour->set_HK_title(item->get_HK_title());
   const uint32_t k = master && master->get_KOT_script_part() ? master->get_KOT_script_part()->get_KOT_recursion_count() : c;
   if (master && master->source_part && master->get_KOT_bounds_part()) {
+    // Row k from the bottom, as wide as the list.
     KOT_Rectangle frame = master->get_KOT_bounds_part()->get_KOT_frame_rectangle();
+    frame.minimum.x = 0;
+    frame.maximum.x = width - 1;  // the bezel's outline inside the list
     frame.minimum.y = k * (row_height + 2);
     frame.maximum.y = frame.minimum.y + row_height;
-    if (behaviour) behaviour->HK_set_frame(frame);
-    else master->source_part->HK_set_frame(frame);
+    master->source_part->HK_set_frame(frame);
+    // The behaviour lays its bezel and title out in the row; the button
+    // then bounds them.
+    if (behaviour) {
+      behaviour->HK_set_frame(frame);
+      // The title sits inside its bezel, its line centred in the row.
+      KOT_Graphic_Master *title = HK_label_of_face(master);
+      if (auto *text = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr) {
+        text->set_HK_text_margin(KOT_Point{5, std::max(0.0, (row_height - 15) / 2)});
+        text->HK_update_geometry();
+        if (title->draw_part) title->draw_part->HK_pull_source_data();
+      }
+      master->source_part->HK_update_geometry();
+    }
     if (master->draw_part) master->draw_part->HK_pull_source_data();
   }
   if (behaviour) behaviour->set_HK_modifier_mode(1);
@@ -240,9 +271,14 @@ void HKF_Menu_Selector_Items::KOT_update_labels() {
     if (KOT_Component_Registry *registry = KOT_panel_registry(this))
       page->KOT_set_registration_name_controller_name(registry->get_KOT_registry_name(), nullptr);
   }
-  for (uint32_t i = 0; i < item_buttons->length; ++i)
+  for (uint32_t i = 0; i < item_buttons->length; ++i) {
     if (KOT_Graphic_Master *g = menu_master(item_buttons->elements[i]))
       if (g->get_KOT_script_part()) g->get_KOT_script_part()->set_KOT_execution_count(0);
+    // The buttons look normal again before the list repeats them: a copy
+    // takes the look of the button it copies.
+    if (auto *b = dynamic_cast<HK_Button_Behavior *>(menu_behaviour(item_buttons->elements[i])))
+      b->set_HK_control_enabled(1);
+  }
   item_buttons->KOF_remove_all_elements();
   button_counter = 0;
   if (KOT_Animation_Layer *animation = master ? master->get_KOT_animation_layer() : nullptr)
@@ -262,9 +298,19 @@ void HKF_Menu_Selector_Items::KOT_update_labels() {
     b->set_HK_modifier_mode(1);
     b->set_HK_button_type(11);
     b->set_HK_disabled_look(item->disabled_look);
+    // The title starts from the book's colour: a repeated button is a copy
+    // of one that may have shown a disabled item.
+    if (KOT_Graphic_Master *title = HK_label_of_face(menu_master(item_buttons->elements[i])); title && has_title_color) {
+      auto *draw = dynamic_cast<HK_Label_Draw *>(title->draw_part);
+      if (draw && draw->get_HK_text_color()) draw->get_HK_text_color()->color = title_color;
+      if (title->edit_part) title->edit_part->HK_set_emphasis(0);
+    }
     b->set_HK_delegate(delegate);
     // Disabled items keep the pointer's qualifier so that clicks stop there.
     b->set_HK_qualifier_enabled(item->enabled ? 0 : 1);
+    // Both ways, so that the look follows the item even where the button
+    // was copied from one that showed another item's.
+    b->set_HK_control_enabled(item->enabled ? 0 : 1);
     b->set_HK_control_enabled(item->enabled);
     b->set_HK_item_style(item->form_role);
     b->HK_update_state(item->get_HK_state() ? 0 : 1);
@@ -303,6 +349,8 @@ uint8_t HKF_Menu_Selector_Items::prepare_items(ZQ_Root *popup_behaviour, ZQ_Root
     else HK_build_panel();
   }
   if (auto *owner = HK_panel_background(this)) {
+    // The pop-up's placement, also when this presentation made the owner.
+    owner->set_KOT_placement(popup->get_HK_menu_placement());
     KOT_Page_Layer *page = popup->get_HK_owner_graphic()
                                ? KOT_panel_page_layer_of_view(view)
                                : nullptr;

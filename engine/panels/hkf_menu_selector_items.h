@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/controls/hk_value_panels.h"
+#include "toolkit/kit/kot_color_value.h"
 
 class HK_Popup_Button_Qualifier;
 class KOF_Object_Array;
@@ -38,6 +39,8 @@ class HKF_Menu_Selector_Items : public HK_Menu_Panel_Interface {
   KOF_Object_Array *item_buttons = nullptr;  // owned array (public controls, in connection order)
   uint32_t button_counter = 0;
   KOF_String *button_name = nullptr;  // owned: "item_button"
+  KOT_Color_Record title_color = {};    // the titles' colour as the book has it
+  uint8_t has_title_color = 0;
 
   HKF_Menu_Selector_Items *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager,
                                                                  uint32_t code) override;

@@ -43,6 +43,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_presenter.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <cmath>
@@ -488,6 +489,15 @@ void HKFN_Document_Status_Bar::HK_give_controls_their_behaviours() {
     status_give_behaviour<HK_Button_Behavior>(button);
   for (ZQ_Root *pop_up : {export_pub, tools_pub, tabs_pub, magnification_pub, inspector_shortcuts_pub})
     status_give_behaviour<HK_Popup_Button_Qualifier>(pop_up);
+  // The export, tools, tabs and shortcuts pop-ups pull down: their first
+  // item titles the menu, and the index they report counts the choices
+  // after it.
+  for (ZQ_Root *pull_down : {export_pub, tools_pub, tabs_pub, inspector_shortcuts_pub})
+    if (HK_Popup_Button_Qualifier *popup = status_popup_of(pull_down)) popup->set_HK_popup_mode(HK_POPUP_PULL_DOWN);
+  // The strip lies along the bottom of the window: its menus open above
+  // it, clear of its other controls.
+  for (ZQ_Root *pop_up : {export_pub, tools_pub, tabs_pub, magnification_pub, inspector_shortcuts_pub})
+    if (HK_Popup_Button_Qualifier *popup = status_popup_of(pop_up)) popup->set_HK_menu_placement(KOT_EDGE_ABOVE);
 }
 
 void HKFN_Document_Status_Bar::HKFN_reload_with_variant(uint32_t variant) {

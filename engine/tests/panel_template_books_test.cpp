@@ -286,6 +286,46 @@ TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
   ASSERT_NE(buttons, nullptr);
   ASSERT_EQ(buttons->length, 4u) << said;
   for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(is_public_graphic(buttons->elements[i])) << i;
+  // Each button shows its item's title on a bezel of its own, one row
+  // above the other, as wide as the list.
+  const char *shown[] = {"Four", "Three", "Two", "One"};
+  double above = -1;
+  for (uint32_t i = 0; i < 4; ++i) {
+    auto *graphic = dynamic_cast<HK_Public_Graphic_Interface *>(buttons->elements[i]);
+    auto *behaviour = graphic ? dynamic_cast<HK_Button_Behavior *>(graphic->get_HK_control_behavior()) : nullptr;
+    ASSERT_NE(behaviour, nullptr) << i;
+    EXPECT_EQ(behaviour->get_HK_appearance_kind(), uint32_t(HK_BUTTON_BEZEL)) << i;
+    KOF_Widestring *title = behaviour->HK_primary_title(nullptr);
+    EXPECT_EQ(title ? title->KOF_utf8_value() : "", shown[i]) << i;
+    KOT_Graphic_Master *master = graphic->get_KOT_graphic_master();
+    ASSERT_TRUE(master && master->bounds_part) << i;
+    const KOT_Rectangle row = master->bounds_part->bounds.reference;
+    // (The bezel's outline lies on pixel centres.)
+    EXPECT_NEAR(row.minimum.y, i * 32.0, 0.5) << i;
+    EXPECT_NEAR(row.maximum.y - row.minimum.y, 30.0, 1.0) << i;
+    EXPECT_NEAR(row.maximum.x - row.minimum.x, panel->get_HKF_width() - 1, 1.0) << i;
+    EXPECT_GT(row.minimum.y, above) << i;
+    above = row.minimum.y;
+  }
+  // The list drawn: dark title pixels in every row.
+  {
+    auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(panel->controls_context);
+    ASSERT_NE(controls, nullptr);
+    const uint32_t width = uint32_t(panel->get_HKF_width()), height = 4 * 32 - 2;
+    ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+    ASSERT_EQ(HK_render_document_page(controls->get_HK_graphic_document(), 1, HK_PAGE_OUTPUT_PNG, width, height, out.get()), 1);
+    const ZQP_Bitmap drawn = png_bitmap(KOF_text(out.get()));
+    ASSERT_EQ(drawn.height, height);
+    for (uint32_t row = 0; row < 4; ++row) {
+      uint32_t dark = 0;
+      for (uint32_t y = row * 32 + 6; y < row * 32 + 24 && y < drawn.height; ++y)
+        for (uint32_t x = 4; x + 4 < drawn.width; ++x) {
+          const uint8_t *p = &drawn.pixels[(size_t(y) * drawn.width + x) * 4];
+          if (p[0] < 110 && p[1] < 110 && p[2] < 110) ++dark;
+        }
+      EXPECT_GT(dark, 10u) << "row " << row << " (from the top) shows no title";
+    }
+  }
   // The book's own button (tag 0) is the bottom one and shows the last
   // item, the last copy (tag 3) the top one and item 0; choosing either
   // reaches the pop-up.

@@ -381,11 +381,16 @@ TEST_F(Web_Account_Books, RetrievingABookTheAccountDoesNotHoldFails) {
 
 // ---- The status bar of a browser session's window ----
 
+#include "foundation/collections/kof_object_array.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_document_window_controller.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hkf_menu_selector_items.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "platform/ui/layout/zqp_bundle.h"
@@ -424,6 +429,9 @@ struct Web_Status_Bar : Web_Account_Books {
     resources = ZQP_bundle_resources_root();
     ZQP_bundle_set_resources_root((fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources").string());
     HKF_menu_selector_items_class_setup(1);
+    // The operations the menu's item button program sends (the program's
+    // start-up lists them).
+    ZQPUBLIC_graphic_class_setup(1);
     KOT_Document *document = session ? open_book("bar") : nullptr;
     if (!document) return;
     document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_ORDINARY_REQUEST, 0);
@@ -468,6 +476,174 @@ TEST_F(Web_Status_Bar, TheGridButtonTurnsOnAndOffWithEachPress) {
   EXPECT_NE(grid->get_HK_state(), before) << console;
   press(bar->display_grid_button);
   EXPECT_EQ(grid->get_HK_state(), before) << console;
+}
+
+// ---- The bar's pop-ups and their menus ----
+
+// Where the browser sees the centre of a graphic drawn in `view` (a page
+// of the view's size, y growing upwards from its bottom).
+std::pair<std::string, std::string> view_point(KOI_View *view, KOT_Graphic_Master *master) {
+  if (!view || !master || !master->bounds_part) return {"", ""};
+  const KOT_Rectangle r = master->bounds_part->bounds.graphic;
+  KOT_Point p{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+  auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window());
+  KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
+  if (!content) return {"", ""};
+  view->KOI_convert_point_to_view(&p, content);
+  content->KOI_flip_point(&p);
+  return {std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
+}
+
+// An item button of an open menu: its graphic and the title its
+// behaviour shows.
+KOT_Graphic_Master *menu_button_master(ZQ_Root *button) {
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(button);
+  return graphic ? graphic->get_KOT_graphic_master() : nullptr;
+}
+std::string menu_button_title(ZQ_Root *button) {
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(button);
+  auto *behaviour = graphic ? dynamic_cast<HK_Button_Behavior *>(graphic->get_HK_control_behavior()) : nullptr;
+  KOF_Widestring *title = behaviour ? behaviour->HK_primary_title(nullptr) : nullptr;
+  return title ? title->KOF_utf8_value() : std::string();
+}
+
+// A press on each pop-up of the bar opens its menu in the session's
+// window: one item button per choice (the pull-downs' title item is no
+// choice), each showing its item's title, from the first item at the top;
+// the reply draws the titles.
+TEST_F(Web_Status_Bar, EveryPopUpOpensItsMenuWithItsItemsTitlesDrawn) {
+  ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
+  struct Case { const char *name; ZQ_Root *outlet; bool pulls_down; const char *first_choice; };
+  const Case cases[] = {{"export", bar->export_pub, true, "Print"},
+                        {"tools", bar->tools_pub, true, "Make Legend"},
+                        {"tabs", bar->tabs_pub, true, "bar"},
+                        {"magnification", bar->magnification_pub, false, "Current"},
+                        {"shortcuts", bar->inspector_shortcuts_pub, true, "Focus"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(c.outlet);
+    ASSERT_NE(graphic, nullptr);
+    auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
+    ASSERT_NE(pop_up, nullptr);
+    EXPECT_EQ(pop_up->get_HK_pulls_down(), c.pulls_down ? 1 : 0);
+    const auto [x, y] = bar_point(bar, c.outlet);
+    serve({{"operation", "mousedown"}, {"token", token}, {"document_name", "0"}, {"view_name", "onboard_status_bar"},
+           {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
+    const std::string down_console = console;
+    const std::string reply =
+        serve({{"operation", "mouseup"}, {"token", token}, {"document_name", "0"}, {"view_name", "onboard_status_bar"},
+               {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
+    ASSERT_EQ(pop_up->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN)) << down_console << console;
+    auto *menu = dynamic_cast<HKF_Menu_Selector_Items *>(pop_up->get_HK_pending_selector());
+    ASSERT_NE(menu, nullptr);
+    KOF_Object_Array *buttons = menu->get_HKF_item_buttons();
+    const uint32_t n = pop_up->get_HK_item_count();
+    ASSERT_GT(n, 0u);
+    ASSERT_EQ(buttons->length, n) << console;
+    double above = -1;
+    for (uint32_t i = 0; i < n; ++i) {
+      // Button i shows item n - 1 - i, a row above the one before.
+      EXPECT_EQ(menu_button_title(buttons->elements[i]), pop_up->HK_item_at_index(n - 1 - i)->get_HK_title()->KOF_utf8_value())
+          << i;
+      KOT_Graphic_Master *master = menu_button_master(buttons->elements[i]);
+      ASSERT_NE(master, nullptr);
+      const double bottom = master->bounds_part->bounds.reference.minimum.y;
+      EXPECT_GT(bottom, above) << i;
+      above = bottom;
+    }
+    EXPECT_NE(reply.find(c.first_choice), std::string::npos) << reply.substr(0, 2000);
+    if (std::getenv("ZQ_DUMP_MENU")) std::ofstream(std::string("/tmp/w18-menu-") + c.name + ".html") << reply;
+    pop_up->HK_close_menu();
+    EXPECT_NE(pop_up->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
+  }
+}
+
+// The navigator stepper next to the pop-ups opens its value panel on a
+// press, after a menu was open as well.
+TEST_F(Web_Status_Bar, TheNavigatorStepperOpensItsPanelAfterAMenu) {
+  ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
+  auto *tools = dynamic_cast<ZQPUBLIC_Graphic *>(bar->tools_pub);
+  auto *nav = dynamic_cast<ZQPUBLIC_Graphic *>(bar->navigator_stepper);
+  ASSERT_TRUE(tools && nav);
+  auto *stepper = dynamic_cast<HK_Control_Qualifier *>(nav->get_HK_control_behavior());
+  ASSERT_NE(stepper, nullptr);
+  // The number selector as the program's start-up makes it the panel.
+  ZQ_Class *saved = KOT_selector_panel_implementation_of(HK_Number_Selector_Interface::KOF_class_record());
+  HK_number_selectors_class_setup(1);
+  press(bar->tools_pub);
+  press(bar->navigator_stepper);
+  EXPECT_EQ(stepper->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN)) << console;
+  KOT_selector_panel_set_implementation_of(HK_Number_Selector_Interface::KOF_class_record(),
+                                           saved == HK_Number_Selector_Interface::KOF_class_record() ? nullptr : saved);
+}
+
+// The export pop-up's "Export SVG" choice, pressed in its menu as a
+// browser sends it: the menu closes, the reply is the export page, and its
+// download link answers the page's figure as SVG.
+TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLinkAnswersTheFigure) {
+  ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(bar->export_pub);
+  ASSERT_NE(graphic, nullptr);
+  auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
+  ASSERT_NE(pop_up, nullptr);
+  // The page as edited: its circle removed (the export shows the edited
+  // page, not the book as it was read).
+  {
+    auto *holder = dynamic_cast<KOT_Controls_Holder *>(bar->get_HK_document());
+    auto *view = holder ? dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget()) : nullptr;
+    auto *layer = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer()) : nullptr;
+    HK_Graphic_List *graphics = layer ? HK_children_of(layer) : nullptr;
+    ASSERT_NE(graphics, nullptr);
+    bool removed = false;
+    for (uint32_t i = graphics->get_HK_graphic_count(); i-- > 0;)
+      if (std::string(graphics->HK_graphic_at_index(i)->get_KOF_class()->name).find("Circle") != std::string::npos) {
+        graphics->HK_remove_graphic_at_index(i);
+        removed = true;
+      }
+    ASSERT_TRUE(removed);
+  }
+  // Before any export the link answers nothing.
+  const Fields link = {{"operation", "string"}, {"token", token}, {"document_name", "0"}, {"image_output_type", "1004"}};
+  EXPECT_EQ(serve(link).find("<svg"), std::string::npos);
+  press(bar->export_pub);
+  auto *menu = dynamic_cast<HKF_Menu_Selector_Items *>(pop_up->get_HK_pending_selector());
+  ASSERT_NE(menu, nullptr) << console;
+  ZQ_Root *choice = nullptr;
+  for (uint32_t i = 0; i < menu->get_HKF_item_buttons()->length; ++i)
+    if (menu_button_title(menu->get_HKF_item_buttons()->elements[i]) == "Export SVG\u2026")
+      choice = menu->get_HKF_item_buttons()->elements[i];
+  ASSERT_NE(choice, nullptr);
+  auto *menu_view = dynamic_cast<KOI_View *>(menu->get_KOT_panel_view());
+  ASSERT_NE(menu_view, nullptr);
+  const auto [x, y] = view_point(menu_view, menu_button_master(choice));
+  KOF_String *menu_name = menu_view->KOI_registration_name();
+  const std::string view_name = menu_name && menu_name->length ? KOF_text(menu_name) : "onboard_status_bar";
+  serve({{"operation", "mousedown"}, {"token", token}, {"document_name", "0"}, {"view_name", view_name},
+         {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
+  const std::string down_console = console;
+  const std::string page =
+      serve({{"operation", "mouseup"}, {"token", token}, {"document_name", "0"}, {"view_name", view_name},
+             {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
+  // The choice was made and the menu closed.
+  EXPECT_EQ(pop_up->get_HK_selected_index(), 2u) << down_console << console;
+  EXPECT_NE(pop_up->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
+  EXPECT_EQ(menu->get_HKF_shown(), 0);
+  // The export page, whose link asks for the text itself.
+  EXPECT_NE(page.find("Exported SVG Representation From "), std::string::npos) << page.substr(0, 600) << console;
+  EXPECT_NE(page.find("<a href=\"/zentrac.dru?dru_version=1&dru_channel=0&image_maker=web&token=" + token +
+                      "&operation=string&image_output_type=1004\" download=\"figure.svg\">Download</a>"),
+            std::string::npos)
+      << page.substr(0, 1200);
+  // The page's next poll takes the closed menu away.
+  const std::string update = serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}, {"state", "1"},
+                                    {"visibility", "visible"}, {"ts_full", "1"}, {"ts_inner", "2"}});
+  EXPECT_NE(update.find("onboard_status_bar"), std::string::npos) << update.substr(0, 300);
+  EXPECT_EQ(update.find("HKF_Menu_Selector_Items"), std::string::npos);
+  const std::string figure = serve(link);
+  EXPECT_EQ(figure.rfind("<svg", 0) == 0 || figure.rfind("<?xml", 0) == 0, true) << figure.substr(0, 300);
+  EXPECT_NE(figure.find("</svg>"), std::string::npos);
+  EXPECT_EQ(session->get_KOT_export_text()->length, figure.size());
+  EXPECT_EQ(figure.find("#ffc71a"), std::string::npos) << "the circle removed is exported";
 }
 
 }  // namespace web_account_books_test

@@ -43,9 +43,24 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
   // The fifteen controls' titles, from the left of the strip.
   const std::vector<std::string> titles = {"Page", "100%", "Tools", "Export", "Nav", "+", "#", "x",
                                            "P",    "?",    "G",     "S",      "Go to", "Books", "Insp"};
-  bool logged_in = false, clicked = false, menu = false;
+  // The pop-ups, each with titles its menu shows.
+  struct Pop_Up {
+    std::string title;
+    std::vector<std::string> items;
+    std::string shot;
+    bool clicked = false, menu = false;
+    std::vector<std::string> centres;
+    std::string png;
+  };
+  std::vector<Pop_Up> pop_ups = {
+      {"Go to", {"Manual \u2026"}, "shortcuts_menu"},
+      {"Tools", {"Enable Event Qualifiers", "Execute", "Start Animation"}, "tools_menu"},
+      {"Export", {"Print\u2026 (^p)", "Clip Board\u2026", "Export SVG\u2026"}, "export_menu"},
+      {"Books", {"Make New Document"}, "books_menu"},
+  };
+  bool logged_in = false;
   std::vector<std::string> centres;
-  std::string bar_png, menu_png;
+  std::string bar_png;
   if (const uint16_t port = zentrac_wait_serving(pid, log)) {
     Zentrac_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -62,15 +77,29 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     for (const std::string &title : titles) centres.push_back(zentrac_text_centre(browser, title));
     bar_png = browser.screenshot();
     keep_screenshot(bar_png, "status_bar");
-    // A press on the shortcuts pop-up's title opens its menu: the menu
-    // panel's views join the page.
-    clicked = zentrac_click_text(browser, "Go to");
-    menu = clicked && browser.wait_for(
-                          "Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
-                          "  return /^HKF_Menu_Selector_Items/.test(s.id); })",
-                          30);
-    menu_png = browser.screenshot();
-    keep_screenshot(menu_png, "shortcuts_menu");
+    // A press on each pop-up's title opens its menu: the menu panel's
+    // views join the page, its items' titles drawn in them.
+    for (Pop_Up &pop_up : pop_ups) {
+      pop_up.clicked = zentrac_click_text(browser, pop_up.title);
+      pop_up.menu = pop_up.clicked && browser.wait_for(
+                                          "Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
+                                          "  return /^HKF_Menu_Selector_Items/.test(s.id); })",
+                                          30);
+      for (const std::string &item : pop_up.items) {
+        std::string at;
+        zentrac_wait([&] { return !(at = zentrac_text_centre(browser, item)).empty(); }, 10);
+        pop_up.centres.push_back(at);
+      }
+      pop_up.png = browser.screenshot();
+      keep_screenshot(pop_up.png, pop_up.shot);
+      if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS"))
+        zentrac_keep(browser.evaluate("Array.prototype.filter.call(document.querySelectorAll('svg'), function(s) {"
+                                      "  return /^HKF_Menu_Selector_Items/.test(s.id); }).map(function(s) {"
+                                      "  return Array.prototype.map.call(s.querySelectorAll('text'), function(t) {"
+                                      "    var o = [], e = t; while (e && e !== s) { o.push(e.tagName + ':' + (e.getAttribute('opacity') || e.getAttribute('fill-opacity') || e.getAttribute('fill') || e.getAttribute('class'))); e = e.parentElement; }"
+                                      "    return t.textContent + '=' + getComputedStyle(t).fill + ' ' + o.join('<'); }).join(' ; '); }).join(' | ')"),
+                     fs::path(folder) / (pop_up.shot + ".svg.txt"));
+    }
   }
   const Zentrac_Stopped stopped = zentrac_stop(pid, log);
   EXPECT_TRUE(logged_in) << stopped.output;
@@ -85,8 +114,22 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     EXPECT_GT(y, 900 - 35) << "not in the status bar";
     EXPECT_GT(zentrac_dark_pixels(bar, x - 8, y - 6, 16, 12), 3);
   }
-  EXPECT_TRUE(clicked);
-  EXPECT_TRUE(menu) << stopped.output;
+  // Each pop-up opened its menu, every item's title drawn in it, in dark
+  // pixels on the menu's light rows.
+  for (const Pop_Up &pop_up : pop_ups) {
+    SCOPED_TRACE(pop_up.title);
+    EXPECT_TRUE(pop_up.clicked);
+    EXPECT_TRUE(pop_up.menu) << stopped.output;
+    const ZQP_Bitmap menu = zentrac_bitmap_of(pop_up.png);
+    ASSERT_EQ(pop_up.centres.size(), pop_up.items.size());
+    for (size_t i = 0; i < pop_up.items.size(); ++i) {
+      SCOPED_TRACE(pop_up.items[i]);
+      const size_t comma = pop_up.centres[i].find(',');
+      ASSERT_NE(comma, std::string::npos) << "not drawn";
+      const int x = std::atoi(pop_up.centres[i].c_str()), y = std::atoi(pop_up.centres[i].c_str() + comma + 1);
+      EXPECT_GT(zentrac_dark_pixels(menu, x - 10, y - 6, 20, 12), 3);
+    }
+  }
   EXPECT_TRUE(stopped.clean()) << stopped.output;
 }
 

@@ -752,6 +752,7 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   Screen_Point palette_cells[4], status_titles[3];
   Web_Reply download;
   bool export_offered = false;
+  std::string export_menu_png, export_window, export_page, menu_after_choice;
   size_t idle_bytes = 0, idle_answered = 0, idle_nonempty = 0, books_while_running = 0;
   int status = -1;
   const uint16_t base_port = zentrac_free_base_port();
@@ -878,27 +879,59 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     // ---- Save: the step goes here once the book opened from the account
     // folder is saved back to it.
 
-    // ---- Export as SVG from the status bar's export choices, then fetch
-    // the export page's download link.
+    // ---- Export as SVG through the status bar's Export pop-up and its
+    // "Export SVG" item; the export page's download link is then fetched.
     click(browser, on_screen(browser, 590, 760));  // nothing selected: the whole page
     browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length == 0", 10);
+    const std::string token = browser.evaluate("decodeURIComponent(dru_token)");
     {
+      const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
+      // The window the page opens for the export page, noted as it opens.
+      browser.evaluate("(function() { var open = window.open; window.open = function() {"
+                       "  var w = open.apply(window, arguments); window.zqs_opened = w ? w : 'refused'; return w; }; })(); 'hooked'");
+      browser.wait_for(settled, 20);
       const Screen_Point exporter = title_on_screen(browser, "Export");
       if (exporter.found()) click(browser, exporter);
-      browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
-                       "  return e.textContent.indexOf('Export SVG') == 0; })", 10);
+      const std::string item = "Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+                               "  return e.textContent.trim() == 'Export SVG\\u2026'; })[0]";
+      browser.wait_for(item + " !== undefined", 20);
+      export_menu_png = screenshot(browser);
       const Screen_Point choice = screen_point(browser.evaluate(
-          "(function() { var t = Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
-          "  return e.textContent.indexOf('Export SVG') == 0; })[0]; if (!t) return '';"
+          "(function() { var t = " + item + "; if (!t) return '';"
           "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
       export_offered = choice.found();
-      if (choice.found()) click(browser, choice);
-      browser.wait_for("window.zqs_sent && window.zqs_sent.length > 0", 20);
+      if (choice.found()) {
+        browser.wait_for(settled, 20);
+        click(browser, choice);
+      }
+      // The export page, in the window the page opened (or in the page
+      // itself when the browser refused one).
+      browser.wait_for("window.zqs_opened !== undefined", 20);
+      export_window = browser.evaluate("window.zqs_opened === 'refused' ? 'refused' : 'opened'");
+      browser.wait_for("(function() { var w = window.zqs_opened; var d = w && w !== 'refused' ? w.document : document;"
+                       "  return d.body !== null && d.body.innerHTML.indexOf('Download</a>') >= 0; })()",
+                       20);
+      export_page = page_text(browser, "(function() { var w = window.zqs_opened;"
+                                       "  var d = w && w !== 'refused' ? w.document : document; return d.documentElement.outerHTML; })()");
       export_seen = requests_seen(browser);
-      const std::string token = browser.evaluate("decodeURIComponent(dru_token)");
-      download = web_fetch(base + "/zentrac.dru?dru_version=1&image_maker=web&token=" +
-                               token.substr(1, token.size() - 2) + "&operation=string&image_output_type=1004",
-                           nullptr);
+      // The page's own download link, as the export page writes it.
+      const size_t href = export_page.find("<a href=\"/zentrac.dru?");
+      const std::string link =
+          href == std::string::npos ? "" : export_page.substr(href + 9, export_page.find('"', href + 9) - href - 9);
+      std::string unescaped = link;
+      for (size_t at; (at = unescaped.find("&amp;")) != std::string::npos;) unescaped.replace(at, 5, "&");
+      if (!unescaped.empty()) download = web_fetch(base + unescaped, nullptr);
+      // The menu closed with the choice: once the user is back on the
+      // page, its next update takes the menu away.
+      browser.call("Page.bringToFront", "{}");
+      const std::string menu_shown = "Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
+                                     "  return /^HKF_Menu_Selector_Items/.test(s.id); })";
+      browser.wait_for("!" + menu_shown, 20);
+      menu_after_choice = browser.evaluate(
+          "Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
+          "  return /^HKF_Menu_Selector_Items/.test(s.id); })");
+    }
+    {
       // ---- 100 pointer moves over the unchanged page (after one that
       // brings the pointer there).
       for (int i = -1; i < 100; ++i) {
@@ -961,19 +994,18 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   EXPECT_TRUE(alert_answered);
   EXPECT_EQ(circle_after, "\"\"");
   EXPECT_EQ(markers_after_delete, "0");
-  // The export page's link answers the SVG of the edited page (no circle).
-  // The choice comes from the status bar's export pop-up; until that
-  // pop-up shows in the page, nothing is exported and the link answers
-  // the empty reply.
-  if (export_offered) {
-    EXPECT_EQ(download.status, 200) << export_seen;
-    EXPECT_NE(download.body.find("<svg"), std::string::npos) << download.body.substr(0, 300);
-    EXPECT_EQ(download.body.find("#ffc71a"), std::string::npos);
-  } else {
-    printf("export: the status bar's export choices are not in the page; the download link answered %ld\n",
-           download.status);
-    EXPECT_EQ(download.status, 204);
-  }
+  // The Export pop-up offered "Export SVG" in its menu; the choice closed
+  // the menu, the page showed the export page (in a window of its own, or
+  // in its own window when the browser refused one), and the page's
+  // download link answers the SVG of the edited page (no circle).
+  EXPECT_TRUE(export_offered) << export_seen;
+  EXPECT_EQ(menu_after_choice, "false");
+  printf("export page shown in %s window\n", export_window == "\"refused\"" ? "the main page's" : "a new");
+  EXPECT_NE(export_page.find("Exported SVG Representation From "), std::string::npos) << export_page.substr(0, 600);
+  EXPECT_EQ(download.status, 200) << export_seen << " " << export_page.substr(0, 1200);
+  EXPECT_NE(download.body.find("<svg"), std::string::npos) << download.body.substr(0, 300);
+  EXPECT_NE(download.body.find("</svg>"), std::string::npos);
+  EXPECT_EQ(download.body.find("#ffc71a"), std::string::npos);
   // The idle moves get the empty reply.
   printf("100 idle moves: %zu answered, %zu bytes sent, %zu not empty\n", idle_answered, idle_bytes, idle_nonempty);
   EXPECT_EQ(idle_answered, 100u);
@@ -999,6 +1031,8 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     zentrac_keep(main_png, fs::path(folder) / "session_main.png");
     zentrac_keep(selection_png, fs::path(folder) / "session_selection.png");
     zentrac_keep(alert_png, fs::path(folder) / "session_alert.png");
+    zentrac_keep(export_menu_png, fs::path(folder) / "session_export_menu.png");
+    zentrac_keep(export_page, fs::path(folder) / "session_export_page.html");
     zentrac_keep(page_after_delete, fs::path(folder) / "session_after_delete.html");
     zentrac_keep(page_at_end, fs::path(folder) / "session_end.html");
     zentrac_keep(output, fs::path(folder) / "session_run.txt");

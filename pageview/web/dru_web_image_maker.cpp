@@ -753,6 +753,11 @@ uint8_t DRU_Web_Image_Maker::DRU_apply_pending_action(ZQ_Root *) {
       return 0;
     }
     case DRU_PENDING_EXPORT_PAGE:
+      // The export page answers in place of the body update: what the
+      // export choice changed in the window (its menu closed) goes out
+      // with the next poll.
+      if (auto *document = dynamic_cast<KOT_Document *>(current_document))
+        session->DRU_stamp_document_page_update(document->get_KOTN_serial_number(), 0, 1);
       page_kind = DRU_PAGE_EXPORT;
       if (request) request->set_DRU_image_output_type(DRU_OUTPUT_TEXT);
       return 1;

@@ -249,7 +249,11 @@ uint8_t KOT_Selector_Presenter::KOT_make_container_for_kind(uint32_t kind) {
   if (!container) {
     if (background_view && content_view) background_view->KOI_update_to_frame(content_view->get_KOI_frame());
     if (facility_kind() == 2) {
-      container = (new KOT_Selector_Inspector_Subview)->KOT_init_with_owner_size(this, size.x, size.y);
+      auto *view = (new KOT_Selector_Inspector_Subview)->KOT_init_with_owner_size(this, size.x, size.y);
+      // Takes presses by the current style, as the in-window view does: a
+      // browser's press on the panel's views reaches them.
+      view->KOT_set_presentation_kind(style_index);
+      container = view;
       container_kind = KOT_PRESENTATION_IN_WINDOW;
     } else if (kind == KOT_PRESENTATION_IN_WINDOW) {
       auto *view = (new KOT_Selector_Inspector_View)->KOT_init_with_owner_size(this, size.x, size.y);
