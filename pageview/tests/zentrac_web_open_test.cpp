@@ -45,7 +45,7 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
                                            "P",    "?",    "G",     "S",      "Go to", "Books", "Insp"};
   bool logged_in = false, clicked = false, menu = false;
   std::vector<std::string> centres;
-  std::string bar_png, menu_png;
+  std::string bar_png, menu_png, insp_at_1280, insp_at_1000;
   if (const uint16_t port = zentrac_wait_serving(pid, log)) {
     Zentrac_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -62,6 +62,17 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     for (const std::string &title : titles) centres.push_back(zentrac_text_centre(browser, title));
     bar_png = browser.screenshot();
     keep_screenshot(bar_png, "status_bar");
+    // The right group of the strip keeps to the window's right edge: at
+    // this width, and after the window narrows to 1000.
+    insp_at_1280 = zentrac_text_centre(browser, "Insp");
+    browser.call("Emulation.setDeviceMetricsOverride",
+                 "{\"width\":1000,\"height\":900,\"deviceScaleFactor\":1,\"mobile\":false}");
+    browser.wait_for("(function() { var r = Array.prototype.filter.call(document.querySelectorAll('svg text'),"
+                     "  function(e) { return e.textContent.trim() == 'Insp'; })[0];"
+                     "  return r && r.getBoundingClientRect().right <= 1000 && r.getBoundingClientRect().left > 880; })()",
+                     30);
+    insp_at_1000 = zentrac_text_centre(browser, "Insp");
+    keep_screenshot(browser.screenshot(), "status_bar_1000");
     // A press on the shortcuts pop-up's title opens its menu: the menu
     // panel's views join the page.
     clicked = zentrac_click_text(browser, "Go to");
@@ -84,6 +95,15 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     const int x = std::atoi(centres[i].c_str()), y = std::atoi(centres[i].c_str() + comma + 1);
     EXPECT_GT(y, 900 - 35) << "not in the status bar";
     EXPECT_GT(zentrac_dark_pixels(bar, x - 8, y - 6, 16, 12), 3);
+  }
+  // The inspector stepper's title lies near the window's right edge at
+  // either width.
+  for (const auto &[centre, width] : {std::pair{insp_at_1280, 1280}, std::pair{insp_at_1000, 1000}}) {
+    SCOPED_TRACE(width);
+    const int x = std::atoi(centre.c_str());
+    EXPECT_FALSE(centre.empty());
+    EXPECT_LT(x, width);
+    EXPECT_GT(x, width - 60);
   }
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(menu) << stopped.output;
