@@ -503,7 +503,7 @@ TEST(InspectorBackground, WithoutTemplateItReportsAndStillLaysOut) {
   s.background->HK_layout_background_in({{0, 0}, {100, 60}});
   auto *source = static_cast<HK_Path_Source *>(s.path->source_part);
   ASSERT_NE(source->get_HK_path_codes(), nullptr);
-  EXPECT_EQ(source->get_HK_path_codes()->length, 6u);
+  EXPECT_EQ(source->get_HK_path_codes()->length, 10u);  // move, four edges with their corners, close
 }
 
 TEST(InspectorBackground, KindsColourAndShapeTheOutline) {
@@ -521,7 +521,7 @@ TEST(InspectorBackground, KindsColourAndShapeTheOutline) {
     s.background->set_KOT_current_edge(edge);
     s.background->HK_layout_background_in({{0, 0}, {100, 60}});
     auto *codes = static_cast<HK_Path_Source *>(s.path->source_part)->get_HK_path_codes();
-    EXPECT_EQ(codes->length, 6u) << edge;
+    EXPECT_EQ(codes->length, 10u) << edge;  // no arrow: move, four edges with their corners, close
   }
   // Kind 3: an unstroked outline with a 10-point arrow and radius 5.
   s.background->KOT_load_background_for_kind_name(nullptr, 3, nullptr);
