@@ -363,6 +363,16 @@ TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindowAndFollo
     // (the message is a label of the kit, its text written in a block.)
     for (const char *text : {">Really Delete?<", ">\nDelete selected graphic? (Use the Graphic View &gt; Tools", ">Delete<"})
       EXPECT_NE(asked.find(text), std::string::npos) << text << "\n" << asked.substr(0, 600);
+    // Where a window's alert sits: centred across the window's content,
+    // near its top edge (y grows upwards).
+    if (auto *shown = dynamic_cast<KOI_View *>(alert->get_KOT_panel_view())) {
+      KOT_Rectangle at = shown->get_KOI_bounds();
+      shown->KOI_convert_rectangle_to_view(&at, page.content);
+      const KOT_Rectangle content = page.content->get_KOI_bounds();
+      EXPECT_NEAR((at.minimum.x + at.maximum.x) / 2, (content.minimum.x + content.maximum.x) / 2, 20);
+      EXPECT_GT(at.maximum.y, content.maximum.y - 80);
+      EXPECT_LE(at.maximum.y, content.maximum.y);
+    }
     // A click on the button answers it.
     ZQ_Root *button = std::string(answer.button) == "Delete" ? alert->first_button : alert->second_button;
     auto *control = dynamic_cast<HK_Public_Graphic_Interface *>(button);
