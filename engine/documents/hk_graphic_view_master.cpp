@@ -9,6 +9,8 @@
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_page_view_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
+#include "engine/pagewriter/hk_web_representation_device.h"
+#include "engine/render/hk_pdf_device.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_layer_draw_interface.h"
@@ -16,10 +18,15 @@
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_color.h"
 #include "engine/render/hk_page_point_mapping.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/tables/kof_name_table.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -94,6 +101,24 @@ HK_Graphic_View_Master *HK_Graphic_View_Master::KOF_init() {
 ZQ_Root *HK_Graphic_View_Master::get_HK_root_mapping() const {
   auto *display = dynamic_cast<HK_Display_Layer *>(display_layer);
   return display ? display->get_HK_display_mapping() : nullptr;
+}
+
+ZQ_Root *HK_Graphic_View_Master::KOT_object_with_registration_name(KOF_String *name) {
+  KOF_String *own = HK_served_page_controller_name(get_KOT_page_layer());
+  if (!name || !own || name->length != own->length) return nullptr;
+  return std::memcmp(name->characters, own->characters, own->length) == 0 ? this : nullptr;
+}
+
+ZQ_Root *HK_Graphic_View_Master::KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name,
+                                                                             uint32_t enter_type) {
+  if (!text) return nullptr;
+  auto *adapter = dynamic_cast<HK_Adapter_View_Protocol *>(HK_served_page_adapter_named(get_KOT_page_layer(), name));
+  auto *field = adapter ? dynamic_cast<KOI_Text_Field *>(adapter->get_HK_adapter_value()) : nullptr;
+  if (!field) return nullptr;
+  // Asked by the browser front's session, which delivers its events to the
+  // window's views itself: the field takes the text in the same way.
+  field->KOI_update_to_widestring_value_enter_type(text, enter_type);
+  return field;
 }
 
 void HK_Graphic_View_Master::wire_root_layer() {

@@ -10,6 +10,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 
 class HK_Display_Layer;
+class KOF_String;
 class KOF_Widestring;
 class KOT_Color_Value;
 
@@ -40,6 +41,19 @@ class HK_Graphic_View_Master : public KOT_View_Master {
   KOF_Widestring *get_HK_frame_name() const { return frame_name; }
   // The display layer's root coordinate mapping (nil without one).
   ZQ_Root *get_HK_root_mapping() const;
+
+  // The page is the controller of the text fields its adapter graphics
+  // show: it answers itself for the controller name a served page gives
+  // them (HK_served_page_controller_name: its page layer's registration
+  // name, else its host view's), else nil.
+  ZQ_Root *KOT_object_with_registration_name(KOF_String *name);
+  // Text typed into the field of the page's adapter graphic registered or
+  // served under the name (HK_served_page_adapter_named): the field takes
+  // it by the enter type as a browser's entry
+  // (KOI_update_to_widestring_value_enter_type, on the session's thread,
+  // which delivers the browser's events to the window's views) and is
+  // answered; nil when the page shows no such field.
+  ZQ_Root *KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name, uint32_t enter_type);
 
  private:
   // The root layer's draw part takes the display mapping; bounds cache 0.

@@ -11,6 +11,8 @@
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/pagewriter/internal/hk_svg_cursor.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -588,11 +590,58 @@ void HK_Web_Representation_Device::HK_paint_for_hit_test(ZQ_Root *object) {
     block.controller_name = xhtml_name(edit->get_KOT_controller_name());
     block.registration_name = xhtml_name(edit->get_KOT_registration_name());
   }
+  // A field no registry named: its page is its controller, its place in
+  // the page's adapter list its name.
+  ZQ_Ref<KOF_String> served;
+  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+  KOF_Object_Array *adapters = page ? page->get_KOT_adapter_graphics() : nullptr;
+  if (!block.controller_name && adapters)
+    if (KOF_String *controller = HK_served_page_controller_name(page))
+      for (uint32_t i = 0; i < adapters->length; ++i) {
+        if (adapters->elements[i] != graphic) continue;
+        served.reset(KOF_new_string(HK_SERVED_FIELD_PREFIX + std::to_string(i)));
+        block.controller_name = controller;
+        block.registration_name = served.get();
+        break;
+      }
   if (KOT_Graphic_Bounds_Part *bounds = graphic->get_KOT_bounds_part())
     block.box = bounds->get_KOT_reference_rectangle();
   // A scroll text view is written as its block, wrapped: interface views
   // draw through the kit's drawing devices, which this writer is not.
   Xhtml_Block_Writer(this, view, block).write();
+}
+
+KOF_String *HK_served_page_controller_name(KOT_Page_Layer *page) {
+  if (!page) return nullptr;
+  if (KOF_String *name = xhtml_name(page->get_KOT_registration_name())) return name;
+  auto *host = dynamic_cast<KOI_View *>(page->get_KOT_host_view());
+  return host ? xhtml_name(host->KOI_registration_name()) : nullptr;
+}
+
+ZQ_Root *HK_served_page_adapter_named(KOT_Page_Layer *page, KOF_String *name) {
+  KOF_Object_Array *adapters = page ? page->get_KOT_adapter_graphics() : nullptr;
+  if (!adapters || !name || !name->length) return nullptr;
+  const std::string wanted = KOF_text(name);
+  for (uint32_t i = 0; i < adapters->length; ++i) {
+    auto *graphic = dynamic_cast<KOT_Graphic_Master *>(adapters->elements[i]);
+    KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
+    if (edit && edit->get_KOT_registration_name() && KOF_text(edit->get_KOT_registration_name()) == wanted)
+      return graphic;
+  }
+  // A served name: the prefix and a place in the list, digits only.
+  const std::string prefix = HK_SERVED_FIELD_PREFIX;
+  if (wanted.size() <= prefix.size() || wanted.size() > prefix.size() + 9 || wanted.compare(0, prefix.size(), prefix) != 0)
+    return nullptr;
+  uint32_t place = 0;
+  for (size_t i = prefix.size(); i < wanted.size(); ++i) {
+    if (wanted[i] < '0' || wanted[i] > '9') return nullptr;
+    place = place * 10 + uint32_t(wanted[i] - '0');
+  }
+  auto *graphic = place < adapters->length ? dynamic_cast<KOT_Graphic_Master *>(adapters->elements[place]) : nullptr;
+  // A graphic a registry named answers to its own name only.
+  KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
+  if (edit && edit->get_KOT_controller_name() && edit->get_KOT_controller_name()->length) return nullptr;
+  return graphic;
 }
 
 extern "C" void HK_xhtml_views_class_setup(int32_t phase) {

@@ -12,6 +12,23 @@ class KOF_Bytes;
 struct ZQP_Image;
 class KOF_Unsigned_Array;
 
+class KOF_String;
+class KOT_Page_Layer;
+
+// The names a served page's form gives the field of an adapter graphic that
+// no registry connected (a field a user placed on a page): its page as the
+// controller (the page layer's registration name, else its host view's;
+// a document window's page is "main") and, as the registration name, the
+// prefix and the graphic's place in the page's adapter list. The page's
+// view master takes the text typed into such a field.
+inline constexpr const char *HK_SERVED_FIELD_PREFIX = "adapter_";
+// The page's controller name (nil when neither has a name); not retained.
+KOF_String *HK_served_page_controller_name(KOT_Page_Layer *page);
+// The adapter graphic of the page registered or served under the name
+// (nil when none): a graphic whose edit part carries the name, else the
+// one at the place the served name gives.
+ZQ_Root *HK_served_page_adapter_named(KOT_Page_Layer *page, KOF_String *name);
+
 typedef char *(*HK_Float_Text_Writer)(char *destination, uint32_t parameter, float value);
 typedef char *(*HK_Double_Text_Writer)(char *destination, uint32_t parameter, double value);
 
@@ -245,7 +262,8 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   virtual void KOT_draw_native_view(ZQ_Root *view);
   // The view an adapter graphic hosts, sized by the reference box of the
   // graphic's bounds part, always wrapped, with the graphic's controller
-  // and registration names in its form and mouse hooks on its text.
+  // and registration names in its form (the served names of its page when
+  // no registry named it) and mouse hooks on its text.
   virtual void HK_paint_for_hit_test(ZQ_Root *graphic);
   // The kind of a view class in the xhtml view table (0 text field,
   // 1 secure text field, 2 label, 3 text view, 4 scroll text view, 5 web

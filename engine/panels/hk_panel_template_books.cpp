@@ -24,6 +24,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
@@ -43,7 +44,7 @@ namespace {
 // colour map is a point map kept with a colour point map as its public
 // object: bound in a panel, it paints the spectrum and picks from it.
 enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell,
-                             k_shape_color_map, k_shape_text_field, k_shape_bezel };
+                             k_shape_color_map, k_shape_text_field, k_shape_bezel, k_shape_text_label };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -53,6 +54,7 @@ struct Panel_Graphic {
   double x0, y0, x1, y1;
   const char *program = nullptr;  // animated when given
   const char *title = nullptr;    // a label of this text is laid over the graphic
+  bool keeps_right = false;       // keeps its distance to the page's right edge when the page widens
 };
 
 // The menu's item button: its page's controller (the menu panel) fills
@@ -78,12 +80,14 @@ struct Panel_Book {
 const Panel_Graphic k_background[] = {{"background_graphic", k_shape_path, 0, 0, 200, 100}};
 
 // The alert: title and message above, the indicator at the left, three
-// buttons along the bottom (button 1, the default, at the right).
+// buttons along the bottom (button 1, the default, at the right). The
+// message is the kit's label, whose lines wrap at its width: a message of
+// several lines shows whole.
 const Panel_Graphic k_alert[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 280, 120},
     {"indicator_graphic", k_shape_rectangle, 10, 70, 42, 102},
     {"title_label", k_shape_label, 52, 90, 270, 110},
-    {"message_label", k_shape_label, 52, 42, 270, 86},
+    {"message_label", k_shape_text_label, 52, 38, 270, 88},
     {"alert_3_button", k_shape_rectangle, 10, 8, 90, 32, nullptr, " "},
     {"alert_2_button", k_shape_rectangle, 100, 8, 180, 32, nullptr, " "},
     {"alert_1_button", k_shape_rectangle, 190, 8, 270, 32, nullptr, " "},
@@ -94,7 +98,7 @@ const Panel_Graphic k_alert_busy[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 280, 120},
     {"indicator_graphic", k_shape_rectangle, 10, 62, 42, 102},
     {"title_label", k_shape_label, 52, 90, 270, 110},
-    {"message_label", k_shape_label, 52, 42, 270, 86},
+    {"message_label", k_shape_text_label, 52, 38, 270, 88},
     {"alert_3_button", k_shape_rectangle, 10, 8, 90, 32, nullptr, " "},
     {"alert_2_button", k_shape_rectangle, 100, 8, 180, 32, nullptr, " "},
     {"alert_1_button", k_shape_rectangle, 190, 8, 270, 32, nullptr, " "},
@@ -347,23 +351,25 @@ const Panel_Graphic k_number_formatter[] = {
 // The document status bar, one strip per layout: from the left the page
 // stepper, magnification, tools, export and navigator stepper; from the
 // right the inspector stepper, tabs, shortcuts, snap and grid; the
-// crosshair, palette and manual buttons between the groups.
-#define HK_STATUS_BAR_CONTROLS(W)                                                                 \
-  {"page_index_stepper", k_shape_rectangle, 4, 5, 84, 30, nullptr, "Page"},                         \
-      {"magnification_pub", k_shape_rectangle, 88, 5, 148, 30, nullptr, "100%"},                    \
-      {"tools_pub", k_shape_rectangle, 152, 5, 202, 30, nullptr, "Tools"},                          \
-      {"export_pub", k_shape_rectangle, 206, 5, 256, 30, nullptr, "Export"},                        \
-      {"navigator_stepper", k_shape_rectangle, 260, 5, 300, 30, nullptr, "Nav"},                    \
-      {"crosshair_type_1_button", k_shape_rectangle, 304, 5, 329, 30, nullptr, "+"},                \
-      {"crosshair_type_2_button", k_shape_rectangle, 331, 5, 356, 30, nullptr, "#"},                \
-      {"crosshair_type_3_button", k_shape_rectangle, 358, 5, 383, 30, nullptr, "x"},                \
-      {"is_palette_button", k_shape_rectangle, 387, 5, 412, 30, nullptr, "P"},                      \
-      {"show_manual_button", k_shape_rectangle, 416, 5, 441, 30, nullptr, "?"},                     \
-      {"inspector_stepper", k_shape_rectangle, (W) - 44, 5, (W) - 4, 30, nullptr, "Insp"},          \
-      {"tabs_pub", k_shape_rectangle, (W) - 94, 5, (W) - 48, 30, nullptr, "Books"},                 \
-      {"inspector_shortcuts_pub", k_shape_rectangle, (W) - 154, 5, (W) - 98, 30, nullptr, "Go to"}, \
-      {"snap_to_grid_button", k_shape_rectangle, (W) - 183, 5, (W) - 158, 30, nullptr, "S"},        \
-      {"display_grid_button", k_shape_rectangle, (W) - 212, 5, (W) - 187, 30, nullptr, "G"}
+// crosshair, palette and manual buttons between the groups. The right
+// group keeps its distance to the right edge: the bar's view tracks the
+// window's width, and its page's graphics are resized with it.
+#define HK_STATUS_BAR_CONTROLS(W)                                                                       \
+  {"page_index_stepper", k_shape_rectangle, 4, 5, 84, 30, nullptr, "Page"},                               \
+      {"magnification_pub", k_shape_rectangle, 88, 5, 148, 30, nullptr, "100%"},                          \
+      {"tools_pub", k_shape_rectangle, 152, 5, 202, 30, nullptr, "Tools"},                                \
+      {"export_pub", k_shape_rectangle, 206, 5, 256, 30, nullptr, "Export"},                              \
+      {"navigator_stepper", k_shape_rectangle, 260, 5, 300, 30, nullptr, "Nav"},                          \
+      {"crosshair_type_1_button", k_shape_rectangle, 304, 5, 329, 30, nullptr, "+"},                      \
+      {"crosshair_type_2_button", k_shape_rectangle, 331, 5, 356, 30, nullptr, "#"},                      \
+      {"crosshair_type_3_button", k_shape_rectangle, 358, 5, 383, 30, nullptr, "x"},                      \
+      {"is_palette_button", k_shape_rectangle, 387, 5, 412, 30, nullptr, "P"},                            \
+      {"show_manual_button", k_shape_rectangle, 416, 5, 441, 30, nullptr, "?"},                           \
+      {"inspector_stepper", k_shape_rectangle, (W) - 44, 5, (W) - 4, 30, nullptr, "Insp", true},          \
+      {"tabs_pub", k_shape_rectangle, (W) - 94, 5, (W) - 48, 30, nullptr, "Books", true},                 \
+      {"inspector_shortcuts_pub", k_shape_rectangle, (W) - 154, 5, (W) - 98, 30, nullptr, "Go to", true}, \
+      {"snap_to_grid_button", k_shape_rectangle, (W) - 183, 5, (W) - 158, 30, nullptr, "S", true},        \
+      {"display_grid_button", k_shape_rectangle, (W) - 212, 5, (W) - 187, 30, nullptr, "G", true}
 
 const Panel_Graphic k_status_bar_desktop[] = {HK_STATUS_BAR_CONTROLS(800)};
 const Panel_Graphic k_status_bar_tablet[] = {HK_STATUS_BAR_CONTROLS(700)};
@@ -602,7 +608,8 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
     case k_shape_image: return HK_Image::HK_class_information();
     case k_shape_cell: return HK_Group::HK_class_information();
     case k_shape_color_map: return HK_Point_Map::HK_class_information();
-    case k_shape_text_field: return HK_Adapter_Graphic::HK_class_information();
+    case k_shape_text_field:
+    case k_shape_text_label: return HK_Adapter_Graphic::HK_class_information();
     case k_shape_bezel: return HK_Polygon::HK_class_information();
     default: return HK_Rectangle::HK_class_information();
   }
@@ -620,14 +627,15 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
   else if (information)
     graphic = information->HK_new_graphic_with_parent(parent);
   if (!graphic || !graphic->source_part) return nullptr;
-  // A text field is an adapter showing the interface kit's text field.
-  if (entry.shape == k_shape_text_field) {
+  // A text field is an adapter showing the interface kit's text field; a
+  // text label one showing its label, whose lines wrap at its width.
+  if (entry.shape == k_shape_text_field || entry.shape == k_shape_text_label) {
     auto *adapter = dynamic_cast<HK_Adapter_Source *>(graphic->source_part);
     if (!adapter) {
       graphic->KOF_release();
       return nullptr;
     }
-    ZQ_Ref<KOF_String> view_class(KOF_new_string("KOI_Text_Field"));
+    ZQ_Ref<KOF_String> view_class(KOF_new_string(entry.shape == k_shape_text_field ? "KOI_Text_Field" : "KOI_Label"));
     adapter->set_HK_view_class_name(view_class.get());
     adapter->set_HK_view_mode(HK_ADAPTER_NAMED_CLASS);
   }
@@ -648,6 +656,8 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
     graphic->source_part->HK_set_frame({{entry.x0 + dx, entry.y0 + dy}, {entry.x1 + dx, entry.y1 + dy}});
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
   }
+  // Its left margin takes up a widening of the page.
+  if (entry.keeps_right && graphic->container_part) graphic->container_part->set_KOT_flexible_min_x_margin(1);
   ZQ_Ref<KOF_String> name(KOF_new_string(entry.name));
   if (KOT_Graphic_Edit *edit = graphic->get_KOT_edit_part()) edit->KOT_set_registration_name_controller_name(name.get(), nullptr);
   // The name the book keeps (the binder registers the graphic by it).
@@ -725,7 +735,8 @@ uint8_t panel_books_fill_label(KOT_Graphic_Master *label, const Panel_Graphic &e
 // one named and the one a press hits).
 uint8_t panel_books_add_title(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
   const std::string name = std::string(entry.name) + "_title";
-  const Panel_Graphic title{name.c_str(), k_shape_label, entry.x0 + 3, entry.y0 + 5, entry.x1 - 3, entry.y1 - 5};
+  const Panel_Graphic title{name.c_str(), k_shape_label, entry.x0 + 3, entry.y0 + 5, entry.x1 - 3, entry.y1 - 5,
+                            nullptr, nullptr, entry.keeps_right};
   KOT_Graphic_Master *label = panel_books_make(title, layer, 0, 0);
   if (!panel_books_fill_label(label, title, entry.title)) {
     if (label) label->KOF_release();

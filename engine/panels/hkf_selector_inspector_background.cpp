@@ -106,23 +106,31 @@ extern "C" void HK_make_outline_path(KOF_Double_Array *values, KOF_Unsigned_Arra
     }
     for (int i = 0; i < 3; ++i) outline_code(codes, HK_PATH_LINE);
   };
-  auto corner = [&](double x, double y, double towards_x, double towards_y) {
+  // A rounded corner at (x, y), reached along the direction (in_x, in_y)
+  // and left along (out_x, out_y): the edge runs on to where the arc
+  // begins, r before the corner, and the arc (counter-clockwise, its
+  // tangent point the corner) ends r along the next edge. Every writer
+  // then draws the same corner: those that take the arc's end as where
+  // it ends and those that take it as the direction of the next edge.
+  auto corner = [&](double x, double y, double in_x, double in_y, double out_x, double out_y) {
+    outline_point(values, x - in_x * r, y - in_y * r);
+    outline_code(codes, HK_PATH_LINE);
     outline_point(values, x, y);
-    outline_point(values, towards_x, towards_y);
+    outline_point(values, x + out_x * r, y + out_y * r);
     values->KOF_double_array_append_element(r);
-    outline_code(codes, HK_PATH_ARC_TO);
+    outline_code(codes, HK_PATH_ARC_TO_VARIANT);
   };
   // Counter-clockwise (y grows upwards) from the bottom edge.
   outline_point(values, x0 + r, y0);
   outline_code(codes, HK_PATH_MOVE);
   arrow_on(KOT_EDGE_BELOW);
-  corner(x1, y0, x1, y1);
+  corner(x1, y0, 1, 0, 0, 1);
   arrow_on(KOT_EDGE_RIGHT);
-  corner(x1, y1, x0, y1);
+  corner(x1, y1, 0, 1, -1, 0);
   arrow_on(KOT_EDGE_ABOVE);
-  corner(x0, y1, x0, y0);
+  corner(x0, y1, -1, 0, 0, -1);
   arrow_on(KOT_EDGE_LEFT);
-  corner(x0, y0, x1, y0);
+  corner(x0, y0, 0, -1, 1, 0);
   outline_code(codes, HK_PATH_CLOSE);
 }
 

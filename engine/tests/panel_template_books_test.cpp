@@ -20,6 +20,7 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
+#include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
@@ -184,8 +185,13 @@ TEST(PanelTemplateBooks, TheAlertsBindTheirNamedGraphicsAndGetTheirBackground) {
     EXPECT_NE(alert->get_KOT_panel_view(), nullptr) << variant;
     // The decoded graphics had their public objects before the binding.
     EXPECT_TRUE(is_public_graphic(alert->title_label)) << variant;
-    EXPECT_TRUE(is_public_graphic(alert->message_label)) << variant;
     EXPECT_TRUE(is_public_graphic(alert->indicator_graphic)) << variant;
+    // The message is the kit's label, wrapped at its width into as many
+    // lines as it needs.
+    auto *message = dynamic_cast<KOI_Label *>(alert->message_label);
+    ASSERT_NE(message, nullptr) << variant;
+    EXPECT_EQ(message->get_KOI_number_of_lines(), 0u) << variant;
+    EXPECT_NE(message->get_KOI_line_break_type(), 0u) << variant;
     for (ZQ_Root *button : {alert->first_button, alert->second_button, alert->third_button}) {
       ASSERT_TRUE(is_public_graphic(button)) << variant;
       // A named button with an action: the binder gave it a behaviour.

@@ -420,16 +420,28 @@ TEST(OutlinePath, ArrowsOffOrUndefinedEdgeGiveARoundedRectangleOnHalfPoints) {
   Outline o;
   for (uint32_t edge : {0u, 1u, 2u, 3u, 4u, 7u}) {
     o.make(0, edge, 10);
-    EXPECT_EQ(o.codes->length, 6u) << edge;
-    EXPECT_EQ(o.count(HK_PATH_ARC_TO), 4u);
-    EXPECT_EQ(o.count(HK_PATH_LINE), 0u);
+    // Each corner: the edge up to the arc, the arc (counter-clockwise).
+    EXPECT_EQ(o.codes->length, 10u) << edge;
+    EXPECT_EQ(o.count(HK_PATH_ARC_TO_VARIANT), 4u);
+    EXPECT_EQ(o.count(HK_PATH_LINE), 4u);
     const KOT_Rectangle r = o.reach();
     EXPECT_DOUBLE_EQ(r.minimum.x, 2.5);
     EXPECT_DOUBLE_EQ(r.maximum.x, 97.5);
     EXPECT_DOUBLE_EQ(r.maximum.y, 57.5);
   }
   o.make(1, 9, 10);
-  EXPECT_EQ(o.count(HK_PATH_LINE), 0u);
+  EXPECT_EQ(o.count(HK_PATH_LINE), 4u);
+  // An arc ends where the next edge begins, the corner its tangent point:
+  // the bottom right corner of the inset bounds (97.5, 2.5) with radius 5.
+  o.make(0, 0, 10);
+  const double *v = o.values->elements;
+  EXPECT_DOUBLE_EQ(v[2], 92.5);  // the bottom edge runs to the arc
+  EXPECT_DOUBLE_EQ(v[3], 2.5);
+  EXPECT_DOUBLE_EQ(v[4], 97.5);  // the tangent point: the corner
+  EXPECT_DOUBLE_EQ(v[5], 2.5);
+  EXPECT_DOUBLE_EQ(v[6], 97.5);  // the end: 5 up the right edge
+  EXPECT_DOUBLE_EQ(v[7], 7.5);
+  EXPECT_DOUBLE_EQ(v[8], 5);
 }
 
 TEST(OutlinePath, AnArrowOnEachEdgeReachesTheInsetBoundsAndFitsTheReservedRoom) {
@@ -439,7 +451,7 @@ TEST(OutlinePath, AnArrowOnEachEdgeReachesTheInsetBoundsAndFitsTheReservedRoom) 
                        Case{4, 2.5, 2.5, 97.5, 57.5}}) {
     Outline o;
     o.make(1, c.edge, 10);
-    EXPECT_EQ(o.count(HK_PATH_LINE), 3u) << c.edge;
+    EXPECT_EQ(o.count(HK_PATH_LINE), 7u) << c.edge;
     EXPECT_LE(o.codes->length, HK_OUTLINE_PATH_CODES);
     EXPECT_LE(o.values->length, HK_OUTLINE_PATH_VALUES);
     const KOT_Rectangle r = o.reach();
@@ -491,7 +503,7 @@ TEST(InspectorBackground, WithoutTemplateItReportsAndStillLaysOut) {
   s.background->HK_layout_background_in({{0, 0}, {100, 60}});
   auto *source = static_cast<HK_Path_Source *>(s.path->source_part);
   ASSERT_NE(source->get_HK_path_codes(), nullptr);
-  EXPECT_EQ(source->get_HK_path_codes()->length, 6u);
+  EXPECT_EQ(source->get_HK_path_codes()->length, 10u);  // move, four edges with their corners, close
 }
 
 TEST(InspectorBackground, KindsColourAndShapeTheOutline) {
@@ -509,7 +521,7 @@ TEST(InspectorBackground, KindsColourAndShapeTheOutline) {
     s.background->set_KOT_current_edge(edge);
     s.background->HK_layout_background_in({{0, 0}, {100, 60}});
     auto *codes = static_cast<HK_Path_Source *>(s.path->source_part)->get_HK_path_codes();
-    EXPECT_EQ(codes->length, 6u) << edge;
+    EXPECT_EQ(codes->length, 10u) << edge;  // no arrow: move, four edges with their corners, close
   }
   // Kind 3: an unstroked outline with a 10-point arrow and radius 5.
   s.background->KOT_load_background_for_kind_name(nullptr, 3, nullptr);

@@ -27,11 +27,12 @@
 
 namespace {
 
-// Takes the label out of the layer (it goes with it).
+// Takes the label out of the layer and gives up the reference the layer's
+// list held (the list does not release what is taken out of it).
 void report_page_remove_label(HK_Layer *root, KOT_Graphic_Master **label) {
-  if (*label && root) {
-    root->get_HK_graphic_list()->HK_remove_graphic(*label);
+  if (*label && root && root->get_HK_graphic_list()->HK_remove_graphic(*label)) {
     root->HK_rebuild_part_lists_recompute(1);
+    (*label)->KOF_release();
   }
   *label = nullptr;
 }

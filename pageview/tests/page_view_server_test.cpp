@@ -18,6 +18,8 @@
 #include "net/server/nev_server_client_record.h"
 #include "pageview/cache/dru_response_cache.h"
 #include "pageview/core/dru_error_image_maker.h"
+#include "engine/documents/hk_sample_book.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
 #include "pageview/server/dru_page_view_server.h"
@@ -42,6 +44,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace page_view_server_test {
 
@@ -310,6 +313,33 @@ TEST(ErrorReportPage, ANoteShowsUntilAnErrorReplacesItForTheRequest) {
   EXPECT_EQ(maker->get_DRU_reply_expiration(), 0u);
   ZQ_Ref<KOF_String> line(DRU_Error_Report_Page::DRU_new_request_line());
   EXPECT_EQ(KOF_text(line.get()).rfind("Please email ", 0), 0u);
+}
+
+// The report's lines are labels on the maker's view; drawn again (the
+// same maker, its view kept for the next request), the page takes the
+// lines it drew before off the view, and they go: the view's list gives up
+// its reference to them.
+TEST(ErrorReportPage, LinesTakenOffTheViewAreReleased) {
+  ASSERT_TRUE(HK_ensure_font_pool());
+  ZQ_Ref<DRU_Error_Image_Maker> maker(static_cast<DRU_Error_Image_Maker *>((new DRU_Error_Image_Maker)->KOF_init()));
+  DRU_Error_Report_Page *page = maker->get_DRU_error_page();
+  ASSERT_NE(page, nullptr);
+  // A page so narrow that the request line and the error take several lines.
+  maker->set_DRU_image_width_height(120, 300);
+  const std::u32string error = U"The key of a value is empty, so the request can not be read.";
+  page->DRU_report_error_length_level(reinterpret_cast<const uint32_t *>(error.data()), uint32_t(error.size()),
+                                      DRU_REPORT_ERROR);
+  maker->DRU_render();
+  ASSERT_NE(maker->get_DRU_view(), nullptr);
+  ASSERT_GT(page->DRU_more_label_count(), 0u);
+  std::vector<ZQ_Ref<KOT_Graphic_Master>> drawn;
+  for (uint32_t i = 0; i < page->DRU_more_label_count(); ++i)
+    drawn.push_back(ZQ_Ref<KOT_Graphic_Master>::retaining(page->DRU_more_label_at_index(i)));
+  for (const auto &line : drawn) EXPECT_EQ(line->get_KOF_retain_count(), 2u) << "the view's and the test's";
+  maker->DRU_render();
+  EXPECT_GT(page->DRU_more_label_count(), 0u);
+  for (const auto &line : drawn) EXPECT_EQ(line->get_KOF_retain_count(), 1u) << "only the test's";
+  maker->DRU_end_request();
 }
 
 // ---- A real server on a loopback port ----

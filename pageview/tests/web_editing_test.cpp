@@ -7,6 +7,10 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_adapter.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/panels/hk_engine_selector_panels.h"
@@ -356,8 +360,19 @@ TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindowAndFollo
         selectors->KOT_selector_of_class_variant(KOT_Alert_Selector::get_KOT_implementation_class(), 1));
     ASSERT_NE(alert, nullptr);
     ASSERT_TRUE(alert->get_KOT_is_presented());
-    for (const char *text : {">Really Delete?<", ">Delete selected graphic?", ">Delete<"})
+    // (the message is a label of the kit, its text written in a block.)
+    for (const char *text : {">Really Delete?<", ">\nDelete selected graphic? (Use the Graphic View &gt; Tools", ">Delete<"})
       EXPECT_NE(asked.find(text), std::string::npos) << text << "\n" << asked.substr(0, 600);
+    // Where a window's alert sits: centred across the window's content,
+    // near its top edge (y grows upwards).
+    if (auto *shown = dynamic_cast<KOI_View *>(alert->get_KOT_panel_view())) {
+      KOT_Rectangle at = shown->get_KOI_bounds();
+      shown->KOI_convert_rectangle_to_view(&at, page.content);
+      const KOT_Rectangle content = page.content->get_KOI_bounds();
+      EXPECT_NEAR((at.minimum.x + at.maximum.x) / 2, (content.minimum.x + content.maximum.x) / 2, 20);
+      EXPECT_GT(at.maximum.y, content.maximum.y - 80);
+      EXPECT_LE(at.maximum.y, content.maximum.y);
+    }
     // A click on the button answers it.
     ZQ_Root *button = std::string(answer.button) == "Delete" ? alert->first_button : alert->second_button;
     auto *control = dynamic_cast<HK_Public_Graphic_Interface *>(button);
@@ -454,6 +469,107 @@ TEST_F(Web_Editing, TextTypedIntoAServedPanelFieldReachesTheField) {
     EXPECT_EQ(field_text(field), entry.text);
     if (!panel->get_KOT_is_presented()) break;  // Return entered the data and closed the panel
   }
+}
+
+// A text field that a page's adapter graphic shows, which no registry
+// connected: the served page names it (its own registration, the page as
+// controller) and the page takes what is typed into it. The committed
+// text stays the field's and comes back in the page the answer draws.
+TEST_F(Web_Editing, TextCommittedInAServedPageFieldIsKeptAndDrawnBack) {
+  ASSERT_NE(session, nullptr) << console;
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  // The book: the sample book with a field under its curve, as a user
+  // places it (an adapter of the text field class), saved with the book.
+  const std::string path = root.path() + "/with_field.zqibook";
+  {
+    const std::string scratch = root.path() + "/sample.zqibook";
+    ZQ_Ref<KOF_String> sample(KOF_new_string(scratch));
+    ::testing::internal::CaptureStderr();
+    const uint8_t written = HK_write_sample_book(sample.get());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(written, 1);
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(scratch.c_str());
+    ZQ_Ref<HK_Graphic_Document> made_book(dynamic_cast<HK_Graphic_Document *>(
+        KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+    ASSERT_NE(made_book.get(), nullptr);
+    made_book->KOTN_show_page(1);
+    auto *master = dynamic_cast<KOT_View_Master *>(made_book->get_KOT_page_widget());
+    KOT_Page_Layer *book_page = master ? master->get_KOT_page_layer() : nullptr;
+    auto *layer = book_page ? dynamic_cast<KOT_Graphic_Master *>(book_page->get_KOT_active_layer()) : nullptr;
+    ASSERT_NE(layer, nullptr);
+    KOT_Graphic_Master *made = HK_Adapter_Graphic::HK_class_information()->HK_new_graphic_with_parent(layer);
+    auto *source = made ? dynamic_cast<HK_Adapter_Source *>(made->source_part) : nullptr;
+    ASSERT_NE(source, nullptr);
+    source->HK_set_frame({{72, 50}, {300, 74}});
+    ZQ_Ref<KOF_String> view_class(KOF_new_string("KOI_Text_Field"));
+    source->set_HK_view_class_name(view_class.get());
+    source->set_HK_view_mode(HK_ADAPTER_NAMED_CLASS);
+    if (made->draw_part) made->draw_part->HK_pull_source_data();
+    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+    index->HK_register_graphic(made);
+    made_book->KOTN_mark_all_pages_changed(0);
+    made_book->KOTN_mark_changed();
+    ZQ_Ref<KOF_String> target(KOF_new_string(path));
+    ASSERT_NE(made_book->KOTN_write_document_to(target.get()), 0);
+  }
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path.c_str());
+  ::testing::internal::CaptureStdout();
+  KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(document, nullptr);
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
+         {"image_height", "1000"}, {"ts", stamp()}});
+  Session_Page page(document);
+  ASSERT_NE(page.layer, nullptr) << console;
+  ASSERT_NE(page.host, nullptr) << console;
+  HK_Graphic_List *graphics = page.layer->get_HK_graphic_list();
+  KOT_Graphic_Master *made = nullptr;
+  for (uint32_t i = 0; i < graphics->get_HK_graphic_count() && !made; ++i)
+    if (auto *graphic = dynamic_cast<HK_Adapter_Graphic *>(graphics->HK_graphic_at_index(i))) made = graphic;
+  ASSERT_NE(made, nullptr) << "the book's field";
+  // A click on an empty part of the page answers the page drawn anew.
+  ASSERT_NE(page.host->KOI_registration_name(), nullptr);
+  const std::string view = KOF_text(page.host->KOI_registration_name());
+  const auto [empty_x, empty_y] = page.centre_of(KOT_Rectangle{{550, 50}, {570, 70}});
+  const std::string body = event("mousedown", view, empty_x, empty_y);
+  event("mouseup", view, empty_x, empty_y);
+  auto *adapter = dynamic_cast<HK_Adapter_View_Protocol *>(made);
+  auto *field = adapter ? dynamic_cast<KOI_Text_Field *>(adapter->get_HK_adapter_value()) : nullptr;
+  ASSERT_NE(field, nullptr) << console;
+  // The served form carries the names: the page ("main") as controller,
+  // the field's place among the page's adapters as its registration.
+  EXPECT_NE(body.find("name=\"controller_name\" value=\"main\""), std::string::npos) << console;
+  const std::string key = "name=\"registration_name\" value=\"";
+  const size_t at = body.find(key);
+  ASSERT_NE(at, std::string::npos) << console;
+  const std::string registration = body.substr(at + key.size(), body.find('"', at + key.size()) - at - key.size());
+  EXPECT_EQ(registration.rfind("adapter_", 0), 0u) << registration;
+  // Typed (a key up), then committed with Return: the field keeps the
+  // text and the answer draws it as the field's value.
+  serve({{"operation", "form"}, {"token", token}, {"document_name", "0"}, {"controller_name", "main"},
+         {"registration_name", registration}, {"text_value", "Typed"}, {"enter_type", "4"}, {"key", ""},
+         {"ts", stamp()}});
+  EXPECT_EQ(field_text(field), "Typed");
+  const std::string answer = serve({{"operation", "form"}, {"token", token}, {"document_name", "0"},
+                                    {"controller_name", "main"}, {"registration_name", registration},
+                                    {"text_value", "Typed & kept"}, {"enter_type", "3"}, {"key", ""}, {"ts", stamp()}});
+  EXPECT_EQ(field_text(field), "Typed & kept");
+  EXPECT_NE(answer.find("value=\"Typed &amp; kept\""), std::string::npos) << answer.substr(0, 400);
+  EXPECT_EQ(console.find("controller can not be found"), std::string::npos) << console;
+  // The page's name with another field's name reaches no field.
+  serve({{"operation", "form"}, {"token", token}, {"document_name", "0"}, {"controller_name", "main"},
+         {"registration_name", "no_such_field"}, {"text_value", "Lost"}, {"enter_type", "3"}, {"key", ""},
+         {"ts", stamp()}});
+  EXPECT_EQ(field_text(field), "Typed & kept");
+  // Drawn again, the field keeps its names and its text.
+  const std::string again = event("mousedown", view, empty_x, empty_y);
+  event("mouseup", view, empty_x, empty_y);
+  EXPECT_NE(again.find(key + registration + "\""), std::string::npos);
+  EXPECT_NE(again.find("value=\"Typed &amp; kept\""), std::string::npos);
 }
 
 }  // namespace web_editing_test

@@ -1,7 +1,8 @@
 // The browser window's status bar in the real program: Zentrac started in
 // a run root of the test's own, headless Chromium logs in, finds the
-// strip's titled controls drawn along the bottom and presses the
-// shortcuts pop-up, whose menu then joins the page.
+// strip's titled controls drawn along the bottom, presses each pop-up,
+// whose menu then joins the page with its items' titles drawn, and finds
+// the strip's right group at the window's right edge as it narrows.
 #include "zentrac_test_support.h"
 
 #include "foundation/tests/support/zq_test_support.h"
@@ -60,7 +61,7 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
   };
   bool logged_in = false;
   std::vector<std::string> centres;
-  std::string bar_png;
+  std::string bar_png, insp_at_1280, insp_at_1000;
   if (const uint16_t port = zentrac_wait_serving(pid, log)) {
     Zentrac_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -100,6 +101,17 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
                                       "    return t.textContent + '=' + getComputedStyle(t).fill + ' ' + o.join('<'); }).join(' ; '); }).join(' | ')"),
                      fs::path(folder) / (pop_up.shot + ".svg.txt"));
     }
+    // The right group of the strip keeps to the window's right edge: at
+    // this width, and after the window narrows to 1000.
+    insp_at_1280 = zentrac_text_centre(browser, "Insp");
+    browser.call("Emulation.setDeviceMetricsOverride",
+                 "{\"width\":1000,\"height\":900,\"deviceScaleFactor\":1,\"mobile\":false}");
+    browser.wait_for("(function() { var r = Array.prototype.filter.call(document.querySelectorAll('svg text'),"
+                     "  function(e) { return e.textContent.trim() == 'Insp'; })[0];"
+                     "  return r && r.getBoundingClientRect().right <= 1000 && r.getBoundingClientRect().left > 880; })()",
+                     30);
+    insp_at_1000 = zentrac_text_centre(browser, "Insp");
+    keep_screenshot(browser.screenshot(), "status_bar_1000");
   }
   const Zentrac_Stopped stopped = zentrac_stop(pid, log);
   EXPECT_TRUE(logged_in) << stopped.output;
@@ -129,6 +141,15 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
       const int x = std::atoi(pop_up.centres[i].c_str()), y = std::atoi(pop_up.centres[i].c_str() + comma + 1);
       EXPECT_GT(zentrac_dark_pixels(menu, x - 10, y - 6, 20, 12), 3);
     }
+  }
+  // The inspector stepper's title lies near the window's right edge at
+  // either width.
+  for (const auto &[centre, width] : {std::pair{insp_at_1280, 1280}, std::pair{insp_at_1000, 1000}}) {
+    SCOPED_TRACE(width);
+    const int x = std::atoi(centre.c_str());
+    EXPECT_FALSE(centre.empty());
+    EXPECT_LT(x, width);
+    EXPECT_GT(x, width - 60);
   }
   EXPECT_TRUE(stopped.clean()) << stopped.output;
 }

@@ -497,15 +497,18 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
   const ZQP_Bitmap main_image = zentrac_bitmap_of(main_png);
   const struct {
     const char *name;
-    int left, right;  // from the bar's left edge (the right group from 800)
+    int left, right;  // from the bar's left edge (the right group as in a bar 800 wide, kept to the right edge)
   } controls[] = {{"page stepper", 4, 84},   {"magnification", 88, 148},  {"tools", 152, 202},
                   {"export", 206, 256},      {"navigator", 260, 300},     {"crosshair 1", 304, 329},
                   {"crosshair 2", 331, 356}, {"crosshair 3", 358, 383},   {"palette", 387, 412},
                   {"manual", 416, 441},      {"inspector", 756, 796},     {"tabs", 706, 752},
                   {"shortcuts", 646, 702},   {"snap", 617, 642},          {"grid", 588, 613}};
-  for (const auto &control : controls)
-    EXPECT_GT(zentrac_dark_pixels(main_image, control.left + 3, 765 + 10, control.right - control.left - 6, 15), 5)
+  for (const auto &control : controls) {
+    // The right group keeps its distance to the bar's right edge (1280).
+    const int left = control.left < 500 ? control.left : control.left + 1280 - 800;
+    EXPECT_GT(zentrac_dark_pixels(main_image, left + 3, 765 + 10, control.right - control.left - 6, 15), 5)
         << control.name;
+  }
   expect_like_reference(login_png, "login");
   expect_like_reference(main_png, "main");
   EXPECT_EQ(idle_moves, 100u);
@@ -748,7 +751,7 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   std::string login_png, main_png, selection_png, alert_png, circle_while_asked, output;
   bool alert_answered = false;
   std::string page_top, scrolled, markers_before, markers_after, green_before, green_after, circle_after;
-  std::string circle_selected, markers_after_delete, typed_value, form_answers, export_seen, sent, logged_out, page_after_delete, page_at_end;
+  std::string circle_selected, markers_after_delete, typed_value, committed_value, form_answers, export_seen, sent, logged_out, page_after_delete, page_at_end;
   Screen_Point palette_cells[4], status_titles[3];
   Web_Reply download;
   bool export_offered = false;
@@ -849,6 +852,14 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
         key(browser, "Enter", 13);
         browser.wait_for("window.zqs_sent.some(function(s) { return /^form /.test(s); })", 20);
         browser.wait_for("dru_fifo_queue_strings.length == 0", 20);
+        // The program kept the text: the field it draws back carries it as
+        // its value (the attribute comes only from the program's page; the
+        // typing changed the field's live value alone).
+        const std::string served_value =
+            "(function() { var f = document.querySelector('input[name=text_value]');"
+            "  return f ? f.getAttribute('value') : 'no field'; })()";
+        browser.wait_for(served_value + " == 'Typed in Chromium'", 20);
+        committed_value = browser.evaluate(served_value);
       }
       // The page's form posted the text to the program, which took it (an
       // answer, not a refusal).
@@ -986,6 +997,10 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   EXPECT_EQ(typed_value, "\"Typed in Chromium\"") << sent;
   EXPECT_NE(form_answers.find("form 20"), std::string::npos) << form_answers;
   EXPECT_EQ(form_answers.find("form 4"), std::string::npos) << form_answers;
+  // The program kept the committed text and draws it in the page: in the
+  // commit's answer and in the pages drawn after it.
+  EXPECT_EQ(committed_value, "\"Typed in Chromium\"") << output.substr(output.size() > 2000 ? output.size() - 2000 : 0);
+  EXPECT_NE(page_at_end.find("value=\"Typed in Chromium\""), std::string::npos);
   // Delete asked first (the circle still there, the alert's Delete button
   // in the page), and the answer deleted the selected circle, and its
   // markers with it.

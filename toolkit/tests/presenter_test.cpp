@@ -69,8 +69,6 @@ TEST(Presenter, BesideARectangleTheEdgeFollowsTheRoomAndThePlacement) {
       {"room only on the right", 400, 300, KOT_EDGE_BELOW, {{20, 20}, {60, 280}}, KOT_EDGE_RIGHT, {55, 115}},
       // No room anywhere: a wide rectangle takes the left edge at its right middle (310, 50).
       {"no room, 300 x 20", 320, 100, KOT_EDGE_BELOW, {{10, 40}, {310, 60}}, KOT_EDGE_LEFT, {175, 15}},
-      // Centred on the rectangle's centre (150, 125), the roomiest edge (right).
-      {"placement 101", 400, 300, KOT_EDGE_CENTERED, {{100, 100}, {200, 150}}, KOT_EDGE_RIGHT, {145, 90}},
   };
   for (const Case &c : cases) {
     Stage s(c.width, c.height);
@@ -83,6 +81,20 @@ TEST(Presenter, BesideARectangleTheEdgeFollowsTheRoomAndThePlacement) {
     auto *container = dynamic_cast<KOI_View *>(s.presenter->get_KOT_container());
     EXPECT_EQ(container->get_KOI_superview(), s.window->get_KOI_content_view()) << c.what;
   }
+  // Placement 101 (a confirmation alert) in the window: on no side of the
+  // rectangle and without an arrow, centred across the window's content,
+  // its top the gap below the content's top (y grows upwards).
+  Stage s(400, 300);
+  s.presenter->set_KOT_placement(KOT_EDGE_CENTERED);
+  ASSERT_EQ(s.presenter->KOT_present_in_view_next_to_rectangle(s.host.get(), {{100, 100}, {200, 150}}), 1);
+  EXPECT_EQ(s.presenter->get_KOT_current_edge(), uint32_t(KOT_EDGE_CENTERED));
+  const KOT_Point size = s.presenter->KOT_container_size();
+  const KOT_Rectangle content = s.presenter->get_KOT_content_view()->get_KOI_frame();
+  // No room is kept for an arrow: the content sits at the inset and margin.
+  EXPECT_DOUBLE_EQ(size.x - (content.maximum.x - content.minimum.x), 2 * content.minimum.x);
+  EXPECT_DOUBLE_EQ(s.origin().x, (400 - size.x) / 2);
+  EXPECT_DOUBLE_EQ(s.origin().y + size.y, 300 - KOT_PRESENTER_ALERT_TOP_GAP);
+  EXPECT_EQ(s.presenter->get_KOT_is_shown(), 1);
 }
 
 TEST(Presenter, TheContainerStaysInBoundsAndTheArrowMovesTheOtherWay) {

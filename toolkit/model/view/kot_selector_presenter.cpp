@@ -162,6 +162,7 @@ void KOT_Selector_Presenter::KOT_layout_for_edge() {
     case KOT_EDGE_BELOW: size.y += a; break;
     case KOT_EDGE_RIGHT: size.x += a, origin.x += a; break;
     case KOT_EDGE_ABOVE: size.y += a, origin.y += a; break;
+    case KOT_EDGE_CENTERED: break;  // on no side: no arrow
     default:
       origin = frame.minimum;
       KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
@@ -457,6 +458,20 @@ uint8_t KOT_Selector_Presenter::present_beside(KOI_View *view, KOT_Rectangle R, 
   auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window());
   KOT_Rectangle A;
   if (!presenter_area(k, view, window, &A)) return 0;
+  // A centred panel inside the window (a confirmation alert) sits where a
+  // window's alert belongs: across the middle of the window's content, near
+  // its top edge, on no side of its target and so without an arrow.
+  if (placement == KOT_EDGE_CENTERED && k == KOT_PRESENTATION_IN_WINDOW) {
+    if (current_edge != KOT_EDGE_CENTERED) {
+      current_edge = KOT_EDGE_CENTERED;
+      KOT_layout_for_edge();
+      background_is_stale = 1;
+    }
+    const KOT_Rectangle content = window->get_KOI_content_view()->get_KOI_bounds();
+    const KOT_Point top{(content.minimum.x + content.maximum.x) / 2,
+                        content.maximum.y - KOT_PRESENTER_ALERT_TOP_GAP - margin};
+    return KOT_place_container_in_at_within(window, top, content);
+  }
   R.minimum.x = std::clamp(R.minimum.x, visible.minimum.x, visible.maximum.x);
   R.maximum.x = std::clamp(R.maximum.x, visible.minimum.x, visible.maximum.x);
   R.minimum.y = std::clamp(R.minimum.y, visible.minimum.y, visible.maximum.y);

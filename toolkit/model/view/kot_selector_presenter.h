@@ -20,7 +20,9 @@ class KOT_Selector_Panel;
 class ZQP_Popover;
 
 // The side of the target the container is placed on (window coordinates,
-// y growing upwards); KOT_EDGE_CENTERED: no side, centred on a rectangle.
+// y growing upwards); KOT_EDGE_CENTERED: no side, centred on a rectangle
+// (inside a window: centred across the window's content near its top, as
+// a window's alert sits).
 enum KOT_Presenter_Edge : uint32_t {
   KOT_EDGE_NONE = 0,
   KOT_EDGE_LEFT = 1,
@@ -41,6 +43,8 @@ enum KOT_Presenter_Target_Kind : uint32_t {
 
 // A shrink that comes sooner than this after the last resize is not applied.
 constexpr double KOT_PRESENTER_RESIZE_INTERVAL = 1.0;
+// The gap between a centred panel in a window and the window's top edge.
+constexpr double KOT_PRESENTER_ALERT_TOP_GAP = 24.0;
 
 // The in-view container of a local facility's panels: like the server
 // facility's subview, but a click on its own empty area becomes a
