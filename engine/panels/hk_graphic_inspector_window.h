@@ -111,6 +111,8 @@ class HK_Graphic_Inspector_Window : public KOT_Inspector_Controller {
   void KOT_refresh_for_selection() override;
 
   // ---- Showing ----
+  // Stores the follows-selection flag; the content view hides unless it
+  // is 1, and on 1 the current editor refreshes.
   virtual void set_HK_is_showing(uint8_t flag);
   void KOT_show_inspector() override;
   void KOT_show_inspector_key() override;
