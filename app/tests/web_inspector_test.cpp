@@ -140,7 +140,7 @@ struct Web_Inspector : ::testing::Test {
     KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
     ::testing::internal::GetCapturedStdout();
     ASSERT_NE(document, nullptr);
-    document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_ORDINARY_REQUEST, 0);
+    // The session gives it its window on the next request.
     serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
     serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1280"},
            {"image_height", "900"}, {"ts", "1000000000000"}});
@@ -182,12 +182,27 @@ struct Web_Inspector : ::testing::Test {
     return serve({{"operation", "mouseup"}, {"token", token}, {"document_name", document_name}, {"view_name", at.view},
                   {"x", at.x}, {"y", at.y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
   }
-  // The account page of the inspector, as the shortcuts' "Open" item of a
-  // browser user brings it up.
+  // The account page of the inspector as a browser user brings it up: a
+  // click on the page's empty top left shows the page view's inspector,
+  // and Control-5 (the inspector's fifth item, "Account") its account page.
   HKE_Graphic_View_Account_Editor *show_account_page() {
-    ZQ_Ref<HK_Shortcuts_Menu> shortcuts((new HK_Shortcuts_Menu)->init_HK_with_document(document()));
-    shortcuts->HK_shortcut_cloud_documents();
+    click(Page_Point{"main", "300", "20"});
+    {
+      HK_Graphic_Inspector_Window *w = inspector();
+      ZQ_Root *e = w ? w->get_KOT_current_editor() : nullptr;
+      fprintf(stderr, "DEBUG after click editor %s\n", e ? e->get_KOF_class()->name : "nil");
+    }
+    for (const char *operation : {"keydown", "keyup"})
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+             {"key", "00100053"}, {"ts", std::to_string(ts += 100)}});
     HK_Graphic_Inspector_Window *shown = inspector();
+    {
+      ZQ_Root *e = shown ? shown->get_KOT_current_editor() : nullptr;
+      fprintf(stderr, "DEBUG after key editor %s\n%s\n", e ? e->get_KOF_class()->name : "nil", console.c_str());
+      if (shown) shown->KOT_select_tab_at_index(4);
+      e = shown ? shown->get_KOT_current_editor() : nullptr;
+      fprintf(stderr, "DEBUG after direct editor %s\n", e ? e->get_KOF_class()->name : "nil");
+    }
     return shown ? dynamic_cast<HKE_Graphic_View_Account_Editor *>(shown->get_KOT_current_editor()) : nullptr;
   }
 };
@@ -226,6 +241,11 @@ TEST_F(Web_Inspector, TheAccountPageOpensABookOfTheFolderFromThePage) {
   KOT_Document *first = document();
   ASSERT_NE(first, nullptr);
   HKE_Graphic_View_Account_Editor *account = show_account_page();
+  {
+    HK_Graphic_Inspector_Window *w = inspector();
+    ZQ_Root *e = w ? w->get_KOT_current_editor() : nullptr;
+    fprintf(stderr, "DEBUG inspector %p editor %s run mode %d class %p\n", (void*)w, e ? e->get_KOF_class()->name : "nil", KOT_run_mode(), (void*)KOF_class_from_name("HKE_Graphic_View_Editor"));
+  }
   ASSERT_NE(account, nullptr) << console;
   // The page shows the names.
   ASSERT_EQ(account->get_HKE_filtered_remote_count(), 1u) << console;

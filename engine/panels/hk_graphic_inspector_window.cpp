@@ -703,6 +703,10 @@ void HK_Graphic_Inspector_Window::KOT_update_inspector_menu() {
   }
 }
 
+void HK_Graphic_Inspector_Window::KOT_select_tab_at_index(uint32_t index) {
+  inspector_window_send_number(main_editor ? main_editor : current_editor, "KOT_select_tab_at_index:", index);
+}
+
 void HK_Graphic_Inspector_Window::KOT_inspector_menu_action(ZQ_Root *item) {
   if (inspector_kind == KOT_INSPECTOR_POPOVER) {
     ZQ_Root *edited = inspector_window_send(current_editor, "get_KOT_edited_object");

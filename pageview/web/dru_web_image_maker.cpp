@@ -496,8 +496,12 @@ void DRU_Web_Image_Maker::fill_session_context() {
   controls_holder = current_document;
   // A session's document is shown in a window the browser draws: a
   // document opened without one is given the ordinary window.
-  if (auto *document = dynamic_cast<KOT_Document *>(current_document); document && !document->get_KOTN_window())
+  // Its inspector then shows the selection (the page view when nothing is
+  // selected), as a document opened on the desktop shows it.
+  if (auto *document = dynamic_cast<KOT_Document *>(current_document); document && !document->get_KOTN_window()) {
     document->KOTN_set_window_type_display(DRU_WEB_ORDINARY_WINDOW_REQUEST, 0);
+    if (document->get_KOTN_window()) document->KOTN_inspect_selection();
+  }
   // The browser shows nothing but that window, so the document's panels
   // (a caution alert, a stepper, a menu) are presented inside it, where
   // the next body update draws them and the browser's clicks answer them.
