@@ -14,6 +14,7 @@
 #include "engine/panels/hkf_menu_selector_items.h"
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/public/zqpublic_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -70,8 +71,17 @@ Page_Point page_point(ZQ_Root *outlet, double fx, double fy) {
   auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window());
   KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
   if (!content) return {};
-  view->KOI_convert_point_to_view(&p, content);
-  content->KOI_flip_point(&p);
+  // The browser draws the view at its frame (a page in a scroll view at
+  // the top of the block the browser scrolls, unscrolled here), its page
+  // from the top of its bounds down.
+  auto *block = dynamic_cast<KOI_View *>(view->KOI_enclosing_scroll_view());
+  if (!block) block = view;
+  const KOT_Rectangle frame = block->get_KOI_frame();
+  KOT_Point top_left{frame.minimum.x, frame.maximum.y};
+  if (KOI_View *super = block->get_KOI_superview()) super->KOI_convert_point_to_view(&top_left, content);
+  content->KOI_flip_point(&top_left);
+  const KOT_Rectangle bounds = view->get_KOI_bounds();
+  p = KOT_Point{top_left.x + p.x - bounds.minimum.x, top_left.y + (bounds.maximum.y - p.y)};
   return {KOF_text(page->get_KOT_registration_name()), std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
 }
 
@@ -132,6 +142,8 @@ struct Web_Inspector : ::testing::Test {
     // The session's document: a book beside the users folder.
     auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
     ASSERT_NE(manager, nullptr);
+    // New documents of the session are graphic documents, as in the program.
+    if (!manager->get_KOTN_document_class()) manager->set_KOTN_document_class(HK_Graphic_Document::KOF_class_record());
     const fs::path own = fs::path(root.path()) / "desk.zqibook";
     ASSERT_EQ(write_book(own), 1);
     ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
@@ -177,6 +189,9 @@ struct Web_Inspector : ::testing::Test {
   // A press and release at the point, as the browser sends them; the
   // reply to the release.
   std::string click(const Page_Point &at, const std::string &document_name = "0") {
+    // The pointer comes there first, as the browser's moves bring it.
+    serve({{"operation", "mousemove"}, {"token", token}, {"document_name", document_name}, {"view_name", at.view},
+           {"x", at.x}, {"y", at.y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
     serve({{"operation", "mousedown"}, {"token", token}, {"document_name", document_name}, {"view_name", at.view},
            {"x", at.x}, {"y", at.y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
     return serve({{"operation", "mouseup"}, {"token", token}, {"document_name", document_name}, {"view_name", at.view},
@@ -187,22 +202,10 @@ struct Web_Inspector : ::testing::Test {
   // and Control-5 (the inspector's fifth item, "Account") its account page.
   HKE_Graphic_View_Account_Editor *show_account_page() {
     click(Page_Point{"main", "300", "20"});
-    {
-      HK_Graphic_Inspector_Window *w = inspector();
-      ZQ_Root *e = w ? w->get_KOT_current_editor() : nullptr;
-      fprintf(stderr, "DEBUG after click editor %s\n", e ? e->get_KOF_class()->name : "nil");
-    }
     for (const char *operation : {"keydown", "keyup"})
       serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
              {"key", "00100053"}, {"ts", std::to_string(ts += 100)}});
     HK_Graphic_Inspector_Window *shown = inspector();
-    {
-      ZQ_Root *e = shown ? shown->get_KOT_current_editor() : nullptr;
-      fprintf(stderr, "DEBUG after key editor %s\n%s\n", e ? e->get_KOF_class()->name : "nil", console.c_str());
-      if (shown) shown->KOT_select_tab_at_index(4);
-      e = shown ? shown->get_KOT_current_editor() : nullptr;
-      fprintf(stderr, "DEBUG after direct editor %s\n", e ? e->get_KOF_class()->name : "nil");
-    }
     return shown ? dynamic_cast<HKE_Graphic_View_Account_Editor *>(shown->get_KOT_current_editor()) : nullptr;
   }
 };
@@ -241,11 +244,6 @@ TEST_F(Web_Inspector, TheAccountPageOpensABookOfTheFolderFromThePage) {
   KOT_Document *first = document();
   ASSERT_NE(first, nullptr);
   HKE_Graphic_View_Account_Editor *account = show_account_page();
-  {
-    HK_Graphic_Inspector_Window *w = inspector();
-    ZQ_Root *e = w ? w->get_KOT_current_editor() : nullptr;
-    fprintf(stderr, "DEBUG inspector %p editor %s run mode %d class %p\n", (void*)w, e ? e->get_KOF_class()->name : "nil", KOT_run_mode(), (void*)KOF_class_from_name("HKE_Graphic_View_Editor"));
-  }
   ASSERT_NE(account, nullptr) << console;
   // The page shows the names.
   ASSERT_EQ(account->get_HKE_filtered_remote_count(), 1u) << console;
@@ -280,6 +278,5 @@ TEST_F(Web_Inspector, TheAccountPageOpensABookOfTheFolderFromThePage) {
          {"document_name", std::to_string(first->get_KOTN_serial_number())}});
   EXPECT_EQ(manager->get_KOTN_current_document(), first);
 }
-
 
 }  // namespace web_inspector_test

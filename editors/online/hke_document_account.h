@@ -288,6 +288,10 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor, public HK_Table_Owner
   void HKE_build_tabs() override;
   // The tables first (HKE_bind_table_controls), then the base's.
   void HKE_update_controls() override;
+  // The base's; then the attached view's document (its page layer's) with
+  // its transfer record (a new one when it has none) go to the panel and
+  // every operation, with the page layer.
+  void KOT_attach_to_graphic(ZQ_Root *object) override;
   // Each name table of the page (a public data table) shows its source's
   // names, selects single cells of its one column (a row's name) and
   // tells this panel of a new selection; its scrolling controls and edit

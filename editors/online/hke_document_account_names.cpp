@@ -301,6 +301,9 @@ void HKE_Graphic_View_Account_Editor::HKE_bind_table_controls() {
     if (ZQ_Root *stepper = component("_vertical_stepper")) table->set_HK_row_offset_stepper(stepper);
     if (ZQ_Root *menu = component("_edit_menu_pub")) table->set_HK_edit_menu(menu);
     if (table->get_HK_table_data() != entry.source) table->set_HK_table_data(entry.source);
+    // Bound without an action, the table would be inert to the mouse: its
+    // rows are what the user picks.
+    table->setDoesProcessHit(1);
     if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior())) {
       qualifier->set_HK_index_selection_kind(HK_TABLE_SELECTS_CELLS);
       qualifier->set_HK_edit_command_flags(0);
@@ -389,12 +392,16 @@ void HKE_Graphic_View_Account_Editor::select_row(bool remote, int32_t row) {
 void HKE_Graphic_View_Account_Editor::HKE_table_selection_changed(ZQ_Root *behavior) {
   ZQ_Root *data = nullptr;
   uint32_t row = 0xFFFFFFFFu;
-  if (!behavior || !KOT_send_for(behavior, "get_HK_table_data", '@', &data)) return;
-  if (!KOT_send_for(behavior, "get_HK_selected_row", 'I', &row)) row = 0xFFFFFFFFu;
-  // The tables select single cells of their one column: a cell's row is
-  // the name chosen.
-  if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(behavior); qualifier && row == 0xFFFFFFFFu)
-    row = qualifier->get_HK_selected_cell().index_1;
+  if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(behavior)) {
+    // The tables select single cells of their one column: a cell's row is
+    // the name chosen.
+    data = qualifier->HK_table_data();
+    row = qualifier->get_HK_selected_row();
+    if (row == 0xFFFFFFFFu) row = qualifier->get_HK_selected_cell().index_1;
+  } else {
+    if (!behavior || !KOT_send_for(behavior, "get_HK_table_data", '@', &data)) return;
+    if (!KOT_send_for(behavior, "get_HK_selected_row", 'I', &row)) row = 0xFFFFFFFFu;
+  }
   const int32_t index = row == 0xFFFFFFFFu || row > 0x7FFFFFFFu ? -1 : int32_t(row);
   if (data && data == static_cast<ZQ_Root *>(local_table_source))
     select_row(false, index);
