@@ -317,6 +317,11 @@ void HKE_Graphic_View_Account_Editor::HKE_bind_table_controls() {
 void HKE_Graphic_View_Account_Editor::HKE_update_controls() {
   HKE_bind_table_controls();
   HKE_Editor::HKE_update_controls();
+  // The page's fields, now loaded, go to the operations that read them.
+  save_operation->set_HKE_local_name_field(local_name_field);
+  save_operation->set_HKE_server_flag_button(server_flag_button);
+  save_operation->set_HKE_remote_name_field(remote_name_field);
+  rename_operation->set_HKE_remote_name_field(remote_name_field);
 }
 
 void HKE_Graphic_View_Account_Editor::HKE_filter_local_names(KOF_Widestring *text) {
