@@ -491,10 +491,11 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
   // The page's top edge shows at the top of its block, which scrolls it.
   EXPECT_EQ(page_top, "\"0 auto static\"");
   EXPECT_EQ(scrolled, "20");
-  // The palette is a column of 2 by 16 cells beside the page; the status
-  // bar along the bottom shows a title in each of its fifteen controls:
-  // dark pixels inside every control's frame, away from its outline.
-  EXPECT_EQ(palette_box, "\"0 125 80 640\"");
+  // The palette is a column of 2 by 16 cells beside the page, right of the
+  // navigator's 100-point column of the wide window; the status bar along
+  // the bottom shows a title in each of its fifteen controls: dark pixels
+  // inside every control's frame, away from its outline.
+  EXPECT_EQ(palette_box, "\"100 125 80 640\"");
   EXPECT_EQ(status_box, "\"0 765 1280 35\"");
   const ZQP_Bitmap main_image = zentrac_bitmap_of(main_png);
   const struct {
