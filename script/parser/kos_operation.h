@@ -9,6 +9,9 @@
 #include "script/core/rtk_conversions.h"
 #include "script/parser/kos_node.h"
 
+#include <atomic>
+#include <cstdint>
+
 class KOS_Typed_Program;
 class KOS_Typed_Program_Builder;
 
@@ -235,6 +238,12 @@ class KOS_OP_Arithmetic_Negate : public KOS_Unary_Operation {
 // in machine numbers (typed evaluation, typed programs); 0: every node
 // evaluates the general way, as tests compare both.
 extern "C" uint8_t KOS_fast_evaluation;
+// 1 (at load): the typed programs' builder fuses instructions that hand a
+// value straight on (a product into a sum, a loop's step into its test),
+// each operation rounded as on its own; 0: one instruction per operation,
+// as tests compare both. The count of fused instructions built so far.
+extern "C" uint8_t KOS_fuse_typed_instructions;
+extern std::atomic<uint64_t> KOS_fused_typed_instructions;
 
 extern "C" {
 // Marks the class set up and, in mode 1, resolves the classes of the

@@ -162,7 +162,9 @@ TEST(Attributes, AddedContentAttributeHoldsTheWholeText) {
     EXPECT_EQ(KOF_text(written.get()), c.written);
     KOS_Node_Protocol *value = list->KOS_value_node_for_keyword(word.get());
     ASSERT_NE(value, nullptr);
-    if (c.items.empty()) EXPECT_EQ(KOF_text(value->get_KOS_token_string()), content);
+    if (c.items.empty()) {
+      EXPECT_EQ(KOF_text(value->get_KOS_token_string()), content);
+    }
   }
 }
 

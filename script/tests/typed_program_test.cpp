@@ -498,6 +498,179 @@ TEST(TypedPrograms, ScriptFunctionCallsAgreeWithTheGeneralPath) {
   }
 }
 
+// The fused instructions (a product handed into the sum that reads it, two
+// products into their sum or difference and its third term or test, a
+// loop's int step into its turn back and first test) against the same
+// programs built unfused and against the general path: the same values to
+// the bit, faults and budgets, with the edge cases of each shape.
+struct Fused_Outcomes {
+  Outcome fused, unfused, general;
+  uint64_t fused_instructions = 0;  // written while building the fused programs
+};
+
+Fused_Outcomes fused_outcomes_of(const std::string &text, const std::vector<std::string> &variables) {
+  Fused_Outcomes out;
+  const uint64_t before = KOS_fused_typed_instructions.load();
+  out.fused = outcome_of(text, variables, true);
+  out.fused_instructions = KOS_fused_typed_instructions.load() - before;
+  KOS_fuse_typed_instructions = 0;
+  out.unfused = outcome_of(text, variables, true);
+  KOS_fuse_typed_instructions = 1;
+  out.general = outcome_of(text, variables, false);
+  return out;
+}
+
+const char *const k_fused_declarations = "double y; double w; double u; double v; ";
+
+TEST(TypedPrograms, FusedInstructionsAgreeWithUnfusedOnesAndTheGeneralPath) {
+  struct Case {
+    const char *text;
+    bool fuses;  // the builder fuses some of its instructions
+  } cases[] = {
+      // A product into a sum or difference, on either side, the result
+      // also an operand; int constants taken as doubles, ints widened first.
+      {"x = 1.5; z = -0.75; for (n = 0; n < 5; n += 1) { x = x * x + x; z = z * x - z; d = z + x * z;"
+       " y = x - z * x; x = x * 0.25; }",
+       true},
+      {"x = 0.5; for (n = 1; n < 5; n += 1) { d = n * 0.5 + x; y = x * n - n * x; w = x * 2 + 1; u = 3 - x * n; }",
+       true},
+      // Two products, then a third term.
+      {"x = 0.3; z = 1.7; for (n = 0; n < 4; n += 1) { d = x * z + z * x; y = x * x - z * z; w = x * z + d * y - x;"
+       " u = y * y - d * d + z; v = x * x - y * z - d; x = x * x + z * z + y; z = d * y - z * z + 0.5; }",
+       true},
+      // NaNs and infinities through every shape: inf - inf is a NaN, 0 * inf too.
+      {"z = 0.0; y = 1.0 / z; x = z / z; for (n = 0; n < 2; n += 1) { d = y * y - y * y; w = z * y + x;"
+       " u = x * x + z * z - y; v = y * 1.0 - y; }",
+       true},
+      // A loop's condition: the products tested before the body runs, the
+      // first test of && and ||, and the loop's own variable as the operands.
+      {"s = 0; x = 0.25; z = 0.5; for (n = 0; n < 50 && x * x + z * z < 4.0; n += 1) { y = x * x - z * z + 0.1;"
+       " z = 2.0 * x * z + 0.2; x = y; s += 1; }",
+       true},
+      {"s = 0; for (n = 0; n > 50 || s < 50; n += 1) s += n;", true},
+      {"s = 0; for (n = 0; n < 100 && s < 50; n += 1) s += n;", true},
+      // The step of an int loop with each relation as the test, wrapping
+      // past the largest int, a bound the body moves, the variable as
+      // both operands, loops nested, a plain assignment as the step.
+      {"s = 0; for (n = 2147483640; n > 0; n += 3) s += 1;", true},
+      {"s = 0; for (n = -2147483647; n < 0; n += -1) s += 1;", true},
+      {"s = 0; for (n = 0; n != 10; n += 2) s = s * 2 + n;", true},
+      {"s = 0; for (n = 10; n >= 0; n += -3) s = s * 3 + n;", true},
+      {"s = 0; for (n = 0; n == 0; n += 1) s += 7;", true},
+      {"s = 0; for (n = -5; n <= 5; n += 1) s += n * n;", true},
+      {"s = 0; b = 7; for (n = 0; n < b; n += 1) { b -= 1; s += b; }", true},
+      {"s = 0; for (n = 1; n < 1000; n += n) s += 1;", true},
+      {"s = 0; for (i = 0; i < 3; i += 1) for (j = i; j < 4; j += 1) s = s * 3 + j;", true},
+      {"s = 0; for (n = 0; n < 3; n = n + 1) s = s * 5 + n;", true},
+      // Within a function: the Mandelbrot count, and a recursion whose
+      // products are read after the nested calls.
+      {"int mandel(int size) { int x; int y; int n; int count; double cr; double ci; double zr; double zi; double t;"
+       " count = 0; for (y = 0; y < size; y += 1) for (x = 0; x < size; x += 1) {"
+       " cr = 2.0 * x / size - 1.5; ci = 2.0 * y / size - 1.0; zr = 0.0; zi = 0.0;"
+       " for (n = 0; n < 50 && zr * zr + zi * zi < 4.0; n += 1) { t = zr * zr - zi * zi + cr; zi = 2.0 * zr * zi + ci;"
+       " zr = t; } if (n == 50) count += 1; } return count; } s = mandel(16);",
+       true},
+      {"double f(double v, int k) { if (k <= 0) return v; return f(v * 0.5, k - 1) * 0.5 + v * v; }"
+       " d = f(1.25, 6); x = d * d - 2.0 * f(0.5, 3); y = d * 3.0 + f(x, 2) * f(d, 1);",
+       true},
+      // Nothing to fuse: an int product widened before its sum, a division.
+      {"x = 1.5; n = 3; d = n * n + x; y = x * x / 2.0;", false},
+      {"d = 0.0; x = 1.5; for (x = 0.5; x < 3.0; x += 1.0) d = d / x - 1.0;", false},
+  };
+  const std::vector<std::string> variables = {"i", "j", "n", "s", "b", "d", "x", "z", "y", "w", "u", "v"};
+  for (const Case &c : cases) {
+    const std::string text = std::string(k_declarations) + k_fused_declarations + c.text;
+    const Fused_Outcomes out = fused_outcomes_of(text, variables);
+    ASSERT_TRUE(out.fused.compiled && out.unfused.compiled && out.general.compiled) << text;
+    EXPECT_EQ(out.fused_instructions > 0, c.fuses) << text;
+    EXPECT_GT(out.fused.typed_loops + out.fused.typed_bodies + out.fused.typed_operations, 0) << text;
+    for (const Outcome *other : {&out.unfused, &out.general}) {
+      const std::string label = text + (other == &out.unfused ? " (unfused)" : " (general)");
+      expect_same(out.fused.first, other->first, label + " (first run)");
+      expect_same(out.fused.second, other->second, label + " (second run)");
+    }
+  }
+}
+
+TEST(TypedPrograms, FusedProductTestsHoldAsTheirRelationsDo) {
+  // "a * b + c * d REL e" as one instruction, each relation and sign, with
+  // NaN operands (no relation but != holds), infinities whose difference
+  // is a NaN, signed zeros and an exact tie, in an if form's condition and
+  // as a loop's second test.
+  const char *const relations[] = {"<", ">", "<=", ">=", "==", "!="};
+  const char *const values[] = {"x = z / z; z = 1.0; y = 4.0;",     "x = 1.0 / z; z = x; y = 0.0;",
+                                "x = 1.5; z = 0.5; y = 2.5;",       "x = -0.0; z = 0.0; y = 0.0;",
+                                "x = 1.0 / z; z = 0.0; y = x;",     "x = 1.0 + 1.0 / 1073741824.0; z = x; y = 2.0;"};
+  for (const char *relation : relations)
+    for (const char *sign : {"+", "-"})
+      for (const char *set : values) {
+        const std::string test = std::string("x * x ") + sign + " z * z " + relation + " y";
+        for (const std::string &form :
+             {"s = 0; for (n = 0; n < 2; n += 1) if (" + test + ") s += 1; else s -= 3;",
+              "s = 0; for (n = 0; n < 3 && " + test + "; n += 1) s += 1;"}) {
+          const std::string text = std::string(k_declarations) + k_fused_declarations + "z = 0.0; " + set + form;
+          const Fused_Outcomes out = fused_outcomes_of(text, {"n", "s", "x", "z", "y"});
+          ASSERT_TRUE(out.fused.compiled) << text;
+          EXPECT_GT(out.fused_instructions, 0u) << text;
+          expect_same(out.fused.first, out.general.first, text + " (first run)");
+          expect_same(out.fused.second, out.general.second, text + " (second run)");
+          expect_same(out.fused.first, out.unfused.first, text + " (unfused)");
+        }
+      }
+}
+
+TEST(TypedPrograms, FusedInstructionsRoundEachOperation) {
+  // x = 1 + 2^-30: x * x is 1 + 2^-29 + 2^-60, rounded to 1 + 2^-29 before
+  // anything is added to it; a processor's fused multiply-add would keep
+  // the 2^-60 (and x * x - 1 would be 2^-29 + 2^-60).
+  const double x = 1.0 + 1.0 / 1073741824.0;
+  const double product = x * x;
+  struct Case {
+    const char *text;
+    const char *variable;
+    double expected;
+  } cases[] = {
+      {"for (n = 0; n < 1; n += 1) d = x * x - 1.0;", "d", product - 1.0},
+      {"for (n = 0; n < 1; n += 1) d = -1.0 + x * x;", "d", product - 1.0},
+      {"for (n = 0; n < 1; n += 1) d = x * x - z * z;", "d", product - 1.0},
+      {"for (n = 0; n < 1; n += 1) d = x * x + z * z - 2.0;", "d", product - 1.0},
+      {"for (n = 0; n < 1; n += 1) d = 1.0 - x * x;", "d", 1.0 - product},
+      // (2^-29 + 2^-60 would pass the test.)
+      {"s = 0; for (n = 0; n < 1 && x * x - z * z > 1.0 / 536870912.0; n += 1) s += 1; d = s;", "d", 0.0},
+  };
+  ASSERT_EQ(product - 1.0, 1.0 / 536870912.0);  // this file's own arithmetic rounds the product too
+  for (const Case &c : cases) {
+    const std::string text = std::string(k_declarations) + "x = 1.0 + 1.0 / 1073741824.0; z = 1.0; " + c.text;
+    const uint64_t before = KOS_fused_typed_instructions.load();
+    const Outcome out = outcome_of(text, {c.variable}, true);
+    ASSERT_TRUE(out.compiled) << text;
+    EXPECT_GT(KOS_fused_typed_instructions.load() - before, 0u) << text;
+    std::string expected(8, '\0');
+    std::memcpy(expected.data(), &c.expected, 8);
+    EXPECT_EQ(out.first.variables, std::string(c.variable) + "=" + expected + ";") << text;
+  }
+}
+
+TEST(TypedPrograms, FusedLoopStepsStopAtTheBudgetWhereTheGeneralPathStops) {
+  // The fused step charges the next turn's step before its test, as the
+  // turn back did.
+  for (const char *loop : {"s = 0; for (n = 0; n < 1000; n += 1) for (i = 0; i < 3; i += 1) s += i;",
+                           "s = 0; x = 0.5; z = 0.25; for (n = 0; n < 1000 && x * x + z * z < 4.0; n += 1) {"
+                           " d = x * x - z * z + 0.01; z = 2.0 * x * z + 0.01; x = d; s += 1; }"})
+    for (uint64_t steps : {5u, 6u, 7u, 41u}) {
+      const std::string text = std::string(k_declarations) + loop;
+      KOM_set_script_node_budget(steps);
+      const Fused_Outcomes out = fused_outcomes_of(text, {"n", "i", "s", "d", "x", "z"});
+      KOM_set_script_node_budget(0);
+      ASSERT_TRUE(out.fused.compiled);
+      EXPECT_GT(out.fused_instructions, 0u);
+      EXPECT_FALSE(out.fused.first.ran) << steps;
+      EXPECT_NE(out.fused.first.faults.find("step budget"), std::string::npos) << out.fused.first.faults;
+      expect_same(out.fused.first, out.general.first, text + ", budget " + std::to_string(steps));
+      expect_same(out.fused.first, out.unfused.first, text + " unfused, budget " + std::to_string(steps));
+    }
+}
+
 TEST(TypedPrograms, ChangesBetweenRunsAreReadAsTheyNowAre) {
   // Between the runs the loop's variables become unsigned, or the frame
   // goes away (the program no longer applies and the general path runs),

@@ -22,6 +22,7 @@
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,9 @@ namespace {
 constexpr uint8_t k_typed_add = 1, k_typed_relation = 6;
 
 }  // namespace
+
+uint8_t KOS_fuse_typed_instructions = 1;
+std::atomic<uint64_t> KOS_fused_typed_instructions{0};
 
 // ---- Building ----
 
@@ -931,8 +935,149 @@ class KOS_Typed_Program_Builder {
     return true;
   }
 
+  // Instructions that jump: their `target` is an instruction's index.
+  static bool jumps(uint8_t op) {
+    return (op >= OP_BRANCH_I && op < OP_WIDEN) || (op >= OP_JUMP && op <= OP_SKIP) || op == OP_JUMP_IF_ZERO_D ||
+           op == OP_JUMP_IF_NONZERO_D || op == OP_CHARGE_JUMP;
+  }
+  static bool same(const Ref &x, const Ref &y) {
+    return x.code && y.code && x.variable == y.variable && x.index == y.index;
+  }
+
+  // The last pass: runs of instructions that hand a value on through a
+  // cell read nowhere else become one fused instruction (see
+  // kos_typed_program_code.h), as does a loop's step with its turn back
+  // and its condition's first test. Only the first instruction of such a
+  // run may be where something jumps or goes on to; the others go, and
+  // every target, unit and operand is renumbered.
+  void fuse() {
+    if (!KOS_fuse_typed_instructions) return;
+    const std::vector<KOS_Typed_Program::Instruction> &old = p->code_;
+    const uint32_t count = uint32_t(old.size());
+    std::vector<bool> label(count + 1, false);
+    for (const KOS_Typed_Program::Instruction &in : old) {
+      if (jumps(in.op) && in.target <= count) label[in.target] = true;
+      // (A fused turn back goes on after its condition's first test.)
+      if (in.op == OP_CHARGE_JUMP && in.target < count) label[in.target + 1] = true;
+    }
+    for (const KOS_Typed_Program::Unit &unit : p->units_) {
+      if (unit.resume <= count) label[unit.resume] = true;
+      if (unit.false_target <= count) label[unit.false_target] = true;
+    }
+    // Each instruction's operands (code 0: none), and how often each cell
+    // is written and read.
+    std::vector<std::array<Ref, 6>> operands(count);
+    std::vector<uint32_t> writes(p->cells_.size()), reads(p->cells_.size());
+    for (const Operand_Ref &ref : refs_) {
+      operands[ref.instruction][ref.operand] = ref.ref;
+      if (!ref.ref.variable) ++(ref.operand == 2 ? writes : reads)[ref.ref.index];
+    }
+    // The value `at` writes into a cell that the instruction after it alone reads, once.
+    auto handed_on = [&](uint32_t at) {
+      const Ref &dst = operands[at][2];
+      return dst.code && !dst.variable && writes[dst.index] == 1 && reads[dst.index] == 1;
+    };
+    std::vector<KOS_Typed_Program::Instruction> code;
+    std::vector<Operand_Ref> refs;
+    std::vector<uint32_t> moved(count + 1, 0);
+    uint64_t fused = 0;
+    for (uint32_t at = 0; at < count;) {
+      const KOS_Typed_Program::Instruction &in = old[at];
+      // The `n` instructions after this one exist, are no label and belong to its part.
+      auto followed = [&](uint32_t n) {
+        for (uint32_t k = 1; k <= n; ++k)
+          if (at + k >= count || label[at + k] || old[at + k].unit != in.unit) return false;
+        return true;
+      };
+      KOS_Typed_Program::Instruction out = in;
+      std::array<Ref, 6> ops = operands[at];
+      uint32_t taken = 1;
+      const uint8_t next_op = at + 1 < count ? old[at + 1].op : uint8_t(OP_COUNT);
+      const bool sum = next_op == OP_ADD_D || next_op == OP_SUBTRACT_D;
+      if (in.op == OP_MULTIPLY_D && followed(2) && next_op == OP_MULTIPLY_D &&
+          (old[at + 2].op == OP_ADD_D || old[at + 2].op == OP_SUBTRACT_D) && handed_on(at) && handed_on(at + 1) &&
+          same(operands[at + 2][0], operands[at][2]) && same(operands[at + 2][1], operands[at + 1][2])) {
+        // a * b + c * d, a * b - c * d
+        const bool add = old[at + 2].op == OP_ADD_D;
+        out.op = add ? OP_MULTIPLY_MULTIPLY_ADD_D : OP_MULTIPLY_MULTIPLY_SUBTRACT_D;
+        ops = {operands[at][0], operands[at][1], operands[at + 2][2], operands[at + 1][0], operands[at + 1][1], Ref{}};
+        taken = 3;
+        // and then + e or - e, or a relation to e that a branch tests
+        const uint8_t then = at + 3 < count ? old[at + 3].op : uint8_t(OP_COUNT);
+        if (followed(3) && handed_on(at + 2) && same(operands[at + 3][0], operands[at + 2][2])) {
+          if (then == OP_ADD_D || then == OP_SUBTRACT_D) {
+            out.op = add ? (then == OP_ADD_D ? OP_MULTIPLY_MULTIPLY_ADD_ADD_D : OP_MULTIPLY_MULTIPLY_ADD_SUBTRACT_D)
+                         : (then == OP_ADD_D ? OP_MULTIPLY_MULTIPLY_SUBTRACT_ADD_D
+                                             : OP_MULTIPLY_MULTIPLY_SUBTRACT_SUBTRACT_D);
+            ops[2] = operands[at + 3][2];
+            ops[5] = operands[at + 3][1];
+            taken = 4;
+          } else if (then >= OP_BRANCH_D && then < OP_BRANCH_D + KOS_RELATION_COUNT) {
+            out.op = uint8_t((add ? OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D : OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D) +
+                             (then - OP_BRANCH_D));
+            out.target = old[at + 3].target;
+            ops[2] = Ref{};
+            ops[5] = operands[at + 3][1];
+            taken = 4;
+          }
+        }
+      } else if (in.op == OP_MULTIPLY_D && followed(1) && sum && handed_on(at)) {
+        const Ref &product = operands[at][2];
+        const std::array<Ref, 6> &user = operands[at + 1];
+        if (same(user[0], product)) {
+          // a * b + c, a * b - c
+          out.op = next_op == OP_ADD_D ? OP_MULTIPLY_ADD_D : OP_MULTIPLY_SUBTRACT_D;
+          ops = {operands[at][0], operands[at][1], user[2], user[1], Ref{}, Ref{}};
+          taken = 2;
+        } else if (same(user[1], product)) {
+          // c + a * b, c - a * b
+          out.op = next_op == OP_ADD_D ? OP_ADD_MULTIPLY_D : OP_SUBTRACT_MULTIPLY_D;
+          ops = {operands[at][0], operands[at][1], user[2], user[0], Ref{}, Ref{}};
+          taken = 2;
+        }
+      } else if (in.op == OP_ADD_I && followed(1) && next_op == OP_CHARGE_JUMP && old[at + 1].target < count) {
+        // A loop's int step, its turn back and its condition's first test.
+        const uint32_t test = old[at + 1].target;
+        const uint8_t test_op = old[test].op;
+        if (test_op >= OP_BRANCH_I && test_op < OP_BRANCH_I + KOS_RELATION_COUNT) {
+          out.op = uint8_t(OP_STEP_BRANCH_I + (test_op - OP_BRANCH_I));
+          out.target = old[test].target;
+          out.resume = test + 1;
+          ops[3] = operands[test][0];
+          ops[4] = operands[test][1];
+          taken = 2;
+        }
+      }
+      if (taken > 1) ++fused;
+      const uint32_t here = uint32_t(code.size());
+      for (uint32_t k = 0; k < taken; ++k) moved[at + k] = here;
+      for (uint8_t k = 0; k < 6; ++k)
+        if (ops[k].code) refs.push_back({here, k, ops[k]});
+      code.push_back(out);
+      at += taken;
+    }
+    if (!fused) return;
+    moved[count] = uint32_t(code.size());
+    for (KOS_Typed_Program::Instruction &in : code) {
+      if (jumps(in.op) || (in.op >= OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D && in.op < OP_STEP_BRANCH_I))
+        in.target = moved[in.target];
+      if (in.op >= OP_STEP_BRANCH_I && in.op < OP_STEP_BRANCH_I + KOS_RELATION_COUNT) {
+        in.target = moved[in.target];
+        in.resume = moved[in.resume];
+      }
+    }
+    for (KOS_Typed_Program::Unit &unit : p->units_) {
+      if (unit.resume <= count) unit.resume = moved[unit.resume];
+      if (unit.false_target <= count) unit.false_target = moved[unit.false_target];
+    }
+    p->code_ = std::move(code);
+    refs_ = std::move(refs);
+    KOS_fused_typed_instructions.fetch_add(fused, std::memory_order_relaxed);
+  }
+
   bool finish() {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
+    fuse();
     for (uint32_t at = 0; at < p->code_.size(); ++at)
       if (may_lack_result(p->code_[at], at)) p->has_divisions_ = true;
     // A script call runs the script's own code once: nothing after it may
@@ -953,7 +1098,7 @@ class KOS_Typed_Program_Builder {
       }
       void *address = &p->cells_[ref.ref.index];
       KOS_Typed_Program::Instruction &instruction = p->code_[ref.instruction];
-      (ref.operand == 0 ? instruction.a : ref.operand == 1 ? instruction.b : instruction.dst) = address;
+      KOS_Typed_Program::operand_field(instruction, ref.operand) = address;
     }
     return true;
   }

@@ -157,8 +157,10 @@ class KOS_Typed_Program {
     uint8_t op = 0;
     uint16_t unit = 0;  // a script call's: its entry in kept_ranges_ (such a program never falls back)
     uint32_t target = 0;
+    uint32_t resume = 0;  // a loop's fused step: where the turn goes on when its test holds
     void *a = nullptr, *b = nullptr, *dst = nullptr;
     void *function = nullptr;  // a math call's function; a script call's call node
+    void *c = nullptr, *d = nullptr, *e = nullptr;  // a fused instruction's further operands
   };
   struct List_Guard {
     const KOF_Object_Array *list;
@@ -183,9 +185,20 @@ class KOS_Typed_Program {
   };
   struct Patch {
     uint32_t instruction;
-    uint8_t operand;  // 0 a, 1 b, 2 dst
+    uint8_t operand;  // 0 a, 1 b, 2 dst, 3 c, 4 d, 5 e
     uint32_t variable;
   };
+  // The operand field of an instruction by its number in a Patch.
+  static void *&operand_field(Instruction &instruction, uint8_t operand) {
+    switch (operand) {
+      case 0: return instruction.a;
+      case 1: return instruction.b;
+      case 3: return instruction.c;
+      case 4: return instruction.d;
+      case 5: return instruction.e;
+      default: return instruction.dst;
+    }
+  }
   union Cell {
     int32_t i;
     double d;

@@ -49,7 +49,29 @@ enum KOS_Typed_Op : uint8_t {
   OP_RETURN_D,
   OP_BODY_DONE,     // a function body's end without a return: the run ends
   OP_CHARGE_JUMP,   // a loop's turn back: the next turn's step charged, on to `target` (its condition)
-  OP_COUNT
+  // Fused instructions, written by the builder's last pass where the cell
+  // an instruction writes is read by the next one alone: one dispatch does
+  // the work of two or three, the values in between kept in registers.
+  // Each operation rounds as its own instruction rounds (a product is
+  // rounded before it is added: never the processor's fused multiply-add).
+  OP_MULTIPLY_ADD_D,            // dst = a * b + c
+  OP_MULTIPLY_SUBTRACT_D,       // dst = a * b - c
+  OP_ADD_MULTIPLY_D,            // dst = c + a * b
+  OP_SUBTRACT_MULTIPLY_D,       // dst = c - a * b
+  OP_MULTIPLY_MULTIPLY_ADD_D,   // dst = a * b + c * d
+  OP_MULTIPLY_MULTIPLY_SUBTRACT_D,  // dst = a * b - c * d
+  OP_MULTIPLY_MULTIPLY_ADD_ADD_D,            // dst = a * b + c * d + e
+  OP_MULTIPLY_MULTIPLY_ADD_SUBTRACT_D,       // dst = a * b + c * d - e
+  OP_MULTIPLY_MULTIPLY_SUBTRACT_ADD_D,       // dst = a * b - c * d + e
+  OP_MULTIPLY_MULTIPLY_SUBTRACT_SUBTRACT_D,  // dst = a * b - c * d - e
+  // + the relation: on to `target` unless a * b + c * d REL e holds.
+  OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D,
+  OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D = OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D + KOS_RELATION_COUNT,  // a * b - c * d
+  // + the relation: a loop's step and turn back in one, dst = a + b (ints,
+  // wrapping), the next turn's step charged, then the first test of its
+  // condition: on to `target` unless c REL d holds, else to `resume`.
+  OP_STEP_BRANCH_I = OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D + KOS_RELATION_COUNT,
+  OP_COUNT = OP_STEP_BRANCH_I + KOS_RELATION_COUNT
 };
 
 // A program that calls the script's own functions keeps at most this

@@ -73,6 +73,35 @@ inline __attribute__((always_inline)) bool branch_taken(const Instruction *in) {
   return !KOS_relation_holds(relation, load<T>(in->a), load<T>(in->b));
 }
 
+// a * b + c * d or a * b - c * d, each product rounded, then the sum; and
+// whether a branch on its relation to e goes on to its target (it does
+// when the relation does not hold).
+template <bool add, class Instruction>
+inline __attribute__((always_inline)) double products(const Instruction *in) {
+  const double first = load_double(in->a) * load_double(in->b), second = load_double(in->c) * load_double(in->d);
+  return add ? first + second : first - second;
+}
+template <KOS_Relation relation, bool add, class Instruction>
+inline __attribute__((always_inline)) bool products_branch_taken(const Instruction *in) {
+  return !KOS_relation_holds(relation, products<add>(in), load_double(in->e));
+}
+
+// A loop's fused step: its int addition (wrapping) and the next turn's
+// step charged; then whether its condition's first test holds (the turn
+// goes on after the test) or not (on to the test's target). The handlers
+// branch on it and dispatch from each way apart: a target chosen without a
+// branch made the next dispatch wait for the test, which cost more than
+// the instruction saved.
+template <class Instruction>
+inline __attribute__((always_inline)) bool step_charged(const Instruction *in, XBI_Context *thread) {
+  store_int(in->dst, int32_t(uint32_t(load_int(in->a)) + uint32_t(load_int(in->b))));
+  return thread->XBI_charge_step();
+}
+template <KOS_Relation relation, class Instruction>
+inline __attribute__((always_inline)) bool step_holds(const Instruction *in) {
+  return KOS_relation_holds(relation, load_int(in->c), load_int(in->d));
+}
+
 // A part's fall-back that succeeded: the program goes on.
 constexpr int k_go_on = -1;
 
@@ -160,7 +189,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::bind_slots() {
   }
   for (const Patch &patch : patches_) {
     Instruction &instruction = code_[patch.instruction];
-    (patch.operand == 0 ? instruction.a : patch.operand == 1 ? instruction.b : instruction.dst) = slots_[patch.variable];
+    operand_field(instruction, patch.operand) = slots_[patch.variable];
   }
   return true;
 }
@@ -380,13 +409,18 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
 // guesses per instruction. The handlers' placement weighs on those
 // guesses: the function starts on a cache line of its own and (with GCC)
 // each handler on a 16-byte boundary, so that a change elsewhere in the
-// library does not move them against the cache lines.
+// library does not move them against the cache lines. Its double
+// arithmetic is never contracted into fused multiply-adds, which would
+// round a product and a sum once where the script rounds them apart.
 #if defined(__clang__)
 #define KOS_TYPED_PROGRAM_RUN_PLACEMENT __attribute__((aligned(64)))
 #else
-#define KOS_TYPED_PROGRAM_RUN_PLACEMENT __attribute__((aligned(64), optimize("align-labels=16")))
+#define KOS_TYPED_PROGRAM_RUN_PLACEMENT __attribute__((aligned(64), optimize("align-labels=16", "fp-contract=off")))
 #endif
 KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::run_code(XBI_Context *thread) {
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#endif
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
       &&at_subtract_i,  // OP_SUBTRACT_I
@@ -448,6 +482,34 @@ KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::ru
       &&at_return_d,  // OP_RETURN_D
       &&at_body_done,  // OP_BODY_DONE
       &&at_charge_jump,  // OP_CHARGE_JUMP
+      &&at_multiply_add_d,  // OP_MULTIPLY_ADD_D
+      &&at_multiply_subtract_d,  // OP_MULTIPLY_SUBTRACT_D
+      &&at_add_multiply_d,  // OP_ADD_MULTIPLY_D
+      &&at_subtract_multiply_d,  // OP_SUBTRACT_MULTIPLY_D
+      &&at_multiply_multiply_add_d,  // OP_MULTIPLY_MULTIPLY_ADD_D
+      &&at_multiply_multiply_subtract_d,  // OP_MULTIPLY_MULTIPLY_SUBTRACT_D
+      &&at_multiply_multiply_add_add_d,  // OP_MULTIPLY_MULTIPLY_ADD_ADD_D
+      &&at_multiply_multiply_add_subtract_d,  // OP_MULTIPLY_MULTIPLY_ADD_SUBTRACT_D
+      &&at_multiply_multiply_subtract_add_d,  // OP_MULTIPLY_MULTIPLY_SUBTRACT_ADD_D
+      &&at_multiply_multiply_subtract_subtract_d,  // OP_MULTIPLY_MULTIPLY_SUBTRACT_SUBTRACT_D
+      &&at_products_add_branch_d_0,  // OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D + 0
+      &&at_products_add_branch_d_1,  // OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D + 1
+      &&at_products_add_branch_d_2,  // OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D + 2
+      &&at_products_add_branch_d_3,  // OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D + 3
+      &&at_products_add_branch_d_4,  // OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D + 4
+      &&at_products_add_branch_d_5,  // OP_MULTIPLY_MULTIPLY_ADD_BRANCH_D + 5
+      &&at_products_subtract_branch_d_0,  // OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D + 0
+      &&at_products_subtract_branch_d_1,  // OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D + 1
+      &&at_products_subtract_branch_d_2,  // OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D + 2
+      &&at_products_subtract_branch_d_3,  // OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D + 3
+      &&at_products_subtract_branch_d_4,  // OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D + 4
+      &&at_products_subtract_branch_d_5,  // OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D + 5
+      &&at_step_branch_i_0,  // OP_STEP_BRANCH_I + 0
+      &&at_step_branch_i_1,  // OP_STEP_BRANCH_I + 1
+      &&at_step_branch_i_2,  // OP_STEP_BRANCH_I + 2
+      &&at_step_branch_i_3,  // OP_STEP_BRANCH_I + 3
+      &&at_step_branch_i_4,  // OP_STEP_BRANCH_I + 4
+      &&at_step_branch_i_5,  // OP_STEP_BRANCH_I + 5
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -597,6 +659,123 @@ at_charge:
   goto *k_handlers[(in = next++)->op];
 at_charge_jump:
   if (!thread->XBI_charge_step()) return RAN_FAILED;
+  next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+  // The fused instructions: each product rounded before it is added, as
+  // the instructions they stand for round it (this file is compiled
+  // without contracting a * b + c into one rounding).
+at_multiply_add_d:
+  store_double(in->dst, load_double(in->a) * load_double(in->b) + load_double(in->c));
+  goto *k_handlers[(in = next++)->op];
+at_multiply_subtract_d:
+  store_double(in->dst, load_double(in->a) * load_double(in->b) - load_double(in->c));
+  goto *k_handlers[(in = next++)->op];
+at_add_multiply_d:
+  store_double(in->dst, load_double(in->c) + load_double(in->a) * load_double(in->b));
+  goto *k_handlers[(in = next++)->op];
+at_subtract_multiply_d:
+  store_double(in->dst, load_double(in->c) - load_double(in->a) * load_double(in->b));
+  goto *k_handlers[(in = next++)->op];
+at_multiply_multiply_add_d:
+  store_double(in->dst, products<true>(in));
+  goto *k_handlers[(in = next++)->op];
+at_multiply_multiply_subtract_d:
+  store_double(in->dst, products<false>(in));
+  goto *k_handlers[(in = next++)->op];
+at_multiply_multiply_add_add_d:
+  store_double(in->dst, products<true>(in) + load_double(in->e));
+  goto *k_handlers[(in = next++)->op];
+at_multiply_multiply_add_subtract_d:
+  store_double(in->dst, products<true>(in) - load_double(in->e));
+  goto *k_handlers[(in = next++)->op];
+at_multiply_multiply_subtract_add_d:
+  store_double(in->dst, products<false>(in) + load_double(in->e));
+  goto *k_handlers[(in = next++)->op];
+at_multiply_multiply_subtract_subtract_d:
+  store_double(in->dst, products<false>(in) - load_double(in->e));
+  goto *k_handlers[(in = next++)->op];
+at_products_add_branch_d_0:
+  if (products_branch_taken<KOS_RELATION_LESS, true>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_add_branch_d_1:
+  if (products_branch_taken<KOS_RELATION_GREATER, true>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_add_branch_d_2:
+  if (products_branch_taken<KOS_RELATION_LESS_EQUAL, true>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_add_branch_d_3:
+  if (products_branch_taken<KOS_RELATION_GREATER_EQUAL, true>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_add_branch_d_4:
+  if (products_branch_taken<KOS_RELATION_EQUAL, true>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_add_branch_d_5:
+  if (products_branch_taken<KOS_RELATION_NOT_EQUAL, true>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_subtract_branch_d_0:
+  if (products_branch_taken<KOS_RELATION_LESS, false>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_subtract_branch_d_1:
+  if (products_branch_taken<KOS_RELATION_GREATER, false>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_subtract_branch_d_2:
+  if (products_branch_taken<KOS_RELATION_LESS_EQUAL, false>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_subtract_branch_d_3:
+  if (products_branch_taken<KOS_RELATION_GREATER_EQUAL, false>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_subtract_branch_d_4:
+  if (products_branch_taken<KOS_RELATION_EQUAL, false>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_products_subtract_branch_d_5:
+  if (products_branch_taken<KOS_RELATION_NOT_EQUAL, false>(in)) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_step_branch_i_0:
+  if (!step_charged(in, thread)) return RAN_FAILED;
+  if (step_holds<KOS_RELATION_LESS>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_step_branch_i_1:
+  if (!step_charged(in, thread)) return RAN_FAILED;
+  if (step_holds<KOS_RELATION_GREATER>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_step_branch_i_2:
+  if (!step_charged(in, thread)) return RAN_FAILED;
+  if (step_holds<KOS_RELATION_LESS_EQUAL>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_step_branch_i_3:
+  if (!step_charged(in, thread)) return RAN_FAILED;
+  if (step_holds<KOS_RELATION_GREATER_EQUAL>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_step_branch_i_4:
+  if (!step_charged(in, thread)) return RAN_FAILED;
+  if (step_holds<KOS_RELATION_EQUAL>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
+  next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_step_branch_i_5:
+  if (!step_charged(in, thread)) return RAN_FAILED;
+  if (step_holds<KOS_RELATION_NOT_EQUAL>(in)) {
+    next = &code[in->resume];
+    goto *k_handlers[(in = next++)->op];
+  }
   next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_result_i:
