@@ -5,6 +5,7 @@
 #include "pageview/tests/web_session_support.h"
 
 #include "editors/online/hke_document_account.h"
+#include "editors/view/hke_graphic_view_editor.h"
 #include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/documents/hk_document_window_controller.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -111,6 +112,9 @@ struct Web_Inspector : ::testing::Test {
     saved_resources = ZQP_bundle_resources_root();
     ZQP_bundle_set_resources_root(ZENTRAC_RESOURCES_ROOT);
     HKF_menu_selector_items_class_setup(1);
+    // The inspectors the program's start-up registers, before the
+    // session's facility lists them.
+    HKE_graphic_view_editor_class_setup(1);
     const fs::path users = fs::path(root.path()) / "Users";
     account = users / "editor";
     fs::create_directories(account);
@@ -273,6 +277,15 @@ TEST_F(Web_Inspector, TheAccountPageOpensABookOfTheFolderFromThePage) {
   // by its number from then on.
   const std::string number = std::to_string(opened->get_KOTN_serial_number());
   EXPECT_NE(reply.find("var dru_document_number = \"" + number + "\";"), std::string::npos) << reply.substr(0, 1500);
+  // A poll of a browser that still holds the first book's page (written
+  // before the opened book's) keeps the opened book and gets its page: a
+  // reply the browser never got (a press answered early by a long
+  // operation's progress) cannot leave it behind.
+  const std::string polled = serve({{"operation", "refresh"}, {"token", token},
+                                    {"document_name", std::to_string(first->get_KOTN_serial_number())},
+                                    {"visibility", "visible"}, {"ts_full", "1000"}, {"ts_inner", "1000"}});
+  EXPECT_EQ(manager->get_KOTN_current_document(), opened);
+  EXPECT_NE(polled.find("var dru_document_number = \"" + number + "\";"), std::string::npos) << polled.substr(0, 500);
   // The browser switches back to the first book by its number.
   serve({{"operation", "refresh"}, {"token", token},
          {"document_name", std::to_string(first->get_KOTN_serial_number())}});
