@@ -138,6 +138,26 @@ void row(const char *work, const char *peer, double project, double other, const
               other, project / other, goal);
 }
 
+// A time row whose two sides' runs alternate (after one untimed run of
+// each), the best of each kept, so that a busy spell of the (shared)
+// machine falls on both sides alike.
+void alternating_row(const char *work, const char *peer, const std::function<void()> &project,
+                     const std::function<void()> &other, const char *goal) {
+  project();
+  other();
+  double project_best = 1e300, other_best = 1e300;
+  for (int r = 0; r < g_repeats; ++r) {
+    for (int side = 0; side < 2; ++side) {
+      auto start = std::chrono::steady_clock::now();
+      (side == 0 ? project : other)();
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      double &best = side == 0 ? project_best : other_best;
+      best = std::min(best, ms);
+    }
+  }
+  row(work, peer, project_best, other_best, goal);
+}
+
 // A throughput row: megabytes of input a second on each side.
 void rate_row(const char *work, const char *peer, double project, double other, const char *goal) {
   std::printf("%-44s %7.1f MB/s  %-22s %7.1f MB/s  ratio %5.2fx  (goal %s)\n", work, project, peer,
@@ -589,39 +609,39 @@ void number_rows() {
   std::vector<std::string> texts(n);
   char buffer[64];
   for (int i = 0; i < n; ++i) texts[i] = std::string(buffer, QC_pretty_format_double(buffer, values[i]));
-  row("KOF_double_from_text (1M pretty texts)", "std::from_chars", best_ms([&] {
+  alternating_row("KOF_double_from_text (1M pretty texts)", "std::from_chars", [&] {
         double sum = 0, v;
         for (const std::string &t : texts) {
           KOF_double_from_text(t.data(), uint32_t(t.size()), &v);
           sum += v;
         }
         g_sink += uint64_t(sum);
-      }),
-      best_ms([&] {
+      },
+      [&] {
         double sum = 0, v;
         for (const std::string &t : texts) {
           std::from_chars(t.data(), t.data() + t.size(), v);
           sum += v;
         }
         g_sink += uint64_t(sum);
-      }),
+      },
       "<= 1.1x");
-  row("KOT_scan_double_text (1M pretty texts)", "std::from_chars", best_ms([&] {
+  alternating_row("KOT_scan_double_text (1M pretty texts)", "std::from_chars", [&] {
         double sum = 0, v = 0;
         for (const std::string &t : texts) {
           KOT_scan_double_text(t.data(), t.size(), &v);
           sum += v;
         }
         g_sink += uint64_t(sum);
-      }),
-      best_ms([&] {
+      },
+      [&] {
         double sum = 0, v = 0;
         for (const std::string &t : texts) {
           std::from_chars(t.data(), t.data() + t.size(), v);
           sum += v;
         }
         g_sink += uint64_t(sum);
-      }),
+      },
       "<= 1.1x");
   // The same values as %.17g texts (17 significant digits, past the short
   // exact form) and as the shortest texts that read back (to_chars).
@@ -631,75 +651,75 @@ void number_rows() {
     shortest_texts[i] = std::string(buffer, std::to_chars(buffer, buffer + 64, values[i]).ptr);
   }
   auto peer_read = [](const std::vector<std::string> &all) {
-    return best_ms([&] {
+    return [&all] {
       double sum = 0, v = 0;
       for (const std::string &t : all) {
         std::from_chars(t.data(), t.data() + t.size(), v);
         sum += v;
       }
       g_sink += uint64_t(sum);
-    });
+    };
   };
   for (int shortest = 0; shortest < 2; ++shortest) {
     const std::vector<std::string> &all = shortest ? shortest_texts : full_texts;
     const char *what = shortest ? "shortest" : "%.17g";
     char label[96];
     std::snprintf(label, sizeof label, "KOF_double_from_text (1M %s texts)", what);
-    row(label, "std::from_chars", best_ms([&] {
+    alternating_row(label, "std::from_chars", [&] {
           double sum = 0, v = 0;
           for (const std::string &t : all) {
             KOF_double_from_text(t.data(), uint32_t(t.size()), &v);
             sum += v;
           }
           g_sink += uint64_t(sum);
-        }),
+        },
         peer_read(all), "<= 1.1x");
     std::snprintf(label, sizeof label, "KOT_scan_double_text (1M %s texts)", what);
-    row(label, "std::from_chars", best_ms([&] {
+    alternating_row(label, "std::from_chars", [&] {
           double sum = 0, v = 0;
           for (const std::string &t : all) {
             KOT_scan_double_text(t.data(), t.size(), &v);
             sum += v;
           }
           g_sink += uint64_t(sum);
-        }),
+        },
         peer_read(all), "<= 1.1x");
   }
-  row("QC_pretty_format_double (1M)", "std::to_chars shortest", best_ms([&] {
+  alternating_row("QC_pretty_format_double (1M)", "std::to_chars shortest", [&] {
         uint64_t total = 0;
         for (double v : values) total += uint64_t(QC_pretty_format_double(buffer, v) - buffer);
         g_sink += total;
-      }),
-      best_ms([&] {
+      },
+      [&] {
         uint64_t total = 0;
         for (double v : values) total += uint64_t(std::to_chars(buffer, buffer + 64, v).ptr - buffer);
         g_sink += total;
-      }),
+      },
       "<= 1.1x");
   // The defaults store's text is held in place in the value answered (a
   // std::string, before, took a heap block for a text past its own 15
   // characters); the peer writes into a buffer.
-  row("zq_defaults::real_text (1M)", "std::to_chars shortest", best_ms([&] {
+  alternating_row("zq_defaults::real_text (1M)", "std::to_chars shortest", [&] {
         uint64_t total = 0;
         for (double v : values) total += zq_defaults::real_text(v).size();
         g_sink += total;
-      }),
-      best_ms([&] {
+      },
+      [&] {
         uint64_t total = 0;
         for (double v : values) total += uint64_t(std::to_chars(buffer, buffer + 64, v).ptr - buffer);
         g_sink += total;
-      }),
-      "<= 1.1x");
-  row("KOF_double_to_exact_text (1M)", "std::to_chars shortest", best_ms([&] {
+      },
+      "<= 1.05x");
+  alternating_row("KOF_double_to_exact_text (1M)", "std::to_chars shortest", [&] {
         uint64_t total = 0;
         for (double v : values) total += uint64_t(KOF_double_to_exact_text(buffer, v) - buffer);
         g_sink += total;
-      }),
-      best_ms([&] {
+      },
+      [&] {
         uint64_t total = 0;
         for (double v : values) total += uint64_t(std::to_chars(buffer, buffer + 64, v).ptr - buffer);
         g_sink += total;
-      }),
+      },
       "<= 1.3x");
   // The values above have 16 or 17 digits, so the exact text is mostly the
   // shortest one (the general text reads back for about 1 in 12). Values
@@ -710,16 +730,16 @@ void number_rows() {
     double digits = double(std::uniform_int_distribution<int>(-999999, 999999)(random));
     v = digits / std::pow(10.0, std::uniform_int_distribution<int>(0, 6)(random));
   }
-  row("KOF_double_to_exact_text, few decimals (1M)", "std::to_chars shortest", best_ms([&] {
+  alternating_row("KOF_double_to_exact_text, few decimals (1M)", "std::to_chars shortest", [&] {
         uint64_t total = 0;
         for (double v : short_values) total += uint64_t(KOF_double_to_exact_text(buffer, v) - buffer);
         g_sink += total;
-      }),
-      best_ms([&] {
+      },
+      [&] {
         uint64_t total = 0;
         for (double v : short_values) total += uint64_t(std::to_chars(buffer, buffer + 64, v).ptr - buffer);
         g_sink += total;
-      }),
+      },
       "<= 1.3x");
 }
 
@@ -765,16 +785,16 @@ void sort_rows() {
   // Ordered finds in the sorted doubles: 1M probes, half of them elements.
   std::vector<double> probes(n);
   for (uint32_t i = 0; i < n; ++i) probes[i] = (i & 1) ? d(random) : copy[(i * 2654435761u) % n];
-  row("KOF_double_array_ordered_find, 1M probes", "std::binary_search", best_ms([&] {
+  alternating_row("KOF_double_array_ordered_find, 1M probes", "std::binary_search", [&] {
         uint64_t found = 0;
         for (double v : probes) found += array->KOF_double_array_ordered_find(v) != KOF_NOT_FOUND;
         g_sink += found;
-      }),
-      best_ms([&] {
+      },
+      [&] {
         uint64_t found = 0;
         for (double v : probes) found += std::binary_search(copy.begin(), copy.end(), v);
         g_sink += found;
-      }),
+      },
       "<= 1.0x");
   array->KOF_release();
 
@@ -796,13 +816,13 @@ void sort_rows() {
   std::vector<KOG_Point> point_probes(n);
   for (uint32_t i = 0; i < n; ++i)
     point_probes[i] = (i & 1) ? KOG_Point{d(random), d(random)} : point_copy[(i * 2654435761u) % n];
-  row("point ordered find with a compare function, 1M", "std::lower_bound", best_ms([&] {
+  alternating_row("point ordered find with a compare function, 1M", "std::lower_bound", [&] {
         uint64_t found = 0;
         for (const KOG_Point &p : point_probes)
           found += point_array->KOG_ordered_find_point_compare(p, compare_points) != KOF_NOT_FOUND;
         g_sink += found;
-      }),
-      best_ms([&] {
+      },
+      [&] {
         uint64_t found = 0;
         for (const KOG_Point &p : point_probes) {
           auto at = std::lower_bound(point_copy.begin(), point_copy.end(), p, [](const KOG_Point &a, const KOG_Point &b) {
@@ -811,7 +831,7 @@ void sort_rows() {
           found += at != point_copy.end() && compare_points(&*at, &p) == 1;
         }
         g_sink += found;
-      }),
+      },
       "<= 1.0x");
   point_array->KOF_release();
 

@@ -3,6 +3,7 @@
 // above 9999 refuses reallocation and storage is freed only in mode 0.
 #pragma once
 
+#include "arrays/core/kog_ordered_find.h"
 #include "arrays/core/kog_quick_sort.h"
 #include "arrays/core/kog_types.h"
 #include "foundation/collections/kof_collection.h"

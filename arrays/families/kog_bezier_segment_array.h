@@ -102,9 +102,24 @@ class KOG_Bezier_Segment_Array_Algorithms : public KOG_Bezier_Segment_Array_Inte
   uint32_t KOG_index_of_bezier_segment(KOG_Bezier_Segment value);
   uint32_t KOG_last_index_of_bezier_segment(KOG_Bezier_Segment value);
   uint32_t KOG_index_of_bezier_segments_count(const KOG_Bezier_Segment *run, uint32_t m);
-  uint32_t KOG_ordered_find_bezier_segment_compare(KOG_Bezier_Segment value, KOF_Compare_Function<KOG_Bezier_Segment> compare);
-  uint32_t KOG_ordered_find_nearest_bezier_segment_compare(KOG_Bezier_Segment value, KOF_Compare_Function<KOG_Bezier_Segment> compare);
+  // The ordered finds of an array sorted by the comparison: an element that
+  // compares equal, or the last element probed. Inline whole past the
+  // arrays of one element or none (see kog_ordered_find.h), so that a
+  // function the caller names is called directly.
+  [[gnu::always_inline]] uint32_t KOG_ordered_find_bezier_segment_compare(KOG_Bezier_Segment value, KOF_Compare_Function<KOG_Bezier_Segment> compare) {
+    if (count < 2) return find_in_short_array(KOG_bit_cast<KOG_Bezier_Segment>(value), compare, false);
+    return kog_ordered_find::search(elements, count, KOG_bit_cast<KOG_Bezier_Segment>(value), compare, false);
+  }
+  [[gnu::always_inline]] uint32_t KOG_ordered_find_nearest_bezier_segment_compare(KOG_Bezier_Segment value, KOF_Compare_Function<KOG_Bezier_Segment> compare) {
+    if (count < 2) return find_in_short_array(KOG_bit_cast<KOG_Bezier_Segment>(value), compare, true);
+    return kog_ordered_find::search(elements, count, KOG_bit_cast<KOG_Bezier_Segment>(value), compare, true);
+  }
 
+ private:
+  // The ordered finds of an array of one element or none.
+  uint32_t find_in_short_array(KOG_Bezier_Segment sought, KOF_Compare_Function<KOG_Bezier_Segment> compare, bool nearest);
+
+ public:
   // Removal (allowed on links: only the count falls).
   void KOF_remove_element_at_index(uint32_t index) override;
   void KOF_remove_range(KOF_Index_Range range) override;

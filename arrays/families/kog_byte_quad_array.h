@@ -92,9 +92,24 @@ class KOG_Byte_Quad_Array_Algorithms : public KOG_Byte_Quad_Array_Interface {
   uint32_t KOG_index_of_byte_quad(uint32_t value);
   uint32_t KOG_last_index_of_byte_quad(uint32_t value);
   uint32_t KOG_index_of_byte_quads_count(const KOG_Byte_Quad *run, uint32_t m);
-  uint32_t KOG_ordered_find_byte_quad_compare(uint32_t value, KOF_Compare_Function<KOG_Byte_Quad> compare);
-  uint32_t KOG_ordered_find_nearest_byte_quad_compare(uint32_t value, KOF_Compare_Function<KOG_Byte_Quad> compare);
+  // The ordered finds of an array sorted by the comparison: an element that
+  // compares equal, or the last element probed. Inline whole past the
+  // arrays of one element or none (see kog_ordered_find.h), so that a
+  // function the caller names is called directly.
+  [[gnu::always_inline]] uint32_t KOG_ordered_find_byte_quad_compare(uint32_t value, KOF_Compare_Function<KOG_Byte_Quad> compare) {
+    if (count < 2) return find_in_short_array(KOG_bit_cast<KOG_Byte_Quad>(value), compare, false);
+    return kog_ordered_find::search(elements, count, KOG_bit_cast<KOG_Byte_Quad>(value), compare, false);
+  }
+  [[gnu::always_inline]] uint32_t KOG_ordered_find_nearest_byte_quad_compare(uint32_t value, KOF_Compare_Function<KOG_Byte_Quad> compare) {
+    if (count < 2) return find_in_short_array(KOG_bit_cast<KOG_Byte_Quad>(value), compare, true);
+    return kog_ordered_find::search(elements, count, KOG_bit_cast<KOG_Byte_Quad>(value), compare, true);
+  }
 
+ private:
+  // The ordered finds of an array of one element or none.
+  uint32_t find_in_short_array(KOG_Byte_Quad sought, KOF_Compare_Function<KOG_Byte_Quad> compare, bool nearest);
+
+ public:
   // Removal (allowed on links: only the count falls).
   void KOF_remove_element_at_index(uint32_t index) override;
   void KOF_remove_range(KOF_Index_Range range) override;

@@ -92,9 +92,24 @@ class KOG_Float_Point_Pair_Array_Algorithms : public KOG_Float_Point_Pair_Array_
   uint32_t KOG_index_of_float_point_pair(KOG_Float_Point_Pair value);
   uint32_t KOG_last_index_of_float_point_pair(KOG_Float_Point_Pair value);
   uint32_t KOG_index_of_float_point_pairs_count(const KOG_Float_Point_Pair *run, uint32_t m);
-  uint32_t KOG_ordered_find_float_point_pair_compare(KOG_Float_Point_Pair value, KOF_Compare_Function<KOG_Float_Point_Pair> compare);
-  uint32_t KOG_ordered_find_nearest_float_point_pair_compare(KOG_Float_Point_Pair value, KOF_Compare_Function<KOG_Float_Point_Pair> compare);
+  // The ordered finds of an array sorted by the comparison: an element that
+  // compares equal, or the last element probed. Inline whole past the
+  // arrays of one element or none (see kog_ordered_find.h), so that a
+  // function the caller names is called directly.
+  [[gnu::always_inline]] uint32_t KOG_ordered_find_float_point_pair_compare(KOG_Float_Point_Pair value, KOF_Compare_Function<KOG_Float_Point_Pair> compare) {
+    if (count < 2) return find_in_short_array(KOG_bit_cast<KOG_Float_Point_Pair>(value), compare, false);
+    return kog_ordered_find::search(elements, count, KOG_bit_cast<KOG_Float_Point_Pair>(value), compare, false);
+  }
+  [[gnu::always_inline]] uint32_t KOG_ordered_find_nearest_float_point_pair_compare(KOG_Float_Point_Pair value, KOF_Compare_Function<KOG_Float_Point_Pair> compare) {
+    if (count < 2) return find_in_short_array(KOG_bit_cast<KOG_Float_Point_Pair>(value), compare, true);
+    return kog_ordered_find::search(elements, count, KOG_bit_cast<KOG_Float_Point_Pair>(value), compare, true);
+  }
 
+ private:
+  // The ordered finds of an array of one element or none.
+  uint32_t find_in_short_array(KOG_Float_Point_Pair sought, KOF_Compare_Function<KOG_Float_Point_Pair> compare, bool nearest);
+
+ public:
   // Removal (allowed on links: only the count falls).
   void KOF_remove_element_at_index(uint32_t index) override;
   void KOF_remove_range(KOF_Index_Range range) override;

@@ -4,7 +4,7 @@
 // run; gnuplot's pngcairo terminal plotting the same data is a second
 // reference when gnuplot is installed (its time includes reading the data
 // file and starting the process). Times are processor time (the machine
-// may be shared), the best of the runs.
+// may be shared), the best of the runs after one untimed drawing of each.
 //   build-bench/bench/engine/Quorvel_polyline_bench [segments [runs [noise]]]
 // (defaults 1000000, 4 and a noise 4 pixels high; a million segments take
 // some seconds per drawing, more the noisier the data)
@@ -72,11 +72,18 @@ double direct_cairo(const std::vector<KOG_Float_Point> &points, const std::strin
   return cpu_seconds() - start;
 }
 
-double through_context(const std::vector<KOG_Float_Point> &points, const std::string &png) {
-  // The point array is made by the caller of the context in real use; it
-  // is not part of the drawing.
-  auto *array = (new KOG_Float_Point_Array)->KOG_init_with_float_points_count(points.data(),
-                                                                             uint32_t(points.size()));
+// The context's point array, made once from the same points as the direct
+// side's vector (set in main).
+KOG_Float_Point_Array *g_array = nullptr;
+
+double through_context(const std::vector<KOG_Float_Point> &, const std::string &png) {
+  // The point array is made by the caller of the context in real use, once
+  // for its drawings, as the direct side's vector is: it is not part of a
+  // drawing, neither its time nor its page faults (made here before each
+  // drawing, its 800 KB stood beside the path cairo grows, whose buffers
+  // then took fresh pages: about 200 more faults a run on this side alone,
+  // and the array's own 196 were counted too).
+  KOG_Float_Point_Array *array = g_array;
   const double start = cpu_seconds();
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k_width, k_height);
   HK_CG_Drawing_Context *context = (new HK_CG_Drawing_Context)->KOF_init();
@@ -104,7 +111,6 @@ double through_context(const std::vector<KOG_Float_Point> &points, const std::st
   const double elapsed = cpu_seconds() - start;
   white->KOF_release();
   blue->KOF_release();
-  array->KOF_release();
   return elapsed;
 }
 
@@ -140,7 +146,14 @@ int main(int argc, char **argv) {
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 4;
   const double noise = argc > 3 ? std::atof(argv[3]) : 4;
   const std::vector<KOG_Float_Point> points = make_points(segments, noise);
+  g_array = (new KOG_Float_Point_Array)->KOG_init_with_float_points_count(points.data(), uint32_t(points.size()));
 
+  // One untimed drawing of each side first: the first drawing of the
+  // process sets up the libraries and grows the heap (first touches), which
+  // would be charged to whichever side happens to run first.
+  long untimed_faults = 0;
+  timed(through_context, points, base + "/context.png", &untimed_faults);
+  timed(direct_cairo, points, base + "/cairo.png", &untimed_faults);
   // Interleaved so that both see the same machine state.
   double direct = 1e30, context = 1e30;
   long direct_faults = 0, context_faults = 0;
@@ -181,5 +194,6 @@ int main(int argc, char **argv) {
   }
   for (const char *name : {"/context.png", "/cairo.png", "/gnuplot.png"}) remove((base + name).c_str());
   rmdir(folder);
+  g_array->KOF_release();
   return 0;
 }

@@ -26,7 +26,7 @@ namespace {
 using engine_bench::wall_seconds;
 
 // The table view the importer serves: a table and its text coder.
-class ZQB_Import_View : public HK_Table_Controller_Interface {
+class ZQB_Import_View : public ZQ_Root, public HK_Table_Controller_Interface {
   ZQ_DECLARE_CLASS(ZQB_Import_View)
  public:
   HK_Table_Data_Source *table = nullptr;
@@ -41,7 +41,7 @@ class ZQB_Import_View : public HK_Table_Controller_Interface {
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(ZQB_Import_View, HK_Table_Controller_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQB_Import_View, ZQ_Root, {}, {})
 
 int main(int argc, char **argv) {
   const uint32_t rows = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 1000000;

@@ -195,6 +195,28 @@ void HK_device_line_to(cairo_t *device, double x, double y) {
   bounds_hold(device, &x, &y);
   cairo_line_to(device, x, y);
 }
+bool HK_device_box_within_bound(cairo_t *device, double x0, double y0, double x1, double y1) {
+  if (!device || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+  // An affine map takes the box to the parallelogram of its corners, so no
+  // point inside reaches further than a corner. The margin (half the
+  // bound) covers the rounding of each point's own transform, which the
+  // size of the terms bounds: within 10^12 it stays below a thousandth.
+  const double limit = g_bounds_coordinate_limit.load(std::memory_order_relaxed) / 2;
+  cairo_matrix_t m;
+  cairo_get_matrix(device, &m);
+  const double largest_x = std::max(std::fabs(x0), std::fabs(x1)), largest_y = std::max(std::fabs(y0), std::fabs(y1));
+  const double terms = std::fabs(m.xx) * largest_x + std::fabs(m.xy) * largest_y + std::fabs(m.x0) +
+                       std::fabs(m.yx) * largest_x + std::fabs(m.yy) * largest_y + std::fabs(m.y0);
+  if (!(terms <= 1e12)) return false;
+  const double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+  for (const auto &corner : corners) {
+    double dx = corner[0], dy = corner[1];
+    cairo_user_to_device(device, &dx, &dy);
+    if (!(std::fabs(dx) <= limit && std::fabs(dy) <= limit)) return false;
+  }
+  return true;
+}
+
 void HK_device_curve_to(cairo_t *device, double x1, double y1, double x2, double y2, double x3, double y3) {
   bounds_hold(device, &x1, &y1);
   bounds_hold(device, &x2, &y2);

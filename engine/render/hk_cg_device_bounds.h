@@ -29,6 +29,14 @@ void HK_device_new_path(cairo_t *device);
 void HK_device_move_to(cairo_t *device, double x, double y);
 void HK_device_line_to(cairo_t *device, double x, double y);
 void HK_device_curve_to(cairo_t *device, double x1, double y1, double x2, double y2, double x3, double y3);
+// Whether every user point of the box [x0, x1] x [y0, y1] (finite) reaches
+// the device well within the bound, so that the points of a list lying in
+// it may go to cairo as they are: HK_device_move_to and HK_device_line_to
+// would send each of them unchanged. Decided from the box's corners once
+// for the whole list; false (each point then goes through the bound) for a
+// box near the bound or a transform whose terms are too large for the
+// corners to speak for every point inside.
+bool HK_device_box_within_bound(cairo_t *device, double x0, double y0, double x1, double y1);
 // An arc whose centre and radius are held within the bound first.
 void HK_device_arc(cairo_t *device, double x, double y, double radius, double a1, double a2, bool negative);
 void HK_device_rectangle(cairo_t *device, double x, double y, double width, double height);

@@ -31,6 +31,26 @@ inline void curve(cairo_t *d, const KOG_Float_Point &c1, const KOG_Float_Point &
   HK_device_curve_to(d, c1.x, c1.y, c2.x, c2.y, p.x, p.y);
 }
 
+// Whether all n points reach the device within its bound (every one
+// finite), decided once from their extent: each may then go to cairo as it
+// is, without the per-point check of HK_device_move_to / _line_to.
+bool within_bound(cairo_t *d, const KOG_Float_Point *p, uint32_t n) {
+  if (n == 0) return false;
+  float min_x = p[0].x, max_x = p[0].x, min_y = p[0].y, max_y = p[0].y;
+  // x - x is 0 for a finite x and NaN otherwise: the sum tells whether
+  // any coordinate is not finite (comparisons alone would pass NaN by).
+  float finite_sum = 0;
+  for (uint32_t i = 0; i < n; i++) {
+    const float x = p[i].x, y = p[i].y;
+    min_x = x < min_x ? x : min_x;
+    max_x = x > max_x ? x : max_x;
+    min_y = y < min_y ? y : min_y;
+    max_y = y > max_y ? y : max_y;
+    finite_sum += (x - x) + (y - y);
+  }
+  return finite_sum == 0 && HK_device_box_within_bound(d, min_x, min_y, max_x, max_y);
+}
+
 // One segment drawn: stroked at once when segment-wise, else counted.
 void finish_segment(HK_Segment_Target &t) {
   if (t.segmentwise)
@@ -128,8 +148,14 @@ KOT_Color_Record HK_segment_color_record(const KOG_Color_Record &r) {
 void HK_segments_add_line_segments(HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t n) {
   if (!t.segmentwise) {
     if (n == 0) return;
-    move(t.device, p[0]);
-    for (uint32_t i = 1; i < n; i++) line(t.device, p[i]);
+    if (n > 1 && within_bound(t.device, p, n)) {
+      // The same points cairo would be sent through the bound.
+      cairo_move_to(t.device, p[0].x, p[0].y);
+      for (uint32_t i = 1; i < n; i++) cairo_line_to(t.device, p[i].x, p[i].y);
+    } else {
+      move(t.device, p[0]);
+      for (uint32_t i = 1; i < n; i++) line(t.device, p[i]);
+    }
     t.element_count += n;
     return;
   }

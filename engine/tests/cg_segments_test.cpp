@@ -125,6 +125,35 @@ TEST(CgSegments, PolylinesAddEveryPointOrStrokeTheirSegmentsTogether) {
   EXPECT_EQ(f.path(), "M0,0");
 }
 
+TEST(CgSegments, PolylinePointsReachTheDeviceWithinItsBound) {
+  // A polyline wholly within the bound goes to cairo as it stands; one
+  // point past it (or not finite) has that point held at the bound (the
+  // default 1,000,000 device units; a point with a NaN at the origin) and
+  // the rest unchanged, whatever the transform brings onto the device.
+  const float far = 4e6f;
+  struct Case {
+    const char *name;
+    std::vector<KOG_Float_Point> points;
+    double scale;
+    const char *path;
+  };
+  const Case cases[] = {
+      {"within", {{0, 0}, {1, 2}, {3, 1}}, 1, "M0,0 L1,2 L3,1"},
+      {"past the bound", {{0, 0}, {1, 2}, {far, 1}}, 1, "M0,0 L1,2 L1e+06,1"},
+      {"not finite", {{0, 0}, {1, 2}, {NaN, 1}}, 1, "M0,0 L1,2 L0,0"},
+      {"scaled past it", {{0, 0}, {1, 2}, {3e5f, 1}}, 10, "M0,0 L1,2 L100000,1"},
+      {"scaled within", {{0, 0}, {1, 2}, {3e4f, 1}}, 10, "M0,0 L1,2 L30000,1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    cairo_scale(f.cr, c.scale, c.scale);
+    HK_segments_add_polyline(f.t, c.points.data(), uint32_t(c.points.size()));
+    EXPECT_EQ(f.path(), c.path);
+    EXPECT_EQ(f.t.element_count, 3u);
+  }
+}
+
 TEST(CgSegments, SegmentPairsAreCutToTheBoundsXRange) {
   const KOG_Float_Point p[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}};
   struct Case {

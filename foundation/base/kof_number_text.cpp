@@ -1082,18 +1082,13 @@ bool wide_decimal_value(Wide digits, int power, double *value) {
 }
 
 // The decimal text at `text` (no sign, at most `length` characters) read
-// exactly, without from_chars: where the digits (at most 19) are below
-// 2^53 and the power of ten lies within 10^-22 to 10^22, one
-// multiplication or division of doubles rounds as a correct reader does;
-// other texts of at most 38 digits whose value is formed exactly in 128
-// bits (see wide_decimal_value) are rounded from that. Answers the
-// characters read, or 0 for any other text, which from_chars then reads:
-// more digits, larger powers, an exponent mark without digits.
-// The common short form first: at most 19 digits below 2^53 and a power
-// from 10^-22 to 10^22, one multiplication or division (0 for any other
-// text, which the wide reader below then takes).
-inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const char *text, uint32_t length, double *value,
-                                                                        bool *many_digits) {
+// exactly in one pass where its digits (at most 19) are below 2^53 and the
+// power of ten lies within 10^-22 to 10^22: one multiplication or division
+// of doubles rounds as a correct reader does. Answers the characters read,
+// or 0 for any other text (more digits, larger values or powers, an
+// exponent mark without digits), which from_chars then reads.
+inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const char *text, uint32_t length,
+                                                                        double *value) {
   const char *p = text;
   const char *end = text + length;
   uint64_t digits = 0;
@@ -1113,7 +1108,6 @@ inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const ch
     count += scale;
   }
   // At most 19 digits cannot overflow; the value must be below 2^53.
-  *many_digits = count > 19;
   if (count == 0 || count > 19 || digits > (uint64_t(1) << 53)) return 0;
   int exponent = 0;
   if (p < end && (*p | 0x20) == 'e') {
@@ -1136,7 +1130,13 @@ inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const ch
   return uint32_t(p - text);
 }
 
-// Texts the short form does not take: more digits, larger values or powers.
+// The decimal text at `text` (no sign, at most `length` characters) of
+// more than 19 digits read exactly without from_chars, which reads such a
+// run twice and often goes on to its slow exact comparison: a text of at
+// most 38 digits whose value is formed exactly in 128 bits (see
+// wide_decimal_value) is rounded from that. Answers the characters read, or
+// 0 for any other text, which from_chars then reads: more digits, larger
+// powers, an exponent mark without digits.
 uint32_t wide_exact_decimal_text(const char *text, uint32_t length, double *value) {
   const char *end = text + length;
   Decimal_Digits digits;
@@ -1167,22 +1167,97 @@ uint32_t wide_exact_decimal_text(const char *text, uint32_t length, double *valu
   return uint32_t(p - text);
 }
 
-// The short form, then the wide reader for runs of more than 19 digits
-// (which from_chars reads the slow way); a text of at most 19 digits that
-// the short form does not take answers 0 and goes to from_chars, which
-// reads it faster than the wide reader would.
-inline __attribute__((always_inline)) uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
-  bool many_digits = false;
-  if (uint32_t used = short_exact_decimal_text(text, length, value, &many_digits)) return used;
-  return many_digits ? wide_exact_decimal_text(text, length, value) : 0;
+
+// One byte 0x80 for each of the eight characters of `word` that is not a
+// digit, 0 for each digit. (A byte from 0xFA up carries into the next one
+// and may mark a '9' after it too; a text with such a byte is no run of
+// digits either way.)
+inline uint64_t non_digit_bytes(uint64_t word) {
+  uint64_t x = ((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ^
+               0x3333333333333333ull;
+  return (((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
+}
+
+inline bool is_digit_or_point(char c) { return is_digit(c) | (c == '.'); }
+
+// Whether the text at `text` (no sign, `length` characters, 20 or more)
+// begins with a run of more than 19 digits, a point among them or not: the
+// runs from_chars reads slowly, which the wide reader takes. Only the first
+// 21 characters are looked at.
+bool starts_many_digits(const char *text, uint32_t length) {
+  const uint64_t a = non_digit_bytes(load_eight_characters(text));
+  const uint64_t b = non_digit_bytes(load_eight_characters(text + 8));
+  // Characters 16 to 20, or 16 to 19 in a text of 20.
+  const uint64_t c = length >= 21 ? non_digit_bytes(load_eight_characters(text + 13)) >> 24
+                                  : non_digit_bytes(load_eight_characters(text + 12)) >> 32;
+  if ((a | b | c) == 0) return true;
+  // Else one point among 21 characters: one byte marked in all.
+  if (length < 21) return false;
+  uint64_t marked;
+  int at;
+  if (a) {
+    if (b | c) return false;
+    marked = a, at = 0;
+  } else if (b) {
+    if (c) return false;
+    marked = b, at = 8;
+  } else {
+    marked = c, at = 16;
+  }
+  if (marked & (marked - 1)) return false;
+  at += std::countr_zero(marked) / 8;
+  return text[at] == '.';
+}
+
+// The number at `from` read by from_chars; 0 when it reads none. Strtod
+// would read on into a hexadecimal or special form only after "0x", "inf"
+// or "nan", excluded before; the characters read are the same.
+template <class Real>
+inline __attribute__((always_inline)) uint32_t read_from_chars(const char *text, uint32_t length, uint32_t from,
+                                                               Real *value) {
+  Real v;
+  std::from_chars_result read = std::from_chars(text + from, text + length, v);
+  if (read.ec != std::errc()) return 0;
+  if (value) *value = v;
+  return uint32_t(read.ptr - text);
+}
+
+// A number at `digits` (after the white space and the sign, which begins
+// at `start`) that may be a run of more than 19 digits: such a run by the
+// wide reader (the same value, faster), the rest, and what the wide reader
+// does not take, by from_chars. Out of line, so that the common path keeps
+// few registers.
+[[gnu::noinline]] uint32_t long_number_from_text(const char *text, uint32_t length, uint32_t digits, uint32_t start,
+                                                 double *value) {
+  double exact;
+  if (starts_many_digits(text + digits, length - digits))
+    if (uint32_t used = wide_exact_decimal_text(text + digits, length - digits, &exact)) {
+      if (value) *value = text[start] == '-' ? -exact : exact;
+      return digits + used;
+    }
+  return read_from_chars(text, length, start, value);
+}
+
+// A number at `digits` (after the white space and the sign, which begins
+// at `start`) of at most 16 digits or so: the short exact form, or
+// from_chars for what it does not take. Out of line too.
+[[gnu::noinline]] uint32_t short_number_from_text(const char *text, uint32_t length, uint32_t digits, uint32_t start,
+                                                  double *value) {
+  double exact;
+  if (uint32_t used = short_exact_decimal_text(text + digits, length - digits, &exact)) {
+    if (value) *value = text[start] == '-' ? -exact : exact;
+    return digits + used;
+  }
+  return read_from_chars(text, length, start, value);
 }
 
 // The common decimal forms ([space][sign]digits[.digits][e[sign]digits])
 // through from_chars, which rounds as strtod does and needs neither a copy
-// nor a locale. Anything else (hexadecimal, inf, nan, out of range, a
-// lone point) answers 0 and goes the general way.
+// nor a locale. Anything else (hexadecimal, inf, nan, out of range, a lone
+// point) answers 0 and goes the general way. Out of line: the texts most
+// numbers are written as take the way below.
 template <class Real>
-uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
+[[gnu::noinline]] uint32_t checked_decimal_from_chars(const char *text, uint32_t length, Real *value) {
   if (!text || length == 0) return 0;
   uint32_t i = 0;
   while (is_c_space(text[i]))
@@ -1193,41 +1268,89 @@ uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
     if (text[i] == '+') start = i + 1;
     if (++i == length) return 0;
   }
-  char first = text[i];
-  if (uint32_t(first - '0') > 9u && first != '.') return 0;
-  if (first == '0' && i + 1 < length && (text[i + 1] | 0x20) == 'x') return 0;
+  const char *digits = text + i;
+  const uint32_t rest = length - i;
+  const char first = digits[0];
+  if (!is_digit_or_point(first)) return 0;
+  if (first == '0' && rest > 1 && (digits[1] | 0x20) == 'x') return 0;
   if constexpr (sizeof(Real) == sizeof(double)) {
-    double exact;
-    if (uint32_t used = exact_decimal_text(text + i, length - i, &exact)) {
-      if (value) *value = text[start] == '-' ? -exact : exact;
-      return i + used;
+    // A text of at most 16 characters before an exponent of two digits
+    // holds at most 16 digits, mostly below 2^53: the short exact form reads
+    // it in one pass, faster than from_chars, which takes what it does not.
+    // Longer texts go to from_chars straight away, so that their digits are
+    // not scanned twice; but a run of more than 19 digits, which has 20
+    // characters or more, does not begin with a zero (from_chars skips
+    // those itself) and has a digit or the point at its 16th and 20th, goes
+    // to the wide reader.
+    const uint32_t before_exponent = rest >= 4 && (digits[rest - 4] | 0x20) == 'e' ? rest - 4 : rest;
+    if (before_exponent <= 16) return short_number_from_text(text, length, i, start, value);
+    if (rest >= 20 && first != '0' && is_digit_or_point(digits[15]) && is_digit_or_point(digits[19]))
+      return long_number_from_text(text, length, i, start, value);
+  }
+  return read_from_chars(text, length, start, value);
+}
+
+// The same, the texts most numbers are written as told apart first with
+// few instructions: no white space or plus, a digit first (after a minus),
+// not "0x". Those go to the short exact form, the wide reader or from_chars
+// (the first two out of line, so that this path keeps few registers); the
+// others to checked_decimal_from_chars.
+template <class Real>
+[[gnu::always_inline]] inline uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
+  if (!text || length == 0) return 0;
+  if constexpr (sizeof(Real) == sizeof(double)) {
+    const uint32_t minus = text[0] == '-';
+    const uint32_t rest = length - minus;
+    const char *digits = text + minus;
+    if (rest >= 2 && is_digit(digits[0]) && !(digits[0] == '0' && (digits[1] | 0x20) == 'x')) {
+      const uint32_t before_exponent = rest >= 4 && (digits[rest - 4] | 0x20) == 'e' ? rest - 4 : rest;
+      if (before_exponent <= 16) return short_number_from_text(text, length, minus, 0, value);
+      // A run of more than 19 digits has 20 characters or more, does not
+      // begin with a zero (from_chars skips those itself) and has a digit or
+      // the point at its 16th and 20th, where the others mostly end: told
+      // in one branch, as the lengths mix (fixed and exponent forms).
+      const bool long_text = rest >= 20;
+      uint32_t many = uint32_t(long_text) & uint32_t(digits[0] != '0') &
+                      uint32_t(is_digit_or_point(digits[long_text ? 15 : 0])) &
+                      uint32_t(is_digit_or_point(digits[long_text ? 19 : 0]));
+      asm("" : "+r"(many));  // keeps the parts from being tested one by one
+      if (many) return long_number_from_text(text, length, minus, 0, value);
+      return read_from_chars(text, length, 0, value);
     }
   }
-  Real v;
-  std::from_chars_result read = std::from_chars(text + start, text + length, v);
-  if (read.ec != std::errc()) return 0;
-  // strtod would read on into a hexadecimal or special form only after
-  // "0x", "inf" or "nan", excluded above; the characters read are the same.
-  if (value) *value = v;
-  return uint32_t(read.ptr - text);
+  return checked_decimal_from_chars(text, length, value);
 }
 
 }  // namespace
 
-extern "C" uint32_t KOF_double_from_text(const char *text, uint32_t length, double *value) {
-  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
+namespace {
+
+// The general way (strtod_l over a copy of the token), out of line so that
+// the readers' common path keeps a small frame.
+[[gnu::noinline]] uint32_t general_double_from_text(const char *text, uint32_t length, double *value) {
   double v = 0;
   uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, KOF_c_locale()); });
   if (used && value) *value = v;
   return used;
 }
 
-extern "C" uint32_t KOF_float_from_text(const char *text, uint32_t length, float *value) {
-  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
+[[gnu::noinline]] uint32_t general_float_from_text(const char *text, uint32_t length, float *value) {
   float v = 0;
   uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtof_l(s, end, KOF_c_locale()); });
   if (used && value) *value = v;
   return used;
+}
+
+}  // namespace
+
+extern "C" uint32_t KOF_double_from_text(const char *text, uint32_t length, double *value) {
+  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
+  return general_double_from_text(text, length, value);
+}
+
+extern "C" uint32_t KOF_float_from_text(const char *text, uint32_t length, float *value) {
+  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
+  return general_float_from_text(text, length, value);
 }
 
 extern "C" uint32_t KOF_decimal_double_from_text(const char *text, uint32_t length, double *value) {

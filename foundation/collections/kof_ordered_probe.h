@@ -19,10 +19,14 @@
 template <class Element, class Compare>
 [[gnu::always_inline]] inline uint32_t KOF_ordered_probe(const Element *elements, uint32_t count,
                                                          Compare &&compare, bool &stopped) {
+  // low <= probe <= high while the search runs, so every halving is of a
+  // difference that is not negative: a shift, without the signed
+  // division's correction.
+  auto half = [](int64_t difference) { return int64_t(uint64_t(difference) >> 1); };
   int64_t low = 0, high = int64_t(count) - 1, probe = count / 2;
   for (;;) {
-    __builtin_prefetch(elements + probe + 1 + (high - probe) / 2);
-    __builtin_prefetch(elements + low + (probe - low) / 2);
+    __builtin_prefetch(elements + probe + 1 + half(high - probe));
+    __builtin_prefetch(elements + low + half(probe - low));
     const int32_t r = compare(elements + probe);
     if (r != 2 && r != 3) {
       stopped = true;
@@ -35,6 +39,6 @@ template <class Element, class Compare>
       stopped = false;
       return uint32_t(probe);
     }
-    probe = low + (high - low + 1) / 2;
+    probe = low + half(high - low + 1);
   }
 }

@@ -75,7 +75,9 @@ namespace zq_defaults {
 // text of a double is 24 characters ("-2.2250738585072014e-308").
 struct Number_Text {
   char characters[32];
-  uint8_t length = 0;
+  // Set by the writers below, once the text is written (a length set
+  // before would be one more store in the way of each write).
+  uint8_t length;
   const char *data() const { return characters; }
   size_t size() const { return length; }
   std::string_view view() const { return {characters, length}; }
@@ -86,14 +88,14 @@ struct Number_Text {
 // std::to_chars' own text, in place.
 inline Number_Text real_text(double value) {
   Number_Text text;
-  text.length = uint8_t(std::to_chars(text.characters, text.characters + sizeof text.characters, value).ptr -
-                        text.characters);
+  const char *end = std::to_chars(text.characters, text.characters + sizeof text.characters, value).ptr;
+  text.length = uint8_t(end - text.characters);
   return text;
 }
 inline Number_Text float_text(float value) {
   Number_Text text;
-  text.length = uint8_t(std::to_chars(text.characters, text.characters + sizeof text.characters, value).ptr -
-                        text.characters);
+  const char *end = std::to_chars(text.characters, text.characters + sizeof text.characters, value).ptr;
+  text.length = uint8_t(end - text.characters);
   return text;
 }
 

@@ -842,10 +842,13 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   // a nested read whose text lies inside the text read one level up uses
   // that table at the text's place in it (checked: the table must close
   // the text's first bracket at its end), else pairs its own. Values
-  // shorter than k_shortest_paired are left to the plain scan, which
-  // finds their closes in a few steps: the table stays about a tenth of
-  // the brackets of a typical archive, and a short text is not paired.
+  // shorter than k_shortest_value are left to the plain scan, which finds
+  // their closes in a few steps: an object without nested objects (most
+  // of an archive's, a line a value) stays out of the table, which would
+  // otherwise hold twelve bytes for every object read beside the objects
+  // themselves. A text shorter than k_shortest_paired is not paired.
   constexpr size_t k_shortest_paired = 512;
+  constexpr size_t k_shortest_value = 256;
   Text_Read_State &state = text_state();
   state.table = nullptr;
   state.base = 0;
@@ -863,11 +866,22 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   }
   if (!state.table && text.size() >= k_shortest_paired &&
       std::memchr(text.data(), '{', text.size()) != nullptr) {
-    state.own_table.KOT_build(text.data(), text.size(), k_shortest_paired);
+    state.own_table.KOT_build(text.data(), text.size(), k_shortest_value);
     if (state.own_table.KOT_is_built()) state.table = &state.own_table;
   }
   state.text = text.data();
   state.length = text.size();
+  // The closes of the values this level holds are fetched while its first
+  // pairs are read: the parse steps over each value to the pair after it,
+  // and a value holding nested objects ends far ahead in the text.
+  if (state.table) {
+    const char *table_text = text.data() - state.base;
+    if (inside_above) {
+      state.table->KOT_fetch_inner_closes(state.base, table_text);
+    } else if (const void *first = std::memchr(text.data(), '{', text.size())) {
+      state.table->KOT_fetch_inner_closes(size_t(static_cast<const char *>(first) - text.data()), table_text);
+    }
+  }
   // A nested text was last looked at when the root's brackets were paired:
   // its first lines are fetched at once rather than one after another, and
   // so are the lines after it (the next value of the text above, read

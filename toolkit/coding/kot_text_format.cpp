@@ -89,24 +89,6 @@ size_t next_brace(const char *text, size_t length, size_t from) {
   return KOT_TEXT_NONE;
 }
 
-// Calls visit(i) for each position i of a "{" or "}" in text[0, length),
-// in order, sixteen characters a step.
-template <class F>
-void for_each_brace(const char *text, size_t length, F visit) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  for (; i + 16 <= length; i += 16) {
-    unsigned mask = brace_mask(text + i);
-    while (mask) {
-      visit(i + static_cast<size_t>(__builtin_ctz(mask)));
-      mask &= mask - 1;
-    }
-  }
-#endif
-  for (; i < length; ++i)
-    if (text[i] == '{' || text[i] == '}') visit(i);
-}
-
 bool same(const char *a, size_t a_length, const char *b) {
   size_t b_length = std::strlen(b);
   return a_length == b_length && std::memcmp(a, b, b_length) == 0;
@@ -204,6 +186,83 @@ __attribute__((target("avx2"))) Wide_Masks wide_masks_avx2(const char *at) {
   return m;
 }
 #endif
+
+// The braces and backslashes of 64 characters, all inside the text (bit i
+// for the character at `at` + i), for pairing a whole text's brackets.
+struct Brace_Masks {
+  uint64_t open, close, backslash;
+};
+
+#if KOT_TEXT_WIDE_MASKS
+__attribute__((target("avx512bw"))) Brace_Masks brace_masks_avx512(const char *at) {
+  const __m512i b = _mm512_loadu_si512(at);
+  return {_mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8('{')), _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8('}')),
+          _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8('\\'))};
+}
+
+__attribute__((target("avx2"))) Brace_Masks brace_masks_avx2(const char *at) {
+  Brace_Masks m = {0, 0, 0};
+  for (int half = 0; half < 2; ++half) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at + 32 * half));
+    const int shift = 32 * half;
+    m.open |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('{'))))) << shift;
+    m.close |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('}'))))) << shift;
+    m.backslash |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\\'))))) << shift;
+  }
+  return m;
+}
+#endif
+
+Brace_Masks brace_masks_plain(const char *at) {
+  Brace_Masks m = {0, 0, 0};
+#if defined(__SSE2__)
+  for (int step = 0; step < 4; ++step) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16 * step));
+    const int shift = 16 * step;
+    m.open |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('{'))))) << shift;
+    m.close |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('}'))))) << shift;
+    m.backslash |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\\'))))) << shift;
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    m.open |= uint64_t(at[i] == '{') << i;
+    m.close |= uint64_t(at[i] == '}') << i;
+    m.backslash |= uint64_t(at[i] == '\\') << i;
+  }
+#endif
+  return m;
+}
+
+// Calls visit(i, is_open) for each "{" and "}" of text[0, length) not
+// preceded by a backslash, in order, 64 characters a step.
+template <class F>
+void for_each_unescaped_brace(const char *text, size_t length, F visit) {
+#if KOT_TEXT_WIDE_MASKS
+  const Wide_Kind wide = wide_kind();
+#endif
+  uint64_t carry = 0;  // a backslash ends the step before
+  size_t i = 0;
+  for (; i + 64 <= length; i += 64) {
+#if KOT_TEXT_WIDE_MASKS
+    const Brace_Masks m = wide == Wide_Kind::k_avx512 ? brace_masks_avx512(text + i)
+                          : wide == Wide_Kind::k_avx2 ? brace_masks_avx2(text + i)
+                                                      : brace_masks_plain(text + i);
+#else
+    const Brace_Masks m = brace_masks_plain(text + i);
+#endif
+    const uint64_t escaped = (m.backslash << 1) | carry;
+    carry = m.backslash >> 63;
+    uint64_t braces = (m.open | m.close) & ~escaped;
+    while (braces) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(braces));
+      visit(i + bit, ((m.open >> bit) & 1) != 0);
+      braces &= braces - 1;
+    }
+  }
+  for (; i < length; ++i) {
+    if ((text[i] == '{' || text[i] == '}') && !(i > 0 && text[i - 1] == '\\')) visit(i, text[i] == '{');
+  }
+}
 
 // The delimiters of 64 characters of a text at once, as bit masks (bit i
 // for the character at base + i), so that the parser steps from one
@@ -452,18 +511,15 @@ void KOT_Bracket_Table::KOT_build(const char *text, size_t length, size_t shorte
   KOT_clear();
   if (length >= 0xFFFFFFFFu) return;  // beyond the archives' lengths: no table
   if (shortest == 0) {
-    // Room for every opening bracket at once (counted in a first, quick
-    // pass), so the table is not copied while it grows.
-    size_t opens = 0;
-    for_each_brace(text, length, [&](size_t i) {
-      if (text[i] == '{' && !(i > 0 && text[i - 1] == '\\')) ++opens;
-    });
-    pairs_.reserve(opens);
+    // Room for a bracket pair every 64 characters at once, more than an
+    // archive's text holds (one a line at most), so the table is not
+    // copied while it grows: a block that large is mapped by the
+    // allocator, and only the part the pairs reach is ever touched.
+    pairs_.reserve(length / 64 + 16);
   }
   open_stack_.clear();
-  for_each_brace(text, length, [&](size_t i) {
-    if (i > 0 && text[i - 1] == '\\') return;
-    if (text[i] == '{') {
+  for_each_unescaped_brace(text, length, [&](size_t i, bool is_open) {
+    if (is_open) {
       open_stack_.push_back(static_cast<uint32_t>(pairs_.size()));
       pairs_.push_back({static_cast<uint32_t>(i), 0, 0});
     } else if (!open_stack_.empty()) {
@@ -487,6 +543,35 @@ size_t KOT_Bracket_Table::answer(size_t index) const {
   hint_ = index;
   uint32_t close = pairs_[index].close;
   return close ? close : KOT_TEXT_NONE;
+}
+
+size_t KOT_Bracket_Table::index_of(size_t open) const {
+  if (!built_ || open >= 0xFFFFFFFFu) return KOT_TEXT_UNKNOWN;
+  const uint32_t at = static_cast<uint32_t>(open);
+  const size_t i = hint_;
+  if (i < pairs_.size() && pairs_[i].open == at) return i;
+  auto found = std::lower_bound(pairs_.begin(), pairs_.end(), at,
+                                [](const Pair &pair, uint32_t position) { return pair.open < position; });
+  if (found == pairs_.end() || found->open != at) return KOT_TEXT_UNKNOWN;
+  return static_cast<size_t>(found - pairs_.begin());
+}
+
+void KOT_Bracket_Table::KOT_fetch_inner_closes(size_t open, const char *text) const {
+  const size_t index = index_of(open);
+  if (index == KOT_TEXT_UNKNOWN || !text) return;
+  const uint32_t end = pairs_[index].close;
+  // The values directly inside, one after another (each pair's `next`
+  // steps over its own contents); a level of many values fetches its
+  // first few, which the parse meets first.
+  constexpr int k_most = 16;
+  size_t j = index + 1;
+  for (int n = 0; n < k_most && j < pairs_.size() && end != 0 && pairs_[j].open < end; ++n) {
+    const Pair &pair = pairs_[j];
+    if (pair.close == 0) return;
+    __builtin_prefetch(text + pair.close);
+    __builtin_prefetch(text + pair.close + 63);
+    j = pair.next;
+  }
 }
 
 size_t KOT_Bracket_Table::KOT_closing_after(size_t open) const {

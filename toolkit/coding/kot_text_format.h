@@ -51,6 +51,13 @@ class KOT_Bracket_Table {
   // order (as a read level by level asks them) are answered in a few steps
   // from the last answer; others by a search.
   size_t KOT_closing_after(size_t open) const;
+  // Asks the processor to fetch, ahead of a parse of the value whose
+  // opening bracket is at `open` (a position of the table's text, which
+  // lies at `text`), the characters at and just after the close of each
+  // bracketed value directly inside it: the parse reads them as soon as
+  // it meets the value, and a large value's close lies far ahead of the
+  // characters just read. Changes nothing the table answers.
+  void KOT_fetch_inner_closes(size_t open, const char *text) const;
   bool KOT_is_built() const { return built_; }
   void KOT_clear();
 
@@ -61,6 +68,8 @@ class KOT_Bracket_Table {
     uint32_t next;   // index of the first pair opening after `close`
   };
   size_t answer(size_t index) const;
+  // The index of the pair opening at `open`, or KOT_TEXT_UNKNOWN.
+  size_t index_of(size_t open) const;
 
   bool built_ = false;
   // In the order of the opening brackets.

@@ -264,6 +264,11 @@ bool KOT_scan_float_text(const char *text, size_t length, float *value) {
 }
 
 bool KOT_scan_double_text(const char *text, size_t length, double *value) {
+  // A number at the very front (the common case) is read straight away, as
+  // scan_double_at would read it; the rest takes its way.
+  if (text && length && !KOF_is_c_space(text[0]) &&
+      KOF_decimal_double_from_text(text, uint32_t(length < 511 ? length : 511), value))
+    return true;
   size_t p = 0;
   return scan_double_at(text, length, &p, value);
 }

@@ -185,6 +185,33 @@ TEST(CollectionText, BracketTableAnswersQuestionsInAnyOrder) {
   }
 }
 
+// The table pairs long texts 64 characters a step: a backslash at the end
+// of one step escapes a bracket at the start of the next, as the scan has
+// it; fetching the closes inside a value ahead of a parse leaves every
+// answer (and the order they are best asked in) as it was.
+TEST(CollectionText, BracketTableStepsOverLongTextsAsTheScanDoes) {
+  std::mt19937_64 random(21);
+  for (size_t escape_at : {size_t(62), size_t(63), size_t(64), size_t(127), size_t(191)}) {
+    std::string text = "{" + std::string(300, 'a') + "}";
+    text.insert(100, "{b{c}}");
+    text.insert(250, "{d}");
+    text[escape_at] = '\\';
+    text[escape_at + 1] = random() % 2 ? '{' : '}';
+    KOT_Bracket_Table table;
+    table.KOT_build(text.data(), text.size());
+    std::vector<size_t> opens;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '{' && !(i > 0 && text[i - 1] == '\\')) opens.push_back(i);
+    for (size_t i : opens) table.KOT_fetch_inner_closes(i, text.data());
+    table.KOT_fetch_inner_closes(text.size() + 3, text.data());  // not a bracket: nothing
+    for (size_t i : opens) {
+      EXPECT_EQ(table.KOT_closing_after(i), KOT_find_closing_bracket(text.data(), text.size(), i))
+          << "escape at " << escape_at << ", bracket at " << i;
+    }
+    EXPECT_EQ(table.KOT_closing_after(escape_at + 1), KOT_TEXT_UNKNOWN) << "escape at " << escape_at;
+  }
+}
+
 // A table that leaves short values to the scan knows every longer one
 // (and every bracket never closed) exactly, and no shorter one.
 TEST(CollectionText, BracketTableLeavesShortValuesToTheScan) {
