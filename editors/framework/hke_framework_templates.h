@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class KOF_String;
 
@@ -24,3 +25,13 @@ uint8_t HKE_write_framework_templates(KOF_String *folder);
 // points wide, as the framework's own templates are made; 1 when written.
 uint8_t HKE_write_template_book(KOF_String *folder, const char *name, double width,
                                 const char *const *registration_names);
+// The same with working controls, for pages a browser user works with: a
+// name of a table ("_table") is a one-column data table, a text field
+// ("_text_field") an adapter showing the interface kit's text field, and
+// a button ("_button") a control titled after its name (the words between
+// the side prefix "local_" or "remote_" and the suffix, each capitalised:
+// "remote_open_button" reads "Open") with the title under it.
+uint8_t HKE_write_control_template_book(KOF_String *folder, const char *name, double width,
+                                        const char *const *registration_names);
+// The title a button of that name shows.
+std::string HKE_button_title_of_name(const std::string &name);

@@ -2,6 +2,7 @@
 
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -396,6 +397,13 @@ ZQ_Root *HKE_Inspector_Tab_Host::HKE_load_tab_template(uint32_t index, KOF_Strin
   auto *active = dynamic_cast<KOT_Graphic_Master *>(page ? page->get_KOT_active_layer() : nullptr);
   KOT_Graphic_Edit *active_edit = active ? active->get_KOT_edit_part() : nullptr;
   if (page) {
+    // A page of controls: its layer without a qualifier yet takes its
+    // public object as one, so that a press on a control (a table's row,
+    // a button) reaches the control's behaviour instead of selecting the
+    // graphic.
+    if (page->get_KOT_does_use_event_qualifiers() && !hke_group_is_prototypes(group))
+      if (auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(active_edit); layer_edit && !layer_edit->get_HK_event_qualifier())
+        HK_give_panel_layer_public_object(page);
     page->set_KOT_page_cache_mode(0);
     if (animation) animation->KOT_perform_animation_step();
     page->set_KOT_page_cache_mode(3);

@@ -8,6 +8,7 @@
 
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
+#include "engine/public/zqpublic_data_table.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -317,6 +318,24 @@ void HKE_Graphic_View_Account_Editor::set_HKE_document(ZQ_Root *document) {
     operation->set_HKE_document(document);
 }
 
+void HKE_Graphic_View_Account_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
+  HKE_Editor::KOT_attach_to_graphic(object);
+  auto *view = dynamic_cast<KOT_View_Master *>(object);
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *document = page ? dynamic_cast<KOT_Document *>(page->get_KOT_document()) : nullptr;
+  if (!document) return;
+  if (!document->get_KOTN_server_transfer()) {
+    ZQ_Ref<KOT_Server_Transfer> record((new KOT_Server_Transfer)->KOF_init());
+    document->set_KOTN_server_transfer(record.get());
+  }
+  set_HKE_document(document);
+  set_HKE_transfer(dynamic_cast<KOT_Server_Transfer *>(document->get_KOTN_server_transfer()));
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(open_operation), static_cast<HKE_Document_Operation *>(save_operation),
+        static_cast<HKE_Document_Operation *>(delete_operation), static_cast<HKE_Document_Operation *>(rename_operation)})
+    operation->set_HKE_page_layer(page);
+}
+
 void HKE_Graphic_View_Account_Editor::HKE_show_local_tab() { HKE_reload_local_names(); }
 
 void HKE_Graphic_View_Account_Editor::HKE_show_cloud_tab() {
@@ -571,6 +590,10 @@ uint8_t HKE_Graphic_View_Account_Editor::HKE_verify_remote_document_for_control(
 }
 
 HKE_Graphic_View_Account_Editor::~HKE_Graphic_View_Account_Editor() {
+  // The page's tables (kept by the tab host, which goes after) let go of
+  // the sources released here.
+  for (ZQ_Root *outlet : {local_name_table, remote_name_table})
+    if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(outlet)) table->set_HK_table_data(nullptr);
   if (open_operation) open_operation->KOF_release();
   if (save_operation) save_operation->KOF_release();
   if (delete_operation) delete_operation->KOF_release();

@@ -9,6 +9,7 @@
 
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_table_sources.h"
+#include "engine/tables/hk_data_table.h"
 
 #include <string>
 
@@ -248,7 +249,7 @@ class HKE_Document_Rename_Operation : public HKE_Document_Operation {
 
 // The panel's tabs' fill actions, its name lists and the services the
 // operations use.
-class HKE_Graphic_View_Account_Editor : public HKE_Editor {
+class HKE_Graphic_View_Account_Editor : public HKE_Editor, public HK_Table_Owner_Protocol {
   ZQ_DECLARE_CLASS(HKE_Graphic_View_Account_Editor)
 
   ZQ_Root *server_flag_button = nullptr;
@@ -285,6 +286,25 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   KOF_String *HKE_overview_template_name() override;
   void HKE_bind_controls() override;
   void HKE_build_tabs() override;
+  // The tables first (HKE_bind_table_controls), then the base's.
+  void HKE_update_controls() override;
+  // The base's; then the attached view's document (its page layer's) with
+  // its transfer record (a new one when it has none) go to the panel and
+  // every operation, with the page layer.
+  void KOT_attach_to_graphic(ZQ_Root *object) override;
+  // Each name table of the page (a public data table) shows its source's
+  // names, selects single cells of its one column (a row's name) and
+  // tells this panel of a new selection; its scrolling controls and edit
+  // menu are those of the page.
+  virtual void HKE_bind_table_controls();
+  // What a name table's event qualifier tells: its selection changed.
+  void HK_table_selection_did_change(ZQ_Root *qualifier) override { HKE_table_selection_changed(qualifier); }
+  // The rest of what a table tells its owner does nothing here.
+  void HK_table_current_cell_did_change(ZQ_Root *) override {}
+  void HK_table_data_did_change() override {}
+  ZQ_Root *HK_associations_for_table(ZQ_Root *) override { return nullptr; }
+  void HK_associate_table(ZQ_Root *) override {}
+  void HK_table_binding_did_change(ZQ_Root *) override {}
 
   // ---- Names ----
   // The target folder's path becomes <store>/<name>.<extension>; NO (the
@@ -307,6 +327,8 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   virtual void HKE_select_remote_row(int32_t row);
   // A table's selection changed (the sender is the table's control
   // behaviour, which answers its table data and selected row by name).
+  // A table's event qualifier without a selected row gives the row of its
+  // selected cell.
   virtual void HKE_table_selection_changed(ZQ_Root *behavior);
   virtual void HKE_local_name_typed(ZQ_Root *sender);
   virtual void HKE_remote_name_typed(ZQ_Root *sender);
@@ -402,6 +424,8 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
 
  private:
   void select_row(bool remote, int32_t row);
+  // The page's table shows the names again.
+  void redisplay_table(bool remote);
   std::string book_extension();
 };
 

@@ -176,11 +176,13 @@ uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
   const uint8_t named = owner->HKE_set_folder_to_local_name(name_string.get());
   if (!remote && !HKE_check_local_save()) return 0;
   // Past the checks the name is a single name: it becomes a path in the
-  // local store and the book's name on the server.
+  // local store and the book's name on the server. A book saved where it
+  // is kept needs no path of the local store (a browser user has none).
   auto *folder = dynamic_cast<KOF_File *>(target_folder);
-  if (!named || !folder || !KOF_is_confined_name(name)) return 0;
-  if (to_server) owner->HKE_copy_login_to_transfer(transfer);
   const bool new_name = name != account_text(transfer->get_KOT_document_name());
+  const bool in_place = current->get_KOTN_has_saved_path() && !new_name;
+  if (!folder || !KOF_is_confined_name(name) || (!named && !in_place)) return 0;
+  if (to_server) owner->HKE_copy_login_to_transfer(transfer);
   if (new_name) transfer->get_KOT_document_name()->KOF_string_copy_from(name_string.get());
   auto *connection = dynamic_cast<KOT_Page_View_Server_Connection *>(current->get_KOTN_server_connection());
   if (to_server) {
@@ -211,7 +213,7 @@ uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
     connection->KOT_begin_monitoring(this);
   }
   uint8_t written = 0;
-  if (current->get_KOTN_has_saved_path() && !new_name) {
+  if (in_place) {
     written = current->KOTN_save_document();
   } else {
     current->KOTN_mark_changed_quietly();

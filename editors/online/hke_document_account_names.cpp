@@ -2,6 +2,9 @@
 // read, filtered by what is typed (accents and case folded), compared and
 // selected.
 #include "editors/online/hke_document_account.h"
+
+#include "engine/public/zqpublic_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "foundation/collections/kof_string.h"
@@ -269,6 +272,56 @@ void HKE_Graphic_View_Account_Editor::filter(bool remote, const std::u32string *
   for (size_t i = 0; i < shown.size(); ++i)
     if (!lists->current_name.empty() && account_compare(shown[i], lists->current_name) == 0) row = int32_t(i);
   select_row(remote, row);
+  redisplay_table(remote);
+}
+
+void HKE_Graphic_View_Account_Editor::redisplay_table(bool remote) {
+  auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(remote ? remote_name_table : local_name_table);
+  if (!table) return;
+  table->HK_update_table();
+  table->HK_display_table();
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_bind_table_controls() {
+  HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
+  const struct {
+    ZQ_Root *outlet;
+    HKE_Saved_Document_Files_Table *source;
+    const char *name;
+  } tables[] = {{local_name_table, local_table_source, "local_name_table"},
+                {remote_name_table, remote_table_source, "remote_name_table"}};
+  for (const auto &entry : tables) {
+    auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(entry.outlet);
+    if (!table || !entry.source) continue;
+    auto component = [&](const char *suffix) -> ZQ_Root * {
+      const std::string name = std::string(entry.name) + suffix;
+      return registry ? registry->KOI_component_named(KOF_C_String{name.c_str(), uint32_t(name.size())}) : nullptr;
+    };
+    if (ZQ_Root *slider = component("_vertical_slider")) table->set_HK_row_offset_slider(slider);
+    if (ZQ_Root *stepper = component("_vertical_stepper")) table->set_HK_row_offset_stepper(stepper);
+    if (ZQ_Root *menu = component("_edit_menu_pub")) table->set_HK_edit_menu(menu);
+    if (table->get_HK_table_data() != entry.source) table->set_HK_table_data(entry.source);
+    // Bound without an action, the table would be inert to the mouse: its
+    // rows are what the user picks.
+    table->setDoesProcessHit(1);
+    if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior())) {
+      qualifier->set_HK_index_selection_kind(HK_TABLE_SELECTS_CELLS);
+      qualifier->set_HK_edit_command_flags(0);
+      qualifier->set_HK_menu_option_flags(0);
+      qualifier->set_HK_extra_menu_flags(0);
+      qualifier->set_HK_owner(this);
+    }
+  }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_controls() {
+  HKE_bind_table_controls();
+  HKE_Editor::HKE_update_controls();
+  // The page's fields, now loaded, go to the operations that read them.
+  save_operation->set_HKE_local_name_field(local_name_field);
+  save_operation->set_HKE_server_flag_button(server_flag_button);
+  save_operation->set_HKE_remote_name_field(remote_name_field);
+  rename_operation->set_HKE_remote_name_field(remote_name_field);
 }
 
 void HKE_Graphic_View_Account_Editor::HKE_filter_local_names(KOF_Widestring *text) {
@@ -344,8 +397,16 @@ void HKE_Graphic_View_Account_Editor::select_row(bool remote, int32_t row) {
 void HKE_Graphic_View_Account_Editor::HKE_table_selection_changed(ZQ_Root *behavior) {
   ZQ_Root *data = nullptr;
   uint32_t row = 0xFFFFFFFFu;
-  if (!behavior || !KOT_send_for(behavior, "get_HK_table_data", '@', &data)) return;
-  if (!KOT_send_for(behavior, "get_HK_selected_row", 'I', &row)) row = 0xFFFFFFFFu;
+  if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(behavior)) {
+    // The tables select single cells of their one column: a cell's row is
+    // the name chosen.
+    data = qualifier->HK_table_data();
+    row = qualifier->get_HK_selected_row();
+    if (row == 0xFFFFFFFFu) row = qualifier->get_HK_selected_cell().index_1;
+  } else {
+    if (!behavior || !KOT_send_for(behavior, "get_HK_table_data", '@', &data)) return;
+    if (!KOT_send_for(behavior, "get_HK_selected_row", 'I', &row)) row = 0xFFFFFFFFu;
+  }
   const int32_t index = row == 0xFFFFFFFFu || row > 0x7FFFFFFFu ? -1 : int32_t(row);
   if (data && data == static_cast<ZQ_Root *>(local_table_source))
     select_row(false, index);

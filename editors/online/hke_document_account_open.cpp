@@ -98,8 +98,9 @@ HKE_Saved_Document_Files_Table *HKE_Saved_Document_Files_Table::KOF_init() {
 }
 
 uint64_t HKE_Saved_Document_Files_Table::get_HK_maximum_table_length() {
+  // One column of as many rows as there are names (a table index).
   KOF_Widestring_List *list = get_HKE_source_owner();
-  return list ? list->get_KOF_length() : 0;
+  return HK_table_index(1, list ? list->get_KOF_length() : 0);
 }
 
 void HKE_Saved_Document_Files_Table::HK_copy_instruction_into_for_table_index(KOF_Widestring *text, uint64_t) {
@@ -289,7 +290,9 @@ void HKE_Document_Open_Operation::HKE_open_remote_document(ZQ_Root *) {
   const std::string previous_name = account_text(transfer->get_KOT_document_name());
   const bool same = previous_name == name;
   if (!same && account_facility_kind(user_facility) == KOT_FACILITY_REMOTE) {
-    open_separate();
+    // A browser user cannot answer the closing report's "Show": the page
+    // shows the retrieved book at once, as that answer would.
+    if (open_separate() && document_to_show) HKE_progress_alert_answered(1);
     if (auto *user = dynamic_cast<KOT_User_Facility *>(user_facility))
       user->set_KOT_pending_front_end_action(HKE_FRONT_END_SHOW_SEPARATE);
     return;
@@ -401,7 +404,7 @@ uint8_t HKE_Document_Open_Operation::open_separate() {
       account_document_connection(made, record, account_binding_facility(user_facility, made));
   connection->get_KOT_document_name()->KOF_string_copy_from(remote_name);
   if (!owner->HKE_verify_remote_document_for_control(record, remote_open_button)) {
-    document_to_show = nullptr;
+      document_to_show = nullptr;
     manager->KOTN_release_document(made);
     manager->set_KOTN_current_document(previous);
     HKE_update_remote_open_button();

@@ -561,7 +561,8 @@ void HKE_Graphic_View_Editor::show_switch(const char *slot_class) {
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   if (!cls || !facility) return;
   ZQ_Root *object = get_KOT_edited_object();
-  if (auto *editor = dynamic_cast<KOT_Editor *>(facility->KOT_editor_of_class_for_object(cls, object))) {
+  // The sibling inspector of this one's owner (the inspector it shows in).
+  if (auto *editor = dynamic_cast<KOT_Editor *>(facility->KOT_editor_of_class_for_object(cls, get_KOT_owner()))) {
     editor->KOT_show_for_object_sender(object, nullptr);
     kind_change_in_progress = 0;
   }

@@ -722,6 +722,11 @@ void HK_Graphic_Document::KOTN_window_did_become_key() {
 
 void HK_Graphic_Document::KOTN_window_did_become_main() { KOTN_window_did_become_key(); }
 
+void HK_Graphic_Document::KOTN_window_did_resize() {
+  KOT_Document::KOTN_window_did_resize();
+  if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(status_bar)) bar->KOTN_window_did_resize();
+}
+
 // ---- Root object and the root layer view's questions ----
 
 ZQ_Root *HK_Graphic_Document::get_KOT_root_object() { return page_widget; }

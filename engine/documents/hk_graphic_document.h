@@ -164,6 +164,9 @@ class HK_Graphic_Document : public KOT_Document,
   // navigator on this page) when the user showed them.
   void KOTN_window_did_become_key();
   void KOTN_window_did_become_main();
+  // The base's; then the window's status bar fits its panes and controls
+  // to the new width (panes parked on a narrow window come back).
+  void KOTN_window_did_resize() override;
 
   // After the page shown or its size changed: the controls refresh
   // (KOTN_refresh_controls, sent to the window controller), then, unless

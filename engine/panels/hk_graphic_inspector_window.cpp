@@ -703,6 +703,10 @@ void HK_Graphic_Inspector_Window::KOT_update_inspector_menu() {
   }
 }
 
+void HK_Graphic_Inspector_Window::KOT_select_tab_at_index(uint32_t index) {
+  inspector_window_send_number(main_editor ? main_editor : current_editor, "KOT_select_tab_at_index:", index);
+}
+
 void HK_Graphic_Inspector_Window::KOT_inspector_menu_action(ZQ_Root *item) {
   if (inspector_kind == KOT_INSPECTOR_POPOVER) {
     ZQ_Root *edited = inspector_window_send(current_editor, "get_KOT_edited_object");
@@ -745,8 +749,11 @@ void HK_Graphic_Inspector_Window::KOT_refresh_for_selection() {
 // Showing
 
 void HK_Graphic_Inspector_Window::set_HK_is_showing(uint8_t flag) {
-  if (flag == is_shown) return;
-  is_shown = flag;
+  // The flag is the one the status bar reads back to know whether the
+  // pane's inspector is shown (get_KOT_does_follow_selection), so that a
+  // pane hidden while parked comes back shown.
+  if (flag == follows_selection) return;
+  follows_selection = flag;
   if (flag != 1) {
     if (owned_content_view) owned_content_view->set_KOI_is_hidden(1);
     return;

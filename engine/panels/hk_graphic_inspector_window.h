@@ -102,6 +102,9 @@ class HK_Graphic_Inspector_Window : public KOT_Inspector_Controller {
   virtual uint8_t KOT_select_popup_item(ZQ_Root *item);
   void KOT_update_inspector_menu() override;
   virtual void KOT_inspector_menu_action(ZQ_Root *item);
+  // The inspected editor selects its tab at the index (the inspector
+  // menu's items, and Command-1 to Command-9 on the page, come here).
+  virtual void KOT_select_tab_at_index(uint32_t index);
   // The window has no views of the toolkit's regions but the tab area.
   void KOT_place_main_selector(KOI_View *view) override;
   void KOT_place_expert_selector(KOI_View *view) override;
@@ -111,6 +114,8 @@ class HK_Graphic_Inspector_Window : public KOT_Inspector_Controller {
   void KOT_refresh_for_selection() override;
 
   // ---- Showing ----
+  // Stores the follows-selection flag; the content view hides unless it
+  // is 1, and on 1 the current editor refreshes.
   virtual void set_HK_is_showing(uint8_t flag);
   void KOT_show_inspector() override;
   void KOT_show_inspector_key() override;

@@ -205,7 +205,16 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
     HK_pop_up_context_menu(nullptr);
     return;
   }
-  if (layer_edit->get_HK_hit_graphic() != t) return;
+  if (layer_edit->get_HK_hit_graphic() != t) {
+    // A press on another graphic of the page (a panel's button beside the
+    // table): the layer's own qualifier takes its slot back and the press.
+    if (table_controller) table_controller->HK_attach_layer_event_qualifier();
+    ZQ_Root *restored = layer_edit->get_HK_event_qualifier();
+    if (restored && restored != static_cast<ZQ_Root *>(this))
+      if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Protocol *>(restored))
+        qualifier->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, edit, event);
+    return;
+  }
   const uint32_t shift = event->get_KOT_modifier_flags() & HK_TABLE_MODIFIER_SHIFT;
   const int32_t index = e->get_HK_saved_hit_index();
   const KOT_Index_Pair m = maximum_length(), minimum = minimum_length();
@@ -214,7 +223,7 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
     case HK_TABLE_HIT_BLOCK: {
       if (!(index_selection_kind & HK_TABLE_SELECTS_CELLS) || index < 0) break;
       const KOT_Index_Pair p = HK_table_index_for_cell(static_cast<uint32_t>(index));
-      selected_row = selected_column = described_column = k_qualifier_none;
+          selected_row = selected_column = described_column = k_qualifier_none;
       if (p.index_1 >= m.index_1 || p.index_2 >= m.index_2) {
         selection_state = HK_TABLE_SELECTION_NONE;
         selected_cell = k_qualifier_no_pair;

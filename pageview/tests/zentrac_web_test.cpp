@@ -20,6 +20,8 @@
 #include "engine/kinds/hk_adapter.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "foundation/files/kof_file.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -489,10 +491,11 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
   // The page's top edge shows at the top of its block, which scrolls it.
   EXPECT_EQ(page_top, "\"0 auto static\"");
   EXPECT_EQ(scrolled, "20");
-  // The palette is a column of 2 by 16 cells beside the page; the status
-  // bar along the bottom shows a title in each of its fifteen controls:
-  // dark pixels inside every control's frame, away from its outline.
-  EXPECT_EQ(palette_box, "\"0 125 80 640\"");
+  // The palette is a column of 2 by 16 cells beside the page, right of the
+  // navigator's 100-point column of the wide window; the status bar along
+  // the bottom shows a title in each of its fifteen controls: dark pixels
+  // inside every control's frame, away from its outline.
+  EXPECT_EQ(palette_box, "\"100 125 80 640\"");
   EXPECT_EQ(status_box, "\"0 765 1280 35\"");
   const ZQP_Bitmap main_image = zentrac_bitmap_of(main_png);
   const struct {
@@ -560,6 +563,24 @@ bool write_editing_book(const fs::path &scratch, const fs::path &path) {
   document->KOTN_mark_changed();
   ZQ_Ref<KOF_String> target(KOF_new_string(path.string()));
   return document->KOTN_write_document_to(target.get()) != 0;
+}
+
+// The graphics of the first page of the book at the path (0 when it does
+// not read).
+size_t graphics_on_first_page(const fs::path &path) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path.c_str());
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  ZQ_Ref<HK_Graphic_Document> document(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  if (document) document->KOTN_show_page(1);
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  HK_Graphic_List *graphics = page ? HK_graphic_list_of(page->get_KOT_active_layer()) : nullptr;
+  return graphics ? graphics->get_HK_graphic_count() : 0;
 }
 
 // Runs the program with the words and its standard input, with the test's
@@ -732,23 +753,19 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
       << text_of(log);
   ASSERT_TRUE(fs::is_directory(users / "ada")) << text_of(log);
 
-  // The book the user edits, in the account folder. Until books open from
-  // the account folder, the program is given it as its desktop book, which
-  // every new session opens.
+  // The book the user edits, in the account folder: the session opens its
+  // usual desktop book, and the user opens this one from the folder.
   const fs::path book = users / "ada" / "Sample.zqibook";
   ASSERT_TRUE(write_editing_book(fs::path(home.path()) / "scratch.zqibook", book));
+  const size_t graphics_written = graphics_on_first_page(book);
+  ASSERT_GT(graphics_written, 0u);
   const std::string resources = zentrac_web_test::zentrac_web_resources(home.path());
   ASSERT_FALSE(resources.empty());
-  {
-    const fs::path desktop =
-        fs::path(resources) / "Quorvel_HK" / "Resources" / "document_templates" / "default_desktop.zqibook";
-    std::error_code error;
-    fs::remove_all(desktop, error);
-    fs::copy(book, desktop, fs::copy_options::recursive, error);
-    ASSERT_FALSE(error) << error.message();
-  }
 
   std::string login_png, main_png, selection_png, alert_png, circle_while_asked, output;
+  std::string inspector_shown, document_before, document_after, account_png, account_row_png, saved_png;
+  bool account_listed = false, save_offered = false;
+  size_t graphics_saved = 0;
   bool alert_answered = false;
   std::string page_top, scrolled, markers_before, markers_after, green_before, green_after, circle_after;
   std::string circle_selected, markers_after_delete, typed_value, committed_value, form_answers, export_seen, sent, logged_out, page_after_delete, page_at_end;
@@ -783,11 +800,39 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     browser.evaluate("document.getElementById('username').value = 'ada';"
                      "document.getElementById('password').value = 'Ada-web-pass1';"
                      "document.querySelector('input[value=Login]').click(); 'typed'");
-    ASSERT_TRUE(browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null &&"
-                                 " document.querySelector('#main path[fill=\"#33b24d\"]') !== null", 30))
+    ASSERT_TRUE(browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 30))
         << text_of(run_log);
-    // ---- Open the book from the account folder: the step goes here once
-    // the account panel opens books (the desktop book is this book now).
+    // ---- Open the book from the account folder. The inspector beside the
+    // page shows the page's view; Control-5 (its fifth page, "Account")
+    // brings up the account page, whose table lists the folder's books.
+    // The user picks "Sample", presses Open, and the page shows the book
+    // as a document of its own, which the browser names by its number.
+    {
+      const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
+      inspector_shown = browser.evaluate("document.getElementById('onboard_inspector_selectors') !== null");
+      document_before = browser.evaluate("dru_document_number");
+      click(browser, on_screen(browser, 20, 780));  // the page's empty corner: its keys
+      browser.wait_for(settled, 20);
+      for (const char *type : {"rawKeyDown", "keyUp"})
+        browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
+                                                   "\",\"key\":\"5\",\"code\":\"Digit5\",\"windowsVirtualKeyCode\":53,"
+                                                   "\"modifiers\":2}");
+      browser.wait_for(settled, 20);
+      const std::string listed = "Array.prototype.some.call(document.querySelectorAll("
+                                 "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
+                                 "  return e.textContent.trim() == 'Sample'; })";
+      account_listed = browser.wait_for(listed, 20);
+      account_png = screenshot(browser);
+      if (account_listed) {
+        click(browser, title_on_screen(browser, "Sample"));
+        browser.wait_for(settled, 20);
+        account_row_png = screenshot(browser);
+        click(browser, title_on_screen(browser, "Open"));
+        browser.wait_for("dru_document_number != " + document_before + " &&"
+                         " document.querySelector('#main path[fill=\"#33b24d\"]') !== null", 60);
+      }
+      document_after = browser.evaluate("dru_document_number");
+    }
 
     // ---- The page: its top edge at the top of its block, which scrolls.
     page_top = browser.evaluate(
@@ -887,8 +932,32 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     markers_after_delete = markers_in_page(browser);
     page_after_delete = page_text(browser, "document.body.innerHTML");
 
-    // ---- Save: the step goes here once the book opened from the account
-    // folder is saved back to it.
+    // ---- Save: the account page of the opened book (Control-5 again),
+    // its Save button, and the book in the account folder holds the edits.
+    {
+      const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
+      click(browser, on_screen(browser, 20, 780));  // the page's empty corner: its keys
+      browser.wait_for(settled, 20);
+      for (const char *type : {"rawKeyDown", "keyUp"})
+        browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
+                                                   "\",\"key\":\"5\",\"code\":\"Digit5\",\"windowsVirtualKeyCode\":53,"
+                                                   "\"modifiers\":2}");
+      browser.wait_for(settled, 20);
+      save_offered = browser.wait_for("Array.prototype.some.call(document.querySelectorAll("
+                                      "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
+                                      "  return e.textContent.trim() == 'Save'; })", 20);
+      const Screen_Point save = title_on_screen(browser, "Save");
+      save_offered = save_offered && save.found();
+      if (save_offered) {
+        click(browser, save);
+        // The save is done when the folder's book holds one graphic fewer
+        // (the deleted circle); the page's requests answered meanwhile.
+        zentrac_wait([&] { return graphics_on_first_page(book) == graphics_written - 1; }, 60);
+        browser.wait_for(settled, 20);
+      }
+      graphics_saved = graphics_on_first_page(book);
+      saved_png = screenshot(browser);
+    }
 
     // ---- Export as SVG through the status bar's Export pop-up and its
     // "Export SVG" item; the export page's download link is then fetched.
@@ -984,6 +1053,14 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   output = text_of(run_log);
 
   EXPECT_EQ(status, 0) << output;
+  // The inspector showed beside the page; its account page listed the
+  // folder's book, which opened as a document of its own (a new number).
+  EXPECT_EQ(inspector_shown, "true");
+  EXPECT_TRUE(account_listed) << output.substr(output.size() > 2000 ? output.size() - 2000 : 0);
+  EXPECT_NE(document_after, document_before);
+  // Saved back: the account folder's book lost the deleted circle.
+  EXPECT_TRUE(save_offered);
+  EXPECT_EQ(graphics_saved, graphics_written - 1) << output.substr(output.size() > 2000 ? output.size() - 2000 : 0);
   // The page's top edge shows, and the page scrolls in its block.
   EXPECT_EQ(page_top, "\"0 auto\"");
   EXPECT_EQ(scrolled, "20");
@@ -1048,6 +1125,9 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     zentrac_keep(alert_png, fs::path(folder) / "session_alert.png");
     zentrac_keep(export_menu_png, fs::path(folder) / "session_export_menu.png");
     zentrac_keep(export_page, fs::path(folder) / "session_export_page.html");
+    zentrac_keep(account_png, fs::path(folder) / "session_account.png");
+    zentrac_keep(account_row_png, fs::path(folder) / "session_account_row.png");
+    zentrac_keep(saved_png, fs::path(folder) / "session_saved.png");
     zentrac_keep(page_after_delete, fs::path(folder) / "session_after_delete.html");
     zentrac_keep(page_at_end, fs::path(folder) / "session_end.html");
     zentrac_keep(output, fs::path(folder) / "session_run.txt");

@@ -639,6 +639,20 @@ void DRU_Web_Image_Maker::DRU_keyboard_event() {
       else if (value == 'Z' || value == 'y' || (value == 'z' && (s->modifier_flags & k_shift)))
         handled = HK_Canvas_History::HK_redo_through_history(page) != 0;
     }
+  // Command-1 to Command-9 choose the inspector's pages, as a desktop
+  // window's Inspector menu does, also on a page whose layer leaves its
+  // keys to its controls.
+  if (!handled && type == 10 && !repeated && (s->modifier_flags & k_command) && value >= '1' && value <= '9')
+    if (auto *document = dynamic_cast<KOT_Document *>(current_document))
+      if (ZQ_Root *inspector = document->KOTN_inspector_controller(nullptr)) {
+        ZQ_Selector select = ZQ_SEL("KOT_select_tab_at_index:");
+        if (inspector->KOF_responds_to_selector(select)) {
+          uint32_t index = value - '1';
+          void *arguments[] = {&index};
+          inspector->KOF_perform_selector_with_arguments(select, "vI", arguments, nullptr);
+          handled = true;
+        }
+      }
   last_key_record_type = type;
   last_key_record_flags = record->modifier_flags;
   last_key_record_value = value;

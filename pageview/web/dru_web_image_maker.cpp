@@ -496,8 +496,12 @@ void DRU_Web_Image_Maker::fill_session_context() {
   controls_holder = current_document;
   // A session's document is shown in a window the browser draws: a
   // document opened without one is given the ordinary window.
-  if (auto *document = dynamic_cast<KOT_Document *>(current_document); document && !document->get_KOTN_window())
+  // Its inspector then shows the selection (the page view when nothing is
+  // selected), as a document opened on the desktop shows it.
+  if (auto *document = dynamic_cast<KOT_Document *>(current_document); document && !document->get_KOTN_window()) {
     document->KOTN_set_window_type_display(DRU_WEB_ORDINARY_WINDOW_REQUEST, 0);
+    if (document->get_KOTN_window()) document->KOTN_inspect_selection();
+  }
   // The browser shows nothing but that window, so the document's panels
   // (a caution alert, a stepper, a menu) are presented inside it, where
   // the next body update draws them and the browser's clicks answer them.
@@ -531,7 +535,8 @@ void DRU_Web_Image_Maker::DRU_render() {
   if (!session || !session_lock_held) return;
   // 1. Document switch.
   auto *document = dynamic_cast<KOT_Document *>(current_document);
-  if (document_number != -1 && (!document || document->get_KOTN_serial_number() != document_number)) {
+  if (document_number != -1 && (!document || document->get_KOTN_serial_number() != document_number) &&
+      !DRU_poll_keeps_current_document()) {
     if (auto *manager = dynamic_cast<KOT_Document_Manager *>(document_manager)) {
       if (KOT_Document *other = manager->KOTN_document_with_number(document_number)) {
         manager->set_KOTN_current_document(other);
@@ -650,6 +655,16 @@ void DRU_Web_Image_Maker::DRU_resize_window(uint8_t from_login) {
   }
   if (frame_window) frame_window->KOI_update_to_content_size(double(width), double(height));
   if (auto *document = dynamic_cast<KOT_Document *>(current_document)) document->KOTN_window_did_resize();
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_poll_keeps_current_document() {
+  if (operation_code != DRU_WEB_REFRESH || !session) return 0;
+  auto *document = dynamic_cast<KOT_Document *>(current_document);
+  KOF_String *ts_full = key_reader ? key_reader->DRU_value_for_key(ts_full_key) : nullptr;
+  if (!document || !ts_full) return 0;
+  const int64_t milliseconds = web_maker_leading_decimal(ts_full, 32, 0);
+  const double browser_page_time = double(milliseconds / 1000) + double(milliseconds % 1000) / 1000.0;
+  return session->DRU_page_time_for(document->get_KOTN_serial_number()) > browser_page_time ? 1 : 0;
 }
 
 void DRU_Web_Image_Maker::DRU_refresh() {

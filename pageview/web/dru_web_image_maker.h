@@ -240,6 +240,12 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   virtual void DRU_resize();
   virtual void DRU_resize_for_update();
   virtual void DRU_resize_for_orientation();
+  // A poll names the document whose page the browser holds. When the
+  // session went on to another document after that page was written (an
+  // operation whose own reply the browser never got, such as a book opened
+  // from the account folder whose progress answered the press), the poll
+  // keeps the session's document, and its newer page goes to the browser.
+  virtual uint8_t DRU_poll_keeps_current_document();
   virtual void DRU_refresh();
   virtual void DRU_check_changed_views();
   // Reads and resets the session's pending action; YES when the page kind

@@ -1,5 +1,7 @@
 #include "pageview/web/dru_web_user_facility.h"
 
+#include "toolkit/online/kot_server_transfer.h"
+
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -102,8 +104,10 @@ DRU_Web_User_Facility *DRU_Web_User_Facility::KOT_init_with_kind(uint32_t) {
 
 namespace {
 
-// The backstore books of the session's documents that have no saved path:
-// the entries of the manager's backstore folder that hold them.
+// The backstore books of the session's documents that have no saved path,
+// or whose book is kept in the account (a book opened from the account
+// folder is worked on in a copy of its own there): the entries of the
+// manager's backstore folder that hold them.
 std::vector<std::string> web_facility_backstore_books(KOT_Document_Manager_Interface *interface) {
   std::vector<std::string> books;
   auto *manager = dynamic_cast<KOT_Document_Manager *>(interface);
@@ -114,7 +118,9 @@ std::vector<std::string> web_facility_backstore_books(KOT_Document_Manager_Inter
   for (uint32_t index = 0; index < documents->length; index++) {
     auto *document = dynamic_cast<KOT_Document *>(documents->elements[index]);
     KOF_String *book = document && document->document_folder ? document->document_folder->get_KOF_path() : nullptr;
-    if (!book || document->has_saved_path) continue;
+    auto *transfer = document ? dynamic_cast<KOT_Server_Transfer *>(document->get_KOTN_server_transfer()) : nullptr;
+    const bool in_account = transfer && transfer->get_KOT_on_server();
+    if (!book || (document->has_saved_path && !in_account)) continue;
     // The folder's path may name a part inside the book.
     const std::string path = KOF_text(book);
     if (path.size() <= backstore.size() + 1 || path.compare(0, backstore.size(), backstore) != 0 ||

@@ -187,7 +187,7 @@ class KOT_Document : public KOT_Controls_Holder {
   // With Option held, the proposed size (changed in place) keeps the
   // window's proportions; YES when it was changed.
   uint8_t KOTN_window_will_resize_to_size(KOT_Point *size);
-  void KOTN_window_did_resize();
+  virtual void KOTN_window_did_resize();
   void KOTN_window_did_change_screen() {}
   void KOTN_window_will_miniaturize() {}
   uint8_t KOTN_validate_menu_item(ZQ_Root *item);

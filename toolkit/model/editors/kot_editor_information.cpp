@@ -75,8 +75,11 @@ std::vector<KOT_Editor_Slot> layout_slots(uint32_t layout) {
 extern "C" {
 
 void KOT_build_editor_registry(int32_t run_mode) {
-  std::call_once(registry_once, [run_mode] {
-    if (run_mode != 2) return;
+  // Only an editing run builds it, once: an ask in another run mode (a
+  // template written or a page rendered first) leaves it to the first
+  // editing one.
+  if (run_mode != 2) return;
+  std::call_once(registry_once, [] {
     registry_names = (new KOF_String_List)->KOF_init_with_capacity(KOT_editor_name_count);
     registry_classes = (new KOF_Pointer_Array)->KOF_init_with_capacity(KOT_editor_name_count);
     KOF_String *scratch = (new KOF_String)->KOF_init_with_capacity(128);
@@ -91,7 +94,7 @@ void KOT_build_editor_registry(int32_t run_mode) {
 }
 
 void KOT_init_editor_information(int32_t command, int32_t run_mode) {
-  if (command != 1) return;
+  if (command != 1 || run_mode != 2) return;
   KOT_run_once(information_once, [run_mode] {
     KOT_build_editor_registry(run_mode);
     published_classes = registry_classes;
