@@ -50,8 +50,8 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     std::vector<std::string> items;
     std::string shot;
     bool clicked = false, menu = false;
-    std::vector<std::string> centres;
-    std::string png;
+    std::vector<std::string> centres{};
+    std::string png{};
   };
   std::vector<Pop_Up> pop_ups = {
       {"Go to", {"Manual \u2026"}, "shortcuts_menu"},
