@@ -267,7 +267,11 @@ TEST_F(Web_Inspector, TheAccountPageOpensABookOfTheFolderFromThePage) {
   if (HKE_Document_Open_Operation *open = account->get_HKE_open_operation()) open_button = open->remote_open_button;
   const Page_Point open_at = page_point(open_button, 0.5, 0.5);
   ASSERT_FALSE(open_at.view.empty());
+  const uint32_t state_before = record->state;
   const std::string reply = click(open_at);
+  // The press got its own reply: the long operation it started ended
+  // within it, so the connection is not left waiting for one.
+  EXPECT_EQ(record->state, state_before);
   auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
   ASSERT_EQ(manager->get_KOTN_documents()->get_KOF_length(), 2u) << console;
   KOT_Document *opened = document();
@@ -286,6 +290,21 @@ TEST_F(Web_Inspector, TheAccountPageOpensABookOfTheFolderFromThePage) {
                                     {"visibility", "visible"}, {"ts_full", "1000"}, {"ts_inner", "1000"}});
   EXPECT_EQ(manager->get_KOTN_current_document(), opened);
   EXPECT_NE(polled.find("var dru_document_number = \"" + number + "\";"), std::string::npos) << polled.substr(0, 500);
+  // Save on the opened book's account page writes it back to the folder;
+  // the press gets its reply (the save's progress ended within it, so the
+  // connection is not left waiting), and later presses are answered too.
+  HKE_Graphic_View_Account_Editor *opened_account = show_account_page();
+  ASSERT_NE(opened_account, nullptr) << console;
+  HKE_Document_Save_Operation *save = opened_account->get_HKE_save_operation();
+  ASSERT_NE(save, nullptr);
+  const Page_Point save_at = page_point(save->remote_save_button, 0.5, 0.5);
+  ASSERT_FALSE(save_at.view.empty());
+  // As the server serves it: the record is its delegate's.
+  record->set_NEV_delegate(delegate.get());
+  const std::string saved = click(save_at);
+  EXPECT_EQ(record->state, state_before) << console;
+  EXPECT_FALSE(saved.empty()) << console;
+  EXPECT_FALSE(click(Page_Point{"main", "300", "20"}).empty()) << console;
   // The browser switches back to the first book by its number.
   serve({{"operation", "refresh"}, {"token", token},
          {"document_name", std::to_string(first->get_KOTN_serial_number())}});

@@ -786,6 +786,13 @@ void DRU_Web_Image_Maker::DRU_push_progress_phase(int32_t number, uint32_t phase
   if (!session) return;
   if (phase == DRU_PROGRESS_END) {
     if (client_record) client_record->NEV_drop_output();
+    // The operation ended inside the request that started it: its early
+    // reply never went out (the request is still being served), so the
+    // request is attached again and answered by its own reply; detached,
+    // the server would drop that reply and the browser wait for ever.
+    if (client_record && client_record == progress_detached && client_record->state == NEV_CLIENT_DETACHED)
+      client_record->set_NEV_state(progress_detached_state);
+    progress_detached = nullptr;
     session->DRU_store_reply_for_mode(nullptr, number, DRU_STORED_REPLY_CLEAR);
     return;
   }
@@ -821,6 +828,8 @@ void DRU_Web_Image_Maker::DRU_push_progress_phase(int32_t number, uint32_t phase
   if (phase == DRU_PROGRESS_BEGIN && delegate && client_record) {
     KOF_Bytes *copy = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(reply->elements, reply->length);
     delegate->DRU_hand_over_reply_owned_client_record(copy, 1, client_record);
+    progress_detached = client_record;
+    progress_detached_state = client_record->state;
     client_record->set_NEV_state(NEV_CLIENT_DETACHED);
   }
 }

@@ -178,6 +178,11 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   uint32_t login_reason = DRU_LOGIN_PLEASE;
   int32_t document_number = -1;
   NEV_Server_Client_Record *client_record = nullptr;  // borrowed
+  // The request a long operation's start answered early, and its state
+  // before: when the operation ends within that same request, the request
+  // takes its own reply after all.
+  NEV_Server_Client_Record *progress_detached = nullptr;  // borrowed
+  uint32_t progress_detached_state = 0;
   DRU_Web_User_Facility *session = nullptr;           // borrowed from the table
   // The session context.
   ZQ_Root *application_companion = nullptr, *application_edit_object = nullptr, *document_manager = nullptr,

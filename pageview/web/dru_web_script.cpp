@@ -5,6 +5,11 @@
 // dru_login_form); the script never builds requests from anything else
 // the server sends, and every value it adds at run time goes through
 // encodeURIComponent.
+// Two guards keep the page answering: a reply that fails while it is
+// applied still lets the next queued request go and the events through,
+// and a LIOO reply dropped because a FIFO reply overtook it (a resize
+// answered after a move sent before it) clears the page's update time,
+// so the next poll brings the body the dropped reply held.
 #include "pageview/web/dru_web_script.h"
 
 const char DRU_WEB_BROWSER_SCRIPT[] = R"DRUJS(var dru_init_state = 0;
@@ -130,6 +135,7 @@ node.addEventListener("focusin", dru_focusin_form_event);
 function dru_finish_html_text(response_text)
 {
 dru_does_lockout_events = 1;
+try {
 dru_cancel_timers();
 if (response_text.startsWith("<div")) {
 if (dru_finish_body) dru_finish_body(true);
@@ -153,7 +159,9 @@ if (dru_poll_timer === undefined) dru_poll_timer = setInterval(dru_poll, 200);
 } else {
 window.location.assign(response_text);
 }
+} finally {
 dru_does_lockout_events = 0;
+}
 }
 
 function dru_show_in_window(response_text, content_type)
@@ -256,8 +264,11 @@ function dru_fifo_new_response(request_string, try_count)
 {
 var request = new XMLHttpRequest();
 request.onload = function() {
+try {
 dru_apply_by_content_type(request);
+} finally {
 dru_fifo_next();
+}
 };
 request.onerror = request.ontimeout = function() {
 if (try_count < dru_try_limit) dru_fifo_new_response(request_string, try_count + 1);
@@ -285,7 +296,10 @@ function dru_lioo_new_response(request_string, try_count)
 {
 var request = new XMLHttpRequest();
 request.onload = function() {
-if (dru_lioo_queue_strings.length == 0) return;
+if (dru_lioo_queue_strings.length == 0) {
+dru_ts_inner = 0;
+return;
+}
 if (request.status == 200 && request.responseText) dru_finish_html_text(request.responseText);
 if (dru_lioo_queue_strings.length > 1) dru_lioo_send_latest();
 else dru_lioo_queue_strings = [];
