@@ -56,6 +56,22 @@ inline void test_write_record(ZQ_Root *record, const std::filesystem::path &file
       path.get(), nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
 }
 
+// An account's login and features records written into its folder: the
+// password hashed, the login's user name when one is given, the account
+// active, with web access when `client_access`.
+inline void test_write_account(const std::filesystem::path &folder, const std::string &name,
+                               const std::string &password, bool client_access = true) {
+  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+  ZQ_Ref<KOF_String> plain(KOF_new_string(password));
+  login->KOT_store_password(plain.get());
+  if (!name.empty()) login->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
+  test_write_record(login.get(), folder / KOT_account_login_file_name);
+  ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+  features->set_KOT_is_active(1);
+  if (client_access) features->set_KOT_client_access(1);
+  test_write_record(features.get(), folder / KOT_account_features_file_name);
+}
+
 // The record of the definition coder's bytes when it is a T, retained
 // (nullptr otherwise).
 template <class T>

@@ -84,28 +84,9 @@ struct Web_Editing : ::testing::Test {
     ZQP_set_password_hash_cost(1, 8192);
     const fs::path users = fs::path(root.path()) / "Users";
     fs::create_directories(users / "editor");
-    DRU_File_Image_Maker::set_DRU_users_folder(users.c_str());
-    DRU_Web_Image_Maker::DRU_remove_all_sessions();
-    DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
-    server->set_NEV_report_level(0);
-    server->set_NEV_channel(0);
-    server->set_DRU_allows_graph_requests(1);
-    std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.1");
-    ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
-    ZQ_Ref<KOF_String> plain(KOF_new_string("Edit-pass-1"));
-    login->KOT_store_password(plain.get());
-    login->user_name->KOF_copy_c_string(KOF_C_String{"editor", 6});
-    test_write_record(login.get(), users / "editor" / KOT_account_login_file_name);
-    ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
-    features->set_KOT_is_active(1);
-    features->set_KOT_client_access(1);
-    test_write_record(features.get(), users / "editor" / KOT_account_features_file_name);
-    serve({{"operation", "login"}, {"username", "editor"}, {"password", "Edit-pass-1"}, {"image_width", "1024"},
-           {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}});
-    ZQ_Ref<KOT_Account_Login> read(test_read_login(users / "editor" / KOT_account_login_file_name));
-    if (read.get() && read->session_tokens->length == 1) token = KOF_text(read->session_tokens->elements[0]);
-    ZQ_Ref<KOF_String> text(KOF_new_string(token));
-    session = DRU_Web_Image_Maker::DRU_session_with_token(text.get());
+    test_ready_web_server(server.get(), record.get(), users);
+    test_write_account(users / "editor", "editor", "Edit-pass-1");
+    session = test_web_login(delegate.get(), record.get(), users / "editor", "editor", "Edit-pass-1", &token, &console);
   }
   // The panels' template books in a bundle folder of the test's own, where
   // the panels look for them.

@@ -3,6 +3,7 @@
 // pinning and pruning. Requests come in the text form; HTML replies are
 // inflated from their HTTP bodies. The clock is virtual where ages count.
 #include "dru_test_support.h"
+#include "web_session_support.h"
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
@@ -68,13 +69,7 @@ struct Web_Test : ::testing::Test {
     ZQP_set_password_hash_cost(1, 8192);
     users = fs::path(root.path()) / "Users";
     fs::create_directories(users);
-    DRU_File_Image_Maker::set_DRU_users_folder(users.c_str());
-    DRU_Web_Image_Maker::DRU_remove_all_sessions();
-    DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
-    server->set_NEV_report_level(0);
-    server->set_NEV_channel(0);
-    server->set_DRU_allows_graph_requests(1);
-    std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.1");
+    test_ready_web_server(server.get(), record.get(), users);
   }
   void TearDown() override {
     DRU_Web_Image_Maker::DRU_remove_all_sessions();

@@ -8,9 +8,15 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "net/server/nev_server_client_record.h"
+#include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/accounts/dru_login_throttle.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "pageview/web/dru_web_image_maker.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,4 +49,36 @@ std::string test_serve_web_fields(Delegate *delegate, NEV_Server_Client_Record *
   ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
   EXPECT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
   return std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length);
+}
+
+// An in-process page-view server ready for the web sessions of a users
+// folder: no session or throttled peer left from an earlier test, image
+// requests permitted, and the record a loopback peer's.
+inline void test_ready_web_server(DRU_Page_View_Server *server, NEV_Server_Client_Record *record,
+                                  const std::filesystem::path &users) {
+  DRU_File_Image_Maker::set_DRU_users_folder(users.c_str());
+  DRU_Web_Image_Maker::DRU_remove_all_sessions();
+  DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
+  server->set_NEV_report_level(0);
+  server->set_NEV_channel(0);
+  server->set_DRU_allows_graph_requests(1);
+  std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.1");
+}
+
+// Logs the account of `folder` in as a Linux browser of 1024 by 768 would,
+// through `delegate` on `record`: the session of the token its login file
+// then holds (nullptr when the login failed), the token in `token`.
+template <typename Delegate>
+DRU_Web_User_Facility *test_web_login(Delegate *delegate, NEV_Server_Client_Record *record,
+                                      const std::filesystem::path &folder, const std::string &name,
+                                      const std::string &password, std::string *token, std::string *console) {
+  test_serve_web_fields(delegate, record,
+                        {{"operation", "login"}, {"username", name}, {"password", password}, {"image_width", "1024"},
+                         {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}},
+                        console);
+  ZQ_Ref<KOT_Account_Login> read(test_read_login(folder / KOT_account_login_file_name));
+  token->clear();
+  if (read.get() && read->session_tokens->length == 1) *token = KOF_text(read->session_tokens->elements[0]);
+  ZQ_Ref<KOF_String> text(KOF_new_string(*token));
+  return DRU_Web_Image_Maker::DRU_session_with_token(text.get());
 }

@@ -54,14 +54,7 @@ inline void zentrac_seed_run_root(const std::filesystem::path &data, const Zentr
   if (seed.file_requests) seeded->set_KOT_file_requests(1);
   test_write_record(seeded.get(), preferences / "server.zqidefinition", true);
   ZQP_set_password_hash_cost(1, 8192);
-  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
-  ZQ_Ref<KOF_String> password(KOF_new_string(seed.password));
-  login->KOT_store_password(password.get());
-  test_write_record(login.get(), account / KOT_account_login_file_name);
-  ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
-  features->set_KOT_is_active(1);
-  if (seed.client_access) features->set_KOT_client_access(1);
-  test_write_record(features.get(), account / KOT_account_features_file_name);
+  test_write_account(account, "", seed.password, seed.client_access);
 }
 
 // A base port whose first channels are free now (0 when none was found).

@@ -681,6 +681,22 @@ void key(Web_Browser &browser, const char *name, int code) {
                                                std::to_string(code) + (type[0] == 'k' && type[3] == 'D' ? text : "") + "}");
 }
 
+// The page has sent every request it queued and has their answers.
+const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
+
+// The inspector's account page as a user brings it up: a click on the
+// page's empty corner gives the page the keys, then Control-5; each waits
+// for the page's requests before it.
+void show_account_page(Web_Browser &browser) {
+  click(browser, on_screen(browser, 20, 780));
+  browser.wait_for(settled, 20);
+  for (const char *type : {"rawKeyDown", "keyUp"})
+    browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
+                                               "\",\"key\":\"5\",\"code\":\"Digit5\",\"windowsVirtualKeyCode\":53,"
+                                               "\"modifiers\":2}");
+  browser.wait_for(settled, 20);
+}
+
 // The requests the page's script has sent since the last call, as
 // "operation status" texts; the script's XMLHttpRequest is watched from
 // the first call on.
@@ -808,16 +824,9 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     // The user picks "Sample", presses Open, and the page shows the book
     // as a document of its own, which the browser names by its number.
     {
-      const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
       inspector_shown = browser.evaluate("document.getElementById('onboard_inspector_selectors') !== null");
       document_before = browser.evaluate("dru_document_number");
-      click(browser, on_screen(browser, 20, 780));  // the page's empty corner: its keys
-      browser.wait_for(settled, 20);
-      for (const char *type : {"rawKeyDown", "keyUp"})
-        browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
-                                                   "\",\"key\":\"5\",\"code\":\"Digit5\",\"windowsVirtualKeyCode\":53,"
-                                                   "\"modifiers\":2}");
-      browser.wait_for(settled, 20);
+      show_account_page(browser);
       const std::string listed = "Array.prototype.some.call(document.querySelectorAll("
                                  "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
                                  "  return e.textContent.trim() == 'Sample'; })";
@@ -861,7 +870,6 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
       // another, so on a loaded machine a release could overtake the last
       // move and end the drag where it began.
       const Screen_Point from = on_screen(browser, 480, 630), to{from.x + 40, from.y + 30};
-      const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
       mouse(browser, "mousePressed", from, 1);
       browser.wait_for(settled, 20);
       mouse(browser, "mouseMoved", Screen_Point{from.x + 20, from.y + 15}, 1);
@@ -935,14 +943,7 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     // ---- Save: the account page of the opened book (Control-5 again),
     // its Save button, and the book in the account folder holds the edits.
     {
-      const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
-      click(browser, on_screen(browser, 20, 780));  // the page's empty corner: its keys
-      browser.wait_for(settled, 20);
-      for (const char *type : {"rawKeyDown", "keyUp"})
-        browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
-                                                   "\",\"key\":\"5\",\"code\":\"Digit5\",\"windowsVirtualKeyCode\":53,"
-                                                   "\"modifiers\":2}");
-      browser.wait_for(settled, 20);
+      show_account_page(browser);
       save_offered = browser.wait_for("Array.prototype.some.call(document.querySelectorAll("
                                       "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
                                       "  return e.textContent.trim() == 'Save'; })", 20);
@@ -965,7 +966,6 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length == 0", 10);
     const std::string token = browser.evaluate("decodeURIComponent(dru_token)");
     {
-      const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
       // The window the page opens for the export page, noted as it opens.
       browser.evaluate("(function() { var open = window.open; window.open = function() {"
                        "  var w = open.apply(window, arguments); window.zqs_opened = w ? w : 'refused'; return w; }; })(); 'hooked'");
