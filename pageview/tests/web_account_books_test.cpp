@@ -378,15 +378,11 @@ TEST_F(Web_Account_Books, RetrievingABookTheAccountDoesNotHoldFails) {
 
 namespace web_account_books_test {
 
-// Where the browser sees the centre of one of the bar's controls: its
-// "x" and "y" as the script sends them for the bar's view.
-std::pair<std::string, std::string> bar_point(HKFN_Document_Status_Bar *bar, ZQ_Root *outlet) {
-  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(outlet);
-  KOT_Graphic_Master *master = graphic ? graphic->get_KOT_graphic_master() : nullptr;
-  auto *view = dynamic_cast<KOI_View *>(bar->get_HKFN_status_view());
-  if (!master || !master->bounds_part || !view) return {"", ""};
+// Where the browser sees the centre of a graphic drawn in `view` (a page
+// of the view's size, y growing upwards from its bottom).
+std::pair<std::string, std::string> view_point(KOI_View *view, KOT_Graphic_Master *master) {
+  if (!view || !master || !master->bounds_part) return {"", ""};
   const KOT_Rectangle r = master->bounds_part->bounds.graphic;
-  // The strip's page is its view's size, y growing upwards from its bottom.
   KOT_Point p{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
   auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window());
   KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
@@ -394,6 +390,15 @@ std::pair<std::string, std::string> bar_point(HKFN_Document_Status_Bar *bar, ZQ_
   view->KOI_convert_point_to_view(&p, content);
   content->KOI_flip_point(&p);
   return {std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
+}
+
+// Where the browser sees the centre of one of the bar's controls: its
+// "x" and "y" as the script sends them for the bar's view.
+std::pair<std::string, std::string> bar_point(HKFN_Document_Status_Bar *bar, ZQ_Root *outlet) {
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(outlet);
+  // The strip's page is its view's size, y growing upwards from its bottom.
+  return view_point(dynamic_cast<KOI_View *>(bar->get_HKFN_status_view()),
+                    graphic ? graphic->get_KOT_graphic_master() : nullptr);
 }
 
 // A session whose document shows in the ordinary window with its status
@@ -460,19 +465,6 @@ TEST_F(Web_Status_Bar, TheGridButtonTurnsOnAndOffWithEachPress) {
 
 // ---- The bar's pop-ups and their menus ----
 
-// Where the browser sees the centre of a graphic drawn in `view` (a page
-// of the view's size, y growing upwards from its bottom).
-std::pair<std::string, std::string> view_point(KOI_View *view, KOT_Graphic_Master *master) {
-  if (!view || !master || !master->bounds_part) return {"", ""};
-  const KOT_Rectangle r = master->bounds_part->bounds.graphic;
-  KOT_Point p{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
-  auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window());
-  KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
-  if (!content) return {"", ""};
-  view->KOI_convert_point_to_view(&p, content);
-  content->KOI_flip_point(&p);
-  return {std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
-}
 
 // An item button of an open menu: its graphic and the title its
 // behaviour shows.

@@ -114,6 +114,22 @@ struct Web_Editing : ::testing::Test {
   // The browser's time stamps, milliseconds, a second apart.
   double clock_ms = 1.0e12;
   std::string stamp() { return std::to_string(uint64_t(clock_ms += 1000)); }
+  // The book at `path` opened as the session's current document.
+  KOT_Document *open_document(KOT_Document_Manager *manager, const std::string &path) {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(path.c_str());
+    ::testing::internal::CaptureStdout();
+    KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
+    ::testing::internal::GetCapturedStdout();
+    return document;
+  }
+  // The main page gives the document its window, which a browser window
+  // of 1100 by 1000 shows whole.
+  void show_whole_page() {
+    serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+    serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
+           {"image_height", "1000"}, {"ts", stamp()}});
+  }
   std::string event(const std::string &operation, const std::string &view, const std::string &x = "",
                     const std::string &y = "") {
     Fields fields{{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", view},
@@ -204,21 +220,13 @@ TEST_F(Web_Editing, AClickSelectsAShapeAndDeleteAndBackspaceRemoveIt) {
     const uint8_t written = c.write(book.get());
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(written, 1);
-    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-    file->KOF_set_path_text(path.c_str());
-    ::testing::internal::CaptureStdout();
-    KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
-    ::testing::internal::GetCapturedStdout();
+    KOT_Document *document = open_document(manager, path);
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(manager->get_KOTN_current_document(), document);
     // Removals go without the confirming caution notice (its panel is
     // not answered here).
     document->set_KOTN_caution_notice(0);
-    // The main page gives the document its window; the browser's window
-    // shows the whole page.
-    serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
-    serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
-           {"image_height", "1000"}, {"ts", stamp()}});
+    show_whole_page();
     Session_Page page(document);
     ASSERT_NE(page.host, nullptr) << console;
     ASSERT_NE(page.content, nullptr);
@@ -306,16 +314,10 @@ TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindowAndFollo
   const uint8_t written = HK_write_sample_book(book.get());
   ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(written, 1);
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(path.c_str());
-  ::testing::internal::CaptureStdout();
-  KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
-  ::testing::internal::GetCapturedStdout();
+  KOT_Document *document = open_document(manager, path);
   ASSERT_NE(document, nullptr);
   ASSERT_NE(document->get_KOTN_caution_notice(), 0u);
-  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
-  serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
-         {"image_height", "1000"}, {"ts", stamp()}});
+  show_whole_page();
   Session_Page page(document);
   ASSERT_NE(page.host, nullptr) << console;
   ASSERT_NE(page.edit, nullptr);
@@ -394,15 +396,9 @@ TEST_F(Web_Editing, TextTypedIntoAServedPanelFieldReachesTheField) {
   const uint8_t written = HK_write_sample_book(book.get());
   ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(written, 1);
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(path.c_str());
-  ::testing::internal::CaptureStdout();
-  KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
-  ::testing::internal::GetCapturedStdout();
+  KOT_Document *document = open_document(manager, path);
   ASSERT_NE(document, nullptr);
-  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
-  serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
-         {"image_height", "1000"}, {"ts", stamp()}});
+  show_whole_page();
   Session_Page page(document);
   ASSERT_NE(page.host, nullptr) << console;
   auto *selectors = dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list());
@@ -495,15 +491,9 @@ TEST_F(Web_Editing, TextCommittedInAServedPageFieldIsKeptAndDrawnBack) {
     ZQ_Ref<KOF_String> target(KOF_new_string(path));
     ASSERT_NE(made_book->KOTN_write_document_to(target.get()), 0);
   }
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(path.c_str());
-  ::testing::internal::CaptureStdout();
-  KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
-  ::testing::internal::GetCapturedStdout();
+  KOT_Document *document = open_document(manager, path);
   ASSERT_NE(document, nullptr);
-  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
-  serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
-         {"image_height", "1000"}, {"ts", stamp()}});
+  show_whole_page();
   Session_Page page(document);
   ASSERT_NE(page.layer, nullptr) << console;
   ASSERT_NE(page.host, nullptr) << console;
