@@ -248,12 +248,15 @@ TEST_F(Web_Inspector, TheAccountPageOpensABookOfTheFolderFromThePage) {
   const Page_Point open_at = page_point(open_button, 0.5, 0.5);
   ASSERT_FALSE(open_at.view.empty());
   const uint32_t state_before = record->state;
+  // (The session may hold an untitled book of its own beside the first,
+  // as the program's sessions do when earlier runs set them up so.)
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  const uint32_t documents_before = manager->get_KOTN_documents()->get_KOF_length();
   const std::string reply = click(open_at);
   // The press got its own reply: the long operation it started ended
   // within it, so the connection is not left waiting for one.
   EXPECT_EQ(record->state, state_before);
-  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
-  ASSERT_EQ(manager->get_KOTN_documents()->get_KOF_length(), 2u) << console;
+  ASSERT_EQ(manager->get_KOTN_documents()->get_KOF_length(), documents_before + 1) << console;
   KOT_Document *opened = document();
   ASSERT_NE(opened, first) << console;
   EXPECT_GT(opened->get_KOTN_page_count(), 1u);
