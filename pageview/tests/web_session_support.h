@@ -5,6 +5,8 @@
 #include "dru_test_support.h"
 
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "net/server/nev_server_client_record.h"
