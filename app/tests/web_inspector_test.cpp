@@ -2,6 +2,7 @@
 // inspector area beside the page as views of the page, its account page
 // listing the account folder's books, and a book of the folder opened from
 // the page's clicks as a document of its own, which the page then shows.
+#include "pageview/tests/web_book_support.h"
 #include "pageview/tests/web_session_support.h"
 
 #include "editors/online/hke_document_account.h"
@@ -16,6 +17,7 @@
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/public/zqpublic_data_table.h"
 #include "engine/tables/hk_table_event_qualifier.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -118,7 +120,7 @@ struct Web_Inspector : ::testing::Test {
     const fs::path users = fs::path(root.path()) / "Users";
     account = users / "editor";
     fs::create_directories(account);
-    ASSERT_EQ(write_book(account / "sample.zqibook"), 1);
+    ASSERT_TRUE(test_write_sample_book(account / "sample.zqibook"));
     test_ready_web_server(server.get(), record.get(), users);
     test_write_account(account, "editor", "Edit-pass-1");
     session = test_web_login(delegate.get(), record.get(), account, "editor", "Edit-pass-1", &token, &console);
@@ -129,7 +131,7 @@ struct Web_Inspector : ::testing::Test {
     // New documents of the session are graphic documents, as in the program.
     if (!manager->get_KOTN_document_class()) manager->set_KOTN_document_class(HK_Graphic_Document::KOF_class_record());
     const fs::path own = fs::path(root.path()) / "desk.zqibook";
-    ASSERT_EQ(write_book(own), 1);
+    ASSERT_TRUE(test_write_sample_book(own));
     ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
     file->KOF_set_path_text(own.c_str());
     ::testing::internal::CaptureStdout();
@@ -137,9 +139,7 @@ struct Web_Inspector : ::testing::Test {
     ::testing::internal::GetCapturedStdout();
     ASSERT_NE(document, nullptr);
     // The session gives it its window on the next request.
-    serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
-    serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1280"},
-           {"image_height", "900"}, {"ts", "1000000000000"}});
+    test_show_web_page(delegate.get(), record.get(), token, 1280, 900, "1000000000000", &console);
     auto *ui = dynamic_cast<HKFN_Graphic_Document_UI *>(document->get_KOTN_controls());
     bar = ui ? dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar()) : nullptr;
   }
@@ -151,13 +151,6 @@ struct Web_Inspector : ::testing::Test {
     ZQP_alert_clear_answers();
   }
 
-  static uint8_t write_book(const fs::path &path) {
-    ZQ_Ref<KOF_String> book(KOF_new_string(path.string()));
-    ::testing::internal::CaptureStderr();
-    const uint8_t written = HK_write_sample_book(book.get());
-    ::testing::internal::GetCapturedStderr();
-    return written;
-  }
   // Serves one request of the session; the inflated body.
   std::string serve(const Web_Session_Fields &fields) {
     return test_serve_web_fields(delegate.get(), record.get(), fields, &console);

@@ -3,6 +3,7 @@
 // the folder's books as documents of their own, switches between them by
 // document number and saves an opened book back into the folder.
 #include "dru_test_support.h"
+#include "web_book_support.h"
 #include "web_session_support.h"
 
 #include "engine/documents/hk_sample_book.h"
@@ -82,11 +83,7 @@ struct Web_Account_Books : ::testing::Test {
     account = users / "editor";
     fs::create_directories(account / "notes");
     std::ofstream(account / "plain.txt") << "not a book";
-    ZQ_Ref<KOF_String> book(KOF_new_string((account / "sample.zqibook").string()));
-    ::testing::internal::CaptureStderr();
-    const uint8_t written = HK_write_sample_book(book.get());
-    ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(written, 1);
+    ASSERT_TRUE(test_write_sample_book(account / "sample.zqibook"));
     test_ready_web_server(server.get(), record.get(), users);
     test_write_account(account, "editor", "Edit-pass-1");
     session = test_web_login(delegate.get(), record.get(), account, "editor", "Edit-pass-1", &token, &console);
@@ -106,15 +103,12 @@ struct Web_Account_Books : ::testing::Test {
     auto *manager = session ? dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager()) : nullptr;
     if (!manager) return nullptr;
     const std::string path = root.path() + "/" + name + ".zqibook";
-    ZQ_Ref<KOF_String> book(KOF_new_string(path));
+    if (!test_write_sample_book(path)) return nullptr;
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(path.c_str());
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
-    KOT_Document *document = nullptr;
-    if (HK_write_sample_book(book.get())) {
-      ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-      file->KOF_set_path_text(path.c_str());
-      document = manager->KOTN_make_standard_document_placement(file.get(), 2);
-    }
+    KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
     return document;
@@ -392,6 +386,12 @@ std::pair<std::string, std::string> view_point(KOI_View *view, KOT_Graphic_Maste
   return {std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
 }
 
+// The pop-up behaviour of one of the bar's controls (nullptr for another).
+HK_Popup_Button_Qualifier *pop_up_of(ZQ_Root *outlet) {
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(outlet);
+  return graphic ? dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior()) : nullptr;
+}
+
 // Where the browser sees the centre of one of the bar's controls: its
 // "x" and "y" as the script sends them for the bar's view.
 std::pair<std::string, std::string> bar_point(HKFN_Document_Status_Bar *bar, ZQ_Root *outlet) {
@@ -420,9 +420,7 @@ struct Web_Status_Bar : Web_Account_Books {
     KOT_Document *document = session ? open_book("bar") : nullptr;
     if (!document) return;
     document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_ORDINARY_REQUEST, 0);
-    serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
-    serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1280"},
-           {"image_height", "900"}, {"ts", "1000000000000"}});
+    test_show_web_page(delegate.get(), record.get(), token, 1280, 900, "1000000000000", &console);
     auto *ui = dynamic_cast<HKFN_Graphic_Document_UI *>(document->get_KOTN_controls());
     bar = ui ? dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar()) : nullptr;
   }
@@ -440,9 +438,7 @@ struct Web_Status_Bar : Web_Account_Books {
 
 TEST_F(Web_Status_Bar, APressOnTheShortcutsTitleOpensItsMenu) {
   ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
-  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(bar->inspector_shortcuts_pub);
-  ASSERT_NE(graphic, nullptr);
-  auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
+  HK_Popup_Button_Qualifier *pop_up = pop_up_of(bar->inspector_shortcuts_pub);
   ASSERT_NE(pop_up, nullptr);
   press(bar->inspector_shortcuts_pub);
   // Its menu is open: a panel session of its own.
@@ -493,9 +489,7 @@ TEST_F(Web_Status_Bar, EveryPopUpOpensItsMenuWithItsItemsTitlesDrawn) {
                         {"shortcuts", bar->inspector_shortcuts_pub, true, "Focus"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(c.outlet);
-    ASSERT_NE(graphic, nullptr);
-    auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
+    HK_Popup_Button_Qualifier *pop_up = pop_up_of(c.outlet);
     ASSERT_NE(pop_up, nullptr);
     EXPECT_EQ(pop_up->get_HK_pulls_down(), c.pulls_down ? 1 : 0);
     const auto [x, y] = bar_point(bar, c.outlet);
@@ -554,9 +548,7 @@ TEST_F(Web_Status_Bar, TheNavigatorStepperOpensItsPanelAfterAMenu) {
 // download link answers the page's figure as SVG.
 TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLinkAnswersTheFigure) {
   ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
-  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(bar->export_pub);
-  ASSERT_NE(graphic, nullptr);
-  auto *pop_up = dynamic_cast<HK_Popup_Button_Qualifier *>(graphic->get_HK_control_behavior());
+  HK_Popup_Button_Qualifier *pop_up = pop_up_of(bar->export_pub);
   ASSERT_NE(pop_up, nullptr);
   // The page as edited: its circle removed (the export shows the edited
   // page, not the book as it was read).

@@ -2,6 +2,7 @@
 // the browser's pointer and key events come in the text form the page's
 // script sends, and the replies are the body updates it draws.
 #include "dru_test_support.h"
+#include "web_book_support.h"
 #include "web_session_support.h"
 
 #include "engine/canvas/hk_layer_edit.h"
@@ -125,11 +126,7 @@ struct Web_Editing : ::testing::Test {
   }
   // The main page gives the document its window, which a browser window
   // of 1100 by 1000 shows whole.
-  void show_whole_page() {
-    serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
-    serve({{"operation", "resize"}, {"token", token}, {"document_name", "0"}, {"image_width", "1100"},
-           {"image_height", "1000"}, {"ts", stamp()}});
-  }
+  void show_whole_page() { test_show_web_page(delegate.get(), record.get(), token, 1100, 1000, stamp(), &console); }
   std::string event(const std::string &operation, const std::string &view, const std::string &x = "",
                     const std::string &y = "") {
     Fields fields{{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", view},
@@ -309,11 +306,7 @@ TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindowAndFollo
   auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
   ASSERT_NE(manager, nullptr);
   const std::string path = root.path() + "/sample.zqibook";
-  ZQ_Ref<KOF_String> book(KOF_new_string(path));
-  ::testing::internal::CaptureStderr();
-  const uint8_t written = HK_write_sample_book(book.get());
-  ::testing::internal::GetCapturedStderr();
-  ASSERT_EQ(written, 1);
+  ASSERT_TRUE(test_write_sample_book(path));
   KOT_Document *document = open_document(manager, path);
   ASSERT_NE(document, nullptr);
   ASSERT_NE(document->get_KOTN_caution_notice(), 0u);
@@ -391,11 +384,7 @@ TEST_F(Web_Editing, TextTypedIntoAServedPanelFieldReachesTheField) {
   auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
   ASSERT_NE(manager, nullptr);
   const std::string path = root.path() + "/sample.zqibook";
-  ZQ_Ref<KOF_String> book(KOF_new_string(path));
-  ::testing::internal::CaptureStderr();
-  const uint8_t written = HK_write_sample_book(book.get());
-  ::testing::internal::GetCapturedStderr();
-  ASSERT_EQ(written, 1);
+  ASSERT_TRUE(test_write_sample_book(path));
   KOT_Document *document = open_document(manager, path);
   ASSERT_NE(document, nullptr);
   show_whole_page();
@@ -459,38 +448,7 @@ TEST_F(Web_Editing, TextCommittedInAServedPageFieldIsKeptAndDrawnBack) {
   // The book: the sample book with a field under its curve, as a user
   // places it (an adapter of the text field class), saved with the book.
   const std::string path = root.path() + "/with_field.zqibook";
-  {
-    const std::string scratch = root.path() + "/sample.zqibook";
-    ZQ_Ref<KOF_String> sample(KOF_new_string(scratch));
-    ::testing::internal::CaptureStderr();
-    const uint8_t written = HK_write_sample_book(sample.get());
-    ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(written, 1);
-    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-    file->KOF_set_path_text(scratch.c_str());
-    ZQ_Ref<HK_Graphic_Document> made_book(dynamic_cast<HK_Graphic_Document *>(
-        KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
-    ASSERT_NE(made_book.get(), nullptr);
-    made_book->KOTN_show_page(1);
-    auto *master = dynamic_cast<KOT_View_Master *>(made_book->get_KOT_page_widget());
-    KOT_Page_Layer *book_page = master ? master->get_KOT_page_layer() : nullptr;
-    auto *layer = book_page ? dynamic_cast<KOT_Graphic_Master *>(book_page->get_KOT_active_layer()) : nullptr;
-    ASSERT_NE(layer, nullptr);
-    KOT_Graphic_Master *made = HK_Adapter_Graphic::HK_class_information()->HK_new_graphic_with_parent(layer);
-    auto *source = made ? dynamic_cast<HK_Adapter_Source *>(made->source_part) : nullptr;
-    ASSERT_NE(source, nullptr);
-    source->HK_set_frame({{72, 50}, {300, 74}});
-    ZQ_Ref<KOF_String> view_class(KOF_new_string("KOI_Text_Field"));
-    source->set_HK_view_class_name(view_class.get());
-    source->set_HK_view_mode(HK_ADAPTER_NAMED_CLASS);
-    if (made->draw_part) made->draw_part->HK_pull_source_data();
-    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-    index->HK_register_graphic(made);
-    made_book->KOTN_mark_all_pages_changed(0);
-    made_book->KOTN_mark_changed();
-    ZQ_Ref<KOF_String> target(KOF_new_string(path));
-    ASSERT_NE(made_book->KOTN_write_document_to(target.get()), 0);
-  }
+  ASSERT_TRUE(test_write_book_with_text_field(root.path() + "/sample.zqibook", path));
   KOT_Document *document = open_document(manager, path);
   ASSERT_NE(document, nullptr);
   show_whole_page();

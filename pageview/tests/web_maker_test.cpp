@@ -98,35 +98,9 @@ struct Web_Test : ::testing::Test {
   // Serves one request; the HTML body inflated (head kept), or the raw
   // reply as it came when it has no HTTP head.
   std::string serve(const Fields &fields) {
-    std::string text = "dru_version=1&image_maker=web";
-    for (const auto &field : fields) text += "&" + field.first + "=" + test_form_escape(field.second);
-    ZQ_Ref<KOF_Bytes> payload(test_payload(text));
-    record->set_NEV_input_bytes(payload.get());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    delegate->NEV_process_client(record.get());
-    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-    head.clear();
-    raw.clear();
-    if (KOF_Bytes *out = record->output_bytes) raw.assign(reinterpret_cast<const char *>(out->elements), out->length);
-    record->NEV_drop_output();
-    if (raw.rfind("HTTP/", 0) != 0) return raw;
-    size_t end = raw.find("\r\n\r\n");
-    size_t skip = 4;
-    if (end == std::string::npos) {
-      end = raw.find("\n\n");
-      skip = 2;
-    }
-    head = raw.substr(0, end);
-    if (end == std::string::npos || end + skip >= raw.size()) return "";
-    const std::string body = raw.substr(end + skip);
-    if (head.find("deflate") == std::string::npos) return body;
-    ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
-        reinterpret_cast<const uint8_t *>(body.data()), uint32_t(body.size())));
-    ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
-    EXPECT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
-    return std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length);
+    return test_serve_web_fields(delegate.get(), record.get(), fields, &console, &head, &raw);
   }
+
 
   Fields login_fields(const std::string &name, const std::string &password) {
     return {{"operation", "login"}, {"username", name}, {"password", password},

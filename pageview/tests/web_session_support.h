@@ -26,11 +26,13 @@
 using Web_Session_Fields = std::vector<std::pair<std::string, std::string>>;
 
 // Serves one web-maker request made of `fields` through `delegate` on
-// `record`; the reply's body, inflated when it came deflated. What the
-// program printed meanwhile goes to `console`.
+// `record`; the reply's body, inflated when it came deflated, or the reply
+// as it came when it has no HTTP head. What the program printed meanwhile
+// goes to `console`; the head and the whole reply to `head` and `raw` when
+// they are given.
 template <typename Delegate>
 std::string test_serve_web_fields(Delegate *delegate, NEV_Server_Client_Record *record, const Web_Session_Fields &fields,
-                                  std::string *console) {
+                                  std::string *console, std::string *head = nullptr, std::string *raw = nullptr) {
   std::string text = "dru_version=1&image_maker=web";
   for (const auto &field : fields) text += "&" + field.first + "=" + test_form_escape(field.second);
   ZQ_Ref<KOF_Bytes> payload(test_payload(text));
@@ -39,18 +41,39 @@ std::string test_serve_web_fields(Delegate *delegate, NEV_Server_Client_Record *
   ::testing::internal::CaptureStderr();
   delegate->NEV_process_client(record);
   *console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-  std::string raw;
-  if (KOF_Bytes *out = record->output_bytes) raw.assign(reinterpret_cast<const char *>(out->elements), out->length);
+  std::string reply, reply_head;
+  if (KOF_Bytes *out = record->output_bytes) reply.assign(reinterpret_cast<const char *>(out->elements), out->length);
   record->NEV_drop_output();
-  const size_t end = raw.find("\r\n\r\n");
-  if (end == std::string::npos) return raw;
-  const std::string head = raw.substr(0, end), body = raw.substr(end + 4);
-  if (head.find("deflate") == std::string::npos) return body;
+  if (raw) *raw = reply;
+  if (head) head->clear();
+  if (reply.rfind("HTTP/", 0) != 0) return reply;
+  size_t end = reply.find("\r\n\r\n"), skip = 4;
+  if (end == std::string::npos) {
+    end = reply.find("\n\n");
+    skip = 2;
+  }
+  reply_head = reply.substr(0, end);
+  if (head) *head = reply_head;
+  if (end == std::string::npos || end + skip >= reply.size()) return "";
+  const std::string body = reply.substr(end + skip);
+  if (reply_head.find("deflate") == std::string::npos) return body;
   ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
       reinterpret_cast<const uint8_t *>(body.data()), uint32_t(body.size())));
   ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
   EXPECT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
   return std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length);
+}
+
+// The session's page drawn in a browser window of `width` by `height`: the
+// main page gives the session's document its window, the resize its size.
+template <typename Delegate>
+void test_show_web_page(Delegate *delegate, NEV_Server_Client_Record *record, const std::string &token, int width,
+                        int height, const std::string &ts, std::string *console) {
+  test_serve_web_fields(delegate, record, {{"operation", "refresh"}, {"token", token}, {"document_name", "0"}}, console);
+  test_serve_web_fields(delegate, record,
+                        {{"operation", "resize"}, {"token", token}, {"document_name", "0"},
+                         {"image_width", std::to_string(width)}, {"image_height", std::to_string(height)}, {"ts", ts}},
+                        console);
 }
 
 // An in-process page-view server ready for the web sessions of a users

@@ -9,8 +9,10 @@
 // Delete key, the page exported as SVG and its download link fetched,
 // the logout, and no session book left after the exit.
 #include "zentrac_test_support.h"
+#include "web_book_support.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_defaults_store.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -531,40 +533,6 @@ using zentrac_web_test::Web_Browser;
 using zentrac_web_test::Web_Reply;
 using zentrac_web_test::web_fetch;
 
-// The book the user edits: the sample book with a text field (an adapter
-// showing a text field) under its curve; it shows caution notices.
-bool write_editing_book(const fs::path &scratch, const fs::path &path) {
-  ZQ_Ref<KOF_String> first(KOF_new_string(scratch.string()));
-  ::testing::internal::CaptureStderr();
-  const uint8_t written = HK_write_sample_book(first.get());
-  ::testing::internal::GetCapturedStderr();
-  if (!written) return false;
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(scratch.c_str());
-  ZQ_Ref<HK_Graphic_Document> document(
-      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
-  if (!document) return false;
-  document->KOTN_show_page(1);
-  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
-  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
-  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
-  if (!layer) return false;
-  KOT_Graphic_Master *field = HK_Adapter_Graphic::HK_class_information()->HK_new_graphic_with_parent(layer);
-  auto *source = field ? dynamic_cast<HK_Adapter_Source *>(field->source_part) : nullptr;
-  if (!source) return false;
-  source->HK_set_frame({{72, 50}, {300, 74}});
-  ZQ_Ref<KOF_String> name(KOF_new_string("KOI_Text_Field"));
-  source->set_HK_view_class_name(name.get());
-  source->set_HK_view_mode(HK_ADAPTER_NAMED_CLASS);
-  if (field->draw_part) field->draw_part->HK_pull_source_data();
-  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-  index->HK_register_graphic(field);
-  document->KOTN_mark_all_pages_changed(0);
-  document->KOTN_mark_changed();
-  ZQ_Ref<KOF_String> target(KOF_new_string(path.string()));
-  return document->KOTN_write_document_to(target.get()) != 0;
-}
-
 // The graphics of the first page of the book at the path (0 when it does
 // not read).
 size_t graphics_on_first_page(const fs::path &path) {
@@ -772,7 +740,7 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   // The book the user edits, in the account folder: the session opens its
   // usual desktop book, and the user opens this one from the folder.
   const fs::path book = users / "ada" / "Sample.zqibook";
-  ASSERT_TRUE(write_editing_book(fs::path(home.path()) / "scratch.zqibook", book));
+  ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", book));
   const size_t graphics_written = graphics_on_first_page(book);
   ASSERT_GT(graphics_written, 0u);
   const std::string resources = zentrac_web_test::zentrac_web_resources(home.path());
