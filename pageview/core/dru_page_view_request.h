@@ -171,8 +171,9 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   int32_t get_DRU_request_form() const { return request_form; }
   DRU_Request_Key_Reader *get_DRU_key_reader() const { return key_reader; }
   // 0, or the status the reply must carry (400 for invalid input and
-  // sizes over the budget).
+  // sizes over the budget; a maker may set the failure of what it was asked).
   uint32_t get_DRU_reply_status() const { return reply_status; }
+  void set_DRU_reply_status(uint32_t value) { reply_status = value; }
   uint64_t get_DRU_pixel_budget() const { return pixel_budget; }
   void set_DRU_pixel_budget(uint64_t value) { pixel_budget = value; }
   uint64_t get_DRU_value_budget() const { return value_budget; }

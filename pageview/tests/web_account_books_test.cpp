@@ -566,9 +566,19 @@ TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLin
       }
     ASSERT_TRUE(removed);
   }
-  // Before any export the link answers nothing.
+  // Before any export the link answers a refusal in words, and so does a
+  // link whose session has ended.
   const Fields link = {{"operation", "string"}, {"token", token}, {"document_name", "0"}, {"image_output_type", "1004"}};
-  EXPECT_EQ(serve(link).find("<svg"), std::string::npos);
+  std::string head;
+  const std::string before = test_serve_web_fields(delegate.get(), record.get(), link, &console, &head);
+  EXPECT_EQ(head.rfind("HTTP/1.1 404", 0), 0u) << head;
+  EXPECT_EQ(before, "Nothing has been exported in this session yet.\n");
+  const std::string ended = test_serve_web_fields(
+      delegate.get(), record.get(),
+      {{"operation", "string"}, {"token", std::string(token.size(), '0')}, {"document_name", "0"}, {"image_output_type", "1004"}},
+      &console, &head);
+  EXPECT_EQ(head.rfind("HTTP/1.1 403", 0), 0u) << head;
+  EXPECT_NE(ended.find("log in again"), std::string::npos) << ended;
   press(bar->export_pub);
   auto *menu = dynamic_cast<HKF_Menu_Selector_Items *>(pop_up->get_HK_pending_selector());
   ASSERT_NE(menu, nullptr) << console;

@@ -252,11 +252,11 @@ TEST(Zentrac_Web_Accounts, TheAccountCommandLogsInOverHttpAndTheExitLeavesNoSess
   EXPECT_NE(output.find("registration name: \"typed_field\" entry value: \"Typed & arrived = 100%\""),
             std::string::npos)
       << output;
-  // The link is this server's own request, no longer a 404: nothing was
-  // exported yet, so its answer is the empty reply (the in-process tests
+  // The link is this server's own request, answered by the session:
+  // nothing was exported yet, which its answer says (the in-process tests
   // follow it after an export).
-  EXPECT_EQ(download.status, 204) << output;
-  EXPECT_TRUE(download.body.empty()) << download.body;
+  EXPECT_EQ(download.status, 404) << output;
+  EXPECT_EQ(download.body, "Nothing has been exported in this session yet.\n");
   // A refused request is told so.
   EXPECT_EQ(file_login.status, 403);
   EXPECT_NE(file_login.body.find("preferences do not permit"), std::string::npos) << file_login.body;

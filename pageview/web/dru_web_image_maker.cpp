@@ -860,11 +860,26 @@ void DRU_Web_Image_Maker::DRU_write_html_output(KOF_String *output) {
 }
 
 void DRU_Web_Image_Maker::DRU_write_text_output(KOF_String *output) {
-  if (!output || !session) return;
+  if (!output) return;
+  // A download link that finds no session (logged out, expired, or a
+  // token never given) or nothing exported is refused in words, not
+  // answered with an empty success.
+  auto refuse_download = [&](uint32_t status, const char *message) {
+    output->KOF_remove_all_elements();
+    output->KOF_append_c_string(KOF_C_String{message, uint32_t(std::strlen(message))});
+    if (request) request->set_DRU_reply_status(status);
+  };
+  if (!session) {
+    if (operation_code == DRU_WEB_STRING)
+      refuse_download(NEV_STATUS_FORBIDDEN, "The session of this download has ended: log in again and export once more.\n");
+    return;
+  }
   if (page_kind == DRU_PAGE_NOTHING) {
     KOF_String *text = session->get_KOT_export_text();
     output->KOF_remove_all_elements();
     if (web_maker_present(text)) output->KOF_append_c_string(KOF_C_String{text->characters, text->length});
+    else if (operation_code == DRU_WEB_STRING)
+      refuse_download(NEV_STATUS_NOT_FOUND, "Nothing has been exported in this session yet.\n");
   } else {
     DRU_write_export_page(output);
   }
