@@ -9,7 +9,9 @@
 // applied still lets the next queued request go and the events through,
 // and a LIOO reply dropped because a FIFO reply overtook it (a resize
 // answered after a move sent before it) clears the page's update time,
-// so the next poll brings the body the dropped reply held.
+// so the next poll brings the body the dropped reply held; so does a body
+// drawn for another window size than the page's (an older reply applied
+// after a resize's), once for each size.
 #include "pageview/web/dru_web_script.h"
 
 const char DRU_WEB_BROWSER_SCRIPT[] = R"DRUJS(var dru_init_state = 0;
@@ -27,6 +29,7 @@ var dru_active_selection_end = null;
 var dru_previous_client_x = 0;
 var dru_previous_client_y = 0;
 var dru_does_lockout_events = 0;
+var dru_stale_size = "";
 var dru_finish_body = null;
 var dru_view_counters = [];
 var dru_view_timers = [];
@@ -144,6 +147,12 @@ var scripts = document.body.getElementsByTagName("script");
 for (var i = 0; i < scripts.length; i++) eval(scripts[i].text);
 if (dru_finish_body) dru_finish_body(false);
 dru_ts_inner = Date.now();
+var outer = document.body.firstElementChild;
+var size = document.documentElement.clientWidth + "x" + document.documentElement.clientHeight;
+if (outer && outer.style && outer.style.width && parseInt(outer.style.width) + "x" + parseInt(outer.style.height) != size) {
+if (dru_stale_size != size) dru_ts_inner = 0;
+dru_stale_size = size;
+}
 } else if (response_text.startsWith("<!DOCTYPE")) {
 if (dru_poll_timer !== undefined) clearInterval(dru_poll_timer);
 dru_poll_timer = undefined;
