@@ -13,6 +13,7 @@
 #include "toolkit/coding/kot_coder_files.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_credentials.h"
 
@@ -23,6 +24,20 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+// The bundles' folder moved to `folder` while the scope lasts, then back to
+// what it was: the loader's folder and the bundle lookups' root move
+// together, so a test leaves neither behind for the ones that follow.
+struct Test_Bundles_Folder {
+  ZQ_Ref<KOF_String> saved{KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()))};
+  explicit Test_Bundles_Folder(const std::string &folder) {
+    ZQ_Ref<KOF_String> path(KOF_new_string(folder));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(path.get());
+  }
+  ~Test_Bundles_Folder() { KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get()); }
+  Test_Bundles_Folder(const Test_Bundles_Folder &) = delete;
+  Test_Bundles_Folder &operator=(const Test_Bundles_Folder &) = delete;
+};
 
 inline KOF_Bytes *test_payload(const std::string &text) {
   std::string bytes(128, '\0');

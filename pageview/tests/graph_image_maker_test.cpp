@@ -4,6 +4,7 @@
 #include "dru_test_support.h"
 
 #include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -25,6 +26,8 @@ namespace graph_image_maker_test {
 
 struct Graph_Maker_Test : ::testing::Test {
   ZQ_Temporary_Folder configuration{"dru_graph_configuration"};
+  // No installed books either, whatever bundles the tests before used.
+  Test_Bundles_Folder bundles{configuration.path() + "/no_bundles"};
   ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
   ZQ_Ref<DRU_Graph_Image_Maker> maker{
       static_cast<DRU_Graph_Image_Maker *>((new DRU_Graph_Image_Maker)->init_DRU_with_request(request.get()))};

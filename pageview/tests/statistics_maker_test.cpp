@@ -7,6 +7,7 @@
 // runs in a fresh process of its own.
 #include "dru_test_support.h"
 
+#include "arrays/families/kog_point_array.h"
 #include "engine/acquisition/hk_acquired_data_kinds.h"
 #include "engine/acquisition/hk_acquisition_locks.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
@@ -36,7 +37,6 @@
 #include "platform/cpu/zqp_processor_ticks.h"
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/documents/kot_user_facility.h"
-#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/kot_toolkit.h"
@@ -50,6 +50,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,6 +88,7 @@ void statistics_write_stat(const std::string &path) {
 // "graphs" folder holds the graph template books, the toolkit started.
 struct Statistics_World {
   ZQ_Temporary_Folder folder{"dru_statistics"};
+  std::optional<Test_Bundles_Folder> bundles;
   Statistics_World(bool with_books = true) {
     statistics_write_stat(folder.path() + "/stat");
     ZQP_set_processor_stat_path((folder.path() + "/stat").c_str());
@@ -98,8 +100,7 @@ struct Statistics_World {
       HK_write_graph_template_books(graphs.get());
     } else {
       // No bundle either: the template is nowhere.
-      ZQ_Ref<KOF_String> empty(KOF_new_string(folder.path() + "/no_bundles"));
-      KOT_Bundle_Loader::KOT_set_frameworks_directory(empty.get());
+      bundles.emplace(folder.path() + "/no_bundles");
     }
   }
 };

@@ -46,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -367,7 +368,6 @@ TEST_F(Web_Account_Books, RetrievingABookTheAccountDoesNotHoldFails) {
 #include "toolkit/model/view/kot_view_master.h"
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/public/zqpublic_graphic.h"
-#include "platform/ui/layout/zqp_bundle.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 
 namespace web_account_books_test {
@@ -405,14 +405,13 @@ std::pair<std::string, std::string> bar_point(HKFN_Document_Status_Bar *bar, ZQ_
 // bar, with the engine's template books and menu panel as the program has
 // them; presses reach the bar as the browser sends them.
 struct Web_Status_Bar : Web_Account_Books {
-  std::string resources;
+  std::unique_ptr<Test_Bundles_Folder> bundles;
   HKFN_Document_Status_Bar *bar = nullptr;
   uint64_t ts = 1000000001000;
 
   void SetUp() override {
     Web_Account_Books::SetUp();
-    resources = ZQP_bundle_resources_root();
-    ZQP_bundle_set_resources_root((fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources").string());
+    bundles = std::make_unique<Test_Bundles_Folder>((fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources").string());
     HKF_menu_selector_items_class_setup(1);
     // The operations the menu's item button program sends (the program's
     // start-up lists them).
@@ -426,7 +425,7 @@ struct Web_Status_Bar : Web_Account_Books {
   }
   void TearDown() override {
     Web_Account_Books::TearDown();
-    ZQP_bundle_set_resources_root(resources);
+    bundles.reset();
   }
   void press(ZQ_Root *outlet) {
     const auto [x, y] = bar_point(bar, outlet);

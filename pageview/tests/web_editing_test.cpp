@@ -37,7 +37,6 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/kit/koi_text_field.h"
-#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -55,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,20 +91,18 @@ struct Web_Editing : ::testing::Test {
   }
   // The panels' template books in a bundle folder of the test's own, where
   // the panels look for them.
-  ZQ_Ref<KOF_String> saved_frameworks;
+  std::unique_ptr<Test_Bundles_Folder> bundles;
   void use_panel_templates() {
-    const std::string bundles = root.path() + "/bundles";
-    ZQ_Ref<KOF_String> books(KOF_new_string(bundles + "/Quorvel_HK/Resources"));
+    const std::string folder = root.path() + "/bundles";
+    ZQ_Ref<KOF_String> books(KOF_new_string(folder + "/Quorvel_HK/Resources"));
     ::testing::internal::CaptureStderr();
     const uint8_t written = HK_write_panel_template_books(books.get());
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(written, 1);
-    saved_frameworks = ZQ_Ref<KOF_String>(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
-    ZQ_Ref<KOF_String> folder(KOF_new_string(bundles));
-    KOT_Bundle_Loader::KOT_set_frameworks_directory(folder.get());
+    bundles = std::make_unique<Test_Bundles_Folder>(folder);
   }
   void TearDown() override {
-    if (saved_frameworks.get()) KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_frameworks.get());
+    bundles.reset();
     DRU_Web_Image_Maker::DRU_remove_all_sessions();
     ZQP_clock_use_real_time();
     KOT_set_run_mode(saved_mode);

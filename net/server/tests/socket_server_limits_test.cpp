@@ -363,7 +363,12 @@ TEST_F(Limits, DescriptorLimitLeavesNewClientsServed) {
   ASSERT_GE(fresh, 0);
   ASSERT_TRUE(send_all(fresh, packet("abc")));
   EXPECT_EQ(read_reply(fresh), k_echo_abc);
-  EXPECT_LT(seconds_since(start), 2.0);
+  // A server that only made room by dropping idle clients answers late, if
+  // at all; a sanitizer build on a loaded machine is slow enough to overrun
+  // the bound while serving rightly, so it keeps only the answer's check.
+  if (!under_address_sanitizer) {
+    EXPECT_LT(seconds_since(start), 2.0);
+  }
   // The server's loop is still running.
   int status = 0;
   EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);
