@@ -101,7 +101,6 @@ struct Web_Test : ::testing::Test {
     return test_serve_web_fields(delegate.get(), record.get(), fields, &console, &head, &raw);
   }
 
-
   Fields login_fields(const std::string &name, const std::string &password) {
     return {{"operation", "login"}, {"username", name}, {"password", password},
             {"image_width", "1024"}, {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}};

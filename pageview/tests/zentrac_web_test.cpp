@@ -640,13 +640,17 @@ void click(Web_Browser &browser, Screen_Point at) {
   mouse(browser, "mouseReleased", at, 0);
 }
 
-// A key pressed and released (Enter with its text, so a form submits).
-void key(Web_Browser &browser, const char *name, int code) {
+// A key pressed and released (Enter with its text, so a form submits);
+// its code name is its key name unless given, the modifiers as the
+// browser numbers them (2: Control).
+void key(Web_Browser &browser, const char *name, int code, int modifiers = 0, const char *code_name = nullptr) {
   const std::string text = code == 13 ? ",\"text\":\"\\r\"" : "";
   for (const char *type : {code == 13 ? "keyDown" : "rawKeyDown", "keyUp"})
     browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type + "\",\"key\":\"" + name +
-                                               "\",\"code\":\"" + name + "\",\"windowsVirtualKeyCode\":" +
-                                               std::to_string(code) + (type[0] == 'k' && type[3] == 'D' ? text : "") + "}");
+                                               "\",\"code\":\"" + (code_name ? code_name : name) +
+                                               "\",\"windowsVirtualKeyCode\":" + std::to_string(code) +
+                                               ",\"modifiers\":" + std::to_string(modifiers) +
+                                               (type[0] == 'k' && type[3] == 'D' ? text : "") + "}");
 }
 
 // The page has sent every request it queued and has their answers.
@@ -658,10 +662,7 @@ const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queu
 void show_account_page(Web_Browser &browser) {
   click(browser, on_screen(browser, 20, 780));
   browser.wait_for(settled, 20);
-  for (const char *type : {"rawKeyDown", "keyUp"})
-    browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
-                                               "\",\"key\":\"5\",\"code\":\"Digit5\",\"windowsVirtualKeyCode\":53,"
-                                               "\"modifiers\":2}");
+  key(browser, "5", 53, 2, "Digit5");
   browser.wait_for(settled, 20);
 }
 

@@ -866,7 +866,7 @@ void DRU_Web_Image_Maker::DRU_write_text_output(KOF_String *output) {
   // answered with an empty success.
   auto refuse_download = [&](uint32_t status, const char *message) {
     output->KOF_remove_all_elements();
-    output->KOF_append_c_string(KOF_C_String{message, uint32_t(std::strlen(message))});
+    output->KOF_append_c_string(KOF_note(message));
     if (request) request->set_DRU_reply_status(status);
   };
   if (!session) {
