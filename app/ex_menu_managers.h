@@ -11,6 +11,7 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "toolkit/model/view/kot_history_limit.h"
 
 class KOI_Menu;
 class KOI_Menu_Item;
@@ -139,7 +140,7 @@ class EX_File_Menu_Manager : public EX_Menu_Manager {
 
 // Steps of history the Use History command records when it turns
 // recording on.
-inline constexpr uint32_t EX_HISTORY_RECORDING_STEPS = 1000000;
+inline constexpr uint32_t EX_HISTORY_RECORDING_STEPS = KOT_HISTORY_RECORDING_STEPS;
 
 class EX_Edit_Menu_Manager : public EX_Menu_Manager {
   ZQ_DECLARE_CLASS(EX_Edit_Menu_Manager)

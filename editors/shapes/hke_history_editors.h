@@ -9,6 +9,7 @@
 #pragma once
 
 #include "editors/framework/hke_graphic_editor.h"
+#include "toolkit/model/view/kot_history_limit.h"
 #include "editors/framework/hke_table_sources.h"
 #include "engine/tables/hk_data_table.h"
 
@@ -22,7 +23,7 @@ class KOF_Double_Array;
 class KOF_Unsigned_Array;
 class KOF_Widestring_List;
 
-inline constexpr uint32_t HKE_HISTORY_RECORDING_ON = 1000000;
+inline constexpr uint32_t HKE_HISTORY_RECORDING_ON = KOT_HISTORY_RECORDING_STEPS;
 inline constexpr uint32_t HKE_HISTORY_TRIM_COUNT = 10;
 
 // The rows of a graphic's history (kinds: 1 whole graphic, 2 last state,

@@ -7,6 +7,7 @@
 // alert panel of their control; without a panel each acts as its comment
 // says.
 #include "editors/view/hke_graphic_view_editor.h"
+#include "toolkit/model/view/kot_history_limit.h"
 
 #include "editors/framework/hke_attribute_controls.h"
 #include "editors/shapes/hke_fetch_editors.h"
@@ -54,7 +55,7 @@ constexpr uint32_t k_hke_tools_history_undo_count = 12;
 constexpr uint32_t k_hke_tools_history_inactive_count = 13;
 constexpr uint32_t k_hke_tools_history_active_whole = 14;
 // The history limit that records ("on"); 0 records nothing.
-constexpr uint32_t k_hke_tools_history_recording = 1000000;
+constexpr uint32_t k_hke_tools_history_recording = KOT_HISTORY_RECORDING_STEPS;
 // Interaction modes of the root layer's edit part and the cursor panels
 // that go with them.
 constexpr uint32_t k_hke_tools_interaction_editing = 1;

@@ -1,0 +1,342 @@
+// What the browser tests share: a real HTTP client (libcurl), the test's
+// own resources root, screenshots compared with the references kept in the
+// tree, and the pointer, key and page-reading steps a person's session is
+// made of, on headless Chromium driven over its DevTools pipe
+// (zentrac_test_support.h). Included by the browser test files only.
+#pragma once
+
+#include "zentrac_test_support.h"
+
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "platform/images/zqp_images.h"
+
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zentrac_browser {
+
+namespace fs = std::filesystem;
+using Web_Browser = Zentrac_Browser;
+
+struct Web_Reply {
+  long status = 0;
+  std::string content_type, body;
+};
+
+inline size_t web_collect(char *data, size_t size, size_t count, void *target) {
+  static_cast<std::string *>(target)->append(data, size * count);
+  return size * count;
+}
+
+inline Web_Reply web_fetch(const std::string &url, const std::string *form) {
+  Web_Reply reply;
+  CURL *curl = curl_easy_init();
+  if (!curl) return reply;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // inflates a deflated body
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, web_collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  if (form) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form->c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(form->size()));
+  }
+  if (curl_easy_perform(curl) == CURLE_OK) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    char *type = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
+    if (type) reply.content_type = type;
+  }
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+
+// A resources root of the test's own: the program's, with the sample web
+// book as the engine's default desktop book, so every new session opens it.
+inline std::string zentrac_web_resources(const fs::path &home) {
+  const fs::path from = fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources";
+  const fs::path to = home / "resources";
+  std::error_code error;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+  if (error) return "";
+  const fs::path desktop = to / "Quorvel_HK" / "Resources" / "document_templates" / "default_desktop.zqibook";
+  fs::remove_all(desktop, error);
+  fs::create_directories(desktop, error);
+  fs::copy(ZQ_SAMPLE_WEB_BOOK, desktop, fs::copy_options::recursive, error);
+  return error ? "" : to.string();
+}
+
+
+// The page as the browser shows it, as PNG bytes (empty when it failed).
+inline std::string screenshot(Web_Browser &browser) {
+  const std::string reply = browser.call("Page.captureScreenshot", "{\"format\":\"png\"}");
+  return zentrac_base64_decoded(Web_Browser::field(reply, "data"));
+}
+
+// Pixels of the two images (equal sizes) that differ by more than 64 in a
+// channel; -1 when they cannot be compared.
+inline long differing_pixels(const ZQP_Bitmap &got, const ZQP_Bitmap &reference) {
+  if (got.width == 0 || got.width != reference.width || got.height != reference.height ||
+      got.pixels.size() != reference.pixels.size())
+    return -1;
+  long bad = 0;
+  for (size_t i = 0; i + 3 < got.pixels.size(); i += 4)
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int(got.pixels[i + k]) - int(reference.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  return bad;
+}
+
+// The screenshot against the reference kept in the tree: at most one pixel
+// in a hundred may differ. With ZQ_UPDATE_SCREENSHOTS set the reference is
+// written instead.
+inline void expect_like_reference(const std::string &png, const std::string &name) {
+  const fs::path reference = fs::path(ZQ_WEB_SCREENSHOTS) / (name + ".png");
+  if (std::getenv("ZQ_UPDATE_SCREENSHOTS")) {
+    zentrac_keep(png, reference);
+    return;
+  }
+  std::ifstream in(reference, std::ios::binary);
+  const ZQP_Bitmap want = zentrac_bitmap_of(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  const ZQP_Bitmap got = zentrac_bitmap_of(png);
+  ASSERT_GT(want.width, 0u) << reference;
+  const long differing = differing_pixels(got, want);
+  EXPECT_GE(differing, 0) << name << ": " << got.width << "x" << got.height;
+  EXPECT_LT(differing, long(want.width) * want.height / 100) << name;
+  printf("%s: %ld pixels differ from the reference\n", name.c_str(), differing);
+}
+
+
+// The graphics of the first page of the book at the path (0 when it does
+// not read).
+inline size_t graphics_on_first_page(const fs::path &path) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path.c_str());
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  ZQ_Ref<HK_Graphic_Document> document(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  if (document) document->KOTN_show_page(1);
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  HK_Graphic_List *graphics = page ? HK_graphic_list_of(page->get_KOT_active_layer()) : nullptr;
+  return graphics ? graphics->get_HK_graphic_count() : 0;
+}
+
+// Runs the program with the words and its standard input, with the test's
+// home and resources; the child's id (the caller waits for it).
+inline pid_t run_zentrac(const std::string &home, const std::vector<std::string> &words, const std::string &input,
+                  const std::string &log, const std::string &resources) {
+  std::vector<const char *> argv{ZQ_ZENTRAC_PROGRAM};
+  for (const std::string &word : words) argv.push_back(word.c_str());
+  argv.push_back(nullptr);
+  int feed[2];
+  if (pipe(feed) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(feed[0], 0);
+    close(feed[0]);
+    close(feed[1]);
+    setenv("HOME", home.c_str(), 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (!resources.empty()) setenv("ZQ_RESOURCES_ROOT", resources.c_str(), 1);
+    if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
+    execv(ZQ_ZENTRAC_PROGRAM, const_cast<char *const *>(argv.data()));
+    _exit(127);
+  }
+  close(feed[0]);
+  if (!input.empty() && write(feed[1], input.data(), input.size()) != ssize_t(input.size())) close(feed[1]);
+  close(feed[1]);
+  return pid;
+}
+
+inline int exit_status_of(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline std::string text_of(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The books under a folder.
+inline size_t books_under(const fs::path &folder) {
+  size_t count = 0;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->is_directory() && it->path().extension() == ".zqibook") ++count;
+  return count;
+}
+
+// A screen point the browser reports as "x y".
+struct Screen_Point {
+  int x = -1, y = -1;
+  bool found() const { return x >= 0 && y >= 0; }
+};
+inline Screen_Point screen_point(const std::string &reply) {
+  Screen_Point p;
+  if (reply.size() > 2 && std::sscanf(reply.c_str() + 1, "%d %d", &p.x, &p.y) != 2) p = Screen_Point{};
+  return p;
+}
+
+// Where a point of the page (page units, y up) shows on the screen.
+inline Screen_Point on_screen(Web_Browser &browser, double x, double y) {
+  return screen_point(browser.evaluate(
+      "(function() { var s = document.getElementById('main'); if (!s) return '';"
+      "  var b = s.getBoundingClientRect(), v = s.viewBox.baseVal;"
+      "  return Math.round(b.left + (" + std::to_string(x) + " - v.x) * b.width / v.width) + ' ' +"
+      "    Math.round(b.top + (v.height - (" + std::to_string(y) + " - v.y)) * b.height / v.height); })()"));
+}
+
+// The centre of the first "text" element of the page whose text is the
+// title (a button of a panel drawn in the page).
+inline Screen_Point title_on_screen(Web_Browser &browser, const std::string &title) {
+  return screen_point(browser.evaluate(
+      "(function() { var t = Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+      "  return e.textContent.trim() == '" + title + "'; })[0]; if (!t) return '';"
+      "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
+inline void mouse(Web_Browser &browser, const char *type, Screen_Point at, int buttons) {
+  browser.call("Input.dispatchMouseEvent", std::string("{\"type\":\"") + type + "\",\"x\":" + std::to_string(at.x) +
+                                               ",\"y\":" + std::to_string(at.y) +
+                                               ",\"button\":\"left\",\"buttons\":" + std::to_string(buttons) +
+                                               ",\"clickCount\":1}");
+}
+
+inline void click(Web_Browser &browser, Screen_Point at) {
+  mouse(browser, "mousePressed", at, 1);
+  mouse(browser, "mouseReleased", at, 0);
+}
+
+// A key pressed and released (Enter with its text, so a form submits);
+// its code name is its key name unless given, the modifiers as the
+// browser numbers them (2: Control).
+inline void key(Web_Browser &browser, const char *name, int code, int modifiers = 0, const char *code_name = nullptr) {
+  const std::string text = code == 13 ? ",\"text\":\"\\r\"" : "";
+  for (const char *type : {code == 13 ? "keyDown" : "rawKeyDown", "keyUp"})
+    browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type + "\",\"key\":\"" + name +
+                                               "\",\"code\":\"" + (code_name ? code_name : name) +
+                                               "\",\"windowsVirtualKeyCode\":" + std::to_string(code) +
+                                               ",\"modifiers\":" + std::to_string(modifiers) +
+                                               (type[0] == 'k' && type[3] == 'D' ? text : "") + "}");
+}
+
+// The page has sent every request it queued and has their answers.
+inline const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
+
+// The inspector's account page as a user brings it up: a click on the
+// page's empty corner gives the page the keys, then Control-5; each waits
+// for the page's requests before it.
+inline void show_account_page(Web_Browser &browser) {
+  click(browser, on_screen(browser, 20, 780));
+  browser.wait_for(settled, 20);
+  key(browser, "5", 53, 2, "Digit5");
+  browser.wait_for(settled, 20);
+}
+
+// The requests the page's script has sent since the last call, as
+// "operation status" texts; the script's XMLHttpRequest is watched from
+// the first call on.
+inline std::string requests_seen(Web_Browser &browser) {
+  return browser.evaluate(
+      "(function() { if (!window.zqs_sent) { window.zqs_sent = [];"
+      "  var send = XMLHttpRequest.prototype.send;"
+      "  XMLHttpRequest.prototype.send = function(body) { var r = this, text = String(body);"
+      "    r.addEventListener('loadend', function() { var m = /operation=(\\w+)/.exec(text);"
+      "      window.zqs_sent.push((m ? m[1] : '?') + ' ' + r.status); });"
+      "    return send.call(this, body); }; }"
+      "  var seen = window.zqs_sent.join(' ; '); window.zqs_sent = []; return seen; })()");
+}
+
+// The page's "d" text of the path filled with the colour, empty without.
+inline std::string path_filled(Web_Browser &browser, const char *fill) {
+  return browser.evaluate(std::string("(function() { var p = document.querySelector('#main path[fill=\"") + fill +
+                          "\"]'); return p ? p.getAttribute('d') : ''; })()");
+}
+
+// The text an expression of the page gives, whole (the browser's reply
+// decoded from its JSON string).
+inline std::string page_text(Web_Browser &browser, const std::string &expression) {
+  std::string quoted;
+  for (char c : expression) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  const std::string reply =
+      browser.call("Runtime.evaluate", "{\"expression\":\"" + quoted + "\",\"returnByValue\":true}");
+  const std::string key = "\"value\":\"";
+  size_t at = reply.find(key);
+  if (at == std::string::npos) return "";
+  std::string text;
+  for (at += key.size(); at < reply.size() && reply[at] != '"'; ++at) {
+    if (reply[at] != '\\' || at + 1 >= reply.size()) {
+      text += reply[at];
+      continue;
+    }
+    const char e = reply[++at];
+    if (e == 'n') text += '\n';
+    else if (e == 't') text += '\t';
+    else if (e == 'u' && at + 4 < reply.size()) {
+      text += char(std::strtol(reply.substr(at + 1, 4).c_str(), nullptr, 16));
+      at += 4;
+    } else text += e;
+  }
+  return text;
+}
+
+// Selection markers in the page: the translucent handle squares.
+inline std::string markers_in_page(Web_Browser &browser) {
+  return browser.evaluate(
+      "document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"], #main path[fill^=\"rgba(255,0,0,\"]').length");
+}
+
+// Opens a page of the browser, `width` x `height`, at the login page of the
+// server at `base` ("http://127.0.0.1:port") and logs the user in through
+// its form: true when the main page shows.
+inline bool log_in(Web_Browser &browser, const std::string &base, const std::string &user,
+                   const std::string &password, int width = 1280, int height = 800) {
+  if (!browser.open_page(width, height)) return false;
+  browser.call("Page.navigate", "{\"url\":\"" + base + "/direct?dru_version=1&image_maker=web&image_output_type=1007\"}");
+  if (!browser.wait_for("document.getElementById('username') !== null", 20)) return false;
+  browser.evaluate("document.getElementById('username').value = '" + user + "';"
+                   "document.getElementById('password').value = '" + password + "';"
+                   "document.querySelector('input[value=Login]').click(); 'typed'");
+  return browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 30);
+}
+
+// Keeps a screenshot or a text in the folder ZQ_KEEP_SCREENSHOTS names, to
+// look at by eye; nothing without it.
+inline void keep_for_review(const std::string &bytes, const std::string &name) {
+  if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS")) zentrac_keep(bytes, fs::path(folder) / name);
+}
+
+}  // namespace zentrac_browser
