@@ -818,12 +818,33 @@ uint32_t HK_Layer_Commands::HK_history_index_offset_by(int32_t offset) {
   if (offset == 0 || i == HK_NO_HISTORY_POSITION) return i;
   KOF_Unsigned_Array *types = owner->get_KOT_history_types();
   if (!types || types->length == 0) return HK_NO_HISTORY_POSITION;
+  uint32_t t;
   if (offset < 0) {
     const uint32_t back = static_cast<uint32_t>(-static_cast<int64_t>(offset));
-    return i >= back ? i - back : HK_NO_HISTORY_POSITION;
+    if (i < back) return HK_NO_HISTORY_POSITION;
+    t = i - back;
+  } else {
+    const uint64_t ahead = static_cast<uint64_t>(i) + static_cast<uint32_t>(offset);
+    if (ahead >= types->length) return HK_NO_HISTORY_POSITION;
+    t = static_cast<uint32_t>(ahead);
   }
-  const uint64_t t = static_cast<uint64_t>(i) + static_cast<uint32_t>(offset);
-  return t < types->length ? static_cast<uint32_t>(t) : HK_NO_HISTORY_POSITION;
+  // A "Transition" step is a waypoint where the kind of the steps changes:
+  // it holds what the step beside it shows too, so Undo and Redo pass over
+  // it to the next step in their direction that changes something.
+  KOF_Widestring_List *titles = owner->get_KOT_history_titles();
+  auto is_transition = [&](uint32_t at) {
+    return titles && at < titles->length && titles->elements[at] &&
+           titles->elements[at]->KOF_utf8_value() == "Transition";
+  };
+  while (is_transition(t)) {
+    if (offset < 0) {
+      if (t == 0) return HK_NO_HISTORY_POSITION;
+      --t;
+    } else if (++t >= types->length) {
+      return HK_NO_HISTORY_POSITION;
+    }
+  }
+  return t;
 }
 
 KOF_Widestring *HK_Layer_Commands::HK_history_title_at_index(uint32_t position) {

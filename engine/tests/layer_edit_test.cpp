@@ -377,9 +377,10 @@ TEST(LayerHistory, EverySortStepHoldsTheGraphicsPresentWhenItWasRecorded) {
       {"two back, one forward", false, {{-2, true, 10}, {+1, true, 10}}},
       {"back, back, forward, forward", false, {{-1, true, 10}, {-1, true, 10}, {+1, true, 10}, {+1, true, 30}}},
       {"to before the creation and one forward", false, {{-3, false, 10}, {+1, true, 10}, {+2, true, 30}}},
-      {"undo, undo, redo", true, {{-1, true, 10}, {-1, true, 10}, {+1, true, 10}, {+1, true, 30}}},
-      {"undo to before the creation, redo", true,
-       {{-1, true, 10}, {-1, true, 10}, {-1, false, 10}, {+1, true, 10}, {+1, true, 10}}},
+      // Undo and Redo pass over the transition between the kinds: each
+      // press undoes or redoes one change.
+      {"undo, undo, redo, redo", true, {{-1, true, 10}, {-1, false, 10}, {+1, true, 10}, {+1, true, 30}}},
+      {"undo to before the creation, redo", true, {{-1, true, 10}, {-1, false, 10}, {+1, true, 10}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

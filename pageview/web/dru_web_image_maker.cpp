@@ -26,7 +26,10 @@
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_scrolling_image_helper.h"
+#include "toolkit/model/view/kot_history_limit.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
@@ -498,9 +501,15 @@ void DRU_Web_Image_Maker::fill_session_context() {
   // document opened without one is given the ordinary window.
   // Its inspector then shows the selection (the page view when nothing is
   // selected), as a document opened on the desktop shows it.
+  // Its page records the browser's edits in its history, as the Edit
+  // menu's Use History has a desktop window record them, so that Undo and
+  // Redo reach them; a book that records already keeps its own limit.
   if (auto *document = dynamic_cast<KOT_Document *>(current_document); document && !document->get_KOTN_window()) {
     document->KOTN_set_window_type_display(DRU_WEB_ORDINARY_WINDOW_REQUEST, 0);
     if (document->get_KOTN_window()) document->KOTN_inspect_selection();
+    auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    if (KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr; page && !page->get_KOT_does_use_history())
+      page->set_KOT_does_use_history(KOT_HISTORY_RECORDING_STEPS);
   }
   // The browser shows nothing but that window, so the document's panels
   // (a caution alert, a stepper, a menu) are presented inside it, where
