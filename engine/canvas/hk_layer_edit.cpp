@@ -362,8 +362,8 @@ uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
     ZQ_Root *argument = m;
     void *args[] = {&argument};
     if (inspector->KOF_responds_to_selector(ZQ_SEL("KOT_inspect:"))) {
-      uint8_t done = 0;
-      inspector->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_inspect:"), "C@", args, &done);
+      uint32_t done = 0;
+      inspector->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_inspect:"), "I@", args, &done);
       if (done) return 1;
     }
   }

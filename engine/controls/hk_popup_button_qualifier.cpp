@@ -150,6 +150,11 @@ uint32_t HK_Popup_Button_Qualifier::HK_index_of_item(HK_Control_Item *item) cons
 
 // ---- Selection ----
 
+void HK_Popup_Button_Qualifier::HK_take_appearance_from(HK_Control_Qualifier *other) {
+  HK_Button_Behavior::HK_take_appearance_from(other);
+  if (HK_Control_Item *item = get_HK_selected_item()) set_HK_title(item->title);
+}
+
 void HK_Popup_Button_Qualifier::HK_select_item_at_index(uint32_t index) {
   if (popup_mode == HK_POPUP_CHOICE)
     if (HK_Control_Item *previous = get_HK_selected_item()) previous->on_state = 0;

@@ -97,6 +97,9 @@ class HK_Popup_Button_Qualifier : public HK_Button_Behavior {
 
   HK_Popup_Button_Qualifier *KOF_init() override;
   HK_Popup_Button_Qualifier *HK_init_with_public_graphic(ZQ_Root *public_object) override;
+  // The button's looks, then the chosen item's title on them: a pop-up that
+  // takes over another control shows its choice there.
+  void HK_take_appearance_from(HK_Control_Qualifier *other) override;
 
   // ---- Items (outside indexes count without the title item) ----
   uint32_t get_HK_item_count() const;

@@ -367,6 +367,11 @@ void HKFN_Graphic_Document_UI::place_inspector() {
   document->set_KOTN_inspector_controller_field(inspector.get());
 }
 
+ZQ_Root *HKFN_Graphic_Document_UI::KOT_object_with_registration_name(KOF_String *name) {
+  auto *inspector = dynamic_cast<KOT_Inspector_Controller *>(inspector_controller());
+  return inspector && name ? inspector->KOT_object_with_registration_name(name) : nullptr;
+}
+
 ZQ_Root *HKFN_Graphic_Document_UI::KOT_selector_with_registry_name(KOF_String *name) {
   ZQ_Root *found = KOT_object_with_registration_name(name);
   if (found) return found;

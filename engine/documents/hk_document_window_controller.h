@@ -78,6 +78,10 @@ class HKFN_Graphic_Document_UI : public KOTN_Document_UI, public HK_Window_Contr
   void KOTN_connect_controls() override;
   void KOT_refresh_for_selection() override;
   ZQ_Root *KOT_selector_with_registry_name(KOF_String *name);
+  // The inspector the window shows beside its page answers for the
+  // inspectors it hosts (a browser's text entry names the inspector whose
+  // field it is).
+  ZQ_Root *KOT_object_with_registration_name(KOF_String *name) override;
   void KOT_broadcast_interface_theme();
   void KOTN_update_status() override;
   // The deep-layer preview's drawing source.

@@ -44,7 +44,7 @@ namespace {
 // colour map is a point map kept with a colour point map as its public
 // object: bound in a panel, it paints the spectrum and picks from it.
 enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell,
-                             k_shape_color_map, k_shape_text_field, k_shape_bezel, k_shape_text_label };
+                             k_shape_color_map, k_shape_text_field, k_shape_bezel, k_shape_text_label, k_shape_popup };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -398,8 +398,8 @@ const Panel_Graphic k_table_cell_edit[] = {
 // under it, and the tab selector centred along the bottom.
 const Panel_Graphic k_inspector_selectors[] = {
     {"widget_name_label", k_shape_label, 5, 55, 315, 75},
-    {"main_pub", k_shape_rectangle, 5, 30, 315, 50},
-    {"component_main_pub", k_shape_rectangle, 165, 30, 315, 50},
+    {"main_pub", k_shape_popup, 5, 30, 315, 50},
+    {"component_main_pub", k_shape_popup, 165, 30, 315, 50},
     {"tabloid_selector", k_shape_rectangle, 60, 4, 260, 26},
 };
 
@@ -606,7 +606,8 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
     case k_shape_path: return HK_Path::HK_class_information();
     case k_shape_label: return HK_Label::HK_class_information();
     case k_shape_image: return HK_Image::HK_class_information();
-    case k_shape_cell: return HK_Group::HK_class_information();
+    case k_shape_cell:
+    case k_shape_popup: return HK_Group::HK_class_information();
     case k_shape_color_map: return HK_Point_Map::HK_class_information();
     case k_shape_text_field:
     case k_shape_text_label: return HK_Adapter_Graphic::HK_class_information();
@@ -730,6 +731,37 @@ uint8_t panel_books_fill_label(KOT_Graphic_Master *label, const Panel_Graphic &e
   return 1;
 }
 
+// A pop-up: a bezel with the chosen item's title on it (the pop-up's
+// behaviour, made from the public object the book keeps, writes the title
+// into the label).
+uint8_t panel_books_fill_popup(KOT_Graphic_Master *popup, KOT_Graphic_Master *layer, const Panel_Graphic &entry) {
+  auto *source = dynamic_cast<HK_Group_Source *>(popup->source_part);
+  HK_Graphic_List *list = source ? source->get_HK_graphic_list() : nullptr;
+  KOT_Graphic_Script *script = popup->get_KOT_script_part();
+  if (!list || !script) return 0;
+  const std::string bezel_name = std::string(entry.name) + "_bezel", label_name = std::string(entry.name) + "_label";
+  const Panel_Graphic bezel{bezel_name.c_str(), k_shape_bezel, entry.x0, entry.y0, entry.x1, entry.y1};
+  const Panel_Graphic title{label_name.c_str(), k_shape_label, entry.x0 + 3, entry.y0, entry.x1 - 3, entry.y1};
+  KOT_Graphic_Master *face = panel_books_make(bezel, layer, 0, 0);
+  if (!face) return 0;
+  list->HK_add_graphic(face);  // the group keeps the making reference
+  KOT_Graphic_Master *label = panel_books_make(title, layer, 0, 0);
+  if (!label || !panel_books_fill_label(label, title, " ")) {
+    if (label) label->KOF_release();
+    return 0;
+  }
+  // The title sits at the middle of the bezel's height.
+  if (auto *draw = dynamic_cast<HK_Label_Draw *>(label->draw_part)) {
+    draw->set_HK_text_alignment(4);
+    draw->HK_pull_source_data();
+  }
+  list->HK_add_graphic(label);
+  script->set_KOT_public_object((new ZQPUBLIC_Menu)->init_HK_with_master(popup));
+  if (popup->source_part) popup->source_part->HK_update_geometry();
+  if (popup->draw_part) popup->draw_part->HK_pull_source_data();
+  return 1;
+}
+
 // The title of a control: a label of the entry's text in the control's
 // frame, inset a little, laid under it (the control, clear, stays the
 // one named and the one a press hits).
@@ -754,6 +786,10 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
   // A text the panel sets (an alert's title and message) is a label with
   // the panel font, blank until then.
   if (entry.shape == k_shape_label && !panel_books_fill_label(graphic, entry, " ")) {
+    graphic->KOF_release();
+    return nullptr;
+  }
+  if (entry.shape == k_shape_popup && !panel_books_fill_popup(graphic, layer, entry)) {
     graphic->KOF_release();
     return nullptr;
   }

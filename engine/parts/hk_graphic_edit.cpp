@@ -790,9 +790,22 @@ uint8_t HK_Graphic_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
   if (!entry || entry->argument_count() != 1 || entry->argument_type(0) != '@') return 0;
   ZQ_Root *graphic = master;
   void *args[] = {&graphic};
-  uint64_t answer = 0;
-  entry->invoke(inspector, args, &answer);
-  return entry->result_type() == 'C' ? static_cast<uint8_t>(answer & 0xFF) : 0;
+  // The controller answers 1 when it shows an editor (an unsigned number
+  // of whatever width its operation declares).
+  switch (entry->result_type()) {
+    case 'C': {
+      uint8_t answer = 0;
+      entry->invoke(inspector, args, &answer);
+      return answer ? 1 : 0;
+    }
+    case 'I': {
+      uint32_t answer = 0;
+      entry->invoke(inspector, args, &answer);
+      return answer ? 1 : 0;
+    }
+    default:
+      return 0;
+  }
 }
 
 void HK_Graphic_Edit::KOT_update_editor() {

@@ -114,7 +114,8 @@ class KOTN_Document_UI : public ZQ_Root {
   // The document goes away: the page controls are let go.
   virtual void KOT_refresh_for_selection();
   virtual void KOTN_refresh_controls() {}
-  ZQ_Root *KOT_object_with_registration_name(KOF_String *) { return nullptr; }
+  // The controls' own object of the registration name: none here.
+  virtual ZQ_Root *KOT_object_with_registration_name(KOF_String *) { return nullptr; }
   void KOT_broadcast_color_state(ZQ_Root *) {}
   void KOT_broadcast_interface_theme() {}
   void KOT_report_update_request(ZQ_Root *) {}
