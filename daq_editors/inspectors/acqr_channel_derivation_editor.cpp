@@ -122,6 +122,8 @@ ACQR_Channel_Derivation_Editor *ACQR_Channel_Derivation_Editor::KOT_init_with_us
 }
 
 ACQR_Channel_Derivation_Editor::~ACQR_Channel_Derivation_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   for (KOF_Object_Array *list :
        {derived_type_popups, channel_index_popups, average_type_popups, low_trigger_fields, high_trigger_fields,
         average_length_fields, constant_1_fields, constant_2_fields, data_offset_fields, data_scale_fields})

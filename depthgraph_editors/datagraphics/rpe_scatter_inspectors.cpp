@@ -71,6 +71,8 @@ RPE_Scatter3D_Inspector *RPE_Scatter3D_Inspector::KOT_init_with_user_facility_in
 }
 
 RPE_Scatter3D_Inspector::~RPE_Scatter3D_Inspector() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   ZQ_RELEASE(color_map_surrogate);
   ZQ_RELEASE(marker_colors_source);
 }

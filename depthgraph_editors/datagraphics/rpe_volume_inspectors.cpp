@@ -136,7 +136,11 @@ void RPE_refresh_table_control(ZQ_Root *control) {
 
 void RPE_Point_Map3D_Inspector::RPE_update_fill_page() { RPE_refresh_table_control(color_map_table); }
 
-RPE_Point_Map3D_Inspector::~RPE_Point_Map3D_Inspector() { ZQ_RELEASE(palette_colors_table); }
+RPE_Point_Map3D_Inspector::~RPE_Point_Map3D_Inspector() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
+  ZQ_RELEASE(palette_colors_table);
+}
 
 void RPE_Point_Map3D_Inspector::build_depth_tabs(const Tab_Plan &plan) {
   layout_bundle = "Quorvel_RPE";

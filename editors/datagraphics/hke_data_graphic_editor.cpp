@@ -120,6 +120,8 @@ HKE_Data_Graphic_Editor *HKE_Data_Graphic_Editor::KOT_init_with_user_facility_in
 }
 
 HKE_Data_Graphic_Editor::~HKE_Data_Graphic_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   ZQ_RELEASE(data_points_table);
   ZQ_RELEASE(segment_colors_table);
   ZQ_RELEASE(statistics_surrogate);

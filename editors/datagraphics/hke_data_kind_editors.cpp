@@ -485,6 +485,8 @@ HKE_Path_Editor *HKE_Path_Editor::KOT_init_with_user_facility_index(ZQ_Root *fac
 }
 
 HKE_Path_Editor::~HKE_Path_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   ZQ_RELEASE(path_instruction_table);
   ZQ_RELEASE(path_instructions);
 }

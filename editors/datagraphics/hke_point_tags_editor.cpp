@@ -90,6 +90,8 @@ HKE_Point_Tags_Editor *HKE_Point_Tags_Editor::KOT_init_with_user_facility_index(
 }
 
 HKE_Point_Tags_Editor::~HKE_Point_Tags_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   ZQ_RELEASE(marker_values_source);
   ZQ_RELEASE(label_strings_source);
   ZQ_RELEASE(marker_colors_source);

@@ -234,6 +234,8 @@ HKE_Table_Editor *HKE_Table_Editor::KOT_init_with_user_facility_index(ZQ_Root *f
 }
 
 HKE_Table_Editor::~HKE_Table_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   release_held_public_object();
   ZQ_RELEASE(formatter_title);
   ZQ_RELEASE(formula_title);

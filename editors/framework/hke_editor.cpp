@@ -334,6 +334,22 @@ ZQ_Root *HKE_Editor::KOT_editor_for_registration_name(KOF_String *name) {
   return std::memcmp(name->characters, own->characters, name->length) == 0 ? this : nullptr;
 }
 
+ZQ_Root *HKE_Editor::KOT_object_with_registration_name(KOF_String *name) { return KOT_editor_for_registration_name(name); }
+
+ZQ_Root *HKE_Editor::KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name,
+                                                                uint32_t enter_type) {
+  ZQ_Root *element = control_registry ? control_registry->KOI_final_component_named(name) : nullptr;
+  if (!element)
+    if (auto *shown = dynamic_cast<KOI_View *>(current_tab ? current_tab : current_page))
+      element = shown->KOI_view_with_registration_name(name);
+  auto *field = dynamic_cast<KOI_Text_Field *>(element);
+  if (!field || !text) return nullptr;
+  // The browser front's session holds its window and delivers to its
+  // views itself: the field takes the text as a typed entry.
+  field->KOI_update_to_widestring_value_enter_type(text, enter_type);
+  return field;
+}
+
 ZQ_Root *HKE_Editor::KOT_set_field_text_named_mode(KOF_Widestring *text, KOF_String *name, uint32_t mode) {
   ZQ_Root *element = control_registry ? control_registry->KOI_final_component_named(name) : nullptr;
   if (!element)
@@ -386,6 +402,7 @@ ZQ_Root *HKE_Editor::KOT_set_field_text_named_mode(KOF_Widestring *text, KOF_Str
 // ---- Owned menus and lists ----
 
 void HKE_Editor::set_KOT_action_menu(HK_Popup_Button_Qualifier *value) { ZQ_assign_retained(action_menu, value); }
+ZQ_Root *HKE_Editor::get_KOT_main_popup() { return action_menu; }
 void HKE_Editor::set_HKE_tab_menu(HK_Group_Control_Qualifier *value) { ZQ_assign_retained(tab_menu_control, value); }
 void HKE_Editor::set_HKE_page_menu(HK_Group_Control_Qualifier *value) { ZQ_assign_retained(page_menu_control, value); }
 

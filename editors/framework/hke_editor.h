@@ -115,6 +115,17 @@ class HKE_Editor : public KOT_Editor {
   // name; from another thread the change runs on the main thread, which is
   // waited for (a bounded time, then a report). The element, or nil.
   virtual ZQ_Root *KOT_set_field_text_named_mode(KOF_Widestring *text, KOF_String *name, uint32_t mode);
+  // The inspector (or the sub-inspector) registered under the name
+  // (`KOT_editor_for_registration_name:`): what an inspector controller
+  // answers for the inspector it shows.
+  virtual ZQ_Root *KOT_object_with_registration_name(KOF_String *name);
+  // The browser front's text entry into a field of this inspector (the
+  // field found as `KOT_set_field_text:named:mode:` finds it): the field
+  // takes the text as an entry of the type (Return and submit: its action;
+  // focus out: its text and, for a field that acts then, its action;
+  // focus in: the focus). The field, nil when there is none.
+  virtual ZQ_Root *KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name,
+                                                              uint32_t enter_type);
 
   // ---- Accessors ----
   HKE_Editor_Control_Registry *get_HKE_control_registry() { return control_registry; }
@@ -128,6 +139,9 @@ class HKE_Editor : public KOT_Editor {
   void set_HKE_tab_menu(HK_Group_Control_Qualifier *value);
   HK_Group_Control_Qualifier *get_HKE_page_menu() { return page_menu_control; }
   void set_HKE_page_menu(HK_Group_Control_Qualifier *value);
+  // The pop-up an inspector window moves into its strip while it shows this
+  // inspector: the action menu (the inspector's pages by title).
+  ZQ_Root *get_KOT_main_popup() override;
   KOF_Object_Array *get_KOT_tab_views() { return tab_views; }
   void set_KOT_tab_views(KOF_Object_Array *value);
   KOF_Object_Array *get_KOT_page_views() { return page_views; }

@@ -1,5 +1,6 @@
 #include "editors/framework/hke_editor_control_registry.h"
 
+#include "engine/public/zqpublic_data_table.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -105,6 +106,11 @@ void HKE_Editor_Control_Registry::KOI_connect_graphic_named_context(ZQ_Root *gra
 void HKE_Editor_Control_Registry::KOI_connect_public_control_named_context(ZQ_Root *graphic, KOF_String *name,
                                                                            uint32_t context) {
   KOI_connect_control_widget_named_tag(graphic, name, context);
+}
+
+void HKE_Editor_Control_Registry::HKE_release_table_data() {
+  for (uint32_t i = 0; components && i < components->length; ++i)
+    if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(components->elements[i])) table->set_HK_table_data(nullptr);
 }
 
 void HKE_Editor_Control_Registry::KOI_release_registrations() { KOI_release_components(); }

@@ -41,6 +41,11 @@ class HKE_Editor_Control_Registry : public HK_Template_Outlet_Binder {
   virtual void KOI_connect_public_control_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
   // Releases every table; later look-ups find nothing.
   virtual void KOI_release_registrations();
+  // The data tables among the connected components let go of the data the
+  // inspector gave them: an inspector calls it before it releases that
+  // data, since its pages (which its tab host keeps) go after it and a
+  // table tells its data when it goes.
+  virtual void HKE_release_table_data();
 };
 
 extern "C" {

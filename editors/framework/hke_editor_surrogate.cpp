@@ -201,6 +201,16 @@ ZQ_Root *HKE_Editor_Surrogate::KOT_editor_for_registration_name(KOF_String *name
   return std::memcmp(name->characters, own->characters, name->length) == 0 ? this : nullptr;
 }
 
+ZQ_Root *HKE_Editor_Surrogate::KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name,
+                                                                          uint32_t enter_type) {
+  auto *field = dynamic_cast<KOI_Text_Field *>(control_registry ? control_registry->KOI_final_component_named(name) : nullptr);
+  if (!field || !text) return nullptr;
+  // The browser front's session holds its window and delivers to its
+  // views itself: the field takes the text as a typed entry.
+  field->KOI_update_to_widestring_value_enter_type(text, enter_type);
+  return field;
+}
+
 ZQ_Root *HKE_Editor_Surrogate::KOT_set_field_text_named_mode(KOF_Widestring *text, KOF_String *name, uint32_t mode) {
   ZQ_Root *element = control_registry ? control_registry->KOI_final_component_named(name) : nullptr;
   ZQ_Class *field_class = KOI_Text_Field::KOI_exposed_class();

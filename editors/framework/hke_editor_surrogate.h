@@ -64,6 +64,10 @@ class HKE_Editor_Surrogate : public ZQ_Root {
   virtual ZQ_Root *KOT_editor_for_registration_name(KOF_String *name);
   // Text fields and secure text fields of its own registry only.
   virtual ZQ_Root *KOT_set_field_text_named_mode(KOF_Widestring *text, KOF_String *name, uint32_t mode);
+  // The browser front's text entry into one of its fields, taken as the
+  // host inspector takes it.
+  virtual ZQ_Root *KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name,
+                                                              uint32_t enter_type);
   virtual void KOT_detach_from_graphic() {}
   virtual void KOT_release_edit_part() {}
   virtual void KOT_update_controls() {}

@@ -1,5 +1,5 @@
 // The panel templates of the inspector framework, made by code from their
-// registration names (platform/ui/layout's minimal layouts) into the
+// registration names (working controls in titled rows) into the
 // library's bundle: the overview and error inspectors' tabs, the graphic
 // inspector's main tab, the graphic inspectors' help page, the geometry
 // inspector's graphic tab, the basic graphic inspector's tab and the
@@ -16,22 +16,19 @@ inline constexpr uint32_t HKE_FRAMEWORK_TEMPLATE_COUNT = 7;
 const char *HKE_framework_template_name_at(uint32_t index);
 // The registration names the template carries, nil-terminated.
 const char *const *HKE_framework_template_names_of(uint32_t index);
+// The basic graphic panel's names that the main tab of a stroked and
+// filled shape's inspector carries beside its own (the stroke and fill
+// controls, then the geometry controls and the editing flags),
+// nil-terminated.
+const char *const *HKE_basic_panel_names();
 // Writes "<name>.zqibook" for each template into the folder (made when
 // absent); 1 when all were written.
 uint8_t HKE_write_framework_templates(KOF_String *folder);
 
 // Writes one template book "<name>.zqibook" into the folder (made when
 // absent) from its registration names (nil-terminated) on a page `width`
-// points wide, as the framework's own templates are made; 1 when written.
+// points wide, as the framework's own templates are made: the working
+// controls the names name, in titled rows (hke_template_controls.h); 1
+// when written.
 uint8_t HKE_write_template_book(KOF_String *folder, const char *name, double width,
                                 const char *const *registration_names);
-// The same with working controls, for pages a browser user works with: a
-// name of a table ("_table") is a one-column data table, a text field
-// ("_text_field") an adapter showing the interface kit's text field, and
-// a button ("_button") a control titled after its name (the words between
-// the side prefix "local_" or "remote_" and the suffix, each capitalised:
-// "remote_open_button" reads "Open") with the title under it.
-uint8_t HKE_write_control_template_book(KOF_String *folder, const char *name, double width,
-                                        const char *const *registration_names);
-// The title a button of that name shows.
-std::string HKE_button_title_of_name(const std::string &name);

@@ -2,11 +2,15 @@
 
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_template_controls.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
 #include "foundation/collections/kof_object_array.h"
@@ -22,11 +26,14 @@
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -130,6 +137,37 @@ void hke_set_list_entry(KOF_Object_Array *list, uint32_t index, ZQ_Root *value) 
     if (list->elements[index]) list->elements[index]->KOF_release();
   }
   list->elements[index] = value;
+}
+
+// What a template gives its controls beyond the book: the items of the
+// pop-ups whose items are the template's, and the inspector font (the font
+// cover's default) for the text fields the book shows without one.
+void hke_ready_template_controls(KOT_Graphic_Master *root, ZQ_Root *facility_object) {
+  if (!root) return;
+  ZQ_Ref<KOF_Object_Array> leaves((new KOF_Object_Array)->KOF_init_with_capacity(64));
+  leaves->set_KOF_ownership_mode(0);
+  HK_collect_leaf_graphics(leaves.get(), root);
+  auto *facility = dynamic_cast<KOT_User_Facility *>(facility_object);
+  KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+  KOT_Font *font = cover ? cover->get_KOT_default_font() : nullptr;
+  for (uint32_t i = 0; i < leaves->length; ++i) {
+    auto *graphic = dynamic_cast<KOT_Graphic_Master *>(leaves->elements[i]);
+    if (auto *adapter = dynamic_cast<HK_Adapter_Graphic *>(graphic)) {
+      auto *field = dynamic_cast<KOI_Text_Field *>(adapter->get_HK_adapter_value());
+      if (field && font && !field->get_KOI_content_text_font()) field->set_KOI_content_text_font(font);
+      continue;
+    }
+    KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
+    KOF_String *name = edit ? edit->get_KOT_registration_name() : nullptr;
+    const char *const *items = name ? HKE_template_popup_items(KOF_text(name)) : nullptr;
+    KOT_Graphic_Script *script = items ? graphic->get_KOT_script_part() : nullptr;
+    HK_Popup_Button_Qualifier *popup = HK_outlet_popup(script ? script->get_KOT_public_object() : nullptr);
+    if (!popup || popup->get_HK_item_count() > 0) continue;
+    for (const char *const *item = items; *item; ++item) {
+      ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(*item));
+      popup->HK_add_item_with_title(title.get());
+    }
+  }
 }
 
 KOF_Object_Array *hke_new_view_list(uint32_t capacity) {
@@ -264,6 +302,8 @@ void HKE_Inspector_Tab_Host::install_pass(bool pages) {
         item->set_HK_index_value(i);
       }
     }
+    // The first title, the inspector's own page, is the one shown first.
+    menu->HK_select_item_at_index(0);
     editor->set_KOT_action_menu(menu.get());
   }
   KOF_Widestring_List *menu_titles = pages ? page_template_titles : tab_template_titles;
@@ -342,6 +382,9 @@ ZQ_Root *HKE_Inspector_Tab_Host::HKE_load_tab_template(uint32_t index, KOF_Strin
   HKE_Editor_Control_Registry *registry = editor->get_HKE_control_registry();
   // Every named element of the page is connected to the inspector.
   if (registry && master) registry->HK_connect_named_graphics_of(master->get_KOT_root_layer());
+  if (master)
+    hke_ready_template_controls(dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()),
+                                editor->get_KOT_user_facility());
   if (page) {
     page->set_KOT_selector_manager(dynamic_cast<KOT_Selector_Manager *>(context.selector_manager));
     page->KOT_set_registration_name_controller_name(nullptr, nullptr);

@@ -64,6 +64,8 @@ HKE_Graph_Legend_Editor_Surrogate *HKE_Graph_Legend_Editor_Surrogate::HKE_init_w
 }
 
 HKE_Graph_Legend_Editor_Surrogate::~HKE_Graph_Legend_Editor_Surrogate() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   if (descriptions) descriptions->set_HKE_editor(nullptr);
   ZQ_RELEASE(descriptions);
 }

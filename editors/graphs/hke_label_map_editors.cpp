@@ -197,6 +197,8 @@ HKE_Axis_Label_Map_Editor_Surrogate *HKE_Axis_Label_Map_Editor_Surrogate::HKE_in
 }
 
 HKE_Axis_Label_Map_Editor_Surrogate::~HKE_Axis_Label_Map_Editor_Surrogate() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   if (custom_labels) custom_labels->set_HKE_editor(nullptr);
   ZQ_RELEASE(custom_labels);
   ZQ_RELEASE(linkable_tables);

@@ -4,6 +4,7 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"

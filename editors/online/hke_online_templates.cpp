@@ -69,8 +69,7 @@ const char *const *HKE_online_template_names_of(uint32_t index) {
 uint8_t HKE_write_online_templates(KOF_String *folder) {
   uint8_t all = 1;
   for (const auto &entry : k_hke_online_templates)
-    // Pages a browser user works with: tables, fields and buttons work.
-    all = HKE_write_control_template_book(folder, entry.name, k_hke_online_template_width, entry.registration_names) &&
+    all = HKE_write_template_book(folder, entry.name, k_hke_online_template_width, entry.registration_names) &&
           all;
   return all;
 }

@@ -110,6 +110,8 @@ HKE_Dictionary_Editor *HKE_Dictionary_Editor::KOT_init_with_user_facility_index(
 }
 
 HKE_Dictionary_Editor::~HKE_Dictionary_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   ZQ_RELEASE(text_coder_of_lines);
   ZQ_RELEASE(lines_table);
 }

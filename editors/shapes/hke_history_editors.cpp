@@ -227,7 +227,11 @@ ZQ_Class *HKE_History_Editor::HKE_table_source_class() { return HKE_Graphic_Hist
 
 ZQ_Class *HKE_Layer_History_Editor::HKE_table_source_class() { return HKE_Layer_History_Table::KOF_class_record(); }
 
-HKE_History_Editor::~HKE_History_Editor() { ZQ_RELEASE(table_source); }
+HKE_History_Editor::~HKE_History_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
+  ZQ_RELEASE(table_source);
+}
 
 void HKE_History_Editor::HKE_bind_controls() {
   HKE_Graphic_Editor::HKE_bind_controls();

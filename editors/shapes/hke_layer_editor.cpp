@@ -105,6 +105,8 @@ HKE_Layer_Editor *HKE_Layer_Editor::KOT_init_with_user_facility_index(ZQ_Root *f
 }
 
 HKE_Layer_Editor::~HKE_Layer_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   ZQ_RELEASE(bounds_table_source);
   ZQ_RELEASE(menu_shortcuts);
   ZQ_RELEASE(array);

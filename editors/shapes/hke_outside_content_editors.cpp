@@ -1,5 +1,6 @@
 #include "editors/shapes/hke_outside_content_editors.h"
 
+#include "editors/framework/hke_edit_menus.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_editor_information.h"
 #include "editors/framework/hke_inspector_tab_host.h"

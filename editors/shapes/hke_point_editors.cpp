@@ -155,6 +155,8 @@ HKE_Cubic_Bezier_Editor *HKE_Cubic_Bezier_Editor::KOT_init_with_user_facility_in
 }
 
 HKE_Cubic_Bezier_Editor::~HKE_Cubic_Bezier_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   ZQ_RELEASE(table_source);
   if (text_coder) text_coder->KOF_release();
   text_coder = nullptr;
@@ -258,6 +260,8 @@ HKE_Polygon_Editor *HKE_Polygon_Editor::KOT_init_with_user_facility_index(ZQ_Roo
 }
 
 HKE_Polygon_Editor::~HKE_Polygon_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   ZQ_RELEASE(table_source);
   if (text_coder) text_coder->KOF_release();
   text_coder = nullptr;

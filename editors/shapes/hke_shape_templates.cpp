@@ -19,8 +19,11 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -185,6 +188,36 @@ const struct {
 
 constexpr double k_hke_shape_template_width = 320;
 
+// The main tabs of the stroked and filled shapes' inspectors (all on the
+// basic graphic inspector) carry the basic panel beside their own
+// controls.
+const char *const k_hke_shape_basic_tabs[] = {
+    "HKBE_Circle_Editor", "HKBE_Rectangle_Editor", "HKBE_Curve_Editor", "HKBE_Line_Editor",
+    "HKBE_Cubic_Bezier_Editor_Graphics", "HKBE_Polygon_Editor_Graphics", "HKBE_Label_Editor", "HKBE_Image_Editor",
+    "HKBE_Adapter_Editor"};
+
+// Every template's names, nil-terminated, made once for the life of the
+// process.
+struct HKE_Shape_Template_Lists {
+  std::vector<std::vector<const char *>> names;
+  HKE_Shape_Template_Lists() {
+    for (const auto &entry : k_hke_shape_templates) {
+      std::vector<const char *> list;
+      for (const char *const *name = entry.registration_names; *name; ++name) list.push_back(*name);
+      for (const char *tab : k_hke_shape_basic_tabs)
+        if (std::strcmp(tab, entry.name) == 0)
+          for (const char *const *name = HKE_basic_panel_names(); *name; ++name) list.push_back(*name);
+      list.push_back(nullptr);
+      names.push_back(std::move(list));
+    }
+  }
+};
+
+const HKE_Shape_Template_Lists &hke_shape_template_lists() {
+  static const HKE_Shape_Template_Lists *lists = new HKE_Shape_Template_Lists;
+  return *lists;
+}
+
 const char *const k_hke_subgraphic_books[HKE_SUBGRAPHIC_BOOK_COUNT] = {
     "default_subgraphics_0", "default_subgraphics_1", "default_subgraphics_2", "default_subgraphics_3",
     "default_subgraphics_4", "default_caps_0",        "default_caps_1",        "default_caps_2",
@@ -230,13 +263,16 @@ const char *HKE_shape_template_name_at(uint32_t index) {
 }
 
 const char *const *HKE_shape_template_names_of(uint32_t index) {
-  return index < HKE_SHAPE_TEMPLATE_COUNT ? k_hke_shape_templates[index].registration_names : nullptr;
+  if (index >= HKE_SHAPE_TEMPLATE_COUNT) return nullptr;
+  return hke_shape_template_lists().names[index].data();
 }
 
 uint8_t HKE_write_shape_templates(KOF_String *folder) {
   uint8_t written = 1;
-  for (const auto &entry : k_hke_shape_templates)
-    if (!HKE_write_template_book(folder, entry.name, k_hke_shape_template_width, entry.registration_names)) written = 0;
+  for (uint32_t i = 0; i < HKE_SHAPE_TEMPLATE_COUNT; ++i)
+    if (!HKE_write_template_book(folder, k_hke_shape_templates[i].name, k_hke_shape_template_width,
+                                 HKE_shape_template_names_of(i)))
+      written = 0;
   return written;
 }
 

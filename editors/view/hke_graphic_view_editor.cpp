@@ -177,6 +177,8 @@ HKE_Graphic_View_Editor *HKE_Graphic_View_Editor::KOT_init_with_user_facility_in
 }
 
 HKE_Graphic_View_Editor::~HKE_Graphic_View_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   if (pages_table_source) pages_table_source->set_HKE_document(nullptr);
   ZQ_RELEASE(overlay_status_list);
   ZQ_RELEASE(status_table_source);

@@ -70,6 +70,8 @@ HKE_Graphic_View_Fetch_Editor *HKE_Graphic_View_Fetch_Editor::KOT_init_with_user
 }
 
 HKE_Graphic_View_Fetch_Editor::~HKE_Graphic_View_Fetch_Editor() {
+  // The pages' tables let go of the data released here (the pages go after).
+  if (control_registry) control_registry->HKE_release_table_data();
   ZQ_RELEASE(source_lines);
   ZQ_RELEASE(node_lines);
   ZQ_RELEASE(execution_lines);
