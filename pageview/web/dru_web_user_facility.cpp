@@ -189,6 +189,11 @@ void DRU_Web_User_Facility::DRU_release_busy_lock_stamp(uint8_t release, uint8_t
 
 // ---- Services ----
 
+ZQ_Root *DRU_Web_User_Facility::KOT_inspector_controller_reusing_for(ZQ_Root *candidate, ZQ_Root *object) {
+  if (!candidate && object) return nullptr;
+  return HK_Graphics_User_Facility::KOT_inspector_controller_reusing_for(candidate, object);
+}
+
 ZQ_Root *DRU_Web_User_Facility::get_KOT_copy_service() {
   if (!copy_service) copy_service = (new KOT_Copy_Service)->KOF_init();
   return copy_service;

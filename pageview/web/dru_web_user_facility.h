@@ -140,6 +140,13 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   ZQ_Root *get_KOT_copy_service() override;
   // A scrolling-image helper made for this facility on first use.
   ZQ_Root *get_KOT_image_helper() override;
+  // A browser sees only its documents' windows, whose inspectors show the
+  // selection: asked for an inspector of its own to show an object (no
+  // candidate), the session answers none, where a desktop facility answers
+  // an inspector window of its own that no browser would ever see. Asked
+  // to reuse a candidate (an inspector a panel presents), the facility's
+  // answer.
+  ZQ_Root *KOT_inspector_controller_reusing_for(ZQ_Root *candidate, ZQ_Root *object) override;
   // A URL for the browser to open next: pending action 4. An empty or
   // missing URL empties the pending URL, drops a pending action 4 and
   // answers NO.
