@@ -557,10 +557,14 @@ void HK_Graphic_Inspector_Window::HK_place_control_mode_frame_reference(ZQ_Root 
   const KOT_Rectangle placed{{frame.minimum.x, present.minimum.y}, {frame.maximum.x, present.maximum.y}};
   behaviour->HK_set_frame(placed);
   if (graphic->source_part) {
-    // A plain control graphic follows the frame itself.
-    const KOT_Rectangle now = graphic->bounds_part ? graphic->bounds_part->get_KOT_reference_rectangle() : placed;
-    if (now.minimum.x != placed.minimum.x || now.maximum.x != placed.maximum.x) graphic->source_part->HK_set_frame(placed);
+    // The control's bounds follow the faces the behaviour moved; a plain
+    // control graphic (nothing moved) follows the frame itself.
     graphic->source_part->HK_update_geometry();
+    const KOT_Rectangle now = graphic->bounds_part ? graphic->bounds_part->get_KOT_reference_rectangle() : placed;
+    if (now.minimum.x != placed.minimum.x || now.maximum.x != placed.maximum.x) {
+      graphic->source_part->HK_set_frame(placed);
+      graphic->source_part->HK_update_geometry();
+    }
   }
   if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
   if (graphic->container_part) graphic->container_part->KOT_capture_auto_resize_reference(reference);

@@ -129,45 +129,47 @@ void HK_Template_Outlet_Binder::HK_connect_named_graphics_of(ZQ_Root *layer_obje
   ZQ_Ref<KOF_Object_Array> leaves((new KOF_Object_Array)->KOF_init_with_capacity(64));
   leaves->set_KOF_ownership_mode(0);
   HK_collect_leaf_graphics(leaves.get(), layer);
-  for (uint32_t i = 0; i < leaves->length; ++i) {
-    auto *graphic = dynamic_cast<KOT_Graphic_Master *>(leaves->elements[i]);
-    KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
-    KOF_String *name = edit ? edit->get_KOT_registration_name() : nullptr;
-    // A book keeps a graphic's name in its name part; the edit part's
-    // registration name is set once the graphic has been bound.
-    KOT_Graphic_Name_Part *name_part = graphic ? graphic->get_KOT_name_part() : nullptr;
-    KOF_Widestring *widget_name = name_part ? name_part->get_KOT_widget_name() : nullptr;
-    if ((!name || name->length == 0) && edit && widget_name && widget_name->length > 0) {
-      ZQ_Ref<KOF_String> kept(KOF_new_string(widget_name->KOF_utf8_value()));
-      edit->KOT_set_registration_name_controller_name(kept.get(), nullptr);
-      name = edit->get_KOT_registration_name();
-    }
-    // A name the panel never registered is left to the graphic's own
-    // program: its first animation step makes the public object of the
-    // class the program asks for (a cell's state, say), which a plain
-    // object made here would stand in for.
-    if (!name || name->length == 0 || HK_index_of_name(name) < 0) continue;
-    // An adapter showing an interface-kit view (a text field) is that
-    // view's control: the outlet gets the view, and the adapter is named
-    // after its registration with the registry as its controller, so the
-    // browser's text entries find their way back to it.
-    auto *adapter = dynamic_cast<HK_Adapter_Graphic *>(graphic);
-    if (auto *draw = adapter ? dynamic_cast<HK_Adapter_Draw *>(adapter->draw_part) : nullptr) draw->HK_sync_adapter_view();
-    if (adapter && adapter->get_HK_adapter_value()) {
-      KOT_Graphic_Script *script = graphic->get_KOT_script_part();
-      KOT_Component_Registry::KOI_connect_control_named_context(graphic, name,
-                                                                script ? script->get_KOT_recursion_count() : 0);
-      continue;
-    }
-    // A graphic decoded from a book gets its public object at its first
-    // animation step, which comes after the binding: give it one now so
-    // that the outlets receive it.
-    if (HK_Class_Information *information = HK_class_information_of(graphic->get_KOF_class()))
-      information->HK_attach_public_object(graphic);
-    binder_ensure_behaviour(graphic);
-    KOT_Graphic_Script *script = graphic->get_KOT_script_part();
-    KOI_connect_widget_named_tag(graphic, name, script ? script->get_KOT_recursion_count() : 0);
+  for (uint32_t i = 0; i < leaves->length; ++i) HK_connect_named_graphic(leaves->elements[i]);
+}
+
+void HK_Template_Outlet_Binder::HK_connect_named_graphic(ZQ_Root *graphic_object) {
+  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(graphic_object);
+  KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
+  KOF_String *name = edit ? edit->get_KOT_registration_name() : nullptr;
+  // A book keeps a graphic's name in its name part; the edit part's
+  // registration name is set once the graphic has been bound.
+  KOT_Graphic_Name_Part *name_part = graphic ? graphic->get_KOT_name_part() : nullptr;
+  KOF_Widestring *widget_name = name_part ? name_part->get_KOT_widget_name() : nullptr;
+  if ((!name || name->length == 0) && edit && widget_name && widget_name->length > 0) {
+    ZQ_Ref<KOF_String> kept(KOF_new_string(widget_name->KOF_utf8_value()));
+    edit->KOT_set_registration_name_controller_name(kept.get(), nullptr);
+    name = edit->get_KOT_registration_name();
   }
+  // A name the panel never registered is left to the graphic's own
+  // program: its first animation step makes the public object of the
+  // class the program asks for (a cell's state, say), which a plain
+  // object made here would stand in for.
+  if (!name || name->length == 0 || HK_index_of_name(name) < 0) return;
+  // An adapter showing an interface-kit view (a text field) is that
+  // view's control: the outlet gets the view, and the adapter is named
+  // after its registration with the registry as its controller, so the
+  // browser's text entries find their way back to it.
+  auto *adapter = dynamic_cast<HK_Adapter_Graphic *>(graphic);
+  if (auto *draw = adapter ? dynamic_cast<HK_Adapter_Draw *>(adapter->draw_part) : nullptr) draw->HK_sync_adapter_view();
+  if (adapter && adapter->get_HK_adapter_value()) {
+    KOT_Graphic_Script *script = graphic->get_KOT_script_part();
+    KOT_Component_Registry::KOI_connect_control_named_context(graphic, name,
+                                                              script ? script->get_KOT_recursion_count() : 0);
+    return;
+  }
+  // A graphic decoded from a book gets its public object at its first
+  // animation step, which comes after the binding: give it one now so
+  // that the outlets receive it.
+  if (HK_Class_Information *information = HK_class_information_of(graphic->get_KOF_class()))
+    information->HK_attach_public_object(graphic);
+  binder_ensure_behaviour(graphic);
+  KOT_Graphic_Script *script = graphic->get_KOT_script_part();
+  KOI_connect_widget_named_tag(graphic, name, script ? script->get_KOT_recursion_count() : 0);
 }
 
 int32_t HK_Template_Outlet_Binder::HK_index_of_name(KOF_String *name) {

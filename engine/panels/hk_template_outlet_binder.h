@@ -48,6 +48,9 @@ class HK_Template_Outlet_Binder : public KOT_Component_Registry {
   // whose edit part carries a registration name, as the widget form with
   // the graphic's recursion count as tag: a template page just loaded.
   virtual void HK_connect_named_graphics_of(ZQ_Root *layer);
+  // Binds one graphic of a template page by the registration name of its
+  // edit part (its name part's widget name when the edit part has none).
+  virtual void HK_connect_named_graphic(ZQ_Root *graphic);
   // The position of a name in the sorted name list, whatever its state;
   // -1 when not registered.
   int32_t HK_index_of_name(KOF_String *name);
