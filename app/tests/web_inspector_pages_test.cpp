@@ -8,11 +8,23 @@
 #include "editors/framework/hke_basic_graphic_editor.h"
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_editor_surrogate.h"
+#include "editors/graphs/hke_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_single_coordinate_graph_editor.h"
+#include "editors/shapes/hke_label_editor.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/documents/hk_sample_graph_book.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/documents/hk_page_layer.h"
+#include "editors/view/hke_graphic_view_editor.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/panels/hk_value_panel_outlets.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -108,6 +120,13 @@ TEST_F(Web_Inspector_Pages, TheShapeInspectorShowsTheLineAndTakesATypedStrokeWid
   std::snprintf(shown_width, sizeof shown_width, "%g", double(width));
   EXPECT_EQ(field_text(editor->stroke_width_text_field), shown_width);
   EXPECT_NE(shown.find("value=\"" + std::string(shown_width) + "\""), std::string::npos);
+  // The stroke unit pop-up chooses the line's stroke mode among the
+  // template's items, and shows its title.
+  HK_Popup_Button_Qualifier *units = HK_outlet_popup(editor->stroke_unit_type_popup);
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(units->get_HK_item_count(), 3u);
+  EXPECT_EQ(units->get_HK_selected_index(), attributes->get_HK_stroke_mode());
+  EXPECT_NE(shown.find(">Points<"), std::string::npos);
   const uint32_t steps = line->get_KOT_edit_part()->KOT_history_step_count();
   // 5, typed and entered.
   const std::string drawn = enter(editor, "stroke_width_text_field", "5");
@@ -118,6 +137,89 @@ TEST_F(Web_Inspector_Pages, TheShapeInspectorShowsTheLineAndTakesATypedStrokeWid
   // Control-Z: the line's width as it was.
   press("90", true);
   EXPECT_EQ(attributes->get_HK_line_width(), width) << console;
+  EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+}
+
+// The label inspector: its text field shows the label's text; a new text
+// typed and entered becomes the label's, drawn in the page the reply
+// draws.
+TEST_F(Web_Inspector_Pages, TheLabelInspectorShowsAndTakesTheLabelsText) {
+  KOT_Graphic_Master *label = first_of_kind<HK_Label>();
+  ASSERT_NE(label, nullptr);
+  auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+  ASSERT_NE(source, nullptr);
+  const std::string text = source->get_HK_text()->KOF_utf8_value();
+  click(page_point_of(label, 0.5, 0.5));
+  auto *editor = dynamic_cast<HKE_Label_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  EXPECT_EQ(field_text(editor->label_widestring_text_field), text);
+  const std::string drawn = enter(editor, "label_widestring_text_field", "Typed in the inspector");
+  EXPECT_EQ(source->get_HK_text()->KOF_utf8_value(), "Typed in the inspector") << console;
+  EXPECT_NE(drawn.find(">Typed in the inspector<"), std::string::npos) << drawn.substr(0, 1500);
+  EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+}
+
+// With nothing selected the inspector shows the page: its size and margins
+// in titled fields; a margin typed and entered becomes the page's.
+TEST_F(Web_Inspector_Pages, ThePageInspectorShowsTheSizeAndTakesAMargin) {
+  const std::string shown = click(Page_Point{"main", "300", "20"});
+  auto *editor = dynamic_cast<HKE_Graphic_View_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  for (const char *title : {">Page Width<", ">Page Height<", ">Margin Left Offset<"})
+    EXPECT_NE(shown.find(title), std::string::npos) << title;
+  EXPECT_EQ(field_text(editor->page_width_field), "612");
+  EXPECT_EQ(field_text(editor->page_height_field), "792");
+  HK_Page_Layer *page = editor->get_HKE_page_layer();
+  ASSERT_NE(page, nullptr);
+  enter(editor, "margin_left_offset_text_field", "36");
+  EXPECT_EQ(page->get_HK_page_margins().minimum.x, 36) << console;
+  EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+}
+
+// The axis page of a graph of the sample graph book: the graph's inspector
+// embeds the x axis's page, whose fields show the axis's range; a maximum
+// typed and entered becomes the axis's, and the page the reply draws shows
+// the axis to it.
+TEST_F(Web_Inspector_Pages, TheGraphsAxisPageSetsTheAxisMaximum) {
+  const fs::path path = fs::path(root.path()) / "sample_graph.zqibook";
+  ZQ_Ref<KOF_String> book(KOF_new_string(path.string()));
+  ::testing::internal::CaptureStderr();
+  const uint8_t written = HK_write_sample_graph_book(book.get());
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(written, 1);
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path.c_str());
+  ::testing::internal::CaptureStdout();
+  KOT_Document *opened = manager->KOTN_make_standard_document_placement(file.get(), 2);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(opened, nullptr);
+  test_show_web_page(delegate.get(), record.get(), token, 1280, 900, std::to_string(ts += 100), &console);
+  ASSERT_EQ(document(), opened);
+  KOT_Graphic_Master *graph = first_of_kind<HK_Single_Coordinate_Graph>();
+  ASSERT_NE(graph, nullptr);
+  click(page_point_of(graph, 0.02, 0.5));
+  auto *editor = dynamic_cast<HKE_Single_Coordinate_Graph_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  auto *axis_page = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(editor->x_axis_surrogate);
+  ASSERT_NE(axis_page, nullptr);
+  auto *axis = dynamic_cast<HK_Axis_Source *>(static_cast<HK_Single_Coordinate_Graph *>(graph)->get_HK_x_axis()->source_part);
+  ASSERT_NE(axis, nullptr);
+  char maximum[32];
+  std::snprintf(maximum, sizeof maximum, "%g", axis->get_HK_axis_maximum());
+  EXPECT_EQ(field_text(axis_page->maximum_field), maximum);
+  // The maximum and the last tick typed, then Apply pressed.
+  KOF_String *registry = axis_page->get_HKE_control_registry()->get_KOT_registry_name();
+  for (const char *field : {"maximum_text_field", "tick_maximum_text_field"})
+    serve({{"operation", "form"}, {"token", token}, {"document_name", "0"}, {"controller_name", KOF_text(registry)},
+           {"registration_name", field}, {"text_value", "20"}, {"enter_type", "3"}, {"key", ""},
+           {"ts", std::to_string(ts += 100)}});
+  EXPECT_EQ(field_text(axis_page->maximum_field), "20");
+  const Page_Point apply = page_point(axis_page->apply_button, 0.5, 0.5);
+  ASSERT_FALSE(apply.view.empty());
+  const std::string drawn = click(apply);
+  EXPECT_EQ(axis->get_HK_axis_maximum(), 20) << console;
+  EXPECT_NE(drawn.find(">20<"), std::string::npos) << drawn.substr(0, 1500);
   EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
 }
 

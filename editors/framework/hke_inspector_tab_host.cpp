@@ -2,6 +2,7 @@
 
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_editor_surrogate.h"
 #include "editors/framework/hke_template_controls.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_group_control_qualifier.h"
@@ -33,12 +34,14 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <atomic>
+#include <string>
 
 ZQ_DEFINE_CLASS(HKE_Inspector_Tab_Host, ZQ_Root, {}, {})
 
@@ -137,6 +140,36 @@ void hke_set_list_entry(KOF_Object_Array *list, uint32_t index, ZQ_Root *value) 
     if (list->elements[index]) list->elements[index]->KOF_release();
   }
   list->elements[index] = value;
+}
+
+// A control a page carries for one of the inspector's sub-inspectors (an x
+// and a y axis page both register "maximum_text_field") is named
+// "<the sub-inspector's registry name without the host's>/<its name>":
+// the sub-inspector's registry binds it under its own name.
+void hke_route_sub_inspector_controls(KOT_Graphic_Master *root, HKE_Editor *editor) {
+  HKE_Editor_Control_Registry *registry = editor ? editor->get_HKE_control_registry() : nullptr;
+  KOF_String *host_name = registry ? registry->get_KOT_registry_name() : nullptr;
+  if (!root || !host_name) return;
+  ZQ_Ref<KOF_Object_Array> leaves((new KOF_Object_Array)->KOF_init_with_capacity(64));
+  leaves->set_KOF_ownership_mode(0);
+  HK_collect_leaf_graphics(leaves.get(), root);
+  for (uint32_t i = 0; i < leaves->length; ++i) {
+    auto *graphic = dynamic_cast<KOT_Graphic_Master *>(leaves->elements[i]);
+    KOT_Graphic_Name_Part *name_part = graphic ? graphic->get_KOT_name_part() : nullptr;
+    KOF_Widestring *widget_name = name_part ? name_part->get_KOT_widget_name() : nullptr;
+    KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
+    if (!widget_name || !edit) continue;
+    const std::string whole = widget_name->KOF_utf8_value();
+    const size_t cut = whole.find('/');
+    if (cut == std::string::npos || cut == 0 || cut + 1 >= whole.size()) continue;
+    ZQ_Ref<KOF_String> owner(KOF_new_string(whole.substr(0, cut) + KOF_text(host_name)));
+    auto *sub = dynamic_cast<HKE_Editor_Surrogate *>(editor->KOT_editor_for_registration_name(owner.get()));
+    HKE_Editor_Control_Registry *sub_registry = sub ? sub->get_HKE_control_registry() : nullptr;
+    if (!sub_registry) continue;
+    ZQ_Ref<KOF_String> name(KOF_new_string(whole.substr(cut + 1)));
+    edit->KOT_set_registration_name_controller_name(name.get(), nullptr);
+    sub_registry->HK_connect_named_graphic(graphic);
+  }
 }
 
 // What a template gives its controls beyond the book: the items of the
@@ -382,6 +415,8 @@ ZQ_Root *HKE_Inspector_Tab_Host::HKE_load_tab_template(uint32_t index, KOF_Strin
   HKE_Editor_Control_Registry *registry = editor->get_HKE_control_registry();
   // Every named element of the page is connected to the inspector.
   if (registry && master) registry->HK_connect_named_graphics_of(master->get_KOT_root_layer());
+  if (master)
+    hke_route_sub_inspector_controls(dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()), editor);
   if (master)
     hke_ready_template_controls(dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()),
                                 editor->get_KOT_user_facility());

@@ -85,6 +85,13 @@ bool ends_with(const std::string &text, const std::string &tail) {
 
 bool starts_with(const std::string &text, const char *head) { return text.rfind(head, 0) == 0; }
 
+// A name a page carries for a sub-inspector ("<owner>/<name>"): the part
+// after the owner.
+std::string local_name(const std::string &name) {
+  const size_t cut = name.find('/');
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
 // The kinds whose element spans a row of its own.
 bool spans_row(ZQP_Layout_Control kind) {
   return kind == ZQP_Layout_Control::table || kind == ZQP_Layout_Control::web_view ||
@@ -143,8 +150,12 @@ Controls_Layout layout_rows(const char *const *names, double width) {
   for (const char *const *name = names; *name; ++name) {
     const std::string text = *name;
     if (text.empty() || !seen.insert(text).second) continue;
-    const ZQP_Layout_Control kind = ZQP_layout_control_of_name(text);
-    const std::string stem = HKE_template_stem_of_name(text);
+    const ZQP_Layout_Control kind = ZQP_layout_control_of_name(local_name(text));
+    // The owner stays in the stem: two sub-inspectors' rows of one name
+    // are rows of their own.
+    const size_t cut = text.find('/');
+    const std::string stem = (cut == std::string::npos ? "" : text.substr(0, cut + 1)) +
+                             HKE_template_stem_of_name(local_name(text));
     const bool joins = !rows.empty() && rows.back().stem == stem && !spans_row(kind) &&
                        !spans_row(rows.back().elements.front().kind);
     if (!joins) rows.push_back(Row{stem, {}});
@@ -371,7 +382,7 @@ KOT_Graphic_Master *new_check_face(KOT_Graphic_Master *layer, KOT_Rectangle r, c
 
 KOT_Graphic_Master *new_control(const Placed &element, KOT_Graphic_Master *layer) {
   const KOT_Rectangle r = element.frame;
-  const std::string title = HKE_template_title_of_stem(HKE_template_stem_of_name(element.name));
+  const std::string title = HKE_template_title_of_stem(HKE_template_stem_of_name(local_name(element.name)));
   KOT_Graphic_Master *made = nullptr;
   switch (element.kind) {
     case ZQP_Layout_Control::table: {
@@ -497,7 +508,7 @@ std::string HKE_template_title_of_stem(const std::string &stem) {
 }
 
 bool HKE_template_button_holds_state(const std::string &name) {
-  const std::string stem = HKE_template_stem_of_name(name);
+  const std::string stem = HKE_template_stem_of_name(local_name(name));
   for (const char *head : {"does_", "is_", "has_", "should_", "show_", "draw_", "lock"})
     if (starts_with(stem, head)) return true;
   for (const char *tail : {"_type", "_cap", "_join", "_alignment", "_auto_save", "_history", "_password"})
@@ -536,7 +547,7 @@ uint8_t HKE_write_template_controls(const std::string &root, const char *name, d
   if (!layer) return 0;
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   for (const Placed &title : layout.titles) {
-    KOT_Graphic_Master *label = new_label(layer, title.frame, HKE_template_title_of_stem(title.name), 4);
+    KOT_Graphic_Master *label = new_label(layer, title.frame, HKE_template_title_of_stem(local_name(title.name)), 4);
     if (!label) return 0;
     set_name(label, title.name + "_title");
     index->HK_register_graphic(label);  // the layer keeps the making reference

@@ -9,7 +9,10 @@
 // suffix: "stroke_width" of "stroke_width_text_field",
 // "stroke_width_stepper" and "stroke_width_slider") share a row, titled
 // with the stem's words ("Stroke Width") in a column at its left, or by
-// the row's label when it has one.
+// the row's label when it has one. A control a page carries for one of its
+// inspector's sub-inspectors is named "<owner>/<name>", the owner being
+// the sub-inspector's registry name without its host's (the tab host binds
+// it there); its row is titled by the name alone.
 #pragma once
 
 #include <cstdint>

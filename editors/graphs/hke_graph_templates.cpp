@@ -12,7 +12,9 @@
 #include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,6 +27,13 @@ const char *const k_hke_graph_log_scaler_extra_names[] = {"log_format_type_pub",
                                                            "maximum_sub_cycle_interval_text_field"};
 
 const char *const k_hke_graph_no_names[] = {nullptr};
+
+// The range controls of an axis page (its minimum, maximum and ticks, and
+// Apply).
+const char *const k_hke_graph_axis_range_names[] = {
+    "minimum_text_field",      "minimum_stepper",         "maximum_text_field",        "maximum_stepper",
+    "tick_minimum_text_field", "tick_minimum_stepper",    "tick_maximum_text_field",   "tick_maximum_stepper",
+    "tick_increment_text_field", "tick_increment_stepper", "tick_count_text_field",    "apply_all_metrics_button"};
 
 const char *const k_hke_graph_fixed_template_names[HKE_GRAPH_FIXED_TEMPLATE_COUNT] = {
     "HKAE_Axis_Auto_Scaler_Editor_Surrogate",
@@ -71,7 +80,7 @@ struct HKE_Graph_Template_Lists {
     add("HKAE_Graph_Editor_Legend", k_hke_graph_no_names);
     for (uint32_t k = 0; k < HKE_SINGLE_COORDINATE_GRAPH_KIND_COUNT; ++k) {
       const HKE_Single_Coordinate_Graph_Kind *kind = HKE_single_coordinate_graph_kind_at(k);
-      add(kind->metrics_template, HKE_single_coordinate_graph_registration_names());
+      add(kind->metrics_template, metrics_names(*kind));
       const std::string prototypes = std::string(kind->metrics_template) + "_Prototypes";
       add(prototypes, k_hke_graph_no_names);
       for (uint32_t i = 0; kind->extra_pages[i]; ++i) add(prototypes + kind->extra_pages[i], k_hke_graph_no_names);
@@ -100,6 +109,33 @@ struct HKE_Graph_Template_Lists {
   void add(const std::string &name, const char *const *registration) {
     names.push_back(name);
     registrations.push_back(registration);
+  }
+
+  // The "Metrics" page of an XY kind: the range of each axis, carried for
+  // the kind's axis sub-inspector (its registry name without the host's
+  // before a "/": the class name, then the index when it is not 0), under
+  // a heading; the graph's four buttons; the geometry, stroke and fill
+  // controls of the graph's frame.
+  std::deque<std::string> texts;
+  std::deque<std::vector<const char *>> lists;
+  const char *const *metrics_names(const HKE_Single_Coordinate_Graph_Kind &kind) {
+    std::vector<const char *> list;
+    const struct {
+      const char *heading;
+      const char *owner;
+      uint32_t index;
+    } axes[] = {{"x_axis_range_label", kind.x_axis_class, kind.x_index},
+                {"y_axis_range_label", kind.y_axis_class, kind.y_index}};
+    for (const auto &axis : axes) {
+      if (!axis.owner) continue;
+      list.push_back(axis.heading);
+      const std::string owner = std::string(axis.owner) + (axis.index ? std::to_string(axis.index) : "") + "/";
+      for (const char *name : k_hke_graph_axis_range_names) list.push_back(texts.emplace_back(owner + name).c_str());
+    }
+    for (const char *const *name = HKE_single_coordinate_graph_registration_names(); *name; ++name) list.push_back(*name);
+    for (const char *const *name = HKE_basic_panel_names(); *name; ++name) list.push_back(*name);
+    list.push_back(nullptr);
+    return lists.emplace_back(std::move(list)).data();
   }
 };
 
