@@ -127,6 +127,16 @@ TEST_F(Web_Inspector_Pages, TheShapeInspectorShowsTheLineAndTakesATypedStrokeWid
   EXPECT_EQ(units->get_HK_item_count(), 3u);
   EXPECT_EQ(units->get_HK_selected_index(), attributes->get_HK_stroke_mode());
   EXPECT_NE(shown.find(">Points<"), std::string::npos);
+  // The title lies on the pop-up.
+  KOT_Graphic_Master *title = units->get_HK_label();
+  KOT_Graphic_Master *control = units->get_HK_control_graphic();
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(control, nullptr);
+  const KOT_Rectangle inside = title->bounds_part->bounds.reference, around = control->bounds_part->bounds.reference;
+  EXPECT_GE(inside.minimum.x, around.minimum.x);
+  EXPECT_LE(inside.maximum.x, around.maximum.x);
+  EXPECT_GE(inside.minimum.y, around.minimum.y);
+  EXPECT_LE(inside.maximum.y, around.maximum.y);
   const uint32_t steps = line->get_KOT_edit_part()->KOT_history_step_count();
   // 5, typed and entered.
   const std::string drawn = enter(editor, "stroke_width_text_field", "5");

@@ -57,6 +57,8 @@ constexpr double k_dial_width = 24;
 constexpr double k_well_width = 44;
 constexpr double k_field_width = 80;
 constexpr float k_title_size = 11;
+// The room a data table's title row takes above its frame.
+constexpr double k_table_title_room = 24;
 // The height a data table gives each of its rows.
 constexpr double k_table_row_height = 22.5;
 
@@ -64,7 +66,7 @@ constexpr KOT_Color_Record k_white{KOT_COLOR_MODEL_RGB, 1, 1, 1, 1, 0, KOT_COLOR
 constexpr KOT_Color_Record k_frame_grey{KOT_COLOR_MODEL_RGB, 0.45f, 0.45f, 0.45f, 1, 0, KOT_COLOR_PALETTE_NONE, -1};
 constexpr KOT_Color_Record k_track_grey{KOT_COLOR_MODEL_RGB, 0.86f, 0.87f, 0.89f, 1, 0, KOT_COLOR_PALETTE_NONE, -1};
 constexpr KOT_Color_Record k_mark_dark{KOT_COLOR_MODEL_RGB, 0.15f, 0.15f, 0.15f, 1, 0, KOT_COLOR_PALETTE_NONE, -1};
-constexpr KOT_Color_Record k_backdrop{KOT_COLOR_MODEL_RGB, 0.8f, 0.8f, 0.8f, 1, 0, KOT_COLOR_PALETTE_NONE, -1};
+constexpr KOT_Color_Record k_backdrop{KOT_COLOR_MODEL_RGB, 0.75f, 0.75f, 0.75f, 1, 0, KOT_COLOR_PALETTE_NONE, -1};
 
 struct Suffix {
   const char *text;
@@ -121,6 +123,8 @@ double fixed_width(ZQP_Layout_Control kind) {
 }
 
 double row_height_of(ZQP_Layout_Control kind) {
+  // A table draws its title row above its rows: the row leaves it room.
+  if (kind == ZQP_Layout_Control::table) return ZQP_layout_control_height(kind) + k_table_title_room;
   if (spans_row(kind)) return ZQP_layout_control_height(kind);
   return kind == ZQP_Layout_Control::label ? k_label_height : k_control_height;
 }
@@ -222,6 +226,7 @@ Controls_Layout layout_rows(const char *const *names, double width) {
       const double h = row_height_of(element->kind);
       const double ey0 = y0 + (height - h) / 2;
       element->frame = {{x, ey0}, {x + w, ey0 + h}};
+      if (element->kind == ZQP_Layout_Control::table) element->frame.maximum.y -= k_table_title_room;
       x += w + k_gap;
     }
     for (Placed &element : row.elements) layout.controls.push_back(element);
@@ -415,18 +420,14 @@ KOT_Graphic_Master *new_control(const Placed &element, KOT_Graphic_Master *layer
       }
       if (made && !keep_public<ZQPUBLIC_Button>(made)) made = nullptr;
       break;
-    case ZQP_Layout_Control::popup_button: {
-      // The chosen item's title on the bezel, an arrow at its right.
-      const double mid = (r.minimum.y + r.maximum.y) / 2;
+    case ZQP_Layout_Control::popup_button:
+      // The chosen item's title on the bezel (the bezel and the label are
+      // the button's two parts; the behaviour fits the label into the
+      // bezel).
       made = new_group(layer, {new_bezel(layer, r),
-                               new_label(layer, {{r.minimum.x + 3, r.minimum.y}, {r.maximum.x - 14, r.maximum.y}}, " ", 4),
-                               new_polygon(layer,
-                                           {{r.maximum.x - 12, mid + 2}, {r.maximum.x - 4, mid + 2}, {r.maximum.x - 8, mid - 3},
-                                            {r.maximum.x - 12, mid + 2}},
-                                           &k_mark_dark, nullptr)});
+                               new_label(layer, {{r.minimum.x + 3, r.minimum.y}, {r.maximum.x - 3, r.maximum.y}}, " ", 4)});
       if (made && !keep_public<ZQPUBLIC_Menu>(made)) made = nullptr;
       break;
-    }
     case ZQP_Layout_Control::stepper:
       made = new_group(layer, {new_bezel(layer, r),
                                new_label(layer, {{r.minimum.x + 1, r.minimum.y}, {r.maximum.x - 1, r.maximum.y}},

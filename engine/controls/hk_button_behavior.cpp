@@ -259,11 +259,14 @@ void HK_Button_Behavior::HK_update_state(uint8_t value) {
 
 namespace {
 
-// The label takes a copy of the text when it differs; YES when it did.
+// The label takes a copy of the text when it differs, in the box it had
+// (a label fits itself to a new text at its origin); YES when it did.
 bool button_retitle(KOT_Graphic_Master *label, KOF_Widestring *text) {
   auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
   if (!source || (source->text && source->text->KOF_widestring_equals(text))) return false;
+  const KOT_Rectangle box = label->bounds_part ? label->bounds_part->bounds.reference : KOT_Rectangle{};
   source->HK_set_text(text);
+  if (box.maximum.x > box.minimum.x && box.maximum.y > box.minimum.y) source->HK_set_frame(box);
   source->HK_update_geometry();
   if (label->draw_part) label->draw_part->HK_pull_source_data();
   return true;
