@@ -613,6 +613,11 @@ int32_t EX_Zentrac_App::EX_report_serving() {
 
 void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
   zentrac_step("terminate");
+  // A welcome still up ends first, as its close button would: its version
+  // goes to the defaults with the preferences below, before anything of
+  // the run is taken down.
+  EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
+  if (salutation->get_EX_is_welcome_showing()) salutation->EX_close_welcome_window(nullptr);
   EX_General_Preferences *preferences = EX_General_Preferences::EX_shared_preferences();
   preferences->EX_save_preferences();
   // The current chart task ends its table editing and dismisses its
@@ -655,11 +660,7 @@ void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
       document->KOF_retain();
       untitled.emplace_back(ZQ_Ref<KOT_Document>(document), backstore + "/" + entry);
     }
-  // A welcome still up ends as its close button would (the version is
-  // stored); the farewell object records the current window, nothing is
-  // shown.
-  EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
-  if (salutation->get_EX_is_welcome_showing()) salutation->EX_close_welcome_window(nullptr);
+  // The farewell object records the current window, nothing is shown.
   salutation->EX_show_bye_for_window(zentrac_welcome_window_for(zentrac_current_document()));
   if (KOT_Application_Delegate *delegate = zentrac_delegate()) delegate->applicationShouldTerminate(this);
   for (auto &[document, path] : untitled)
