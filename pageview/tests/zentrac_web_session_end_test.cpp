@@ -1,19 +1,27 @@
-// How a browser session ends, on the real program in headless Chromium: the
-// end of the program after a session (a signal: status 0, no session book
-// left in the temporary folder, the welcome's version kept for the next
-// start).
+// How a browser session ends, on the real program in headless Chromium:
+// the user logs out (the "Go to" menu's item, Control-L) and the page shows
+// the login page while the old token is refused; the program ends after a
+// session (a signal: status 0, no session book left in the temporary
+// folder, the welcome's version kept for the next start).
 #include "zentrac_browser_support.h"
+#include "dru_test_support.h"
 #include "web_book_support.h"
 
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/online/kot_account_records.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <string.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace zentrac_web_session_end {
 
@@ -58,6 +66,114 @@ bool open_account_book(Web_Browser &browser) {
   browser.wait_for(settled, 20);
   click(browser, title_on_screen(browser, "Open"));
   return browser.wait_for("dru_document_number != " + before, 60);
+}
+
+// The session's token as the page holds it (empty without a page).
+std::string page_token(Web_Browser &browser) {
+  const std::string quoted = browser.evaluate("typeof dru_token == 'string' ? decodeURIComponent(dru_token) : ''");
+  return quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : "";
+}
+
+// The tokens the account's login context lists.
+std::vector<std::string> issued_tokens(const fs::path &account) {
+  std::vector<std::string> tokens;
+  ZQ_Ref<KOT_Account_Login> login(test_read_login(account / KOT_account_login_file_name));
+  if (login.get() && login->session_tokens)
+    for (uint32_t i = 0; i < login->session_tokens->length; ++i) tokens.push_back(KOF_text(login->session_tokens->elements[i]));
+  return tokens;
+}
+
+// What the page shows after a logout, and what the program answers a poll
+// with the old token.
+struct Logout_Seen {
+  bool login_page = false, logged_out_notice = false, token_withdrawn = false;
+  Web_Reply stale;
+};
+
+Logout_Seen after_logout(Web_Browser &browser, const std::string &base, const std::string &token,
+                         const fs::path &account) {
+  Logout_Seen seen;
+  seen.login_page = browser.wait_for("document.getElementById('username') !== null && typeof dru_token == 'string' &&"
+                                     " dru_token == ''", 30);
+  seen.logged_out_notice = browser.evaluate("document.body.textContent.indexOf('You are now logged out.') >= 0") == "true";
+  const std::vector<std::string> tokens = issued_tokens(account);
+  seen.token_withdrawn = !token.empty() && std::find(tokens.begin(), tokens.end(), token) == tokens.end();
+  const std::string poll = "dru_version=1&image_maker=web&image_output_type=1007&image_width=1280&image_height=800"
+                           "&operation=refresh&visibility=visible&ts_full=0&ts_inner=0&state=1&document_name=0&token=" +
+                           token;
+  seen.stale = web_fetch(base + "/direct", &poll);
+  return seen;
+}
+
+TEST(Zentrac_Web_Session_End, LogoutFromTheGoToMenuOrControlLShowsTheLoginPageAndTheOldTokenIsRefused) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder folder{"zentrac_logout"};
+  Session_Root setup;
+  ASSERT_TRUE(setup.make(folder.path())) << text_of(fs::path(folder.path()) / "command.txt");
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = folder.path() + "/run.txt";
+  const pid_t pid = setup.start(base_port, log);
+  ASSERT_GT(pid, 0);
+  const fs::path account = setup.users / "ada";
+  std::string menu_png, item_title, menu_token, key_token;
+  bool menu_logged_in = false, key_logged_in = false, item_shown = false;
+  Logout_Seen by_menu, by_key;
+  {
+    Web_Browser browser;
+    if (const uint16_t port = zentrac_wait_serving(pid, log); port && browser.start(folder.path() + "/profile")) {
+      const std::string base = "http://127.0.0.1:" + std::to_string(port);
+      // ---- The "Go to" pop-up of the status bar, its "Logout (^l)" item.
+      menu_logged_in = log_in(browser, base, "ada", "Ada-web-pass1");
+      if (menu_logged_in) {
+        menu_token = page_token(browser);
+        browser.wait_for(settled, 20);
+        click(browser, title_on_screen(browser, "Go to"));
+        item_shown = browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+                                      "  return /^Logout/.test(e.textContent.trim()); })", 20);
+        item_title = browser.evaluate("Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+                                      "  return /^Logout/.test(e.textContent.trim()); }).map(function(e) {"
+                                      "  return e.textContent.trim(); }).join('|')");
+        menu_png = screenshot(browser);
+        browser.wait_for(settled, 20);
+        click(browser, title_on_screen(browser, "Logout (^l)"));
+        by_menu = after_logout(browser, base, menu_token, account);
+      }
+      // ---- Control-L, after logging in again.
+      key_logged_in = log_in(browser, base, "ada", "Ada-web-pass1");
+      if (key_logged_in) {
+        key_token = page_token(browser);
+        click(browser, on_screen(browser, 20, 780));  // the page takes the keys
+        browser.wait_for(settled, 20);
+        key(browser, "l", 76, 2, "KeyL");
+        by_key = after_logout(browser, base, key_token, account);
+      }
+    }
+  }
+  kill(pid, SIGTERM);
+  const int status = exit_status_of(pid);
+  const std::string output = text_of(log);
+  const std::string tail = output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  keep_for_review(menu_png, "logout_menu.png");
+  EXPECT_EQ(status, 0) << tail;
+  ASSERT_TRUE(menu_logged_in) << tail;
+  EXPECT_TRUE(item_shown) << item_title;
+  EXPECT_EQ(item_title, "\"Logout (^l)\"");
+  ASSERT_TRUE(key_logged_in) << tail;
+  EXPECT_NE(menu_token, key_token);
+  for (const Logout_Seen *seen : {&by_menu, &by_key}) {
+    SCOPED_TRACE(seen == &by_menu ? "the menu's item" : "Control-L");
+    // The page is the login page, with the notice; the account no longer
+    // lists the token, and a poll with it gets the login page, not the
+    // session's body.
+    EXPECT_TRUE(seen->login_page) << tail;
+    EXPECT_TRUE(seen->logged_out_notice);
+    EXPECT_TRUE(seen->token_withdrawn);
+    EXPECT_EQ(seen->stale.status, 200);
+    EXPECT_NE(seen->stale.body.find("<title>Zentrac Login</title>"), std::string::npos) << seen->stale.body.substr(0, 300);
+    EXPECT_EQ(seen->stale.body.rfind("<div", 0), std::string::npos);
+  }
 }
 
 // The welcome line of a start that shows the welcome page.
@@ -108,6 +224,58 @@ TEST(Zentrac_Web_Session_End, EachSignalAfterABrowserSessionEndsTheProgramCleanl
     EXPECT_EQ(output.find(k_welcome_shown) != std::string::npos, first_start) << tail;
     first_start = false;
   }
+}
+
+// The server stops under an open page: the page's tries thin out to one
+// every few seconds with a notice at its top, and when a server answers on
+// that port again (a new run, which knows no session) the page shows its
+// login page.
+TEST(Zentrac_Web_Session_End, APageWhoseServerStopsWaitsBetweenTriesSaysSoAndTakesTheNextAnswer) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder folder{"zentrac_server_gone"};
+  Session_Root setup;
+  ASSERT_TRUE(setup.make(folder.path())) << text_of(fs::path(folder.path()) / "command.txt");
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = folder.path() + "/run.txt", again_log = folder.path() + "/again.txt";
+  const pid_t pid = setup.start(base_port, log);
+  ASSERT_GT(pid, 0);
+  Web_Browser browser;
+  bool logged_in = false;
+  if (const uint16_t port = zentrac_wait_serving(pid, log); port && browser.start(folder.path() + "/profile"))
+    logged_in = log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ada", "Ada-web-pass1");
+  requests_seen(browser);  // the page's requests are watched from here on
+  kill(pid, SIGTERM);
+  EXPECT_EQ(exit_status_of(pid), 0);
+  ASSERT_TRUE(logged_in) << text_of(log);
+  // A few failures in a row, then the notice.
+  const bool notice_shown = browser.wait_for("document.getElementById('dru_server_notice') !== null", 20);
+  const std::string notice = browser.evaluate("document.getElementById('dru_server_notice').textContent");
+  const std::string notice_png = screenshot(browser);
+  // Then at most one try every four seconds: over twelve seconds, four at
+  // most (the page polled every second, and retried each failure at once).
+  requests_seen(browser);
+  std::this_thread::sleep_for(std::chrono::seconds(12));
+  const std::string tries = requests_seen(browser);
+  const size_t try_count = tries.empty() ? 0 : size_t(std::count(tries.begin(), tries.end(), ';')) + 1;
+  // A server on the port again: the page's next try is answered, with the
+  // login page (the new run has no session of the old token).
+  const pid_t again = setup.start(base_port, again_log);
+  ASSERT_GT(again, 0);
+  const bool serving = zentrac_wait_serving(again, again_log) != 0;
+  const bool login_page = serving && browser.wait_for("document.getElementById('username') !== null", 30);
+  const bool notice_gone = browser.evaluate("document.getElementById('dru_server_notice') === null") == "true";
+  kill(again, SIGTERM);
+  EXPECT_EQ(exit_status_of(again), 0) << text_of(again_log);
+  keep_for_review(notice_png, "server_gone_notice.png");
+  EXPECT_TRUE(notice_shown);
+  EXPECT_EQ(notice, "\"The server does not answer. Trying again every few seconds\\u2026\"");
+  EXPECT_GE(try_count, 1u) << tries;
+  EXPECT_LE(try_count, 4u) << tries;
+  EXPECT_TRUE(serving);
+  EXPECT_TRUE(login_page);
+  EXPECT_TRUE(notice_gone);
 }
 
 }  // namespace zentrac_web_session_end

@@ -32,6 +32,7 @@
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -155,6 +156,13 @@ bool events_deliver(ZQ_Root *receiver, KOT_Event_Record *record) {
       case 11: holder->KOT_window_key_up_using_record(record); break;
       default: break;
     }
+    return record->is_handled != 0;
+  }
+  // The application's edit object takes its key equivalents (Command-L,
+  // Command-comma) as a desktop window's menus hand them on.
+  if (auto *application = dynamic_cast<KOT_Application_Edit_Object *>(receiver)) {
+    if (record->type == 10 && (record->modifier_flags & k_command))
+      application->KOT_window_perform_key_equivalent_using_record(record);
     return record->is_handled != 0;
   }
   return false;
