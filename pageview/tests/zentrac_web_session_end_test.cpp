@@ -176,6 +176,111 @@ TEST(Zentrac_Web_Session_End, LogoutFromTheGoToMenuOrControlLShowsTheLoginPageAn
   }
 }
 
+// The titles of the open menu's items, joined with "|".
+std::string menu_titles(Web_Browser &browser) {
+  return page_text(browser, "Array.prototype.filter.call(document.querySelectorAll('svg'), function(s) {"
+                            "  return /^HKF_Menu_Selector_Items/.test(s.id); }).map(function(s) {"
+                            "  return Array.prototype.map.call(s.querySelectorAll('text'), function(t) {"
+                            "    return t.textContent.trim(); }).join('|'); }).join('|')");
+}
+
+// The status bar's Books pop-up lists the session's books by name, the
+// untitled one and the one opened from the account folder; the export of
+// the opened book names it in its window's title, its heading and the
+// SVG's own title.
+TEST(Zentrac_Web_Session_End, TheBooksPopUpAndTheExportNameTheBooks) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder folder{"zentrac_books_names"};
+  Session_Root setup;
+  ASSERT_TRUE(setup.make(folder.path())) << text_of(fs::path(folder.path()) / "command.txt");
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = folder.path() + "/run.txt";
+  const pid_t pid = setup.start(base_port, log);
+  ASSERT_GT(pid, 0);
+  bool logged_in = false, opened = false, menu_open = false;
+  std::string books, books_png, export_title, export_heading, export_page;
+  Web_Reply download;
+  {
+    Web_Browser browser;
+    if (const uint16_t port = zentrac_wait_serving(pid, log); port && browser.start(folder.path() + "/profile")) {
+      const std::string base = "http://127.0.0.1:" + std::to_string(port);
+      logged_in = log_in(browser, base, "ada", "Ada-web-pass1");
+      if (logged_in) opened = open_account_book(browser);
+      if (opened) {
+        // The page drawn, the pop-up opened.
+        browser.wait_for("document.querySelector('#main path[fill=\"#33b24d\"]') !== null", 30);
+        browser.wait_for(settled, 20);
+        click(browser, title_on_screen(browser, "Books"));
+        menu_open = browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
+                                     "  return /^HKF_Menu_Selector_Items/.test(s.id); })", 20);
+        browser.wait_for(settled, 20);
+        books = menu_titles(browser);
+        books_png = screenshot(browser);
+        // The opened book's own item closes the menu.
+        click(browser, title_on_screen(browser, "Sample"));
+        browser.wait_for("!Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
+                         "  return /^HKF_Menu_Selector_Items/.test(s.id); })", 20);
+        browser.wait_for(settled, 20);
+        // Export SVG, in the window the page opens.
+        browser.evaluate("(function() { var open = window.open; window.open = function() {"
+                         "  var w = open.apply(window, arguments); window.zqs_opened = w ? w : 'refused'; return w; }; })(); 'hooked'");
+        click(browser, on_screen(browser, 590, 760));  // nothing selected: the whole page
+        browser.wait_for(settled, 20);
+        click(browser, title_on_screen(browser, "Export"));
+        const std::string item = "Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+                                 "  return e.textContent.trim() == 'Export SVG\\u2026'; })[0]";
+        browser.wait_for(item + " !== undefined", 20);
+        browser.wait_for(settled, 20);
+        const Screen_Point choice = screen_point(browser.evaluate(
+            "(function() { var t = " + item + "; if (!t) return '';"
+            "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+        if (choice.found()) click(browser, choice);
+        const std::string shown = "(function() { var w = window.zqs_opened; return w && w !== 'refused' ? w.document : document; })()";
+        browser.wait_for("window.zqs_opened !== undefined && " + shown + ".body !== null &&" + shown +
+                         ".body.innerHTML.indexOf('Download</a>') >= 0", 20);
+        export_title = page_text(browser, shown + ".title");
+        export_heading = page_text(browser, shown + ".querySelector('p').textContent.trim()");
+        export_page = page_text(browser, shown + ".documentElement.outerHTML");
+        const size_t href = export_page.find("<a href=\"/zentrac.dru?");
+        std::string link =
+            href == std::string::npos ? "" : export_page.substr(href + 9, export_page.find('"', href + 9) - href - 9);
+        for (size_t at; (at = link.find("&amp;")) != std::string::npos;) link.replace(at, 5, "&");
+        if (!link.empty()) download = web_fetch(base + link, nullptr);
+      }
+    }
+  }
+  kill(pid, SIGTERM);
+  const int status = exit_status_of(pid);
+  const std::string output = text_of(log);
+  const std::string tail = output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  keep_for_review(books_png, "books_popup.png");
+  keep_for_review(export_page, "books_export_page.html");
+  EXPECT_EQ(status, 0) << tail;
+  ASSERT_TRUE(logged_in) << tail;
+  ASSERT_TRUE(opened) << tail;
+  EXPECT_TRUE(menu_open);
+  // Beside the open-book title item: the two books by name (each unsaved
+  // one with its marker after a blank), "Close Current Document" and "Make
+  // New Document".
+  std::vector<std::string> items;
+  for (size_t start = 0, bar; start <= books.size(); start = bar + 1) {
+    bar = books.find('|', start);
+    if (bar == std::string::npos) bar = books.size();
+    if (bar > start) items.push_back(books.substr(start, bar - start));
+  }
+  std::vector<std::string> names;
+  for (const std::string &each : items) names.push_back(each.substr(0, each.find(' ')));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Close", "Make", "Sample", "Untitled-1"})) << books;
+  EXPECT_EQ(export_title, "Exported SVG Representation From Sample") << export_page.substr(0, 600);
+  EXPECT_EQ(export_heading, "Exported SVG Representation From Sample (Sample)");
+  EXPECT_EQ(download.status, 200);
+  EXPECT_NE(download.body.find("<title>Sample</title>"), std::string::npos) << download.body.substr(0, 600);
+  expect_like_reference(books_png, "books_popup");
+}
+
 // The welcome line of a start that shows the welcome page.
 const char k_welcome_shown[] = "The welcome page of version";
 
