@@ -281,6 +281,72 @@ TEST(Zentrac_Web_Session_End, TheBooksPopUpAndTheExportNameTheBooks) {
   expect_like_reference(books_png, "books_popup");
 }
 
+// At 900 by 600 the window is shorter than the palette (640 points): the
+// palette starts at the top of its column, its first tools inside the
+// window; at 1280 by 800 it still stands at the column's bottom.
+TEST(Zentrac_Web_Session_End, InAShortWindowThePaletteStartsAtTheTop) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder folder{"zentrac_short_window"};
+  Session_Root setup;
+  ASSERT_TRUE(setup.make(folder.path())) << text_of(fs::path(folder.path()) / "command.txt");
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = folder.path() + "/run.txt";
+  const pid_t pid = setup.start(base_port, log);
+  ASSERT_GT(pid, 0);
+  const std::string palette_box =
+      "(function() { var s = document.getElementById('onboard_graphic_selector'); if (!s) return '';"
+      "  var b = s.getBoundingClientRect(); return [b.left, b.top, b.width, b.height].map(function(v) {"
+      "  return Math.round(v); }).join(' '); })()";
+  bool logged_in = false, tall_logged_in = false;
+  std::string short_box, tall_box, short_png;
+  Screen_Point first_tool;
+  {
+    Web_Browser browser;
+    if (const uint16_t port = zentrac_wait_serving(pid, log); port && browser.start(folder.path() + "/profile")) {
+      const std::string base = "http://127.0.0.1:" + std::to_string(port);
+      logged_in = log_in(browser, base, "ada", "Ada-web-pass1", 900, 600);
+      if (logged_in) {
+        browser.wait_for("document.getElementById('onboard_graphic_selector') !== null", 20);
+        browser.wait_for(settled, 20);
+        short_box = browser.evaluate(palette_box);
+        // The arrow tool's cell: the palette's top left.
+        first_tool = screen_point(browser.evaluate(
+            "(function() { var b = document.getElementById('onboard_graphic_selector').getBoundingClientRect();"
+            "  return Math.round(b.left + 20) + ' ' + Math.round(b.top + 20); })()"));
+        short_png = screenshot(browser);
+      }
+      Web_Browser tall;
+      if (tall.start(folder.path() + "/profile_tall")) {
+        tall_logged_in = log_in(tall, base, "ada", "Ada-web-pass1", 1280, 800);
+        if (tall_logged_in) {
+          tall.wait_for("document.getElementById('onboard_graphic_selector') !== null", 20);
+          tall.wait_for(settled, 20);
+          tall_box = tall.evaluate(palette_box);
+        }
+      }
+    }
+  }
+  kill(pid, SIGTERM);
+  const int status = exit_status_of(pid);
+  const std::string output = text_of(log);
+  keep_for_review(short_png, "palette_900x600.png");
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(logged_in) << output;
+  // Right of the navigator's column, at the top of the window (which is
+  // 600 high less the 35 of the status bar).
+  EXPECT_EQ(short_box, "\"100 0 80 640\"");
+  ASSERT_TRUE(first_tool.found());
+  EXPECT_GE(first_tool.y, 0);
+  EXPECT_LT(first_tool.y, 600 - 35);
+  const ZQP_Bitmap image = zentrac_bitmap_of(short_png);
+  EXPECT_GT(zentrac_dark_pixels(image, first_tool.x - 14, first_tool.y - 14, 28, 28), 20);
+  expect_like_reference(short_png, "palette_900x600");
+  ASSERT_TRUE(tall_logged_in);
+  EXPECT_EQ(tall_box, "\"100 125 80 640\"");
+}
+
 // The welcome line of a start that shows the welcome page.
 const char k_welcome_shown[] = "The welcome page of version";
 
