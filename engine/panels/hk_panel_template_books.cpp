@@ -655,6 +655,10 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
   } else if (entry.shape != k_shape_cell) {
     graphic->source_part->HK_set_frame({{entry.x0 + dx, entry.y0 + dy}, {entry.x1 + dx, entry.y1 + dy}});
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+    // A cell is a control of its panel, never a shape the user drags
+    // about: its presses and hovers go to its public object (a draggable
+    // graphic would have the layer edit it instead).
+    if (graphic->edit_part) graphic->edit_part->set_KOT_drag_type(0);
   }
   // Its left margin takes up a widening of the page.
   if (entry.keeps_right && graphic->container_part) graphic->container_part->set_KOT_flexible_min_x_margin(1);
@@ -767,6 +771,10 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
       return nullptr;
     }
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+    // A cell is a control of its panel, never a shape the user drags
+    // about: its presses and hovers go to its public object (a draggable
+    // graphic would have the layer edit it instead).
+    if (graphic->edit_part) graphic->edit_part->set_KOT_drag_type(0);
   }
   // A titled control is filled with a white so faint that the title
   // beneath it shows, yet a press anywhere inside it hits it (the hit test

@@ -489,6 +489,10 @@ void HK_Graphic_Edit::resize_drag(KOT_Point p, uint32_t modifiers, ZQ_Root *even
     adapter->HK_bind_to_graphic(m);
     adapter->HK_adapter_set_frame(n);
   }
+  // The draw part takes the new frame at once: a graphic being created has
+  // no drawn bounds before this, and neither its drawing nor its markers
+  // may wait for a later pass.
+  if (draw) draw->HK_pull_source_data();
   HK_end_change(1);
   KOT_Page_Layer *page = edit_page_layer_of(m);
   HK_page_display_graphic_frame(page, m);

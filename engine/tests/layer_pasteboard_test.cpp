@@ -974,8 +974,11 @@ TEST(CanvasHistory, TheViewKeepsOneUndoManagerAndItsActionsStepTheRootLayer) {
   s.commands()->HK_copy_selection_with(s.service.get());
   s.commands()->HK_paste_from_pasteboard(s.service.get());
   ASSERT_EQ(s.drawn(), 2u);
-  // The pasted graphic is focused: its own (empty) history answers.
-  EXPECT_EQ(manager->KOT_can_undo(), 0);
+  // The pasted graphic is focused, with no history of its own: the
+  // layer's answers, the same as with nothing focused.
+  ASSERT_NE(s.edit()->get_HK_focused_graphic(), nullptr);
+  EXPECT_EQ(manager->KOT_can_undo(), 1);
+  EXPECT_EQ(text_of(static_cast<KOF_Widestring *>(manager->KOT_undo_menu_item_title())), "Undo Paste");
   s.edit()->set_HK_focused_graphic(nullptr);
   EXPECT_EQ(manager->KOT_can_undo(), 1);
   EXPECT_EQ(text_of(static_cast<KOF_Widestring *>(manager->KOT_undo_menu_item_title())), "Undo Paste");
