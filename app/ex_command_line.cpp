@@ -294,6 +294,9 @@ int EX_run_account_command(const EX_Command_Line &line, FILE *input) {
   const char *said = "";
   switch (line.account_action) {
     case EX_ACCOUNT_ADD: {
+      // A name that can never be an account is refused before anyone is
+      // asked for a password.
+      if (!DRU_account_name_is_sound(name, &error)) break;
       std::string text;
       if (!EX_read_account_password(line.password_file, input, name, &text, &error)) break;
       ZQ_Ref<KOF_String> password(KOF_new_string(text));

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -132,6 +134,10 @@ void zentrac_bridge_open(void *application, const char *path) {
   static_cast<EX_Zentrac_App *>(application)->EX_open_file(text.get());
 }
 
+bool zentrac_bridge_is_plain_word(void *, const char *word) {
+  return std::strcmp(word, ZENTRAC_AGENT_ARGUMENT) == 0 || std::strcmp(word, ZENTRAC_CHART_TASKS_ARGUMENT) == 0;
+}
+
 void zentrac_bridge_finish(void *application) {
   static_cast<EX_Zentrac_App *>(application)->EX_finish_launching();
 }
@@ -162,7 +168,7 @@ extern "C" void EX_set_process_arguments(int argc, const char *const *argv) {
 extern "C" void EX_install_application_bridge(void) {
   ZQP_Application_Bridge bridge{zentrac_bridge_make,      zentrac_bridge_load,       zentrac_bridge_open,
                                 zentrac_bridge_finish,    zentrac_bridge_terminate,  zentrac_bridge_did_finish,
-                                zentrac_bridge_launched};
+                                zentrac_bridge_launched,  zentrac_bridge_is_plain_word};
   ZQP_set_application_bridge(&bridge);
 }
 
