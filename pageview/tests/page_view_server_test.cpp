@@ -455,7 +455,7 @@ std::string head_without_times(const std::string &head) {
 }
 
 TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
-  const std::string common = "Date\nServer: Apache/2.4.52 (ZQI)\nLast-Modified\n";
+  const std::string common = "Date\nServer: Zentrac\nLast-Modified\n";
   const std::string keep = "Connection: Keep-Alive\nKeep-Alive: timeout=5, max=1000\n";
   const std::string close = "Connection: close\n";
   auto image = [&](const char *status, const char *type, bool expires, const std::string &connection) {
@@ -479,7 +479,6 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
       {"1&d&error&0&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
       {"1&d&error&5&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
       {"1&d&error&-1&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
-      {"1&d&error&abc&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
       {"1&d&error&1011&200,100", false, image("HTTP/1.1 200 OK", "image/svg+xml", false, keep)},
       {"1&d&error&1005&200,100", true, image("HTTP/1.1 200 OK", "application/pdf", false, close)},
       // Errors: the error page with 400, never kept; a size over the
@@ -487,6 +486,9 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
       {"1&d&error&1&8192,8192", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
       {"1&d&error&1005&8192,8192", true, image("HTTP/1.1 400 Bad Request", "image/png", false, close)},
       {"dru_version=1&image_maker=nosuchmaker", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
+      // An output type or a size that is no number cannot be served.
+      {"1&d&error&abc&200,100", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
+      {"1&d&error&1&foo", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
       // A book that is missing: its notice page with 404, not kept.
       {"1&d&document&1&200,100&nosuchbook", false, image("HTTP/1.1 404 Not Found", "image/png", false, keep)},
       // A direct request whose line ends in a bare line feed keeps its
