@@ -686,6 +686,15 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
   EXPECT_EQ(head_without_times(posted_reply.head), head_without_times(reply.head));
   EXPECT_TRUE(posted_reply.body == reply.body);
 
+  // A HEAD of the same address: the GET's head, Content-Length and all,
+  // and no body.
+  auto [head_only, head_closed] = direct_exchange(port, "HEAD /direct?1&d&error&1&200,100 HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_TRUE(head_closed);
+  const size_t blank = head_only.find("\r\n\r\n");
+  ASSERT_NE(blank, std::string::npos) << head_only.substr(0, 200);
+  EXPECT_EQ(blank + 4, head_only.size()) << "a body came after the head";
+  EXPECT_EQ(head_without_times(head_only.substr(0, blank + 2)), head_without_times(reply.head));
+
   // HTTP requests this server does not serve get a short error reply and
   // the connection closes; header-less text of any other kind is closed
   // unserved.
@@ -698,7 +707,7 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
                        "\r\n\r\nx",
                    "HTTP/1.1 413 Content Too Large\r\n"},
            Refused{"GET / HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404 Not Found\r\n"},
-           Refused{"HEAD /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
+           Refused{"PUT /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
            Refused{"GET /direct?" + std::string(70000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long\r\n"},
            Refused{"HELLO there\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
            Refused{"hello there\r\n\r\n", ""},

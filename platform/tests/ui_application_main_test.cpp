@@ -46,7 +46,7 @@ class Application_Main_Test : public ::testing::Test {
     app_main_log.clear();
     app_main_launch_status = 0;
     ZQP_Application_Bridge bridge{app_main_make,      app_main_load,       app_main_open,    app_main_finish,
-                                  app_main_terminate, app_main_did_finish, app_main_launched};
+                                  app_main_terminate, app_main_did_finish, app_main_launched, nullptr};
     ZQP_set_application_bridge(&bridge);
     ZQP_bundle_set_resources_root(root.path());
   }
