@@ -6,11 +6,14 @@
 # start whose base port and every channel after it are taken says so on
 # standard error and exits non-zero; the error page of a missing book has
 # its message drawn (dark pixels where the text goes; its SVG form, when
-# served, holds the text); --verbose prints the need-to-overload notices
-# a start keeps quiet otherwise; a start with
+# served, holds the text); --verbose prints the developer notices a start
+# keeps quiet otherwise; a book named by bare name that is not there is
+# reported; a start with
 # --run-root, with HOME, XDG_* and TMPDIR pointed at other empty folders,
 # leaves files only in the run root after SIGTERM (the untitled book's
-# backstore removed); SIGHUP ends the program like SIGTERM, with status 0.
+# backstore removed); SIGHUP ends the program like SIGTERM, with status 0;
+# --add-account with a name that can never be an account refuses it
+# without reading the password.
 #   zentrac_command_line_test.sh Zentrac Zentrac_page_compare
 set -euo pipefail
 . "$(dirname "$0")/zentrac_test_lib.sh"
@@ -78,7 +81,11 @@ base1=$(free_base)
 base2=$((base1 + 40))
 start "$work/one.txt" --port "$base1" --run-root "$work/root1"
 pid1=${pids[-1]}
-start "$work/two.txt" --port "$base2" --run-root "$work/root2"
+# The second also names two books by bare name that are not there (with
+# and without the book extension): each is reported, as a path would be.
+missing_named=zq_no_such_book_$$.zqibook
+missing_bare=zq_no_such_book_$$
+start "$work/two.txt" --port "$base2" --run-root "$work/root2" "$missing_named" "$missing_bare"
 pid2=${pids[-1]}
 port1=$(serving_port "$work/one.txt" "$pid1") || { cat "$work/one.txt"; fail "the first instance does not serve"; }
 port2=$(serving_port "$work/two.txt" "$pid2") || { cat "$work/two.txt"; fail "the second instance does not serve"; }
@@ -95,6 +102,10 @@ fetch "$port1" "1&d&error&1&200,100" "$work/error1.bin"
 fetch "$port2" "1&d&error&1&200,100" "$work/error2.bin"
 head -c 200 "$work/error1.bin" | grep -aq "200 OK" || fail "the first instance did not answer"
 head -c 200 "$work/error2.bin" | grep -aq "200 OK" || fail "the second instance did not answer"
+for name in "$missing_named" "$missing_bare"; do
+  grep -qF "The book \"$name\" could not be opened." "$work/two.txt" ||
+    { cat "$work/two.txt"; fail "the missing book $name named on the command line was not reported"; }
+done
 # A missing book answers 404 with its page: the request line and "The
 # document does not exist." from the top left corner down, inset from the
 # edges, the rest of the page blank.
@@ -112,6 +123,8 @@ grep -aq "The document does not exist." "$work/missing_svg.bin" || fail "the mis
 # still send them (a perspective chart); --verbose prints them.
 fetch "$port1" "$notice_page" "$work/notice1.bin"
 grep -q "Need to overload selector" "$work/one.txt" && fail "need-to-overload notices printed without --verbose"
+grep -qE "^(Need to (implement selector|fix algorithm in selector)|Warning for algorithm in selector): " \
+  "$work/one.txt" "$work/two.txt" && fail "developer notices printed without --verbose"
 # SIGTERM ends one, SIGHUP the other; both save and exit 0.
 kill -TERM "$pid1"
 status=0
@@ -179,4 +192,19 @@ wait "$pid4" || true
 kill -KILL "$holder" 2>/dev/null || true
 wait "$holder" 2>/dev/null || true
 pids=()
+# ---- An account name that can never be one: refused before the
+# password is read (what waits on standard input stays unread)
+mkfifo "$work/password.fifo"
+exec 6<>"$work/password.fifo"
+printf 'Some-pass1\n' >&6
+status=0
+"$program" --run-root "$work/root6" --add-account ../x <"$work/password.fifo" >"$work/refused.txt" 2>&1 || status=$?
+[ "$status" -eq 1 ] || { cat "$work/refused.txt"; fail "--add-account ../x exited with $status"; }
+grep -q "Account ../x: the account name must be a single name" "$work/refused.txt" ||
+  { cat "$work/refused.txt"; fail "--add-account ../x did not say why"; }
+left=
+read -r -t 10 -u 6 left || true
+exec 6>&-
+[ "$left" = "Some-pass1" ] || fail "--add-account ../x read the password before refusing the name"
+[ ! -e "$work/root6/Quorvel/Server/x" ] || fail "--add-account ../x made a folder outside the users folder"
 echo "1 passed, 0 failed"

@@ -541,8 +541,10 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
                             : location && location->length ? NEV_STATUS_SEE_OTHER
                             : length                       ? NEV_STATUS_OK
                                                            : NEV_STATUS_NO_CONTENT;
-    // Any image type the renderer does not know was drawn as a PNG.
-    const uint32_t content_type = is_image && (output_type < DRU_OUTPUT_PNG || output_type > DRU_OUTPUT_TIFF)
+    // Any image type the renderer does not know was drawn as a PNG; a
+    // maker may name the type of what it wrote (a download's).
+    const uint32_t content_type = request->get_DRU_reply_content_type() ? request->get_DRU_reply_content_type()
+                                  : is_image && (output_type < DRU_OUTPUT_PNG || output_type > DRU_OUTPUT_TIFF)
                                       ? NEV_CONTENT_PNG
                                       : DRU_Page_View_Request::DRU_content_type_code_for_output_type(output_type);
     // A page that reports errors (a missing book, a page it lacks) is an
@@ -551,8 +553,12 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     const bool reports_errors = drawn && drawn->get_DRU_error_page() &&
                                 drawn->get_DRU_error_page()->get_DRU_report_status() >= 2;
     error_reply = reports_errors;
+    // A download names the file it is saved as.
+    KOF_String *attachment = response_header->get_NEV_attachment_name();
+    if (attachment) attachment->KOF_copy_c_string(KOF_note(request->get_DRU_reply_attachment_name()));
     reply = new_reply(status, request->get_NEV_method_code(), body, length, maker->get_DRU_reply_expiration(),
                       content_type, encoding);
+    if (attachment) attachment->KOF_remove_all_elements();
     error_reply = 0;
   }
   if (entry.get()) {

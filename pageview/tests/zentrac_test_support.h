@@ -139,15 +139,17 @@ inline uint16_t zentrac_wait_serving(pid_t pid, const std::string &log, int seco
 
 // Forks the program with its home, data and config folders set and its
 // output in the log; a port other than 0 moves its servers there, and a
-// resources root given replaces the one beside the program; the books
-// given are named on its command line. The child's id, or -1 when the
-// fork failed.
+// resources root given replaces the one beside the program; the options
+// and then the books given are named on its command line. The child's id,
+// or -1 when the fork failed.
 inline pid_t zentrac_start(const std::string &home, const std::filesystem::path &data,
                            const std::filesystem::path &config, const std::string &log, uint16_t port,
-                           const std::string &resources = "", const std::vector<std::string> &books = {}) {
+                           const std::string &resources = "", const std::vector<std::string> &books = {},
+                           const std::vector<std::string> &options = {}) {
   // Made before the fork: the child only sets its environment and runs.
   const std::string port_text = std::to_string(port);
   std::vector<const char *> arguments = {ZQ_ZENTRAC_PROGRAM};
+  for (const std::string &option : options) arguments.push_back(option.c_str());
   if (port) {
     arguments.push_back("--port");
     arguments.push_back(port_text.c_str());
