@@ -22,6 +22,7 @@
 #include "foundation/files/kof_preferences.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
+#include "pageview/server/dru_page_view_server.h"
 #include "platform/log/zqp_system_log.h"
 #include "platform/ui/app/zqp_application_main.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -332,6 +333,9 @@ int EX_run_account_command(const EX_Command_Line &line, FILE *input) {
 }
 
 int EX_program_main(int argc, char **argv) {
+  // Before any thread starts: what the page renderers free goes back to
+  // the system once the render pool is idle.
+  DRU_apply_allocator_settings();
   const EX_Command_Line line = EX_parse_command_line(argc, argv);
   const std::string program = std::filesystem::path(line.arguments[0]).filename().string();
   if (!line.error.empty()) {

@@ -43,7 +43,7 @@ KOF_String_List *data_table_placeholder_keys() {
 HK_Class_Information *data_table_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Data_Table", 13},         {"HK_Data_Table_Source", 20},      {"HK_Data_Table_Draw", 18},
-      {nullptr, 0},                  {nullptr, 0},                      {"HK_Group_Container", 18},
+      {nullptr, 0},                  {nullptr, 0},                      {"HK_Auto_Resize_Container", 24},
       {"HK_Data_Table_Script", 20}, {"HK_Data_Table_Edit", 18}, HK_UNDEFINED_CLASS(HK_Data_Table_Control),
       {nullptr, 0},                  {"ZQPUBLIC_DataTable", 18}};
   static HK_Class_Information *record = HK_new_engine_class_information(table);

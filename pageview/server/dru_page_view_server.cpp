@@ -82,13 +82,7 @@ double page_view_setting(const char *name, double fallback) {
 
 }  // namespace
 
-void DRU_Page_View_Server::DRU_apply_load_settings() {
-  // Memory the workers free goes back to the system once they are idle:
-  // large render buffers (a big page's pixels) come from the system on
-  // their own and go back when freed; the rest comes from one shared arena,
-  // which the loop's trim gives back whole (per-thread arenas keep what
-  // they once held for the process's life). The threshold is fixed: the
-  // allocator's own would grow with the first large page.
+void DRU_apply_allocator_settings() {
   static std::once_flag allocator_set;
   std::call_once(allocator_set, [] {
 #if defined(__GLIBC__)
@@ -97,6 +91,11 @@ void DRU_Page_View_Server::DRU_apply_load_settings() {
     mallopt(M_TRIM_THRESHOLD, int(4 * DRU_RENDER_MMAP_THRESHOLD));
 #endif
   });
+}
+
+void DRU_Page_View_Server::DRU_apply_load_settings() {
+  // Memory the workers free goes back to the system once they are idle.
+  DRU_apply_allocator_settings();
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   const double workers = page_view_setting(DRU_RENDER_WORKERS_KEY, double(processors > 0 ? processors : 1));
   set_NEV_worker_limit(uint32_t(std::min(workers, 1024.0)));
