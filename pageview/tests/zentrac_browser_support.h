@@ -346,11 +346,11 @@ inline bool log_in(Web_Browser &browser, const std::string &base, const std::str
                    const std::string &password, int width = 1280, int height = 800) {
   if (!browser.open_page(width, height)) return false;
   browser.call("Page.navigate", "{\"url\":\"" + base + "/direct?dru_version=1&image_maker=web&image_output_type=1007\"}");
-  if (!browser.wait_for("document.getElementById('username') !== null", 20)) return false;
+  if (!browser.wait_for("document.getElementById('username') !== null", 60)) return false;
   browser.evaluate("document.getElementById('username').value = '" + user + "';"
                    "document.getElementById('password').value = '" + password + "';"
                    "document.querySelector('input[value=Login]').click(); 'typed'");
-  return browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 30);
+  return browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 60);
 }
 
 // Keeps a screenshot or a text in the folder ZQ_KEEP_SCREENSHOTS names, to

@@ -840,20 +840,7 @@ TEST(Zentrac_Web, ABrowserSessionWithVerbosePrintsItsDeveloperNotices) {
   if (const uint16_t port = zentrac_wait_serving(pid, log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    const std::string target =
-        Web_Browser::field(browser.call("Target.createTarget", "{\"url\":\"about:blank\"}", false), "targetId");
-    browser.session_id = Web_Browser::field(
-        browser.call("Target.attachToTarget", "{\"targetId\":\"" + target + "\",\"flatten\":true}", false), "sessionId");
-    ASSERT_FALSE(browser.session_id.empty());
-    browser.call("Emulation.setDeviceMetricsOverride",
-                 "{\"width\":1280,\"height\":800,\"deviceScaleFactor\":1,\"mobile\":false}");
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    browser.call("Page.navigate", "{\"url\":\"" + base + "/direct?dru_version=1&image_maker=web&image_output_type=1007\"}");
-    ASSERT_TRUE(browser.wait_for("document.getElementById('username') !== null", 60));
-    browser.evaluate("document.getElementById('username').value = 'browser';"
-                     "document.getElementById('password').value = 'Browser-pass1';"
-                     "document.querySelector('input[value=Login]').click(); 'typed'");
-    logged_in = browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 60);
+    logged_in = log_in(browser, "http://127.0.0.1:" + std::to_string(port), "browser", "Browser-pass1", 1280, 800);
     if (logged_in) {
       browser.wait_for(settled, 20);
       show_account_page(browser);
