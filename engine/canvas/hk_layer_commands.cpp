@@ -807,7 +807,10 @@ uint8_t HK_Layer_Commands::HK_make_trends() {
 KOT_Graphic_Edit *HK_Layer_Commands::get_HK_history_owner() {
   HK_Layer_Edit *edit = layer_edit();
   KOT_Graphic_Master *focused = edit ? edit->get_HK_focused_graphic() : nullptr;
-  if (focused && focused->edit_part) return focused->edit_part;
+  // A focused graphic that has recorded nothing of its own (one just
+  // made by a drag) leaves Undo and Redo to the layer, whose history holds
+  // its creation.
+  if (focused && focused->edit_part && focused->edit_part->KOT_history_step_count() > 0) return focused->edit_part;
   return edit_part;
 }
 
@@ -818,12 +821,33 @@ uint32_t HK_Layer_Commands::HK_history_index_offset_by(int32_t offset) {
   if (offset == 0 || i == HK_NO_HISTORY_POSITION) return i;
   KOF_Unsigned_Array *types = owner->get_KOT_history_types();
   if (!types || types->length == 0) return HK_NO_HISTORY_POSITION;
+  uint32_t t;
   if (offset < 0) {
     const uint32_t back = static_cast<uint32_t>(-static_cast<int64_t>(offset));
-    return i >= back ? i - back : HK_NO_HISTORY_POSITION;
+    if (i < back) return HK_NO_HISTORY_POSITION;
+    t = i - back;
+  } else {
+    const uint64_t ahead = static_cast<uint64_t>(i) + static_cast<uint32_t>(offset);
+    if (ahead >= types->length) return HK_NO_HISTORY_POSITION;
+    t = static_cast<uint32_t>(ahead);
   }
-  const uint64_t t = static_cast<uint64_t>(i) + static_cast<uint32_t>(offset);
-  return t < types->length ? static_cast<uint32_t>(t) : HK_NO_HISTORY_POSITION;
+  // A "Transition" step is a waypoint where the kind of the steps changes:
+  // it holds what the step beside it shows too, so Undo and Redo pass over
+  // it to the next step in their direction that changes something.
+  KOF_Widestring_List *titles = owner->get_KOT_history_titles();
+  auto is_transition = [&](uint32_t at) {
+    return titles && at < titles->length && titles->elements[at] &&
+           titles->elements[at]->KOF_utf8_value() == "Transition";
+  };
+  while (is_transition(t)) {
+    if (offset < 0) {
+      if (t == 0) return HK_NO_HISTORY_POSITION;
+      --t;
+    } else if (++t >= types->length) {
+      return HK_NO_HISTORY_POSITION;
+    }
+  }
+  return t;
 }
 
 KOF_Widestring *HK_Layer_Commands::HK_history_title_at_index(uint32_t position) {

@@ -450,7 +450,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void show_layer_in_inspector(KOT_Graphic_Master *for_graphic);
   void redisplay_page();
   void refresh_selection_list();
-  uint8_t write_history_step(KOF_Widestring *title, uint32_t type);
+  // Writes one step; `now` has an element step capture the present first.
+  uint8_t write_history_step(KOF_Widestring *title, uint32_t type, bool now = false);
   uint8_t read_history_step(uint32_t index, uint32_t mode);
   uint32_t children_history_answer(uint32_t command, uint32_t count);
   void set_emphasized(KOT_Graphic_Master *graphic, uint8_t flag);

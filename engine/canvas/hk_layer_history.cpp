@@ -39,7 +39,7 @@ KOF_Widestring *layer_history_title(const char *text) { return (new KOF_Widestri
 
 }  // namespace
 
-uint8_t HK_Layer_Edit::write_history_step(KOF_Widestring *title, uint32_t type) {
+uint8_t HK_Layer_Edit::write_history_step(KOF_Widestring *title, uint32_t type, bool now) {
   KOT_Graphic_Master *m = hk_master();
   const uint32_t index = KOT_history_step_count();
   ZQ_Root *state = nullptr;
@@ -53,7 +53,7 @@ uint8_t HK_Layer_Edit::write_history_step(KOF_Widestring *title, uint32_t type) 
     content_index->set_HK_snapshot_history_position(index);
     state = content_index;
   } else {
-    if (type == HK_LAYER_HISTORY_ELEMENT_NOW) last_state->HK_capture_current_state();
+    if (now || type == HK_LAYER_HISTORY_ELEMENT_NOW) last_state->HK_capture_current_state();
     state = last_state;
   }
   ZQ_Ref<KOT_Dictionary_Coder> own;
@@ -109,8 +109,11 @@ uint8_t HK_Layer_Edit::HK_record_history_type(KOF_Widestring *title, uint32_t ty
   if (n > 0) {
     const uint32_t last = history_types->elements[n - 1];
     if (last != HK_HISTORY_REFUSED && layer_history_kind(last) != layer_history_kind(type)) {
+      // The transition holds the old kind's state as it is now, where the
+      // kind changes, so that a walk across kinds ends on what existed
+      // then (the last element step holds the state before its change).
       ZQ_Ref<KOF_Widestring> transition(layer_history_title("Transition"));
-      if (!write_history_step(transition.get(), last)) return 0;
+      if (!write_history_step(transition.get(), last, true)) return 0;
     }
   }
   if (!write_history_step(title, type)) return 0;

@@ -33,8 +33,10 @@ TEST(LayerHistory, AChangeOfKindWritesATransitionAndTheLimitAdmitsOnlyThePresent
   EXPECT_EQ(recorded, 0);
   EXPECT_NE(printed.find("Attempting to archive unaccounted for history type"), std::string::npos) << printed;
   EXPECT_EQ(printed.substr(printed.size() - 3), "7.\n") << printed;
-  // Trimming to nothing answers what was removed.
-  EXPECT_EQ(s.edit()->KOT_history_command_count(2, 0), 5u);
+  // Trimming to nothing answers what was removed: the layer's five steps
+  // and the step the graphic recorded of its own when the transition from
+  // its move took the present.
+  EXPECT_EQ(s.edit()->KOT_history_command_count(2, 0), 6u);
   EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
   EXPECT_EQ(s.edit()->get_KOT_last_history_index(), 0xFFFFFFFFu);
 }
@@ -493,4 +495,46 @@ TEST(LayerCommands, TheHistoryStepsForwardAfterSteppingBack) {
   EXPECT_EQ(undo->KOT_redo(), 1);
   EXPECT_DOUBLE_EQ(s.frame(b).minimum.y, 0);
   EXPECT_EQ(undo->KOT_can_redo(), 0);
+}
+
+// A move and then a delete, stepped as the Undo and Redo commands step
+// them (one position back or forward each): two undos bring back the
+// deleted graphic and then the moved one's place, and two redos repeat
+// the move and then the delete, each press one change the user sees.
+TEST(LayerHistory, UndoAndRedoStepAMoveAndADeleteOneChangeEachPress) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  KOT_Graphic_Master *b = s.add(100, 100, 120, 120);
+  HK_Layer_Commands *commands = s.edit()->get_HK_layer_commands();
+  HK_Graphic_List *selection = s.edit()->get_HK_graphic_list();
+  HK_Graphic_List *drawn = HK_graphic_list_of(s.layer->draw_part);
+  // Move a by 30.
+  s.press(10, 10);
+  s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  ASSERT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+  // Delete b.
+  s.edit()->HK_deselect_all();
+  b->edit_part->set_KOT_is_selected(1);
+  selection->HK_add_graphic(b);
+  ASSERT_EQ(commands->HK_delete_selection(), 1);
+  auto b_shown = [&] { return drawn->HK_index_of_graphic(b) != 0xFFFFFFFFu; };
+  ASSERT_FALSE(b_shown());
+  auto step = [&](int32_t offset) {
+    const uint32_t at = commands->HK_history_index_offset_by(offset);
+    ASSERT_NE(at, HK_NO_HISTORY_POSITION) << offset;
+    commands->HK_go_to_history_step_mode(at, 1);
+  };
+  step(-1);  // the delete undone
+  EXPECT_TRUE(b_shown()) << ::testing::PrintToString(history_titles(s.edit()));
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+  step(-1);  // the move undone
+  EXPECT_TRUE(b_shown());
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 0) << ::testing::PrintToString(history_titles(s.edit()));
+  step(1);  // the move again
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 30) << ::testing::PrintToString(history_titles(s.edit()));
+  EXPECT_TRUE(b_shown());
+  step(1);  // the delete again
+  EXPECT_FALSE(b_shown()) << ::testing::PrintToString(history_titles(s.edit()));
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
 }

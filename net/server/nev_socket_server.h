@@ -164,6 +164,14 @@ class NEV_Socket_Server : public ZQ_Root {
   // A short HTTP error reply with a plain-text body, "Connection: close"
   // (a new byte array owned by the caller).
   static KOF_Bytes *NEV_new_http_error_reply_retry_after(uint32_t status, uint32_t retry_after_seconds);
+  // The site icon that servers taking direct requests answer "GET
+  // /favicon.ico" with (browsers ask for it on their own): PNG bytes, one
+  // copy for the process, set by the program (its bundle's icon); nil
+  // forgets it, and the path answers 404 again.
+  static void NEV_set_site_icon_png(KOF_Bytes *png);
+  // The icon's reply (200, image/png, kept by browsers for a day), or the
+  // 404 error reply without an icon; a new byte array owned by the caller.
+  static KOF_Bytes *NEV_new_site_icon_reply();
 
   // Counts for owners and tests.
   uint32_t NEV_client_count();

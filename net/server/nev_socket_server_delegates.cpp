@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -290,6 +291,40 @@ KOF_Bytes *NEV_Socket_Server::NEV_new_http_error_reply_retry_after(uint32_t stat
   header->set_NEV_output(output);
   header->NEV_build_response();
   header->set_NEV_output(nullptr);
+  return output;
+}
+
+namespace {
+
+std::mutex site_icon_lock;
+std::vector<uint8_t> site_icon_png;
+
+// How long a browser keeps the site icon before asking again.
+constexpr uint32_t k_site_icon_seconds = 24 * 60 * 60;
+
+}  // namespace
+
+void NEV_Socket_Server::NEV_set_site_icon_png(KOF_Bytes *png) {
+  std::lock_guard<std::mutex> hold(site_icon_lock);
+  if (png && png->length) site_icon_png.assign(png->elements, png->elements + png->length);
+  else std::vector<uint8_t>().swap(site_icon_png);
+}
+
+KOF_Bytes *NEV_Socket_Server::NEV_new_site_icon_reply() {
+  std::lock_guard<std::mutex> hold(site_icon_lock);
+  if (site_icon_png.empty()) return NEV_new_http_error_reply_retry_after(404, 0);
+  KOF_Bytes *output = (new KOF_Bytes)->KOF_init_with_capacity(uint32_t(site_icon_png.size()) + 512);
+  ZQ_Ref<NEV_HTTP_Response_Header> header((new NEV_HTTP_Response_Header)->KOF_init());
+  header->set_NEV_status(NEV_STATUS_OK);
+  header->set_NEV_content_type(NEV_CONTENT_PNG);
+  header->set_NEV_body(site_icon_png.data());
+  header->set_NEV_body_length(uint32_t(site_icon_png.size()));
+  header->set_NEV_expiration_seconds(k_site_icon_seconds);
+  header->set_NEV_closes_connection(1);
+  header->set_NEV_output(output);
+  header->NEV_build_response();
+  header->set_NEV_output(nullptr);
+  header->set_NEV_body(nullptr);
   return output;
 }
 

@@ -61,6 +61,9 @@ struct NEV_Socket_Server_Inner {
   double output_progress_time[NEV_MAXIMUM_CLIENTS] = {};
   // 1 when the connection closes as soon as its reply has gone.
   uint8_t close_when_sent[NEV_MAXIMUM_CLIENTS] = {};
+  // 1 while the request in hand is an HTTP HEAD: its raw reply goes out
+  // up to the blank line after its head, the body left out.
+  uint8_t head_only[NEV_MAXIMUM_CLIENTS] = {};
   // Storage held per slot and in all (request bytes and unsent replies).
   uint64_t held[NEV_MAXIMUM_CLIENTS] = {};
   uint64_t held_total = 0;

@@ -87,6 +87,15 @@ void socket_server_reply_header(uint8_t (&header)[QC_PACKET_HEADER_SIZE], uint32
   memcpy(header + 16, &length, 4);
 }
 
+// The bytes of a reply that go out: all of them, or for a HEAD request's
+// raw HTTP reply its head up to and with the blank line.
+uint32_t socket_server_sent_length(const KOF_Bytes *reply, bool head_only) {
+  if (!head_only) return reply->length;
+  const std::string_view text(reinterpret_cast<const char *>(reply->elements), reply->length);
+  const size_t end = text.find("\r\n\r\n");
+  return end == std::string_view::npos ? reply->length : uint32_t(end + 4);
+}
+
 }  // namespace
 
 uint8_t NEV_Socket_Server::NEV_send_reply_from_delegate(NEV_Server_Client_Record *record) {
@@ -102,7 +111,8 @@ uint8_t NEV_Socket_Server::NEV_send_reply_from_delegate(NEV_Server_Client_Record
     return 0;
   uint8_t header[QC_PACKET_HEADER_SIZE];
   socket_server_reply_header(header, uint32_t(reply->length));
-  iovec pieces[2] = {{header, record->raw_reply ? 0 : sizeof header}, {reply->elements, reply->length}};
+  const uint32_t length = socket_server_sent_length(reply, record->raw_reply && inner->head_only[slot]);
+  iovec pieces[2] = {{header, record->raw_reply ? 0 : sizeof header}, {reply->elements, length}};
   const size_t total = pieces[0].iov_len + pieces[1].iov_len;
   size_t sent = 0;
   while (sent < total) {
@@ -142,7 +152,8 @@ void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *rec
     out.clear();
     inner->output_offset[slot] = 0;
   }
-  const size_t framed = (record->raw_reply ? 0 : size_t(QC_PACKET_HEADER_SIZE)) + reply->length;
+  const uint32_t length = socket_server_sent_length(reply, record->raw_reply && inner->head_only[slot]);
+  const size_t framed = (record->raw_reply ? 0 : size_t(QC_PACKET_HEADER_SIZE)) + length;
   // The delegate wrote the first bytes itself (only ever into an empty
   // queue); all of them: nothing is held.
   if (!out.empty()) already_sent = 0;
@@ -152,7 +163,7 @@ void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *rec
     socket_server_reply_header(header, uint32_t(reply->length));
     out.insert(out.end(), header, header + sizeof header);
   }
-  out.insert(out.end(), reply->elements, reply->elements + reply->length);
+  out.insert(out.end(), reply->elements, reply->elements + length);
   inner->output_offset[slot] += already_sent;
   inner->output_progress_time[slot] = NEV_now();
   account_slot(slot);
@@ -242,6 +253,7 @@ void NEV_Socket_Server::close_slot(uint32_t slot, bool release_record) {
   inner->descriptors[slot] = -1;
   inner->closed_for_reading[slot] = 0;
   inner->close_when_sent[slot] = 0;
+  inner->head_only[slot] = 0;
   if (inner->assemblers[slot]) inner->assemblers[slot]->clear();
   release_storage(inner->output[slot]);
   inner->output_offset[slot] = 0;
@@ -291,19 +303,21 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
   for (;;) {
     NEV_Packet_Assembler::Outcome outcome = assembler.next(descriptor);
     if (outcome == NEV_Packet_Assembler::NEED_MORE) break;
-    if (outcome == NEV_Packet_Assembler::HTTP_ERROR) {
-      // An HTTP request this server does not serve: a short error reply,
-      // then the connection closes.
-      ++http_error_replies;
-      nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; Answering an unserved HTTP request with %u.", descriptor,
-             unsigned(assembler.http_status));
-      KOF_Bytes *reply = NEV_new_http_error_reply_retry_after(assembler.http_status, 0);
-      if (assembler.head_only) {
-        // A HEAD request gets the head only.
-        const std::string_view text(reinterpret_cast<const char *>(reply->elements), reply->length);
-        const size_t end = text.find("\r\n\r\n");
-        if (end != std::string_view::npos) reply->length = uint32_t(end + 4);
+    if (outcome == NEV_Packet_Assembler::HTTP_ERROR || outcome == NEV_Packet_Assembler::SITE_ICON) {
+      // An HTTP request this server does not serve (a short error reply),
+      // or the site icon: answered here, then the connection closes.
+      KOF_Bytes *reply = nullptr;
+      if (outcome == NEV_Packet_Assembler::SITE_ICON) {
+        nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; Answering with the site icon.", descriptor);
+        reply = NEV_new_site_icon_reply();
+      } else {
+        ++http_error_replies;
+        nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; Answering an unserved HTTP request with %u.",
+                           descriptor, unsigned(assembler.http_status));
+        reply = NEV_new_http_error_reply_retry_after(assembler.http_status, 0);
       }
+      // A HEAD request gets the head only.
+      reply->length = socket_server_sent_length(reply, assembler.head_only != 0);
       std::vector<uint8_t> &out = inner->output[slot];
       if (inner->output_offset[slot] == out.size()) {
         out.clear();
@@ -405,6 +419,8 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
     record->NEV_reset_for_request(0);
     record->NEV_take_input_bytes_count_order(assembler.payload.data(), uint32_t(assembler.payload.size()),
                                              assembler.order);
+    // A HEAD's reply leaves out its body, whoever builds it.
+    inner->head_only[slot] = assembler.is_direct && assembler.head_only;
     record->request_time = record->activity_time = now;
     inner->request_started[slot] = 0;
     if (maximum_delegates != 0) {

@@ -648,6 +648,10 @@ std::string file_maker_account_folder(const std::string &name, std::string *erro
 
 }  // namespace
 
+uint8_t DRU_account_name_is_sound(const std::string &name, std::string *error) {
+  return file_maker_account_folder(name, error).empty() ? 0 : 1;
+}
+
 uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Account_Features *features,
                          std::string *error) {
   const std::string folder = file_maker_account_folder(name, error);

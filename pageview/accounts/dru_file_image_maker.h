@@ -226,6 +226,10 @@ KOT_Account_Features *DRU_copy_account_features_of_folder(const std::string &fol
 // name, the password is empty or a file cannot be written.
 uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Account_Features *features,
                          std::string *error);
+// YES when the name gives an account folder in the users folder; else NO
+// with the reason the account operations give (the account command asks
+// before it reads a password).
+uint8_t DRU_account_name_is_sound(const std::string &name, std::string *error);
 // Removes the account folder with everything in it.
 uint8_t DRU_remove_account(const std::string &name, std::string *error);
 // Sets the features' active flag (0: every later login is refused with

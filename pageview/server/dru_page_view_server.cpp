@@ -82,13 +82,7 @@ double page_view_setting(const char *name, double fallback) {
 
 }  // namespace
 
-void DRU_Page_View_Server::DRU_apply_load_settings() {
-  // Memory the workers free goes back to the system once they are idle:
-  // large render buffers (a big page's pixels) come from the system on
-  // their own and go back when freed; the rest comes from one shared arena,
-  // which the loop's trim gives back whole (per-thread arenas keep what
-  // they once held for the process's life). The threshold is fixed: the
-  // allocator's own would grow with the first large page.
+void DRU_apply_allocator_settings() {
   static std::once_flag allocator_set;
   std::call_once(allocator_set, [] {
 #if defined(__GLIBC__)
@@ -97,6 +91,11 @@ void DRU_Page_View_Server::DRU_apply_load_settings() {
     mallopt(M_TRIM_THRESHOLD, int(4 * DRU_RENDER_MMAP_THRESHOLD));
 #endif
   });
+}
+
+void DRU_Page_View_Server::DRU_apply_load_settings() {
+  // Memory the workers free goes back to the system once they are idle.
+  DRU_apply_allocator_settings();
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   const double workers = page_view_setting(DRU_RENDER_WORKERS_KEY, double(processors > 0 ? processors : 1));
   set_NEV_worker_limit(uint32_t(std::min(workers, 1024.0)));
@@ -541,8 +540,10 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
                             : location && location->length ? NEV_STATUS_SEE_OTHER
                             : length                       ? NEV_STATUS_OK
                                                            : NEV_STATUS_NO_CONTENT;
-    // Any image type the renderer does not know was drawn as a PNG.
-    const uint32_t content_type = is_image && (output_type < DRU_OUTPUT_PNG || output_type > DRU_OUTPUT_TIFF)
+    // Any image type the renderer does not know was drawn as a PNG; a
+    // maker may name the type of what it wrote (a download's).
+    const uint32_t content_type = request->get_DRU_reply_content_type() ? request->get_DRU_reply_content_type()
+                                  : is_image && (output_type < DRU_OUTPUT_PNG || output_type > DRU_OUTPUT_TIFF)
                                       ? NEV_CONTENT_PNG
                                       : DRU_Page_View_Request::DRU_content_type_code_for_output_type(output_type);
     // A page that reports errors (a missing book, a page it lacks) is an
@@ -551,8 +552,12 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     const bool reports_errors = drawn && drawn->get_DRU_error_page() &&
                                 drawn->get_DRU_error_page()->get_DRU_report_status() >= 2;
     error_reply = reports_errors;
+    // A download names the file it is saved as.
+    KOF_String *attachment = response_header->get_NEV_attachment_name();
+    if (attachment) attachment->KOF_copy_c_string(KOF_note(request->get_DRU_reply_attachment_name()));
     reply = new_reply(status, request->get_NEV_method_code(), body, length, maker->get_DRU_reply_expiration(),
                       content_type, encoding);
+    if (attachment) attachment->KOF_remove_all_elements();
     error_reply = 0;
   }
   if (entry.get()) {

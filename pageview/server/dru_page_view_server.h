@@ -51,6 +51,18 @@ constexpr const char *DRU_SERVER_BASE_PORT_KEY = "DRU_server_base_port";
 // the setting; a request past it gets 503 with Retry-After.
 constexpr const char *DRU_RENDER_PEER_SHARE_KEY = "DRU_render_peer_share";
 constexpr uint32_t DRU_DEFAULT_RENDER_QUEUE = 256;
+
+// The allocator settings that let rendering memory go back to the system
+// once the render pool is idle: one shared arena, which the pool's idle
+// trim gives back whole (a thread's arena of its own keeps the free space
+// at its end for the life of the process, and a thread that starts later
+// may take over such an arena from one that ended), large buffers (a big
+// page's pixels) from the system on their own, and a fixed trim threshold
+// (the allocator's own would grow with the first large page). They hold for
+// the whole process, once, and work for the arenas made after them: a
+// program that serves pages applies them first thing in its main function,
+// before any thread starts; making a server applies them too.
+void DRU_apply_allocator_settings();
 // Allocations of this size and above are mapped from the system on their
 // own (and unmapped when freed) once a page-view server exists.
 constexpr uint32_t DRU_RENDER_MMAP_THRESHOLD = 4u * 1024u * 1024u;

@@ -321,7 +321,11 @@ TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLink) {
         serve({{"operation", "string"}, {"token", tokens[0]}, {"image_output_type", "1004"}});
     EXPECT_EQ(body, figure) << download << console;
     EXPECT_NE(head.find(" 200 "), std::string::npos) << head;
-    EXPECT_NE(head.find("text/plain"), std::string::npos) << head;
+    // The exported kind's type, to be saved as a file named after the
+    // session's book (an untitled one here).
+    EXPECT_NE(head.find("\r\nContent-Type: image/svg+xml\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nContent-Disposition: attachment; filename=\""), std::string::npos) << head;
+    EXPECT_NE(head.find(".svg\"; filename*=UTF-8''"), std::string::npos) << head;
     EXPECT_EQ(console.find("mandatory"), std::string::npos) << console;
   }
   // Without the session's token the link gives nothing of it.

@@ -12,6 +12,7 @@
 #include "net/server/nev_http_response_header.h"
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_socket_server.h"
+#include "engine/panels/hk_print_export_panel.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
@@ -26,7 +27,10 @@
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_scrolling_image_helper.h"
+#include "toolkit/model/view/kot_history_limit.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
@@ -34,6 +38,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 ZQ_DEFINE_CLASS(DRU_Web_Image_Maker, ZQ_Root, {}, {})
 
@@ -55,6 +60,35 @@ const KOF_C_String k_web_operations[DRU_WEB_OPERATION_COUNT] = {
 std::once_flag web_maker_once;
 
 bool web_maker_present(KOF_String *value) { return value && value->length; }
+
+// What a download of the session's export text is served as: its type
+// and the file name's tail, by the export's kind.
+struct Web_Download_Kind {
+  uint32_t content_type;
+  const char *extension;
+};
+
+Web_Download_Kind web_maker_download_kind(uint32_t export_kind) {
+  switch (export_kind) {
+    case HK_EXPORT_TEXT_TAB_DELIMITED: return {NEV_CONTENT_PLAIN_TEXT, ".tab"};
+    case HK_EXPORT_TEXT_COMMA_SEPARATED: return {NEV_CONTENT_PLAIN_TEXT, ".csv"};
+    case HK_EXPORT_TEXT_SVG_FIGURE: return {NEV_CONTENT_SVG, ".svg"};
+    default: return {NEV_CONTENT_PLAIN_TEXT, ".txt"};
+  }
+}
+
+// The name a download is saved under: the book's, where it is kept (as
+// the page's title shows it), else the document's own name, else
+// "Untitled".
+std::string web_maker_download_name(ZQ_Root *document) {
+  std::string name;
+  if (auto *book = dynamic_cast<KOT_Document *>(document)) {
+    ZQ_Ref<KOF_String> location(book->KOTN_new_location_name());
+    name = KOF_text(location.get());
+    if (name.empty() && book->get_KOTN_name()) name = KOF_text(book->get_KOTN_name());
+  }
+  return name.empty() ? std::string("Untitled") : name;
+}
 
 // The decimal value of at most the first `limit` characters; `fallback`
 // when no digit was read.
@@ -498,9 +532,15 @@ void DRU_Web_Image_Maker::fill_session_context() {
   // document opened without one is given the ordinary window.
   // Its inspector then shows the selection (the page view when nothing is
   // selected), as a document opened on the desktop shows it.
+  // Its page records the browser's edits in its history, as the Edit
+  // menu's Use History has a desktop window record them, so that Undo and
+  // Redo reach them; a book that records already keeps its own limit.
   if (auto *document = dynamic_cast<KOT_Document *>(current_document); document && !document->get_KOTN_window()) {
     document->KOTN_set_window_type_display(DRU_WEB_ORDINARY_WINDOW_REQUEST, 0);
     if (document->get_KOTN_window()) document->KOTN_inspect_selection();
+    auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    if (KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr; page && !page->get_KOT_does_use_history())
+      page->set_KOT_does_use_history(KOT_HISTORY_RECORDING_STEPS);
   }
   // The browser shows nothing but that window, so the document's panels
   // (a caution alert, a stepper, a menu) are presented inside it, where
@@ -877,8 +917,16 @@ void DRU_Web_Image_Maker::DRU_write_text_output(KOF_String *output) {
   if (page_kind == DRU_PAGE_NOTHING) {
     KOF_String *text = session->get_KOT_export_text();
     output->KOF_remove_all_elements();
-    if (web_maker_present(text)) output->KOF_append_c_string(KOF_C_String{text->characters, text->length});
-    else if (operation_code == DRU_WEB_STRING)
+    if (web_maker_present(text)) {
+      output->KOF_append_c_string(KOF_C_String{text->characters, text->length});
+      // The download link: the exported kind's type, saved as a file
+      // named after the book.
+      if (operation_code == DRU_WEB_STRING && request) {
+        const Web_Download_Kind kind = web_maker_download_kind(session->get_KOT_export_kind());
+        request->set_DRU_reply_content_type(kind.content_type);
+        request->set_DRU_reply_attachment_name((web_maker_download_name(current_document) + kind.extension).c_str());
+      }
+    } else if (operation_code == DRU_WEB_STRING)
       refuse_download(NEV_STATUS_NOT_FOUND, "Nothing has been exported in this session yet.\n");
   } else {
     DRU_write_export_page(output);

@@ -126,15 +126,15 @@ constexpr double DRU_WEB_DEFAULT_SESSION_LIMIT = 32;
 constexpr double DRU_WEB_DEFAULT_PEER_GUEST_LIMIT = 4;
 
 // The settings of the pages' addresses (neutral defaults stand in until a
-// deployment names its own): the support address, the contact address of
-// "image_contact", the cloud sign-up page and its shown text, and the host
-// of the direct endpoint (its port is the serving server's own).
-constexpr const char *DRU_WEB_SUPPORT_ADDRESS_KEY = "DRU_web_support_address";
+// deployment names its own): the contact address of "image_contact", the
+// cloud sign-up page and its shown text, and the host of the direct
+// endpoint (its port is the serving server's own). The support address
+// the pages name is the suite's one (KOT_ADDRESS_SUPPORT_MAIL, the setting
+// "KOT_support_address"), as on the error pages.
 constexpr const char *DRU_WEB_CONTACT_ADDRESS_KEY = "DRU_web_contact_address";
 constexpr const char *DRU_WEB_SIGN_UP_ADDRESS_KEY = "DRU_web_sign_up_address";
 constexpr const char *DRU_WEB_SIGN_UP_TEXT_KEY = "DRU_web_sign_up_text";
 constexpr const char *DRU_WEB_DIRECT_HOST_KEY = "DRU_web_direct_host";
-constexpr const char *DRU_WEB_DEFAULT_SUPPORT_ADDRESS = "support@example.invalid";
 constexpr const char *DRU_WEB_DEFAULT_CONTACT_ADDRESS = "contact@example.invalid";
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_ADDRESS = "https://example.invalid/sign-up";
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_TEXT = "Sign up";

@@ -10,6 +10,7 @@
 #include "net/server/nev_socket_server.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_online_addresses.h"
 
 #include <cstdio>
 #include <string>
@@ -59,7 +60,8 @@ struct Web_Page {
 };
 
 std::string web_page_support_link() {
-  const std::string address = web_page_escaped(web_page_setting(DRU_WEB_SUPPORT_ADDRESS_KEY, DRU_WEB_DEFAULT_SUPPORT_ADDRESS));
+  ZQ_Ref<KOF_String> support(KOT_new_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  const std::string address = web_page_escaped(KOF_text(support.get()));
   return "<a href=\"mailto:" + address + "\">" + address + "</a>";
 }
 
