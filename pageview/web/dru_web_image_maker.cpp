@@ -411,6 +411,10 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
   } else if (code == DRU_WEB_LOGIN) {
     if (!sized) {
       page_kind = DRU_PAGE_NOTHING;
+    } else if (account_busy) {
+      // The account's records are being changed: try again shortly.
+      refuse(DRU_PAGE_LOGIN, DRU_LOGIN_ACCOUNT_BUSY);
+      authorized = 0;
     } else if (failed || !peer_may_log_in()) {
       // A failed password (or a peer locked out) never falls back to a
       // guest session: the login page says the login failed.
@@ -425,7 +429,10 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
         DRU_attach_session();
         if (!session) {
           page_kind = DRU_PAGE_LOGIN;
-          login_reason = DRU_allows_guests() ? DRU_LOGIN_SPURIOUS : DRU_LOGIN_NO_GUESTS;
+          // Every session in use: the server is full, not the login wrong.
+          login_reason = no_room             ? DRU_LOGIN_SERVER_FULL
+                         : DRU_allows_guests() ? DRU_LOGIN_SPURIOUS
+                                               : DRU_LOGIN_NO_GUESTS;
         }
       }
       if (session && DRU_allows_mail() && application_edit_object) {
@@ -923,6 +930,9 @@ void DRU_Web_Image_Maker::DRU_end_request() {
   authorized = 0;
   verified = 0;
   failed_attempt = 0;
+  account_busy = 0;
+  no_room = 0;
+  account_lock.DRU_unlock();
   operation_code = DRU_WEB_NONE;
   user_name->KOF_remove_all_elements();
   if (password->length) std::memset(password->characters, 0, password->length);
