@@ -475,6 +475,13 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     }
   } gate_release{gate, pixels, peer};
   maker->DRU_render();
+  // A request whose peer has gone (or that went stale) meanwhile is not
+  // drawn and encoded for nobody: its worker is free at once.
+  if (cancelled) {
+    maker->DRU_finish_render();
+    maker->DRU_end_request();
+    return;
+  }
 
   int32_t output_type = request->get_DRU_image_output_type();
   const int32_t kind = request->get_DRU_request_kind();
