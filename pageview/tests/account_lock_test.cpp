@@ -288,6 +288,28 @@ TEST_F(Account_Lock, ACommandThatCannotTakeTheLockInTimeChangesNothingAndFails) 
   EXPECT_TRUE(is_token(logins.login("bob", "Bob-pass2")));
 }
 
+// A refused name is shown as the log shows outside text (a terminal's
+// escape sequence cannot act) with what is wrong with it.
+TEST_F(Account_Lock, TheCommandNamesWhatIsWrongWithARefusedNameAndShowsItEscaped) {
+  struct Case {
+    std::string name, shown, reason;
+  } cases[] = {
+      {"a\x1b[2Jb", "a\\x1B[2Jb", "holds control characters"},
+      {"line\nbreak", "line\\nbreak", "holds control characters"},
+      {"a/b", "a/b", "must be a single name, without \"/\" or \"\\\""},
+      {"..", "..", "is not a name"},
+  };
+  for (const Case &c : cases) {
+    std::string output;
+    EXPECT_EQ(add_account(c.name, "Some-pass1", &output), 1) << c.shown;
+    EXPECT_NE(output.find("Account " + c.shown + ": the account name \"" + c.shown + "\" " + c.reason),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+  }
+  EXPECT_TRUE(fs::is_empty(users));
+}
+
 // A server request meets an account whose lock another holder keeps (here
 // a thread of its own): it waits at most the setting, then is told to try
 // again (the "file" maker "Fail", the web login 503 with Retry-After), and
