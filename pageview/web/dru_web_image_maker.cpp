@@ -449,7 +449,9 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     if (!authorized || !session) {
       refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SPURIOUS);
     } else {
-      // An authorized logout logs its session out.
+      // An authorized logout logs its session out (its record changed
+      // under the account's lock again, after the session's lock).
+      account_lock.DRU_unlock();
       lock_session();
       DRU_force_logout();
     }
@@ -466,6 +468,12 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     else if (!web_maker_present(view_name)) refuse(DRU_PAGE_NOTHING, login_reason);
     else attach();
   }
+  // The account's records are written by now (a login's token, a session
+  // that found no room): its lock goes before the session's is waited
+  // for, so no request holds the one while it waits for the other. A
+  // later change (a logout, a switch) takes it again and reads the record
+  // afresh.
+  account_lock.DRU_unlock();
   lock_session();
 }
 

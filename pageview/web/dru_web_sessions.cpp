@@ -669,8 +669,11 @@ DRU_Web_User_Facility *DRU_Web_Image_Maker::DRU_log_in() {
 
 void DRU_Web_Image_Maker::DRU_force_logout() {
   // 1. The token leaves the account's login context, and so does the
-  // channel.
-  if (login_context) {
+  // channel: the record as it is now, read and written under the
+  // account's lock.
+  if (login_context && account_lock.DRU_lock(DRU_users_folder(), KOF_text(user_name), DRU_account_lock_seconds()) ==
+                           DRU_ACCOUNT_LOCKED) {
+    DRU_read_login_context();
     login_context->KOT_remove_token(get_DRU_token());
     login_context->set_KOT_channel(KOT_NO_CHANNEL);
     DRU_write_login_context();
