@@ -20,6 +20,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_version.h"
 #include "foundation/files/kof_preferences.h"
+#include "foundation/text/kof_log_text.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
 #include "pageview/server/dru_page_view_server.h"
@@ -324,11 +325,15 @@ int EX_run_account_command(const EX_Command_Line &line, FILE *input) {
     }
     default: error = "no account option"; break;
   }
+  // The name as the log shows outside text: a refused name may hold a
+  // terminal's escape sequence.
+  const std::string shown = KOF_log_escaped(name);
   if (!done) {
-    fprintf(stderr, "Account %s: %s\n", name.c_str(), error.c_str());
+    fprintf(stderr, "Account %s: %s\n", shown.c_str(), error.c_str());
     return 1;
   }
-  printf("Account %s %s (%s/%s).\n", name.c_str(), said, DRU_File_Image_Maker::DRU_users_folder().c_str(), name.c_str());
+  printf("Account %s %s (%s/%s).\n", shown.c_str(), said, KOF_log_escaped(DRU_File_Image_Maker::DRU_users_folder()).c_str(),
+         shown.c_str());
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,13 @@ struct NEV_Socket_Server_Inner {
   // Requests waiting for a delegate, oldest first (slot and record; an
   // entry whose record moved on is dropped when met).
   std::deque<std::pair<uint32_t, NEV_Server_Client_Record *>> queued;
+  // 1 when the slot's request came in the direct form (its busy reply goes
+  // out raw).
+  uint8_t direct_request[NEV_MAXIMUM_CLIENTS] = {};
+  // The turn at which each peer address was last given a worker: among
+  // peers served alike, the one that waited longest since goes first.
+  std::unordered_map<std::string, uint64_t> peer_turns;
+  uint64_t turn = 0;
   // When bytes last came from each connection (the longest idle makes room
   // at the connection limit), and when its pending request began: at
   // accept, or at the first bytes after a whole request (0: none pending).

@@ -277,6 +277,9 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
   int descriptor = inner->descriptors[slot];
   NEV_Packet_Assembler &assembler = *inner->assemblers[slot];
   bool ended = false;
+  // A reset (or another error) rather than an orderly end: the peer has
+  // gone and takes no reply.
+  bool reset = false;
   for (;;) {
     ssize_t got = recv(descriptor, inner->read_buffer.data(), inner->read_buffer.size(), 0);
     if (got > 0) {
@@ -297,7 +300,7 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
     }
     if (got == 0) ended = true;
     else if (errno == EINTR) continue;
-    else if (errno != EAGAIN && errno != EWOULDBLOCK) ended = true;
+    else if (errno != EAGAIN && errno != EWOULDBLOCK) ended = reset = true;
     break;
   }
   for (;;) {
@@ -355,7 +358,53 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
     account_slot(slot);
     if (!open) return;  // the slot was closed
   }
-  if (ended) end_of_input(slot);
+  if (reset) peer_gone(slot);
+  else if (ended) end_of_input(slot);
+}
+
+void NEV_Socket_Server::peer_gone(uint32_t slot) {
+  if (inner->descriptors[slot] < 0) return;
+  NEV_Server_Client_Record *record = inner->clients[slot];
+  if (!record) {
+    // Only the rest of a reply was left: nobody takes it now.
+    close_slot(slot, true);
+    recompute_high_water_mark();
+    return;
+  }
+  const uint32_t status = nev_server::load_status(record);
+  if (maximum_delegates != 0 && (status == NEV_STATUS_READY || status == NEV_STATUS_QUEUED ||
+                                 status == NEV_STATUS_PROCESSING)) {
+    if (abandon_request(slot, record, false)) {
+      ++abandoned_requests;
+      nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; The peer reset the connection; its request is let go.",
+                         inner->descriptors[slot]);
+    }
+  }
+  // What was left to send goes: the connection closes at the rendezvous
+  // (inline at once).
+  release_storage(inner->output[slot]);
+  inner->output_offset[slot] = 0;
+  inner->close_when_sent[slot] = 0;
+  account_slot(slot);
+  handle_packet(slot, QC_PACKET_FAILED_READ, *inner->assemblers[slot]);
+}
+
+void NEV_Socket_Server::queue_busy_reply(uint32_t slot) {
+  KOF_Bytes *reply = NEV_new_busy_reply();
+  std::vector<uint8_t> &out = inner->output[slot];
+  if (inner->output_offset[slot] == out.size()) {
+    out.clear();
+    inner->output_offset[slot] = 0;
+  }
+  if (!inner->direct_request[slot]) {
+    uint8_t header[QC_PACKET_HEADER_SIZE];
+    socket_server_reply_header(header, uint32_t(reply->length));
+    out.insert(out.end(), header, header + sizeof header);
+  }
+  out.insert(out.end(), reply->elements, reply->elements + reply->length);
+  reply->KOF_release();
+  inner->output_progress_time[slot] = NEV_now();
+  account_slot(slot);
 }
 
 void NEV_Socket_Server::end_of_input(uint32_t slot) {
@@ -423,6 +472,7 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
     inner->head_only[slot] = assembler.is_direct && assembler.head_only;
     record->request_time = record->activity_time = now;
     inner->request_started[slot] = 0;
+    inner->direct_request[slot] = assembler.is_direct ? 1 : 0;
     if (maximum_delegates != 0) {
       record->state = type == QC_PACKET_ONE_SHOT ? NEV_CLIENT_ONE_SHOT : NEV_CLIENT_PERSISTENT;
       // Ready requests a free worker takes at this pass are not waiting.
@@ -436,12 +486,8 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
         // Every worker is busy and the queue is full, or the peer holds its
         // share of it already: answered at once (at the rendezvous) with
         // the busy reply.
-        ++busy_replies;
         if (over_share) ++peer_share_replies;
-        record->raw_reply = assembler.is_direct;
-        record->owns_output = 1;
-        record->output_bytes = NEV_new_busy_reply();
-        nev_server::store_status(record, NEV_STATUS_FINISHED);
+        refuse_busy(slot, record);
         return true;
       }
       nev_server::store_status(record, NEV_STATUS_READY);

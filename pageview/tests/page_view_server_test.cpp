@@ -606,6 +606,68 @@ TEST(Pixel_Gate, ASmallRenderIsNotHeldBehindLargeOnes) {
   gate.release(101);
 }
 
+TEST(Pixel_Gate, WaitingRendersGoInTheOrderTheyCameUnlessTheFirstDoesNotFit) {
+  DRU_Pixel_Gate gate;
+  gate.set_budget(100);
+  gate.acquire(100);
+  std::atomic<int> first_through{0};
+  std::thread large([&] {
+    gate.acquire(80);
+    int none = 0;
+    first_through.compare_exchange_strong(none, 80);
+  });
+  ASSERT_TRUE(server_wait([&] { return gate.waiting() == 1; }));
+  std::thread small([&] {
+    gate.acquire(30);
+    int none = 0;
+    first_through.compare_exchange_strong(none, 30);
+  });
+  ASSERT_TRUE(server_wait([&] { return gate.waiting() == 2; }));
+  // Both would fit alone: the one that came first goes, the later one
+  // does not pass it.
+  gate.release(100);
+  large.join();
+  EXPECT_EQ(first_through.load(), 80);
+  EXPECT_EQ(gate.in_flight(), 80u);
+  EXPECT_EQ(gate.waiting(), 1u);
+  gate.release(80);
+  small.join();
+  gate.release(30);
+  // A first waiter that does not fit holds back nobody who fits behind it.
+  gate.acquire(60);
+  std::thread blocked([&] { gate.acquire(80); });
+  ASSERT_TRUE(server_wait([&] { return gate.waiting() == 1; }));
+  EXPECT_TRUE(gate.acquire(40));
+  EXPECT_EQ(gate.in_flight(), 100u);
+  gate.release(40);
+  gate.release(60);
+  blocked.join();
+  gate.release(80);
+  EXPECT_EQ(gate.in_flight(), 0u);
+}
+
+TEST(Pixel_Gate, AWaitEndsAtItsDeadlineOrWhenToldToStopHoldingNothing) {
+  DRU_Pixel_Gate gate;
+  gate.set_budget(100);
+  gate.acquire(100);
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_FALSE(gate.acquire(60, "127.0.0.2", now + 0.1));
+  volatile uint32_t stop = 0;
+  std::atomic<int> answer{-1};
+  std::thread told([&] { answer = gate.acquire(60, "127.0.0.2", 0, &stop) ? 1 : 0; });
+  ASSERT_TRUE(server_wait([&] { return gate.waiting() == 1; }));
+  stop = 1;
+  told.join();
+  EXPECT_EQ(answer.load(), 0);
+  EXPECT_EQ(gate.in_flight(), 100u);
+  EXPECT_EQ(gate.waiting(), 0u);
+  gate.release(100);
+  // Nothing of theirs is held: the whole budget is free again.
+  EXPECT_TRUE(gate.acquire(100, "127.0.0.2", now + 0.1));
+  gate.release(100, "127.0.0.2");
+  EXPECT_EQ(gate.in_flight(), 0u);
+}
+
 TEST(Page_View_Server_Settings, LoadLimitsHaveTheirDefaultsWithoutSettings) {
   ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
   // Without settings: a worker per processor, a queue of 256, ten seconds

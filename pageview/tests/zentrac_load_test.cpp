@@ -172,8 +172,10 @@ class Zentrac_Load : public ::testing::Test {
                  << "i DRU_server_base_port " << chosen << "\n"
                  << "i DRU_render_workers " << load_workers << "\n"
                  << "i DRU_render_queue_limit " << load_queue << "\n"
-                 // The burst comes from one peer: it may take the whole queue.
-                 << "i DRU_render_peer_share " << load_workers + load_queue << "\n";
+                 // The burst comes from one peer: it may take the whole queue,
+                 // and every request taken in waits for its page.
+                 << "i DRU_render_peer_share " << load_workers + load_queue << "\n"
+                 << "i DRU_render_wait_seconds 600\n";
       }
       const std::string log = home->path() + "/out.txt";
       pid = fork();

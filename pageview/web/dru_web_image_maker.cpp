@@ -445,6 +445,10 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
   } else if (code == DRU_WEB_LOGIN) {
     if (!sized) {
       page_kind = DRU_PAGE_NOTHING;
+    } else if (account_busy) {
+      // The account's records are being changed: try again shortly.
+      refuse(DRU_PAGE_LOGIN, DRU_LOGIN_ACCOUNT_BUSY);
+      authorized = 0;
     } else if (failed || !peer_may_log_in()) {
       // A failed password (or a peer locked out) never falls back to a
       // guest session: the login page says the login failed.
@@ -459,7 +463,10 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
         DRU_attach_session();
         if (!session) {
           page_kind = DRU_PAGE_LOGIN;
-          login_reason = DRU_allows_guests() ? DRU_LOGIN_SPURIOUS : DRU_LOGIN_NO_GUESTS;
+          // Every session in use: the server is full, not the login wrong.
+          login_reason = no_room             ? DRU_LOGIN_SERVER_FULL
+                         : DRU_allows_guests() ? DRU_LOGIN_SPURIOUS
+                                               : DRU_LOGIN_NO_GUESTS;
         }
       }
       if (session && DRU_allows_mail() && application_edit_object) {
@@ -476,7 +483,9 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     if (!authorized || !session) {
       refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SPURIOUS);
     } else {
-      // An authorized logout logs its session out.
+      // An authorized logout logs its session out (its record changed
+      // under the account's lock again, after the session's lock).
+      account_lock.DRU_unlock();
       lock_session();
       DRU_force_logout();
     }
@@ -493,6 +502,12 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     else if (!web_maker_present(view_name)) refuse(DRU_PAGE_NOTHING, login_reason);
     else attach();
   }
+  // The account's records are written by now (a login's token, a session
+  // that found no room): its lock goes before the session's is waited
+  // for, so no request holds the one while it waits for the other. A
+  // later change (a logout, a switch) takes it again and reads the record
+  // afresh.
+  account_lock.DRU_unlock();
   lock_session();
 }
 
@@ -971,6 +986,9 @@ void DRU_Web_Image_Maker::DRU_end_request() {
   authorized = 0;
   verified = 0;
   failed_attempt = 0;
+  account_busy = 0;
+  no_room = 0;
+  account_lock.DRU_unlock();
   operation_code = DRU_WEB_NONE;
   user_name->KOF_remove_all_elements();
   if (password->length) std::memset(password->characters, 0, password->length);
