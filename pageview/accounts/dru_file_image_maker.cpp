@@ -710,7 +710,10 @@ bool file_maker_lock_account(DRU_Account_Lock &lock, const std::string &name, st
 }  // namespace
 
 uint8_t DRU_account_name_is_sound(const std::string &name, std::string *error) {
-  return file_maker_account_folder(name, error).empty() ? 0 : 1;
+  const std::string refusal = file_maker_name_refusal(name);
+  if (refusal.empty()) return 1;
+  if (error) *error = refusal;
+  return 0;
 }
 
 uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Account_Features *features,
