@@ -20,8 +20,10 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_version.h"
 #include "foundation/files/kof_preferences.h"
+#include "foundation/text/kof_log_text.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
+#include "pageview/server/dru_page_view_server.h"
 #include "platform/log/zqp_system_log.h"
 #include "platform/ui/app/zqp_application_main.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -294,6 +296,9 @@ int EX_run_account_command(const EX_Command_Line &line, FILE *input) {
   const char *said = "";
   switch (line.account_action) {
     case EX_ACCOUNT_ADD: {
+      // A name that can never be an account is refused before anyone is
+      // asked for a password.
+      if (!DRU_account_name_is_sound(name, &error)) break;
       std::string text;
       if (!EX_read_account_password(line.password_file, input, name, &text, &error)) break;
       ZQ_Ref<KOF_String> password(KOF_new_string(text));
@@ -320,15 +325,22 @@ int EX_run_account_command(const EX_Command_Line &line, FILE *input) {
     }
     default: error = "no account option"; break;
   }
+  // The name as the log shows outside text: a refused name may hold a
+  // terminal's escape sequence.
+  const std::string shown = KOF_log_escaped(name);
   if (!done) {
-    fprintf(stderr, "Account %s: %s\n", name.c_str(), error.c_str());
+    fprintf(stderr, "Account %s: %s\n", shown.c_str(), error.c_str());
     return 1;
   }
-  printf("Account %s %s (%s/%s).\n", name.c_str(), said, DRU_File_Image_Maker::DRU_users_folder().c_str(), name.c_str());
+  printf("Account %s %s (%s/%s).\n", shown.c_str(), said, KOF_log_escaped(DRU_File_Image_Maker::DRU_users_folder()).c_str(),
+         shown.c_str());
   return 0;
 }
 
 int EX_program_main(int argc, char **argv) {
+  // Before any thread starts: what the page renderers free goes back to
+  // the system once the render pool is idle.
+  DRU_apply_allocator_settings();
   const EX_Command_Line line = EX_parse_command_line(argc, argv);
   const std::string program = std::filesystem::path(line.arguments[0]).filename().string();
   if (!line.error.empty()) {
@@ -364,11 +376,13 @@ int EX_program_main(int argc, char **argv) {
     // A folder that takes no lock (or no file) is said and run all the same.
     if (run_root_lock < 0) fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
   }
-  // The debug level: need-to-overload notices name pieces of the system
-  // not built yet; a user sees them only when asking.
+  // The debug level: the console's developer reports ("Need to overload
+  // selector: ...", "Need to implement selector: ...", "Need to fix
+  // algorithm in selector: ...", "Warning for algorithm in selector: ...")
+  // speak to the system's developers; a user sees them only when asking.
   ZQ_Ref<KOF_String> verbose_key(KOF_new_string(EX_VERBOSE_KEY));
   const bool verbose = line.verbose || command_line_settings()->KOF_bool_for_key(verbose_key.get());
-  KOF_Console::get_KOF_shared_console()->set_KOF_need_to_overload_printing(verbose ? 1 : 0);
+  KOF_Console::get_KOF_shared_console()->set_KOF_developer_report_printing(verbose ? 1 : 0);
   KOT_set_decodable_class_log_handler(verbose ? command_line_verbose_class_log : nullptr);
   // Without --port the page-view servers take their own setting
   // ("DRU_server_base_port"), else the standard base port.

@@ -15,8 +15,10 @@
 //
 // --port N sets the base port of the page-view servers (the setting
 // "DRU_server_base_port" when not given; 9877 without either); --run-root DIR puts
-// every file the program writes under DIR (see EX_use_run_root); --verbose prints the developer notices (need-to-overload
-// reports) the program keeps quiet by default (the setting "EX_verbose").
+// every file the program writes under DIR (see EX_use_run_root); --verbose prints the developer notices (the console's
+// need-to-overload, need-to-implement, need-to-fix-algorithm and algorithm
+// warning reports) the program keeps quiet by default (the setting
+// "EX_verbose").
 #pragma once
 
 #include <cstdint>

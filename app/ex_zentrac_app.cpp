@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,7 @@
 #include "pageview/books/dru_document_book_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
 #include "pageview/web/dru_web_image_maker.h"
+#include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -82,6 +85,26 @@ void zentrac_step(const char *step) {
   if (auto observer = zentrac_launch_observer.load()) observer(step);
 }
 
+// The application's icon in its bundle, which the page-view servers answer
+// a browser's "/favicon.ico" with.
+constexpr const char *ZENTRAC_ICON_RESOURCE = "Zentrac_icon";
+// The largest icon file taken.
+constexpr std::uintmax_t ZENTRAC_ICON_LIMIT = 1 << 20;
+
+void zentrac_install_site_icon() {
+  const std::string path = ZQP_bundle_path_for_resource(ZQP_main_bundle_path(), ZENTRAC_ICON_RESOURCE, "png", "");
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error) ||
+      std::filesystem::file_size(path, error) > ZENTRAC_ICON_LIMIT || error)
+    return;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) return;
+  ZQ_Ref<KOF_Bytes> png((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+      reinterpret_cast<const uint8_t *>(bytes.data()), uint32_t(bytes.size())));
+  NEV_Socket_Server::NEV_set_site_icon_png(png.get());
+}
+
 // Whether the command line holds the plain word.
 bool zentrac_has_argument(const char *word) {
   std::lock_guard<std::mutex> hold(zentrac_arguments_lock);
@@ -132,6 +155,10 @@ void zentrac_bridge_open(void *application, const char *path) {
   static_cast<EX_Zentrac_App *>(application)->EX_open_file(text.get());
 }
 
+bool zentrac_bridge_is_plain_word(void *, const char *word) {
+  return std::strcmp(word, ZENTRAC_AGENT_ARGUMENT) == 0 || std::strcmp(word, ZENTRAC_CHART_TASKS_ARGUMENT) == 0;
+}
+
 void zentrac_bridge_finish(void *application) {
   static_cast<EX_Zentrac_App *>(application)->EX_finish_launching();
 }
@@ -162,7 +189,7 @@ extern "C" void EX_set_process_arguments(int argc, const char *const *argv) {
 extern "C" void EX_install_application_bridge(void) {
   ZQP_Application_Bridge bridge{zentrac_bridge_make,      zentrac_bridge_load,       zentrac_bridge_open,
                                 zentrac_bridge_finish,    zentrac_bridge_terminate,  zentrac_bridge_did_finish,
-                                zentrac_bridge_launched};
+                                zentrac_bridge_launched,  zentrac_bridge_is_plain_word};
   ZQP_set_application_bridge(&bridge);
 }
 
@@ -454,6 +481,7 @@ void EX_Zentrac_App::EX_finish_launching() {
   // main function names it; a launch without it reads "Zentrac").
   zentrac_step("configuration");
   if (ZQP_main_bundle_name().empty()) ZQP_bundle_set_main_bundle_name("Zentrac");
+  zentrac_install_site_icon();
   EX_Configuration *configuration = EX_Configuration::EX_shared();
   configuration->set_EX_distribution_type(ZENTRAC_DISTRIBUTION_TYPE);
   const uint32_t configuration_type = configuration->get_EX_configuration_type();
@@ -613,6 +641,11 @@ int32_t EX_Zentrac_App::EX_report_serving() {
 
 void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
   zentrac_step("terminate");
+  // A welcome still up ends first, as its close button would: its version
+  // goes to the defaults with the preferences below, before anything of
+  // the run is taken down.
+  EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
+  if (salutation->get_EX_is_welcome_showing()) salutation->EX_close_welcome_window(nullptr);
   EX_General_Preferences *preferences = EX_General_Preferences::EX_shared_preferences();
   preferences->EX_save_preferences();
   // The current chart task ends its table editing and dismisses its
@@ -655,11 +688,7 @@ void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
       document->KOF_retain();
       untitled.emplace_back(ZQ_Ref<KOT_Document>(document), backstore + "/" + entry);
     }
-  // A welcome still up ends as its close button would (the version is
-  // stored); the farewell object records the current window, nothing is
-  // shown.
-  EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
-  if (salutation->get_EX_is_welcome_showing()) salutation->EX_close_welcome_window(nullptr);
+  // The farewell object records the current window, nothing is shown.
   salutation->EX_show_bye_for_window(zentrac_welcome_window_for(zentrac_current_document()));
   if (KOT_Application_Delegate *delegate = zentrac_delegate()) delegate->applicationShouldTerminate(this);
   for (auto &[document, path] : untitled)

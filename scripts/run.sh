@@ -4,8 +4,10 @@
 # build` installs (the thumbnailer and the preview libraries; no test, fuzz
 # or bench program), and starts it headless, with every folder it writes
 # under build/run/. While one program serves build/run, a second start is
-# refused (the program holds build/run/Quorvel/Zentrac.lock).
-#   scripts/run.sh [book] [Zentrac options]   (scripts/run.sh --help lists them)
+# refused, naming the run that holds it and whether it builds or serves
+# (the program holds build/run/Quorvel/Zentrac.lock).
+#   scripts/run.sh [book] [Zentrac options]   (scripts/run.sh --help lists them,
+#                                              whatever runs)
 # The package step runs again only when the package list changed, and the
 # configure step only for a build folder not configured yet (the build
 # itself configures again when a CMakeLists.txt changed).
@@ -14,6 +16,33 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build
 say() { echo "run.sh: $*" >&2; }
+
+# --help prints the usage (the program's own options too, once it is
+# built) and exits, whatever another run is doing.
+usage() {
+  cat <<'EOF'
+usage: scripts/run.sh [book] [Zentrac options]
+Builds Zentrac with what it loads and starts it headless, serving on
+loopback, with every file it writes under build/run/ (--run-root
+build/run). A book given first is copied into the web deployment folder
+and opened. Ctrl-C, SIGTERM or SIGHUP ends it.
+EOF
+  echo
+  if [ -x "$build/app/Zentrac" ]; then
+    "$build/app/Zentrac" --help
+  else
+    echo "The program's own options print here once it is built (build/app/Zentrac --help)."
+  fi
+}
+for word in "$@"; do
+  case $word in
+    --) break ;;
+    --help | -h)
+      usage
+      exit 0
+      ;;
+  esac
+done
 
 mkdir -p "$build"
 # The run root: every file the program writes lies in the build. Its lock
@@ -25,10 +54,20 @@ mkdir -p "$run_root/Quorvel"
 lock=$run_root/Quorvel/Zentrac.lock
 exec 9>>"$lock"
 if ! flock -n 9; then
+  # The holder wrote its process number: this script while it builds and
+  # copies, then the program it became (the same process) while it serves.
   holder=$(tr -cd '0-9' <"$lock" || true)
-  say "another Zentrac${holder:+ (process $holder)} serves $run_root; end it first (Ctrl-C where it runs, or kill ${holder:-its process})"
+  if [ -z "$holder" ]; then
+    say "another run is building or serving $run_root; end it first"
+  elif [ "$(cat "/proc/$holder/comm" 2>/dev/null || true)" = Zentrac ]; then
+    say "another run (process $holder) is serving $run_root; end it first (Ctrl-C where it runs, or kill $holder)"
+  else
+    say "another run (process $holder) is building Zentrac for $run_root; let it finish and end it first (Ctrl-C where it runs, or kill $holder)"
+  fi
   exit 3
 fi
+# Ours now: a second start names this process, which becomes the program.
+echo $$ >"$lock"
 deps_stamp=$build/.run-deps.stamp
 if [ ! -f "$deps_stamp" ] || [ "$top/scripts/install-deps.sh" -nt "$deps_stamp" ] ||
    [ "$top/scripts/apt-install.sh" -nt "$deps_stamp" ]; then
@@ -39,10 +78,11 @@ fi
 if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
   # Configure quietly: only warnings and errors print (the build's own
   # configure runs, when a CMakeLists.txt changed, stay as quiet).
-  say "configuring $build"
+  say "configuring $build (the first time takes a minute or so; only warnings and errors print)"
   "$top/scripts/configure.sh" "$build" -DCMAKE_MESSAGE_LOG_LEVEL=NOTICE
 fi
-# Ninja prints one "[done/total]" line per step.
+# Ninja prints one "[done/total]" line per step; the long bundle step
+# says so as it starts.
 say "building Zentrac, its bundles, the sample books and the rest of the install"
 cmake --build "$build" -j "$(nproc)" --target Quorvel_install_set Quorvel_HK_sample_book_data
 # The web deployment folder of the page-view servers' document makers (the

@@ -6,11 +6,14 @@
 # start whose base port and every channel after it are taken says so on
 # standard error and exits non-zero; the error page of a missing book has
 # its message drawn (dark pixels where the text goes; its SVG form, when
-# served, holds the text); --verbose prints the need-to-overload notices
-# a start keeps quiet otherwise; a start with
+# served, holds the text); --verbose prints the developer notices a start
+# keeps quiet otherwise; a book named by bare name that is not there is
+# reported; a start with
 # --run-root, with HOME, XDG_* and TMPDIR pointed at other empty folders,
 # leaves files only in the run root after SIGTERM (the untitled book's
-# backstore removed); SIGHUP ends the program like SIGTERM, with status 0.
+# backstore removed); SIGHUP ends the program like SIGTERM, with status 0;
+# --add-account with a name that can never be an account refuses it
+# without reading the password.
 #   zentrac_command_line_test.sh Zentrac Zentrac_page_compare
 set -euo pipefail
 . "$(dirname "$0")/zentrac_test_lib.sh"
@@ -74,16 +77,33 @@ fetch() {
 }
 
 # ---- Two instances, each on its own --port and run root
-base1=$(free_base)
-base2=$((base1 + 40))
-start "$work/one.txt" --port "$base1" --run-root "$work/root1"
-pid1=${pids[-1]}
-start "$work/two.txt" --port "$base2" --run-root "$work/root2"
-pid2=${pids[-1]}
-port1=$(serving_port "$work/one.txt" "$pid1") || { cat "$work/one.txt"; fail "the first instance does not serve"; }
-port2=$(serving_port "$work/two.txt" "$pid2") || { cat "$work/two.txt"; fail "the second instance does not serve"; }
-[ "$port1" = "$base1" ] || fail "the first instance serves on $port1, not $base1"
-[ "$port2" = "$base2" ] || fail "the second instance serves on $port2, not $base2"
+# The ports were free when picked; another program on the machine may take
+# one before an instance binds it (the instance then says "Port N is
+# taken" and serves on its next channel): that start is tried again on a
+# new pick, and only an instance that moved without such a reason fails.
+# The second also names two books by bare name that are not there (with
+# and without the book extension): each is reported, as a path would be.
+missing_named=zq_no_such_book_$$.zqibook
+missing_bare=zq_no_such_book_$$
+for attempt in 1 2 3 4 5; do
+  base1=$(free_base)
+  base2=$((base1 + 40))
+  start "$work/one.txt" --port "$base1" --run-root "$work/root1"
+  pid1=${pids[-1]}
+  start "$work/two.txt" --port "$base2" --run-root "$work/root2" "$missing_named" "$missing_bare"
+  pid2=${pids[-1]}
+  port1=$(serving_port "$work/one.txt" "$pid1") || { cat "$work/one.txt"; fail "the first instance does not serve"; }
+  port2=$(serving_port "$work/two.txt" "$pid2") || { cat "$work/two.txt"; fail "the second instance does not serve"; }
+  [ "$port1" = "$base1" ] && [ "$port2" = "$base2" ] && break
+  grep -q "Port $base1 is taken" "$work/one.txt" || [ "$port1" = "$base1" ] ||
+    fail "the first instance serves on $port1, not $base1"
+  grep -q "Port $base2 is taken" "$work/two.txt" || [ "$port2" = "$base2" ] ||
+    fail "the second instance serves on $port2, not $base2"
+  [ "$attempt" -lt 5 ] || fail "another program took the picked ports five times"
+  kill -TERM "$pid1" "$pid2"
+  wait "$pid1" "$pid2" || true
+  pids=()
+done
 grep -qF "Serving Zentrac on http://127.0.0.1:$base1/ and http://[::1]:$base1/" "$work/one.txt" ||
   grep -qF "Serving Zentrac on http://127.0.0.1:$base1/" "$work/one.txt" || fail "the serving line reads wrong"
 # Each port is this instance's own listening socket, and it answers.
@@ -95,6 +115,10 @@ fetch "$port1" "1&d&error&1&200,100" "$work/error1.bin"
 fetch "$port2" "1&d&error&1&200,100" "$work/error2.bin"
 head -c 200 "$work/error1.bin" | grep -aq "200 OK" || fail "the first instance did not answer"
 head -c 200 "$work/error2.bin" | grep -aq "200 OK" || fail "the second instance did not answer"
+for name in "$missing_named" "$missing_bare"; do
+  grep -qF "The book \"$name\" could not be opened." "$work/two.txt" ||
+    { cat "$work/two.txt"; fail "the missing book $name named on the command line was not reported"; }
+done
 # A missing book answers 404 with its page: the request line and "The
 # document does not exist." from the top left corner down, inset from the
 # edges, the rest of the page blank.
@@ -112,6 +136,8 @@ grep -aq "The document does not exist." "$work/missing_svg.bin" || fail "the mis
 # still send them (a perspective chart); --verbose prints them.
 fetch "$port1" "$notice_page" "$work/notice1.bin"
 grep -q "Need to overload selector" "$work/one.txt" && fail "need-to-overload notices printed without --verbose"
+grep -qE "^(Need to (implement selector|fix algorithm in selector)|Warning for algorithm in selector): " \
+  "$work/one.txt" "$work/two.txt" && fail "developer notices printed without --verbose"
 # SIGTERM ends one, SIGHUP the other; both save and exit 0.
 kill -TERM "$pid1"
 status=0
@@ -145,30 +171,62 @@ pids=()
 grep -q "Need to overload selector" "$work/verbose.txt" || fail "--verbose printed no need-to-overload notice"
 
 # ---- Every channel of the base port taken: an error and a non-zero exit
-base3=$(free_base)
-python3 - "$base3" "$program" "$work/root3" <<'PY' || fail "a taken port did not end the program with an error"
-import socket, subprocess, sys
-base, program, root = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-held = []
-for port in range(base, base + 33):
-    s = socket.socket()
-    s.bind(("127.0.0.1", port))
-    s.listen()
-    held.append(s)
+# The ports are picked and held by one process, so no other program can
+# take one between the pick and the hold; a pick of which a port is taken
+# already is dropped for a new one.
+python3 - "$program" "$work/root3" <<'PY' || fail "a taken port did not end the program with an error"
+import random, socket, subprocess, sys
+program, root = sys.argv[1], sys.argv[2]
+for _ in range(200):
+    base = random.randrange(20000, 60000)
+    held = []
+    try:
+        for port in range(base, base + 33):
+            s = socket.socket()
+            held.append(s)
+            s.bind(("127.0.0.1", port))
+            s.listen()
+        break
+    except OSError:
+        for s in held:
+            s.close()
+else:
+    sys.exit("no 33 free ports to hold")
 run = subprocess.run([program, "--port", str(base), "--run-root", root], capture_output=True, text=True,
                      timeout=60)
 print(run.stdout + run.stderr)
 sys.exit(0 if run.returncode != 0 and "cannot listen" in run.stderr and "Serving" not in run.stdout else 1)
 PY
 # The base port taken alone: the next channel serves and the line says so.
-base4=$(free_base)
+# The holder picks the port it holds (a free one whose next channels are
+# free too, tried again on a new pick when any is taken) and says which.
 python3 -c "
-import socket, sys, time
-s = socket.socket(); s.bind(('127.0.0.1', $base4)); s.listen()
-print('held', flush=True); time.sleep(30)" >"$work/holder.txt" &
+import random, socket, sys, time
+for _ in range(200):
+    base = random.randrange(20000, 60000)
+    try:
+        s = socket.socket(); s.bind(('127.0.0.1', base)); s.listen()
+    except OSError:
+        s.close(); continue
+    free = True
+    for port in range(base + 1, base + 33):
+        probe = socket.socket()
+        try:
+            probe.bind(('127.0.0.1', port))
+        except OSError:
+            free = False
+        probe.close()
+    if free:
+        break
+    s.close()
+else:
+    sys.exit('no port to hold')
+print('held', base, flush=True); time.sleep(30)" >"$work/holder.txt" &
 holder=$!
 pids+=($holder)
 for _ in $(seq 1 100); do grep -q held "$work/holder.txt" && break; sleep 0.1; done
+base4=$(sed -n 's/^held //p' "$work/holder.txt")
+[ -n "$base4" ] || fail "no port to hold"
 start "$work/four.txt" --port "$base4" --run-root "$work/root4"
 pid4=${pids[-1]}
 port4=$(serving_port "$work/four.txt" "$pid4") || { cat "$work/four.txt"; fail "no channel served"; }
@@ -179,4 +237,19 @@ wait "$pid4" || true
 kill -KILL "$holder" 2>/dev/null || true
 wait "$holder" 2>/dev/null || true
 pids=()
+# ---- An account name that can never be one: refused before the
+# password is read (what waits on standard input stays unread)
+mkfifo "$work/password.fifo"
+exec 6<>"$work/password.fifo"
+printf 'Some-pass1\n' >&6
+status=0
+"$program" --run-root "$work/root6" --add-account ../x <"$work/password.fifo" >"$work/refused.txt" 2>&1 || status=$?
+[ "$status" -eq 1 ] || { cat "$work/refused.txt"; fail "--add-account ../x exited with $status"; }
+grep -q "Account ../x: the account name must be a single name" "$work/refused.txt" ||
+  { cat "$work/refused.txt"; fail "--add-account ../x did not say why"; }
+left=
+read -r -t 10 -u 6 left || true
+exec 6>&-
+[ "$left" = "Some-pass1" ] || fail "--add-account ../x read the password before refusing the name"
+[ ! -e "$work/root6/Quorvel/Server/x" ] || fail "--add-account ../x made a folder outside the users folder"
 echo "1 passed, 0 failed"

@@ -117,7 +117,9 @@ if [ -n "$sample" ]; then
   mkdir -p "$home/bin"
   printf '#!/bin/sh\necho "$@" >>"%s/opened.record"\n' "$home" >"$home/bin/xdg-open"
   chmod +x "$home/bin/xdg-open"
-  PATH="$home/bin:$PATH" "$program" --port "$(free_base)" "$book" >"$home/out2.txt" 2>&1 &
+  # With the developer notices, so the checks below for notices that must
+  # not come see them when they do.
+  PATH="$home/bin:$PATH" "$program" --verbose --port "$(free_base)" "$book" >"$home/out2.txt" 2>&1 &
   pid=$!
   port=$(serving_port "$home/out2.txt" "$pid") || { cat "$home/out2.txt"; echo "the second run does not serve"; exit 1; }
   for _ in $(seq 1 600); do

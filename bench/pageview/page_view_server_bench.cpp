@@ -1,18 +1,27 @@
-// Requests per second of a rendered page through a real page-view server
-// on a loopback port, at 1, 16, 64 and 256 concurrent chart-code clients,
+// Pages per second of a rendered page through a real page-view server on
+// a loopback port, at 1, 16, 64 and 256 concurrent chart-code clients,
 // beside rendering and encoding the same page in-process (delegates driven
 // directly on as many kept threads as the server has render workers, at
-// most one per client: the same cores), measured in the same run. Goals:
-// the server costs at most 10% of the in-process rate, at 64 clients the
-// 99th percentile latency is at most twice the median, and the resident
-// memory after the run is within 20% of what it was before. Pages per
-// second per core are printed beside.
+// most one per client: the same cores), measured in the same run. Only
+// pages served count (a 200 reply holding a PNG): a request the server
+// refuses (503, its queue or the peer's share of it full) is counted beside
+// them, and so is one that failed. The clients of a level are spread over
+// up to 16 loopback addresses (127.0.0.1 to 127.0.0.16), since one peer
+// address may hold only its share of the render queue, so that the figure
+// is a render rate; a last row sends 256 clients from one address, where
+// the share refuses what is over it. Goals: the server costs at most 10%
+// of the in-process rate, at 64 clients the 99th percentile latency is at
+// most twice the median, and the resident memory once the render pool has
+// been idle is within 20% of what it was before the load. Pages per second
+// per core are printed beside, and the resident memory before the load, at
+// its peak (sampled while the levels run) and after the pool has been idle
+// 2 s and 30 s.
 //
-//   Quorvel_page_view_server_bench [sample|error] [requests per level]
+//   Quorvel_page_view_server_bench [sample|error] [requests per level] [idle seconds]
 //
 // "sample" (the default) serves page 1 of the sample book (612 x 792 PNG)
 // from a deployment folder made for the run; "error" the error maker's
-// 400 x 300 page.
+// 400 x 300 page. The last figure of memory waits the idle seconds (30).
 #include "engine/documents/hk_sample_book.h"
 #include "engine/hk_library.h"
 #include "foundation/collections/kof_bytes.h"
@@ -20,16 +29,17 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/threads/kof_thread.h"
-#include "net/client/qc_client_state.h"
 #include "net/client/qc_connection.h"
 #include "net/server/nev_server_client_record.h"
 #include "pageview/books/dru_document_book_maker.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
-#include <fcntl.h>
-#include <malloc.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,42 +62,104 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-QC_Client_State *bench_client(uint32_t port, uint32_t channel) {
-  QC_Client_State *state = (new QC_Client_State)->KOF_init();
-  state->set_QC_seconds_to_timeout(60);
-  QC_Connection record;
-  QC_connection_init(&record, QC_KIND_TIMED);
-  record.receive_timeout_seconds = 60;
-  record.send_timeout_seconds = 60;
-  record.ip_version = 1;
-  snprintf(record.host, sizeof record.host, "127.0.0.1");
-  record.base_port = port;
-  QC_connect_channels(&record, int32_t(channel), int32_t(channel));
-  if (record.socket < 0) {
-    state->KOF_release();
-    return nullptr;
-  }
-  fcntl(record.socket, F_SETFL, fcntl(record.socket, F_GETFL, 0) & ~O_NONBLOCK);
-  state->QC_connection = static_cast<QC_Connection *>(malloc(sizeof(QC_Connection)));
-  *state->QC_connection = record;
-  return state;
+// The request as the chart-code client sends it: the 128-byte head (format
+// "1", version "1", kind 2) and the page's query.
+std::string bench_payload(const char *page) {
+  std::string payload(128, '\0');
+  payload[0] = payload[1] = '1';
+  payload[2] = 2;
+  return payload + page;
 }
 
-// One request over the client; the reply's length (0 without one).
-uint32_t bench_ask(QC_Client_State *state, const char *page) {
-  state->QC_update_using_input_string_type(page, QC_INPUT_QUERY_AS_IS);
-  state->QC_form_query_data();
-  KOF_Bytes *body = state->QC_output_data_from_query_data(state->get_QC_query_data());
-  const uint32_t length = body ? body->length : 0;
-  if (body) body->KOF_release();
-  return length;
+// What became of one request.
+enum class Bench_Outcome { served, refused, failed };
+
+// A reply's outcome: served when its head says 200 and its body is a PNG,
+// refused when it says 503, failed otherwise (nothing, or anything else).
+Bench_Outcome bench_outcome(const uint8_t *reply, size_t length) {
+  static const char png[] = "\x89PNG\r\n\x1a\n";
+  const std::string_view text(reinterpret_cast<const char *>(reply), reply ? length : 0);
+  if (text.rfind("HTTP/1.", 0) != 0 || text.size() < 12) return Bench_Outcome::failed;
+  const std::string_view status = text.substr(9, 3);
+  if (status == "503") return Bench_Outcome::refused;
+  size_t body = text.find("\r\n\r\n");
+  body = body == std::string_view::npos ? text.find("\n\n") : body;
+  if (status != "200" || body == std::string_view::npos) return Bench_Outcome::failed;
+  body += text[body] == '\r' ? 4 : 2;
+  return text.compare(body, sizeof png - 1, png) == 0 ? Bench_Outcome::served : Bench_Outcome::failed;
 }
+
+// One client's connection to the server's channel from its own loopback
+// address (the server tells peers apart by it).
+struct Bench_Client {
+  QC_Connection record{};
+  std::string address;
+
+  Bench_Client(const std::string &from) : address(from) {
+    QC_connection_init(&record, QC_KIND_TIMED);
+    record.socket = -1;
+  }
+  ~Bench_Client() { close(); }
+  void close() {
+    if (record.socket >= 0) QC_close_connection(&record);
+    record.socket = -1;
+  }
+  bool connect_to(uint32_t port) {
+    close();
+    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) return false;
+    sockaddr_in local{}, server{};
+    local.sin_family = server.sin_family = AF_INET;
+    server.sin_port = htons(uint16_t(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    inet_pton(AF_INET, address.c_str(), &local.sin_addr);
+    const timeval wait{60, 0};
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    if (bind(descriptor, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0 ||
+        connect(descriptor, reinterpret_cast<sockaddr *>(&server), sizeof server) != 0) {
+      ::close(descriptor);
+      return false;
+    }
+    QC_connection_init(&record, QC_KIND_TIMED);
+    record.ip_version = 1;
+    record.base_port = port;
+    record.socket = descriptor;
+    return true;
+  }
+  // One request and its reply over the connection; a refused or failed
+  // request leaves the connection closed (the server closes it after a
+  // refusal), so the next one connects again.
+  Bench_Outcome ask(uint32_t port, const std::string &payload, uint32_t *reply_bytes) {
+    if (record.socket < 0 && !connect_to(port)) return Bench_Outcome::failed;
+    QC_Connection exchange = record;
+    exchange.packet_type = QC_PACKET_REQUEST_KEEP_OPEN;
+    exchange.payload = reinterpret_cast<uint8_t *>(const_cast<char *>(payload.data()));
+    exchange.length = int32_t(payload.size());
+    exchange.payload_capacity = 0;
+    QC_write_packet(&exchange);
+    exchange.payload = nullptr;
+    exchange.payload_owned = 0;
+    exchange.length = 0;
+    QC_read_packet(&exchange);
+    // What the read took beyond this reply stays with the connection.
+    record.read_ahead_start = 0;
+    record.read_ahead_end = exchange.read_ahead_end - exchange.read_ahead_start;
+    std::memcpy(record.read_ahead, exchange.read_ahead + exchange.read_ahead_start, record.read_ahead_end);
+    const size_t length = exchange.payload && exchange.length > 0 ? size_t(exchange.length) : 0;
+    const Bench_Outcome outcome = bench_outcome(exchange.payload, length);
+    if (reply_bytes) *reply_bytes = uint32_t(length);
+    if (exchange.payload_owned) free(exchange.payload);
+    if (outcome != Bench_Outcome::served) close();
+    return outcome;
+  }
+};
 
 struct Bench_Figures {
-  double rate = 0;  // requests per second
+  double rate = 0;  // pages served per second
   uint32_t reply_bytes = 0;  // the last reply's
   double median = 0, p99 = 0;
-  int failures = 0;
+  int served = 0, refused = 0, failed = 0;
 };
 
 // Latencies (seconds) into the figures.
@@ -95,7 +167,7 @@ void bench_summarise(std::vector<std::vector<double>> &latencies, double elapsed
   std::vector<double> all;
   for (auto &l : latencies) all.insert(all.end(), l.begin(), l.end());
   std::sort(all.begin(), all.end());
-  figures->rate = elapsed > 0 ? double(all.size()) / elapsed : 0;  // 0: no rate asked
+  figures->rate = elapsed > 0 ? double(all.size()) / elapsed : 0;  // 0: no rate asked (served only)
   figures->median = all.empty() ? 0 : all[all.size() / 2];
   figures->p99 = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
 }
@@ -161,12 +233,9 @@ struct Bench_Local_Delegate {
 // workers, one each, `per_thread` requests each.
 Bench_Figures bench_in_process(Bench_Workers &workers, std::vector<Bench_Local_Delegate> &delegates, const char *page,
                                int threads, int per_thread, std::vector<std::vector<double>> *pool = nullptr) {
-  std::string payload(128, '\0');
-  payload[0] = payload[1] = '1';
-  payload[2] = 2;
-  payload += page;
+  const std::string payload = bench_payload(page);
   std::vector<std::vector<double>> latencies(static_cast<size_t>(threads));
-  std::atomic<int> failures{0};
+  std::atomic<int> served{0}, refused{0}, failed{0};
   uint32_t last_reply = 0;
   const auto start = Clock::now();
   workers.run(threads, [&](int t) {
@@ -180,48 +249,60 @@ Bench_Figures bench_in_process(Bench_Workers &workers, std::vector<Bench_Local_D
                                                uint32_t(payload.size()), 1);
       delegate->NEV_process_client(record);
       KOF_Bytes *reply = record->get_NEV_output_bytes();
-      if (!reply || reply->length <= 64) failures++;
-      else if (t == 0) last_reply = reply->length;
+      const Bench_Outcome outcome = bench_outcome(reply ? reply->elements : nullptr, reply ? reply->length : 0);
+      if (outcome == Bench_Outcome::served) {
+        ++served;
+        latencies[size_t(t)].push_back(seconds_since(asked));
+        if (t == 0) last_reply = reply->length;
+      } else {
+        ++(outcome == Bench_Outcome::refused ? refused : failed);
+      }
       record->NEV_drop_output();
-      latencies[size_t(t)].push_back(seconds_since(asked));
     }
   });
   Bench_Figures figures;
   bench_summarise(latencies, seconds_since(start), &figures);
-  figures.failures = failures;
+  figures.served = served;
+  figures.refused = refused;
+  figures.failed = failed;
   figures.reply_bytes = last_reply;
   if (pool) pool->insert(pool->end(), latencies.begin(), latencies.end());
   return figures;
 }
 
-// The page over loopback: `clients` chart-code clients, `per_client`
-// requests each.
-Bench_Figures bench_over_server(DRU_Page_View_Server *server, const char *page, int clients, int per_client,
-                                std::vector<std::vector<double>> *pool = nullptr) {
+// The page over loopback: `clients` chart-code clients spread over
+// `addresses` loopback addresses, `per_client` requests each.
+Bench_Figures bench_over_server(DRU_Page_View_Server *server, const char *page, int clients, int addresses,
+                                int per_client, std::vector<std::vector<double>> *pool = nullptr) {
+  const std::string payload = bench_payload(page);
+  const uint32_t port = server->get_NEV_base_port() + server->get_NEV_channel();
   std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
-  std::atomic<int> failures{0};
+  std::atomic<int> served{0}, refused{0}, failed{0};
   uint32_t last_reply = 0;
   std::vector<std::thread> threads;
   const auto start = Clock::now();
   for (int c = 0; c < clients; ++c)
     threads.emplace_back([&, c] {
-      ZQ_Ref<QC_Client_State> state(bench_client(server->get_NEV_base_port(), server->get_NEV_channel()));
-      if (!state.get()) {
-        failures += per_client;
-        return;
-      }
+      Bench_Client client("127.0.0." + std::to_string(1 + c % std::max(1, addresses)));
       for (int i = 0; i < per_client; ++i) {
         const auto asked = Clock::now();
-        const uint32_t length = bench_ask(state.get(), page);
-        if (length <= 64) failures++;
-        else if (c == 0) last_reply = length;
-        latencies[size_t(c)].push_back(seconds_since(asked));
+        uint32_t length = 0;
+        const Bench_Outcome outcome = client.ask(port, payload, &length);
+        if (outcome == Bench_Outcome::served) {
+          ++served;
+          latencies[size_t(c)].push_back(seconds_since(asked));
+          if (c == 0) last_reply = length;
+        } else {
+          ++(outcome == Bench_Outcome::refused ? refused : failed);
+        }
       }
     });
   for (std::thread &t : threads) t.join();
   Bench_Figures figures;
   bench_summarise(latencies, seconds_since(start), &figures);
-  figures.failures = failures;
+  figures.served = served;
+  figures.refused = refused;
+  figures.failed = failed;
   figures.reply_bytes = last_reply;
   if (pool) pool->insert(pool->end(), latencies.begin(), latencies.end());
   return figures;
@@ -241,17 +322,48 @@ double bench_resident_bytes() {
   return bytes;
 }
 
+// The highest resident size seen while it runs, sampled every 20 ms.
+class Bench_Resident_Peak {
+ public:
+  Bench_Resident_Peak() : sampler([this] {
+    std::unique_lock<std::mutex> hold(lock);
+    while (!ending) {
+      peak = std::max(peak, bench_resident_bytes());
+      stop.wait_for(hold, std::chrono::milliseconds(20));
+    }
+  }) {}
+  ~Bench_Resident_Peak() { finish(); }
+  double finish() {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      ending = true;
+    }
+    stop.notify_all();
+    if (sampler.joinable()) sampler.join();
+    return peak;
+  }
+
+ private:
+  std::mutex lock;
+  std::condition_variable stop;
+  bool ending = false;
+  double peak = 0;
+  std::thread sampler;
+};
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  // As the program does, before any thread starts: both paths run under
+  // the server's allocator settings.
+  DRU_apply_allocator_settings();
   const std::string which = argc > 1 ? argv[1] : "sample";
   const int per_level = argc > 2 ? std::max(64, atoi(argv[2])) : 512;
+  const int idle_seconds = argc > 3 ? std::max(2, atoi(argv[3])) : 30;
   if (which != "sample" && which != "error") {
-    fprintf(stderr, "usage: %s [sample|error] [requests per level]\n", argv[0]);
+    fprintf(stderr, "usage: %s [sample|error] [requests per level] [idle seconds]\n", argv[0]);
     return 2;
   }
-  // The allocator settings are the server's own (made when it is made):
-  // both paths run under them.
   // A home of its own, so no user setting names another deployment folder.
   char pattern[] = "/tmp/zq_page_view_bench_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
@@ -293,8 +405,11 @@ int main(int argc, char **argv) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const int pool = int(std::max<uint32_t>(1, server->get_NEV_worker_limit()));
   printf("page %s, %d requests per level, %u processors, %d render workers\n", page, per_level, cores, pool);
-  printf("clients | server req/s | in-process req/s | server/in-process (goal >= 0.90) | pages/s per core | "
-         "median ms server / in-process | p99 ms | p99/median (goal <= 2.0 at 64)\n");
+  printf("peer share: %u places of the render queue (%u queued at most beside the workers)\n",
+         server->get_NEV_peer_share(), server->get_NEV_queue_limit());
+  printf("clients from addresses | pages/s server | pages/s in-process | server/in-process (goal >= 0.90) | "
+         "pages/s per core | median ms server / in-process | p99 ms | p99/median (goal <= 2.0 at 64) | "
+         "served, refused (503), failed over the server\n");
   Bench_Workers workers(pool);
   std::vector<Bench_Local_Delegate> local(static_cast<size_t>(pool));
   for (Bench_Local_Delegate &slot : local) {
@@ -306,33 +421,45 @@ int main(int argc, char **argv) {
   // share is the median of the rounds' own shares; the rates are each
   // path's median, the latencies the server's over all rounds.
   constexpr int rounds = 7;
+  constexpr int most_addresses = 16;
   int missed = 0;
   // Memory before: after one page on every worker of both paths.
   bench_in_process(workers, local, page, pool, 1);
-  bench_over_server(server, page, pool, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  bench_over_server(server, page, pool, most_addresses, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   const double resident_before = bench_resident_bytes();
-  for (int clients : {1, 16, 64, 256}) {
+  Bench_Resident_Peak peak;
+  struct Level {
+    int clients, addresses;
+  };
+  // The last level: every client from one address, the share at work.
+  const Level levels[] = {{1, 1}, {16, 16}, {64, 16}, {256, 16}, {256, 1}};
+  for (const Level &level : levels) {
+    const int clients = level.clients;
     const int each = std::max(2, per_level / clients / rounds);
     // The in-process path: the same requests on the pool's threads.
     const int threads = std::min(clients, pool);
     const int local_each = std::max(1, each * clients / threads);
     // Warm both paths (fonts, class records, every delegate's first book).
     const uint32_t local_bytes = bench_in_process(workers, local, page, threads, 1).reply_bytes;
-    const uint32_t served_bytes = bench_over_server(server, page, clients, 1).reply_bytes;
+    const uint32_t served_bytes = bench_over_server(server, page, clients, level.addresses, 1).reply_bytes;
     if (clients == 1) printf("reply: %u bytes in process, %u bytes over the server\n", local_bytes, served_bytes);
     std::vector<double> local_rates, served_rates, shares;
     std::vector<std::vector<double>> served_latencies, local_latencies;
-    int failures = 0;
+    Bench_Figures totals;
+    int local_missing = 0;
     for (int round = 0; round < rounds; ++round) {
       Bench_Figures in_process, served;
       if (round % 2 == 0) in_process = bench_in_process(workers, local, page, threads, local_each, &local_latencies);
-      served = bench_over_server(server, page, clients, each, &served_latencies);
+      served = bench_over_server(server, page, clients, level.addresses, each, &served_latencies);
       if (round % 2 == 1) in_process = bench_in_process(workers, local, page, threads, local_each, &local_latencies);
       local_rates.push_back(in_process.rate);
       served_rates.push_back(served.rate);
       shares.push_back(in_process.rate > 0 ? served.rate / in_process.rate : 0);
-      failures += in_process.failures + served.failures;
+      totals.served += served.served;
+      totals.refused += served.refused;
+      totals.failed += served.failed;
+      local_missing += in_process.refused + in_process.failed;
     }
     for (auto *list : {&local_rates, &served_rates, &shares}) std::sort(list->begin(), list->end());
     Bench_Figures latency, local_latency;
@@ -341,21 +468,33 @@ int main(int argc, char **argv) {
     const double local_rate = local_rates[rounds / 2], served_rate = served_rates[rounds / 2];
     const double share = shares[rounds / 2];
     const double spread = latency.median > 0 ? latency.p99 / latency.median : 0;
+    // The one-address row shows the share refusing; it is held to no goal.
+    const bool counts = level.addresses > 1 || clients == 1;
     const bool spread_counts = clients == 64;
-    printf("%7d | %12.1f | %16.1f | %.3f %-6s | %16.1f | %8.2f / %6.2f | %6.2f | %.2f %-6s | %d failed\n", clients,
-           served_rate, local_rate, share, bench_verdict(share >= 0.90), served_rate / cores, latency.median * 1e3,
-           local_latency.median * 1e3, latency.p99 * 1e3, spread, spread_counts ? bench_verdict(spread <= 2.0) : "",
-           failures);
-    missed += (share < 0.90) + (spread_counts && spread > 2.0);
+    char who[32];
+    snprintf(who, sizeof who, "%d from %d", clients, level.addresses);
+    printf("%22s | %14.1f | %18.1f | %.3f %-6s | %16.1f | %8.2f / %6.2f | %6.2f | %.2f %-6s | %d, %d, %d%s\n", who,
+           served_rate, local_rate, share, counts ? bench_verdict(share >= 0.90) : "", served_rate / cores,
+           latency.median * 1e3, local_latency.median * 1e3, latency.p99 * 1e3, spread,
+           spread_counts ? bench_verdict(spread <= 2.0) : "", totals.served, totals.refused, totals.failed,
+           local_missing ? " (in-process pages missing!)" : "");
+    missed += (counts && share < 0.90) + (spread_counts && spread > 2.0);
   }
-  printf("deferred writes: %u, longest wait %.4f, busy replies %u\n", server->get_NEV_deferred_writes(),
-         server->get_NEV_longest_pending_output_wait(), server->get_NEV_busy_replies());
-  // Memory after: once the pool has been idle long enough to give back.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const double resident_peak = peak.finish();
+  printf("deferred writes: %u, longest wait %.4f, busy replies %u (over the peer's share %u)\n",
+         server->get_NEV_deferred_writes(), server->get_NEV_longest_pending_output_wait(),
+         server->get_NEV_busy_replies(), server->get_NEV_peer_share_replies());
+  // Memory after: once the pool has been idle long enough to give back,
+  // and again later.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const double resident_idle = bench_resident_bytes();
+  std::this_thread::sleep_for(std::chrono::seconds(idle_seconds - 2));
   const double resident_after = bench_resident_bytes();
   const bool memory_back = resident_after <= resident_before * 1.2;
-  printf("resident: %.1f MiB before, %.1f MiB after (goal: within 20%%) %s\n", resident_before / 1048576,
-         resident_after / 1048576, bench_verdict(memory_back));
+  printf("resident MiB: %.1f before, %.1f at the peak, %.1f after 2 s idle, %.1f after %d s idle "
+         "(goal: within 20%% of before) %s\n",
+         resident_before / 1048576, resident_peak / 1048576, resident_idle / 1048576, resident_after / 1048576,
+         idle_seconds, bench_verdict(memory_back));
   missed += !memory_back;
   server->NEV_stop();
   const auto stop_start = Clock::now();

@@ -25,18 +25,34 @@ struct ZDAQCA_Ring {
 
 namespace {
 
-// Walks at most `limit` buffered samples from the tail and gives back
-// exactly those (what arrives meanwhile stays for the next take).
-template <class F>
-uint32_t zdaqca_take(ZDAQCA_Ring *ring, uint32_t limit, F &&each) {
-  uint64_t tail = ring->tail.load(std::memory_order_relaxed);
+// Where the buffered samples start: the consumer's position, or the
+// producer's discard mark when an empty cycle dropped what came before.
+uint64_t zdaqca_first_kept(const ZDAQCA_Ring *ring, uint64_t tail) {
   const uint64_t discard = ring->discard_to.load(std::memory_order_acquire);
-  if (discard > tail) tail = discard;
-  uint64_t head = ring->head.load(std::memory_order_acquire);
-  if (head - tail > limit) head = tail + limit;
-  for (uint64_t i = tail; i < head; ++i) each(ring->samples[i % ZDAQCA_SAMPLE_CAPACITY]);
-  ring->tail.store(head, std::memory_order_release);
-  return static_cast<uint32_t>(head - tail);
+  return discard > tail ? discard : tail;
+}
+
+// Walks at most `limit` buffered samples from the first kept one, handing
+// each to `each` with its place in the walk, and gives back exactly those
+// (what arrives meanwhile stays for the next take). An empty cycle during
+// the walk frees the places it read, which the producer may fill again:
+// the walk then starts over (`begin` runs before each walk) from the new
+// mark, whose samples are all the buffer holds.
+template <class B, class F>
+uint32_t zdaqca_take(ZDAQCA_Ring *ring, uint32_t limit, B &&begin, F &&each) {
+  const uint64_t consumed = ring->tail.load(std::memory_order_relaxed);
+  for (;;) {
+    const uint64_t discard = ring->discard_to.load(std::memory_order_acquire);
+    const uint64_t tail = discard > consumed ? discard : consumed;
+    uint64_t head = ring->head.load(std::memory_order_acquire);
+    if (head - tail > limit) head = tail + limit;
+    begin();
+    for (uint64_t i = tail; i < head; ++i)
+      each(static_cast<uint32_t>(i - tail), ring->samples[i % ZDAQCA_SAMPLE_CAPACITY]);
+    if (ring->discard_to.load(std::memory_order_acquire) != discard) continue;
+    ring->tail.store(head, std::memory_order_release);
+    return static_cast<uint32_t>(head - tail);
+  }
 }
 
 }  // namespace
@@ -117,7 +133,10 @@ void ZDAQCA_Unit::ZDAQCA_transfer_from_buffer_list(const ZDAQCA_Buffer_List *lis
     return;
   }
   uint64_t head = ring->head.load(std::memory_order_relaxed);
-  const uint64_t tail = ring->tail.load(std::memory_order_acquire);
+  // The free places run from the first kept sample: after an empty cycle
+  // those before the discard mark are free again, whether or not the
+  // consumer has passed them yet.
+  const uint64_t tail = zdaqca_first_kept(ring, ring->tail.load(std::memory_order_acquire));
   for (uint32_t b = 0; b < list->count; ++b) {
     const ZDAQCA_Buffer &buffer = list->buffers[b];
     const uint32_t n = buffer.byte_size / static_cast<uint32_t>(sizeof(float));
@@ -136,9 +155,7 @@ void ZDAQCA_Unit::ZDAQCA_transfer_from_buffer_list(const ZDAQCA_Buffer_List *lis
 
 uint32_t ZDAQCA_Unit::ZDAQCA_buffered_sample_count() const {
   if (!ring) return 0;
-  uint64_t tail = ring->tail.load(std::memory_order_acquire);
-  const uint64_t discard = ring->discard_to.load(std::memory_order_acquire);
-  if (discard > tail) tail = discard;
+  const uint64_t tail = zdaqca_first_kept(ring, ring->tail.load(std::memory_order_acquire));
   return static_cast<uint32_t>(ring->head.load(std::memory_order_acquire) - tail);
 }
 
@@ -194,7 +211,9 @@ void ZDAQCA_Unit::ZDAQ_perform_single_time_step_operations() {
   for (uint32_t i = 0; i < channels && i < voltages->length; ++i) {
     if (!states || i >= states->length || states->elements[i] == 0) continue;
     double sum = 0;
-    const uint32_t n = zdaqca_take(ring, ZDAQCA_SAMPLE_CAPACITY, [&sum](float s) { sum += static_cast<double>(s) * s; });
+    const uint32_t n = zdaqca_take(
+        ring, ZDAQCA_SAMPLE_CAPACITY, [&sum] { sum = 0; },
+        [&sum](uint32_t, float s) { sum += static_cast<double>(s) * s; });
     double value = 0;
     if (n > 0)
       value = std::sqrt(sum / n);
@@ -217,10 +236,12 @@ void ZDAQCA_Unit::ZDAQ_transfer_analog_input_stream() {
   }
   const uint32_t n = ZDAQCA_buffered_sample_count();
   scan_buffer->KOF_resize_to_length(n);
-  uint32_t at = 0;
-  zdaqca_take(ring, n, [this, &at, n](float s) {
-    if (at < n) scan_buffer->elements[at++] = s;
-  });
+  // An empty cycle meanwhile leaves fewer: the scan holds what was taken.
+  const uint32_t taken = zdaqca_take(
+      ring, n, [] {}, [this, n](uint32_t at, float s) {
+        if (at < n) scan_buffer->elements[at] = s;
+      });
+  if (taken < n) scan_buffer->KOF_resize_to_length(taken);
 }
 
 void ZDAQCA_Unit::zdaqca_stop_device() {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -139,6 +140,58 @@ TEST(Audio_Unit, ProducerAndConsumerLoseNoSample) {
   producer.join();
   EXPECT_EQ(received, total);
   EXPECT_TRUE(in_order);
+}
+
+// An empty cycle empties the buffer; all its places are free again for what
+// arrives next, whatever was buffered or taken before it.
+TEST(Audio_Unit, AnEmptyCycleFreesEveryPlace) {
+  const struct {
+    const char *name;
+    uint32_t buffered;  // delivered first
+    bool taken;         // then taken by a transfer
+    uint32_t refill;    // then delivered before the empty cycle
+  } cases[] = {
+      {"nothing buffered", 0, false, 0},
+      {"a few", 4, false, 0},
+      {"nearly full", 32000, false, 0},
+      {"full after an overrun", 40000, false, 0},
+      {"taken, then refilled across the ring's end", 20000, true, 30000},
+      {"full, taken, refilled", 32768, true, 32768},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Zdaqca_Test_Unit test(1);
+    ZQ_Ref<KOF_Double_Array> scan((new KOF_Double_Array)->KOF_init_with_length(0));
+    test.unit->set_ZDAQ_scan_buffer(scan.get());
+    std::vector<float> before(std::max(c.buffered, c.refill), -1.0f);
+    testing::internal::CaptureStdout();
+    if (c.buffered) zdaqca_test_input->deliver(before.data(), c.buffered);
+    if (c.taken) test.unit->ZDAQ_transfer_analog_input_stream();
+    if (c.refill) zdaqca_test_input->deliver(before.data(), c.refill);
+    testing::internal::GetCapturedStdout();
+    const ZDAQCA_Buffer_List empty = {0, nullptr};
+    test.unit->ZDAQCA_transfer_from_buffer_list(&empty);
+    EXPECT_EQ(test.unit->ZDAQCA_buffered_sample_count(), 0u);
+
+    std::vector<float> after(32000);
+    for (uint32_t i = 0; i < after.size(); ++i) after[i] = float(i);
+    testing::internal::CaptureStdout();
+    zdaqca_test_input->deliver(after.data(), uint32_t(after.size()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(test.unit->ZDAQCA_buffered_sample_count(), 32000u);
+    test.unit->ZDAQ_transfer_analog_input_stream();
+    ASSERT_EQ(scan->length, 32000u);
+    uint32_t out_of_place = 0;
+    for (uint32_t i = 0; i < scan->length; ++i) out_of_place += scan->elements[i] != double(i);
+    EXPECT_EQ(out_of_place, 0u);
+    // And the whole ring again after another empty cycle.
+    test.unit->ZDAQCA_transfer_from_buffer_list(&empty);
+    std::vector<float> full(ZDAQCA_SAMPLE_CAPACITY, 2.0f);
+    testing::internal::CaptureStdout();
+    zdaqca_test_input->deliver(full.data(), ZDAQCA_SAMPLE_CAPACITY);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(test.unit->ZDAQCA_buffered_sample_count(), ZDAQCA_SAMPLE_CAPACITY);
+  }
 }
 
 TEST(Audio_Unit, ServiceOffersTheDefaultInput) {

@@ -37,26 +37,35 @@ struct Zdaq_Listener_Test {
   ZQ_Ref<Zdaq_Test_Source> source = Zdaq_Test_Source::make();
   ZQ_Ref<ZDAQ_DAQ_Server_Device_Attributes> record;
   ZQ_Ref<ZDAQ_DAQ_Device_P> device;
-  uint32_t port = zdaq_listener_free_port();
+  uint32_t port = 0;
 
+  // The device listens on a port that was free when picked; another
+  // program may take it before the device binds it (the device then does
+  // not listen): the device is made again on a new pick.
   explicit Zdaq_Listener_Test(const char *allowed = nullptr) {
     QC_report_level = 0;
-    record = ZQ_Ref<ZDAQ_DAQ_Server_Device_Attributes>(
-        static_cast<ZDAQ_DAQ_Server_Device_Attributes *>((new ZDAQ_DAQ_Server_Device_Attributes)->ZDAQ_init_with_owner(nullptr)));
-    record->set_ZDAQ_number_of_analog_inputs(4);
-    record->ZDAQ_set_defaults();
-    record->set_ZDAQ_server_port(port);
-    record->ZDAQ_update_derived_values();
-    ZQ_Root *made = record->ZDAQ_device_for_source(source.get());
-    device = ZQ_Ref<ZDAQ_DAQ_Device_P>(dynamic_cast<ZDAQ_DAQ_Device_P *>(made));
-    if (!device) return;
-    if (allowed) {
-      ZQ_Ref<KOF_String> text(KOF_new_string(allowed));
-      device->set_ZDAQ_allowed_peers(text.get());
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (device) device->ZDAQ_stop_and_detach();
+      device.reset();
+      port = zdaq_listener_free_port();
+      record = ZQ_Ref<ZDAQ_DAQ_Server_Device_Attributes>(static_cast<ZDAQ_DAQ_Server_Device_Attributes *>(
+          (new ZDAQ_DAQ_Server_Device_Attributes)->ZDAQ_init_with_owner(nullptr)));
+      record->set_ZDAQ_number_of_analog_inputs(4);
+      record->ZDAQ_set_defaults();
+      record->set_ZDAQ_server_port(port);
+      record->ZDAQ_update_derived_values();
+      ZQ_Root *made = record->ZDAQ_device_for_source(source.get());
+      device = ZQ_Ref<ZDAQ_DAQ_Device_P>(dynamic_cast<ZDAQ_DAQ_Device_P *>(made));
+      if (!device) return;
+      if (allowed) {
+        ZQ_Ref<KOF_String> text(KOF_new_string(allowed));
+        device->set_ZDAQ_allowed_peers(text.get());
+      }
+      device->ZDAQ_update_local_parameters();
+      device->ZDAQ_apply_parameters();
+      device->ZDAQ_initialize();
+      if (device->get_ZDAQ_state() == 1) return;
     }
-    device->ZDAQ_update_local_parameters();
-    device->ZDAQ_apply_parameters();
-    device->ZDAQ_initialize();
   }
   ~Zdaq_Listener_Test() {
     if (device) device->ZDAQ_stop_and_detach();

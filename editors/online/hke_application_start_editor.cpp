@@ -455,10 +455,10 @@ void HKE_Application_Start_Editor::HKE_request_logout(ZQ_Root *) {
 void HKE_Application_Start_Editor::HKE_logout_answered(uint32_t answer) {
   if (answer != 1) return;
   if (HKE_is_server_side()) {
-    // The page-view front end acts on the pending action 7 (logout).
+    // The page-view front end acts on the pending logout.
     ZQ_Root *facility = get_KOT_user_facility();
     const ZQ_Selector set_action = ZQ_SEL("set_KOT_pending_front_end_action:");
-    uint32_t action = 7;
+    uint32_t action = KOT_FRONT_END_LOGOUT;
     void *arguments[] = {&action};
     if (facility && facility->KOF_responds_to_selector(set_action))
       facility->KOF_perform_selector_with_arguments(set_action, "vI", arguments, nullptr);

@@ -526,30 +526,33 @@ void HKE_Text_Lines_Table::HK_copy_column_title_column(KOF_Widestring *text, uin
 }
 
 void HKE_Text_Lines_Table::HKE_set_lines_from_text(KOF_String *text) {
-  if (!lines) return;
-  lines->KOF_remove_all_elements();
+  KOF_Widestring_List *shown = get_HKE_lines();
+  if (!shown) return;
+  shown->KOF_remove_all_elements();
   if (!text || text->length == 0) return;
   const char *bytes = text->characters;
   uint32_t start = 0;
   for (uint32_t i = 0; i < text->length; ++i) {
     if (bytes[i] != '\n') continue;
-    hke_text_lines_append_utf8(lines, bytes + start, i - start);
+    hke_text_lines_append_utf8(shown, bytes + start, i - start);
     start = i + 1;
   }
-  if (start < text->length) hke_text_lines_append_utf8(lines, bytes + start, text->length - start);
+  if (start < text->length) hke_text_lines_append_utf8(shown, bytes + start, text->length - start);
 }
 
 void HKE_Text_Lines_Table::HKE_append_line_from_text(KOF_String *text) {
-  if (!lines || !text || text->length == 0) return;
-  hke_text_lines_append_utf8(lines, text->characters, text->length);
+  KOF_Widestring_List *shown = get_HKE_lines();
+  if (!shown || !text || text->length == 0) return;
+  hke_text_lines_append_utf8(shown, text->characters, text->length);
 }
 
 void HKE_Text_Lines_Table::HKE_copy_lines_into_text(KOF_String *text) {
   if (!text) return;
   text->KOF_remove_all_elements();
-  for (uint32_t i = 0; lines && i < lines->length; ++i) {
+  KOF_Widestring_List *shown = get_HKE_lines();
+  for (uint32_t i = 0; shown && i < shown->length; ++i) {
     if (i > 0) text->KOF_append_characters_length("\n", 1);
-    KOF_Widestring *line = lines->KOF_widestring_list_element_at_index(i);
+    KOF_Widestring *line = shown->KOF_widestring_list_element_at_index(i);
     const std::string utf8 = line ? line->KOF_utf8_value() : std::string();
     text->KOF_append_characters_length(utf8.data(), uint32_t(utf8.size()));
   }

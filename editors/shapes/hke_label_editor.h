@@ -87,6 +87,9 @@ class HKE_Label_Editor : public HKE_Shape_Editor_Base {
 class HKE_Text_Lines_Table : public HKE_Strings_Table_Source {
   ZQ_DECLARE_CLASS(HKE_Text_Lines_Table)
 
+  // The table's own list, shown until its owner gives another with
+  // set_HKE_source_owner:; the line operations act on whichever list the
+  // table shows.
   KOF_Widestring_List *lines = nullptr;  // owned
 
   HKE_Text_Lines_Table *KOF_init() override;
@@ -101,7 +104,8 @@ class HKE_Text_Lines_Table : public HKE_Strings_Table_Source {
   // Every line, UTF-8, one line feed between two lines.
   virtual void HKE_copy_lines_into_text(KOF_String *text);
   void HKE_write_lines_to_text(KOF_String *text) { HKE_copy_lines_into_text(text); }
-  KOF_Widestring_List *get_HKE_lines() { return lines; }
+  // The list the table shows (nil when its owner took it away).
+  KOF_Widestring_List *get_HKE_lines() { return get_HKE_source_owner(); }
 
  protected:
   ~HKE_Text_Lines_Table() override;

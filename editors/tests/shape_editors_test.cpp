@@ -634,6 +634,44 @@ TEST(TextLinesTable, LinesRoundTripThroughTheText) {
   EXPECT_EQ(title->KOF_utf8_value(), "Click here to enter text.");
 }
 
+// A list given with set_HKE_source_owner: is the one the line operations
+// set, write and add to, the same list the table shows.
+TEST(TextLinesTable, LineOperationsActOnTheGivenList) {
+  ZQ_Ref<HKE_Text_Lines_Table> table(static_cast<HKE_Text_Lines_Table *>((new HKE_Text_Lines_Table)->KOF_init()));
+  ZQ_Ref<KOF_Widestring_List> given(static_cast<KOF_Widestring_List *>((new KOF_Widestring_List)->KOF_init()));
+  table->set_HKE_source_owner(given.get());
+  const struct {
+    const char *step;
+    const char *text;
+    uint32_t lines;        // in the given list afterwards
+    const char *written;   // the lines written back as text
+  } steps[] = {
+      {"set", "one\ntwo\n\nfour", 4, "one\ntwo\n\nfour"},
+      {"add", "five", 5, "one\ntwo\n\nfour\nfive"},
+      {"set again", "alone", 1, "alone"},
+      {"set empty", "", 0, ""},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.step);
+    ZQ_Ref<KOF_String> bytes(KOF_new_string(step.text));
+    if (std::string(step.step) == "add") table->HKE_append_line_from_text(bytes.get());
+    else table->HKE_set_lines_from_text(bytes.get());
+    EXPECT_EQ(given->length, step.lines);
+    EXPECT_EQ(table->HK_number_of_elements_in_column(0), step.lines);
+    EXPECT_EQ(table->get_HKE_lines(), given.get());
+    // Lines added to the list by its owner are written out too.
+    ZQ_Ref<KOF_String> written(KOF_new_string("old"));
+    table->HKE_write_lines_to_text(written.get());
+    EXPECT_EQ(KOF_text(written.get()), step.written);
+  }
+  ZQ_Ref<KOF_Widestring> extra((new KOF_Widestring)->KOF_init_from_utf8("by the owner"));
+  given->KOF_widestring_list_append_element(extra.get());
+  ZQ_Ref<KOF_String> written(KOF_new_string(""));
+  table->HKE_copy_lines_into_text(written.get());
+  EXPECT_EQ(KOF_text(written.get()), "by the owner");
+  table->set_HKE_source_owner(nullptr);
+}
+
 }  // namespace shape_editors_test
 
 // ---- Subgraphic and caps ----

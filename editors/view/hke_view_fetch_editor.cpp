@@ -49,7 +49,7 @@ HKE_Text_Lines_Table *hke_view_fetch_new_lines(HKE_Graphic_View_Fetch_Editor *ed
   auto *lines = static_cast<HKE_Text_Lines_Table *>((new HKE_Text_Lines_Table)->KOF_init());
   lines->set_HKE_editor_kind(2);
   lines->set_HKE_editor(editor);
-  lines->set_HKE_source_owner(lines->get_HKE_lines());
+  lines->set_HKE_source_owner(lines->lines);
   if (KOF_Widestring *text = lines->get_HKE_title_string()) text->KOF_set_from_utf8(title);
   return lines;
 }

@@ -807,7 +807,10 @@ uint8_t HK_Layer_Commands::HK_make_trends() {
 KOT_Graphic_Edit *HK_Layer_Commands::get_HK_history_owner() {
   HK_Layer_Edit *edit = layer_edit();
   KOT_Graphic_Master *focused = edit ? edit->get_HK_focused_graphic() : nullptr;
-  if (focused && focused->edit_part) return focused->edit_part;
+  // A focused graphic that has recorded nothing of its own (one just
+  // made by a drag) leaves Undo and Redo to the layer, whose history holds
+  // its creation.
+  if (focused && focused->edit_part && focused->edit_part->KOT_history_step_count() > 0) return focused->edit_part;
   return edit_part;
 }
 

@@ -18,6 +18,7 @@
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
+#include "foundation/collections/kof_object_array.h"
 
 #include <string>
 
@@ -207,6 +208,27 @@ KOI_Window *HKFN_Graphic_Document_Window::KOI_init_with_content_rectangle_style_
 }
 
 
+// ---- The selector strip's column ----
+
+ZQ_DEFINE_CLASS(HKFN_Selector_Column, KOI_View, {}, {})
+
+void HKFN_Selector_Column::KOI_update_to_frame_bounds(KOT_Rectangle frame, KOT_Rectangle bounds) {
+  KOI_View::KOI_update_to_frame_bounds(frame, bounds);
+  HKFN_place_strip();
+}
+
+void HKFN_Selector_Column::HKFN_place_strip() {
+  const double height = KOI_bounds.maximum.y - KOI_bounds.minimum.y;
+  for (uint32_t i = 0; KOI_subviews && i < KOI_subviews->length; ++i) {
+    auto *strip = dynamic_cast<KOI_View *>(static_cast<ZQ_Root *>(KOI_subviews->elements[i]));
+    if (!strip) continue;
+    const KOT_Rectangle frame = strip->get_KOI_frame();
+    const double strip_height = frame.maximum.y - frame.minimum.y;
+    const double y = KOI_bounds.minimum.y + (strip_height > height ? height - strip_height : 0);
+    if (frame.minimum.y != y) strip->KOI_move_to_frame_origin(KOT_Point{frame.minimum.x, y});
+  }
+}
+
 // ---- Layout ----
 
 ZQ_DEFINE_CLASS(HK_Document_Window_Layout, HK_Window_Layout_Interface, {}, {})
@@ -391,8 +413,11 @@ void HK_Document_Window_Layout::HK_build_full_window() {
   const KOT_Rectangle centre{{narrow ? 0 : k_layout_navigator_width, top},
                              {no_inspector ? W : W - k_layout_inspector_width, H}};
   KOI_View *center = layout_add_view(content, new KOI_View, centre, k_layout_mask_fill, 1);
-  // Selector strip and the page scroll view inside the centre.
-  KOI_View *selector = layout_add_view(center, new KOI_View,
+  // Selector strip (in its column) and the page scroll view inside the
+  // centre.
+  auto *strip_column = static_cast<HKFN_Selector_Column *>(layout_add_view(
+      center, new HKFN_Selector_Column, {{0, 0}, {k_layout_selector_width, H - top}}, k_layout_mask_column, 1));
+  KOI_View *selector = layout_add_view(strip_column, new KOI_View,
                                        {{0, 0}, {k_layout_selector_width, k_layout_selector_height}},
                                        k_layout_mask_corner, 1);
   if (ZQ_Root *palette = layout_on_board_selector(document, selector)) {
@@ -401,6 +426,7 @@ void HK_Document_Window_Layout::HK_build_full_window() {
   } else {
     ui->set_HKFN_graphic_selector(selector);
   }
+  strip_column->HKFN_place_strip();
   const double C = centre.maximum.x - centre.minimum.x;
   KOI_Scroll_View *pages = layout_scroll_view(center, {{k_layout_selector_width, 0}, {C, H - top}},
                                               k_layout_mask_fill, 1, background.get());

@@ -6,7 +6,8 @@
 // status bar along the bottom, the navigator column on the left, the
 // selector strip and the page scroll view in the centre and the inspector
 // area on the right, collapsing navigator and inspector on narrow
-// windows. The selector, navigator and status bar panels are made by
+// windows; the selector strip sits in a column of the centre's height that
+// keeps the strip's top in sight on short windows. The selector, navigator and status bar panels are made by
 // name (they sit above this folder); without their template books their
 // places stay plain views with the frames the panels take.
 #pragma once
@@ -37,6 +38,19 @@ class HKFN_Graphic_Document_Window : public KOT_Platform_Window {
   uint32_t get_HKFN_backing_type() const { return backing_type; }
   uint8_t get_HKFN_is_zoom_enabled() const { return is_zoom_enabled; }
   void set_HKFN_is_zoom_enabled(uint8_t flag) { is_zoom_enabled = flag ? 1 : 0; }
+};
+
+// The full window's column for the selector strip, as high as the centre:
+// it holds the strip at its bottom while the strip fits and at its top when
+// the window is shorter than the strip, so its first tools stay in sight.
+class HKFN_Selector_Column : public KOI_View {
+  ZQ_DECLARE_CLASS(HKFN_Selector_Column)
+
+  // The column's frame, then its strip placed in it.
+  void KOI_update_to_frame_bounds(KOT_Rectangle frame, KOT_Rectangle bounds) override;
+  // Each subview keeps its x and is moved to the column's bottom, or up to
+  // its top when it is taller than the column.
+  virtual void HKFN_place_strip();
 };
 
 class HK_Document_Window_Layout : public HK_Window_Layout_Interface {

@@ -9,6 +9,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/documents/kot_document.h"
 
 #include <cmath>
 
@@ -33,11 +34,16 @@ void representation_write_pdf(KOT_Float_Box box, KOF_String *output, Paint paint
   device->HK_close_device();
 }
 
-// An SVG-with-HTML page of `box` painted by `paint`, copied into `output`.
+// An SVG-with-HTML page of `box` painted by `paint`, copied into `output`;
+// titled with the name of the document it comes from, when it has one.
 template <class Paint>
-void representation_write_svg(KOT_Float_Box box, ZQ_Root *facility, KOF_String *output, Paint paint) {
+void representation_write_svg(KOT_Float_Box box, ZQ_Root *facility, ZQ_Root *document, KOF_String *output,
+                              Paint paint) {
   ZQ_Ref<HK_Web_Representation_Device> device((new HK_Web_Representation_Device)->KOF_init());
   device->user_facility = facility;
+  auto *named = dynamic_cast<KOT_Document *>(document);
+  if (KOF_String *name = named ? named->get_KOTN_name() : nullptr; name && name->length && device->title)
+    device->title->KOF_string_copy_from(name);
   device->bounds = box;
   device->HK_bind_current_context();
   device->HK_reset_graphics_state();
@@ -117,7 +123,7 @@ void HK_Image_Representation::KOT_write_svg_representation() {
   if (!output) return;
   output->set_KOF_length(0);
   if (!draw_part) return;
-  representation_write_svg(HK_picture_box(), user_facility, output,
+  representation_write_svg(HK_picture_box(), user_facility, document, output,
                            [this](HK_Drawing_Context *c) { draw_part->HK_draw_in_context(c); });
 }
 
@@ -173,7 +179,7 @@ void HK_PDF_Representation::KOT_write_svg_representation() {
   if (!output) return;
   output->set_KOF_length(0);
   HK_Graphic_List *graphics = graphic_list();
-  representation_write_svg(HK_list_box(), user_facility, output, [graphics](HK_Drawing_Context *c) {
+  representation_write_svg(HK_list_box(), user_facility, document, output, [graphics](HK_Drawing_Context *c) {
     if (graphics) graphics->HK_draw_graphics(c);
   });
 }

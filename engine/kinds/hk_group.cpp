@@ -712,8 +712,11 @@ KOF_String_List *HK_Group::get_KOF_key_table() { return group_placeholder_keys()
 
 void HK_Group::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Graphic_Master::KOF_decode_values_from_coder(coder);
-  // Graphics archived before groups had a container class of their own.
-  ZQ_Class *own = KOF_class_from_name("HK_Group_Container");
+  // Graphics archived before the grouping kinds had a container class of
+  // their own: a plain container becomes the one the kind's record names
+  // (the group container; the data table's auto-resizing one).
+  HK_Class_Information *record = HK_class_information_of(get_KOF_class());
+  ZQ_Class *own = record ? record->get_HK_container_class() : nullptr;
   if (!own || !container_part || container_part->get_KOF_class() != HK_Graphic_Container::KOF_class_record()) return;
   ZQ_Ref<ZQ_Root> made(own->KOF_alloc());
   auto *replacement = dynamic_cast<KOT_Graphic_Container *>(made.get());

@@ -106,3 +106,11 @@ void HK_Group_Container::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   does_auto_resize_graphics =
       coder->KOF_decode_bool_for_key_status(does_auto_resize_graphics, group_container_flag_key(), &status);
 }
+
+// ---- HK_Auto_Resize_Container ----
+
+ZQ_DEFINE_CLASS(HK_Auto_Resize_Container, HK_Group_Container, {}, {})
+
+HK_Auto_Resize_Container *HK_Auto_Resize_Container::KOT_init_with_master(ZQ_Root *master_graphic) {
+  return HK_Group_Container::KOT_init_with_master(master_graphic) ? this : nullptr;
+}

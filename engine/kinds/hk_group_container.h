@@ -31,6 +31,13 @@ class HK_Group_Container : public HK_Graphic_Container {
 
 extern "C" void HK_group_container_class_setup(int32_t phase);
 
-// The data table's container under its other name: the group container
-// does the data table's auto-resizing, so the name stands for it.
-using HK_Auto_Resize_Container = HK_Group_Container;
+// The data table's container part: it auto-resizes the table from its
+// container's bounds as the group container does (the table as one
+// graphic, or its cells each by their own rules). A data table made by its
+// kind's record gets one, and a plain container read from an older archive
+// is replaced by one; a table archived with the group container keeps it.
+class HK_Auto_Resize_Container : public HK_Group_Container {
+  ZQ_DECLARE_CLASS(HK_Auto_Resize_Container)
+
+  HK_Auto_Resize_Container *KOT_init_with_master(ZQ_Root *master) override;
+};

@@ -75,8 +75,11 @@ void path_text_walk(KOF_Double_Array *values, KOF_Unsigned_Array *codes, Emit em
   for (uint32_t i = 0; i < codes->length; ++i) {
     line.clear();
     if (const Path_Command *c = path_command_of(codes->elements[i])) {
+      // Codes may ask for more values than the array holds (and an empty
+      // array may have no storage at all): only values that are there are
+      // pointed at.
       const uint32_t available = cursor < nv ? nv - cursor : 0;
-      path_text_append_command(line, *c, values ? values->elements + cursor : nullptr, available);
+      path_text_append_command(line, *c, available ? values->elements + cursor : nullptr, available);
       cursor += HK_path_code_value_count(c->code);
     }
     emit(i, line);

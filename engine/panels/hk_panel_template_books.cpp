@@ -20,8 +20,12 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/collections/kof_bytes.h"
 #include "foundation/core/zq_ref.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
@@ -34,8 +38,12 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <cairo.h>
+
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,8 +51,11 @@ namespace {
 // panel_books_cell_members) and whose program makes its public object. A
 // colour map is a point map kept with a colour point map as its public
 // object: bound in a panel, it paints the spectrum and picks from it.
+// A caution is an image showing the caution picture (see
+// panel_books_caution_png), which the book carries.
 enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell,
-                             k_shape_color_map, k_shape_text_field, k_shape_bezel, k_shape_text_label, k_shape_popup };
+                             k_shape_color_map, k_shape_text_field, k_shape_bezel, k_shape_text_label,
+                             k_shape_caution, k_shape_popup };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -79,13 +90,13 @@ struct Panel_Book {
 
 const Panel_Graphic k_background[] = {{"background_graphic", k_shape_path, 0, 0, 200, 100}};
 
-// The alert: title and message above, the indicator at the left, three
-// buttons along the bottom (button 1, the default, at the right). The
-// message is the kit's label, whose lines wrap at its width: a message of
-// several lines shows whole.
+// The alert: title and message above, the indicator (the caution picture)
+// at the left, three buttons along the bottom (button 1, the default, at
+// the right). The message is the kit's label, whose lines wrap at its
+// width: a message of several lines shows whole.
 const Panel_Graphic k_alert[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 280, 120},
-    {"indicator_graphic", k_shape_rectangle, 10, 70, 42, 102},
+    {"indicator_graphic", k_shape_caution, 10, 70, 42, 102},
     {"title_label", k_shape_label, 52, 90, 270, 110},
     {"message_label", k_shape_text_label, 52, 38, 270, 88},
     {"alert_3_button", k_shape_rectangle, 10, 8, 90, 32, nullptr, " "},
@@ -605,7 +616,8 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
   switch (shape) {
     case k_shape_path: return HK_Path::HK_class_information();
     case k_shape_label: return HK_Label::HK_class_information();
-    case k_shape_image: return HK_Image::HK_class_information();
+    case k_shape_image:
+    case k_shape_caution: return HK_Image::HK_class_information();
     case k_shape_cell:
     case k_shape_popup: return HK_Group::HK_class_information();
     case k_shape_color_map: return HK_Point_Map::HK_class_information();
@@ -614,6 +626,76 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
     case k_shape_bezel: return HK_Polygon::HK_class_information();
     default: return HK_Rectangle::HK_class_information();
   }
+}
+
+// The caution picture, drawn here in pixels twice the 32-point box it
+// fills: a rounded amber triangle with a dark rim and a black "!". Empty
+// when it cannot be drawn.
+constexpr uint32_t k_caution_side = 64;
+
+std::vector<uint8_t> panel_books_caution_png() {
+  std::vector<uint8_t> png;
+  cairo_surface_t *surface = ZQP_pixel_surface_create(k_caution_side, k_caution_side);
+  if (!surface) return png;
+  cairo_t *cr = cairo_create(surface);
+  cairo_scale(cr, k_caution_side / 64.0, k_caution_side / 64.0);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  auto triangle = [cr] {
+    cairo_move_to(cr, 32, 8);
+    cairo_line_to(cr, 59, 55);
+    cairo_line_to(cr, 5, 55);
+    cairo_close_path(cr);
+  };
+  // The rim, then the amber face over it, its corners rounded by a wide
+  // stroke of its own colour.
+  triangle();
+  cairo_set_source_rgb(cr, 0.48, 0.35, 0.0);
+  cairo_set_line_width(cr, 8);
+  cairo_stroke(cr);
+  triangle();
+  cairo_set_source_rgb(cr, 0.96, 0.72, 0.0);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  // The exclamation mark.
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  cairo_set_line_width(cr, 6);
+  cairo_move_to(cr, 32, 24);
+  cairo_line_to(cr, 32, 39);
+  cairo_stroke(cr);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 32, 47.5, 3.6, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  ZQP_Image *image = ZQP_image_adopting_surface(surface);
+  if (!image) return png;
+  if (!ZQP_image_encode(image, ZQP_IMAGE_PNG, &png)) png.clear();
+  ZQP_image_release(image);
+  return png;
+}
+
+// An image graphic shows the caution picture, its bytes in the image's
+// link (so the book carries them), with neither fill nor stroke.
+uint8_t panel_books_show_caution(KOT_Graphic_Master *graphic) {
+  auto *source = dynamic_cast<HK_Image_Source *>(graphic->source_part);
+  auto *draw = dynamic_cast<HK_Image_Draw *>(graphic->draw_part);
+  const std::vector<uint8_t> png = panel_books_caution_png();
+  if (!source || !draw || png.empty()) return 0;
+  ZQ_Ref<KOF_Bytes> bytes((new KOF_Bytes)->KOF_bytes_init_with_elements_count(png.data(), uint32_t(png.size())));
+  auto *link = (new KOT_Document_Link)->KOT_init_with_owner_document(nullptr, nullptr);
+  link->set_KOTN_link_data(bytes.get());
+  source->set_HK_image_link(link);  // takes the making reference
+  ZQ_Ref<KOI_Image> picture((new KOI_Image)->KOI_init_with_bytes_type(bytes.get(), KOT_IMAGE_TYPE_PNG));
+  if (!picture.get() || picture->get_KOI_data_type() <= 0) return 0;
+  draw->take_image_from(picture.take());
+  draw->set_HK_image_data_type(KOT_IMAGE_TYPE_PNG);
+  if (draw->attributes) {
+    draw->attributes->fill_mode = 0;
+    draw->attributes->stroke_mode = 0;
+  }
+  draw->HK_pull_source_data();
+  return 1;
 }
 
 // A graphic of the entry under the parent: framed, named and, with a
@@ -656,6 +738,14 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
   } else if (entry.shape != k_shape_cell) {
     graphic->source_part->HK_set_frame({{entry.x0 + dx, entry.y0 + dy}, {entry.x1 + dx, entry.y1 + dy}});
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+    // A cell is a control of its panel, never a shape the user drags
+    // about: its presses and hovers go to its public object (a draggable
+    // graphic would have the layer edit it instead).
+    if (graphic->edit_part) graphic->edit_part->set_KOT_drag_type(0);
+  }
+  if (entry.shape == k_shape_caution && !panel_books_show_caution(graphic)) {
+    graphic->KOF_release();
+    return nullptr;
   }
   // Its left margin takes up a widening of the page.
   if (entry.keeps_right && graphic->container_part) graphic->container_part->set_KOT_flexible_min_x_margin(1);
@@ -803,6 +893,10 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
       return nullptr;
     }
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+    // A cell is a control of its panel, never a shape the user drags
+    // about: its presses and hovers go to its public object (a draggable
+    // graphic would have the layer edit it instead).
+    if (graphic->edit_part) graphic->edit_part->set_KOT_drag_type(0);
   }
   // A titled control is filled with a white so faint that the title
   // beneath it shows, yet a press anywhere inside it hits it (the hit test

@@ -11,7 +11,8 @@
 // the two spreadsheet selectors, the tool palette's cell grid (panel and
 // popover) and the navigator's row. Each page holds exactly the
 // registration names its panel binds; the looks are plain rectangles and
-// a path.
+// a path, and the alert's indicator shows the caution picture (drawn by
+// the writer, its bytes kept in the book).
 #pragma once
 
 #include <cstdint>

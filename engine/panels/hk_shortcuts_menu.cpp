@@ -13,6 +13,7 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_manual_page_locator.h"
 #include "toolkit/online/kot_online_addresses.h"
 #include "toolkit/online/kot_server_preferences.h"
@@ -211,7 +212,13 @@ void HK_Shortcuts_Menu::show_application_page(uint32_t page, bool bring_front) {
   if (shortcut_show_in(application, inspector) && bring_front) HK_panel_do(inspector, "KOT_show_inspector");
 }
 
-void HK_Shortcuts_Menu::HK_shortcut_login() { show_application_page(HK_APP_PAGE_LOGIN, true); }
+void HK_Shortcuts_Menu::HK_shortcut_login() {
+  // A logged-in browser user's "Logout" ends the session; otherwise the
+  // application inspector's login page shows.
+  auto *application = dynamic_cast<KOT_Application_Edit_Object *>(shortcut_application_edit(HK_shortcuts_document));
+  if (application && application->KOT_request_front_end_logout()) return;
+  show_application_page(HK_APP_PAGE_LOGIN, true);
+}
 
 void HK_Shortcuts_Menu::HK_shortcut_cloud_documents() {
   KOT_Document *doc = shortcut_document(HK_shortcuts_document);

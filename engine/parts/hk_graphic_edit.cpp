@@ -483,12 +483,26 @@ void HK_Graphic_Edit::resize_drag(KOT_Point p, uint32_t modifiers, ZQ_Root *even
     HK_record_history_type(title.get(), HK_HISTORY_SOURCE_PART);
   }
   HK_begin_change();
+  // A graphic being made runs from the press to the pointer: a kind with a
+  // direction of its own (a line's rising or falling slope) takes the one
+  // of the first drag, so a line drawn down and to the right falls.
+  if (first && resize_state == HK_RESIZE_STATE_CREATING && m->source_part &&
+      m->source_part->KOF_responds_to_selector(ZQ_SEL("set_HK_slope_positive:"))) {
+    uint8_t rising = mode == HK_RESIZE_UPPER_RIGHT || mode == HK_RESIZE_LOWER_LEFT ? 1 : 0;
+    if (fx != fy) rising = rising ? 0 : 1;  // the flip below turns it back
+    void *args[] = {&rising};
+    m->source_part->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_slope_positive:"), "vC", args, nullptr);
+  }
   if (fx || fy) HK_did_flip_vertically(fx, fy);
   {
     ZQ_Ref<HK_Frame_Adapter_Interface> adapter(HK_new_frame_adapter());
     adapter->HK_bind_to_graphic(m);
     adapter->HK_adapter_set_frame(n);
   }
+  // The draw part takes the new frame at once: a graphic being created has
+  // no drawn bounds before this, and neither its drawing nor its markers
+  // may wait for a later pass.
+  if (draw) draw->HK_pull_source_data();
   HK_end_change(1);
   KOT_Page_Layer *page = edit_page_layer_of(m);
   HK_page_display_graphic_frame(page, m);

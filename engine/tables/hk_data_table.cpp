@@ -6,6 +6,8 @@
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_kind_table.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -41,7 +43,7 @@ KOF_String_List *data_table_placeholder_keys() {
 HK_Class_Information *data_table_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Data_Table", 13},         {"HK_Data_Table_Source", 20},      {"HK_Data_Table_Draw", 18},
-      {nullptr, 0},                  {nullptr, 0},                      {"HK_Group_Container", 18},
+      {nullptr, 0},                  {nullptr, 0},                      {"HK_Auto_Resize_Container", 24},
       {"HK_Data_Table_Script", 20}, {"HK_Data_Table_Edit", 18}, HK_UNDEFINED_CLASS(HK_Data_Table_Control),
       {nullptr, 0},                  {"ZQPUBLIC_DataTable", 18}};
   static HK_Class_Information *record = HK_new_engine_class_information(table);
@@ -61,6 +63,14 @@ void data_table_store_color(KOT_Color_Value **field, KOT_Color_Value *color) {
 void data_table_set_rgb(KOT_Color_Value **field, float red, float green, float blue) {
   ZQ_Ref<KOT_Color_Value> color(data_table_new_color(red, green, blue));
   data_table_store_color(field, color.get());
+}
+
+// The table's edit descriptor, made at the first call (finished when the
+// class set-up makes it) and kept for the life of the process.
+HK_Kind_Descriptor *data_table_descriptor(uint8_t finish) {
+  static HK_Kind_Descriptor *const described =
+      HK_describe_kind("HK_Data_Table_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
+  return described;
 }
 
 }  // namespace
@@ -579,10 +589,13 @@ extern "C" void HK_data_table_class_setup(int32_t phase) {
   if (phase != 1) return;
   data_table_source_keys();
   data_table_placeholder_keys();
+  data_table_descriptor(1);
 }
 
 ZQ_DEFINE_CLASS(HK_Data_Table_Source, HK_Table_Group_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Data_Table_Draw, HK_Table_Group_Draw, {}, {})
+HK_Kind_Descriptor *HK_Data_Table_Edit::HK_kind_descriptor() { return data_table_descriptor(0); }
+
 ZQ_DEFINE_CLASS(HK_Data_Table_Edit, HK_Table_Group_Edit, {}, {})
 ZQ_DEFINE_CLASS(HK_Data_Table, HK_Table_Group, {}, {})
 ZQ_DEFINE_CLASS(HK_Data_Table_Helper, ZQ_Root, {}, {})

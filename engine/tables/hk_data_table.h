@@ -160,6 +160,10 @@ class HK_Data_Table_Draw : public HK_Table_Group_Draw {
 class HK_Data_Table_Edit : public HK_Table_Group_Edit {
   ZQ_DECLARE_CLASS(HK_Data_Table_Edit)
 
+  // The table's own kind ("Table"), not the group's it derives from: the
+  // tool palette's cell, the prototypes and the inspector name it by this.
+  static HK_Kind_Descriptor *HK_kind_descriptor();
+
   KOT_Index_Pair range_start{0xFFFFFFFFu, 0xFFFFFFFFu};
   KOT_Index_Pair range_end{0xFFFFFFFFu, 0xFFFFFFFFu};
   uint32_t index_selection_kind = 0xFFFFFFFFu;

@@ -88,6 +88,35 @@ TEST(DocumentWindowLayout, FullWindowColumnsFollowTheContentWidth) {
   }
 }
 
+// The selector strip (640 high) stands at the bottom of its column while
+// the column is as high, and at its top when the window is shorter, also
+// after the window is resized either way.
+TEST(DocumentWindowLayout, TheSelectorStripKeepsItsTopInAShortWindow) {
+  struct Case {
+    double height, strip_bottom;
+  };
+  const Case cases[] = {{900, 0}, {675, 0}, {600, 565 - 640}, {400, 365 - 640}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.height);
+    Layout_Fixture f(2, 900, c.height);
+    f.layout->KOTN_build_window_for_type(1008);
+    ASSERT_NE(f.window(), nullptr);
+    KOI_View *strip = f.view(f.ui()->get_HKFN_graphic_selector());
+    ASSERT_NE(strip, nullptr);
+    auto *column = dynamic_cast<HKFN_Selector_Column *>(strip->KOI_superview);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->KOI_superview, f.view(f.ui()->get_HKFN_center_view()));
+    EXPECT_TRUE(same_rect(column->KOI_frame, rect(0, 0, 80, c.height - 35)));
+    EXPECT_TRUE(same_rect(strip->KOI_frame, rect(0, c.strip_bottom, 80, c.strip_bottom + 640)));
+    // Resized to 600 high and back to 900: the strip follows.
+    f.window()->KOI_update_to_content_size(900, 600);
+    EXPECT_TRUE(same_rect(column->KOI_frame, rect(0, 0, 80, 565)));
+    EXPECT_EQ(strip->KOI_frame.maximum.y, 565);
+    f.window()->KOI_update_to_content_size(900, 900);
+    EXPECT_EQ(strip->KOI_frame.minimum.y, 0);
+  }
+}
+
 TEST(DocumentWindowLayout, EachTypeGetsItsWindow) {
   struct Case {
     uint32_t kind, type;

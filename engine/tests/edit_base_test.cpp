@@ -891,6 +891,64 @@ TEST(EditArchive, AnAbsentKeyTakesTheWritersDefaultNotTheCurrentValue) {
   }
 }
 
+// An edit part written by the text coder while highlighted and read into
+// another graphic's edit part, by a coder that names that graphic as its
+// owner or by one that names none: the saved gradient type (left out of
+// the text when it is the writer's default 0) reaches that graphic's
+// attributes, with the saved fill and stroke.
+TEST(EditArchive, ATextWrittenEditPartRestoresItsSavedTypeIntoAnotherGraphic) {
+  const KOT_Color_Record black{0, 0, 0, 0, 1, 0, 0, -1}, red{0, 1, 0, 0, 1, 0, 0, -1}, green{0, 0, 1, 0, 1, 0, 0, -1},
+      blue{0, 0, 0, 1, 1, 0, 0, -1};
+  const struct {
+    uint32_t saved_type;   // the first graphic's gradient type
+    uint32_t target_type;  // the second graphic's before the read
+    bool type_written;
+    bool coder_owner;      // the reading coder names the second graphic
+  } cases[] = {{0, 5, false, false}, {0, 5, false, true}, {0, 2, false, false},
+               {3, 5, true, false},  {3, 5, true, true},  {7, 0, true, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "saved " << c.saved_type << " over " << c.target_type
+                                    << (c.coder_owner ? ", the coder's owner" : ", no owner"));
+    Shape_Scene first;
+    HK_Graphic_Style_Attributes *a = first.style();
+    a->gradient_type = c.saved_type;
+    HK_set_color_record(a->stroke_color, black);
+    HK_set_color_record(a->fill_color, red);
+    if (!a->gradient_end_color) a->gradient_end_color = (new KOT_Color_Value)->KOF_init();
+    HK_set_color_record(a->gradient_end_color, green);
+    ASSERT_EQ(first.edit->HK_set_highlight(4), 1);
+    KOT_Encoding_Options_Record options = {};  // defaults left out of the text
+    options.does_decode_class = 1;
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+    KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(first.edit, text.get(), nullptr,
+                                                                                   options);
+    const std::string written = KOF_text(text.get());
+    EXPECT_NE(written.find("highlight_mode = "), std::string::npos) << written;
+    EXPECT_EQ(written.find("gradient_type") != std::string::npos, c.type_written) << written;
+
+    Shape_Scene second;
+    HK_Graphic_Style_Attributes *b = second.style();
+    b->gradient_type = c.target_type;
+    HK_set_color_record(b->stroke_color, black);
+    HK_set_color_record(b->fill_color, blue);
+    ZQ_Ref<KOT_Text_Dictionary_Coder> reader(static_cast<KOT_Text_Dictionary_Coder *>(
+        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options)));
+    if (c.coder_owner) reader->set_KOT_owner(second.g.get());
+    second.edit->KOF_retain();
+    ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(second.edit, text.get()));
+    ASSERT_EQ(back.get(), static_cast<ZQ_Root *>(second.edit));
+    // Read in place, the part stays its graphic's.
+    EXPECT_EQ(second.edit->master, second.g.get());
+    EXPECT_EQ(second.edit->get_HK_highlight_mode(), 4u);
+    EXPECT_EQ(second.edit->saved_gradient_type, c.saved_type);
+    EXPECT_EQ(b->gradient_type, c.saved_type);
+    EXPECT_FLOAT_EQ(second.edit->saved_fill_color.component_1, 1);
+    EXPECT_FLOAT_EQ(second.edit->saved_fill_color.component_3, 0);
+    EXPECT_FLOAT_EQ(second.edit->saved_stroke_color.component_1, 0);
+    EXPECT_FLOAT_EQ(second.edit->saved_stroke_color.component_3, 0);
+  }
+}
+
 // The edit part's own keys the same way: read into a live part whose
 // values all differ from the writer's defaults, an archive without them
 // gives the defaults.
@@ -961,3 +1019,4 @@ TEST(EditArchive, AWholeGraphicKeepsTheSavedGradientType) {
   ASSERT_NE(st, nullptr);
   EXPECT_EQ(st->gradient_type, 3u);
 }
+

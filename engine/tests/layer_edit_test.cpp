@@ -7,6 +7,7 @@
 // layer_pointer_test.cpp, layer_drawing_test.cpp and layer_commands_test.cpp.
 
 #include "engine/tests/layer_edit_test_internal.h"
+#include "engine/kinds/hk_line.h"
 #include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/parts/hk_last_state_interface.h"
 
@@ -248,10 +249,9 @@ class ZQT_Selector : public ZQ_Root, public HK_Tool_Source {
  public:
   std::string calls;
   uint32_t tool_index = HK_TOOL_FIRST_SLOT;
+  ZQ_Class *tool_class = HK_Rectangle::KOF_class_record();
   uint32_t get_HK_tool_index() override { return tool_index; }
-  ZQ_Class *get_HK_tool_class() override {
-    return tool_index >= HK_TOOL_FIRST_SLOT ? HK_Rectangle::KOF_class_record() : nullptr;
-  }
+  ZQ_Class *get_HK_tool_class() override { return tool_index >= HK_TOOL_FIRST_SLOT ? tool_class : nullptr; }
   uint32_t get_HK_tool_variant() override { return 0; }
   void HK_select_selection_tool() override { calls += "selection tool;"; }
   void HK_tool_was_used() override { calls += "was used;"; }
@@ -271,6 +271,36 @@ const ZQ_Method_Entry k_selector_document_methods[] = {
 ZQ_DEFINE_CLASS(ZQT_Selector_Document, KOT_Document, k_selector_document_methods, {})
 
 }  // namespace layer_edit_test
+
+// A line made by a drag runs from the press to the release, whichever way
+// the drag goes: it rises when the drag goes up and right or down and
+// left, and falls otherwise.
+TEST(LayerEdit, ALineMadeByADragRunsFromThePressToTheRelease) {
+  const struct {
+    double x, y;  // the release, from a press at (100, 100)
+    uint8_t rising;
+  } cases[] = {{160, 150, 1}, {160, 50, 0}, {40, 150, 0}, {40, 50, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+    Layer_Scene s;
+    ZQ_Ref<ZQT_Selector> selector(static_cast<ZQT_Selector *>((new ZQT_Selector)->KOF_init()));
+    selector->tool_class = HK_Line::KOF_class_record();
+    ZQ_Ref<ZQT_Selector_Document> document(
+        static_cast<ZQT_Selector_Document *>((new ZQT_Selector_Document)->KOF_init()));
+    document->selector = selector.get();
+    s.page->set_KOT_document(document.get());
+    s.press(100, 100);
+    s.press((100 + c.x) / 2, (100 + c.y) / 2, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(c.x, c.y, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(c.x, c.y, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    ASSERT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
+    KOT_Graphic_Master *line = s.layer->get_HK_graphic_list()->get_HK_last_graphic();
+    auto *source = dynamic_cast<HK_Line_Source *>(line->source_part);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->get_HK_slope_positive(), c.rising);
+    s.page->set_KOT_document(s.document.get());
+  }
+}
 
 TEST(LayerEdit, DragCreatingMakesTheChosenKindAndAClickLeavesNothing) {
   Layer_Scene s;

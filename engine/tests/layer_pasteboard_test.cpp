@@ -25,6 +25,7 @@
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_group_container.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -369,6 +370,83 @@ TEST(LayerPasteboard, OnlyListedGraphicClassesAreMadeFromThePasteboard) {
   ZQ_Ref<KOF_String> empty((new KOF_String)->KOF_init());
   EXPECT_EQ(stderr_of([&] { EXPECT_EQ(s.commands()->HK_graphics_from_definition(empty.get()), nullptr); }),
             "Cannot provide data from definition string.\n");
+}
+
+// The grouping kinds through the restricted coder pastes are read with:
+// the container part comes back of its own class with its auto-resize
+// settings, read straight from an archive or copied and pasted.
+TEST(LayerPasteboard, GroupingKindsKeepTheirContainerThroughTheRestrictedCoder) {
+  struct Case {
+    const char *kind;
+    HK_Class_Information *(*record)();
+    const char *container;
+    bool paste;
+  };
+  const Case cases[] = {
+      {"group", &HK_Group::HK_class_information, "HK_Group_Container", false},
+      {"table group", &HK_Table_Group::HK_class_information, "HK_Group_Container", false},
+      {"data table", &HK_Data_Table::HK_class_information, "HK_Auto_Resize_Container", false},
+      {"group", &HK_Group::HK_class_information, "HK_Group_Container", true},
+      {"data table", &HK_Data_Table::HK_class_information, "HK_Auto_Resize_Container", true},
+  };
+  const KOT_Rectangle insets{{1, 2}, {3, 4}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + (c.paste ? ", pasted" : ", read"));
+    Paste_Scene s("paste_container");
+    KOT_Graphic_Master *g = c.record()->HK_new_graphic_with_parent(s.layer.get());
+    ASSERT_NE(g, nullptr);
+    g->widget = s.view.get();
+    g->source_part->HK_set_frame(KOT_Rectangle{{10, 10}, {60, 40}});
+    g->draw_part->HK_pull_source_data();
+    auto *index = static_cast<HK_Layer_Content_Index *>(s.edit()->get_HK_content_index());
+    index->HK_register_graphic(g);
+    index->HK_rebuild_part_lists();
+    ASSERT_NE(g->container_part, nullptr);
+    ASSERT_STREQ(g->container_part->get_KOF_class()->name, c.container);
+    g->container_part->flexible_min_x_margin = 1;
+    g->container_part->flexible_height = 1;
+    g->container_part->margin_insets = insets;
+    g->container_part->maintain_aspect_type = 2;
+    static_cast<HK_Group_Container *>(g->container_part)->set_HK_does_auto_resize_graphics(1);
+
+    KOT_Graphic_Master *back = nullptr;
+    ZQ_Ref<HK_Graphic_List> read;
+    if (c.paste) {
+      s.select_only({g});
+      s.commands()->HK_copy_selection_with(s.service.get());
+      stderr_of([&] { s.commands()->HK_paste_from_pasteboard(s.service.get()); });
+      ASSERT_EQ(s.drawn(), 2u);
+      ASSERT_EQ(s.selection().size(), 1u);
+      back = s.selection()[0];
+    } else {
+      ZQ_Ref<HK_Graphic_List> list((new HK_Graphic_List)->KOF_init());
+      list->HK_add_graphic(g);
+      ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init_with_capacity(4096));
+      KOT_Encoding_Options_Record closed = KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION);
+      closed.security_type = KOT_SECURITY_TYPE_CLOSED;
+      KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(list.get(), archive.get(),
+                                                                                      nullptr, closed);
+      list->HK_remove_all_graphics();
+      uint32_t status = 0;
+      stderr_of([&] { read.reset(HK_decode_outside_graphics(archive.get(), s.document.get(), s.layer.get(), &status)); });
+      ASSERT_NE(read.get(), nullptr) << status;
+      ASSERT_EQ(read->get_HK_graphic_count(), 1u);
+      back = read->HK_graphic_at_index(0);
+    }
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back, g);
+    ASSERT_NE(back->container_part, nullptr);
+    EXPECT_STREQ(back->container_part->get_KOF_class()->name, c.container);
+    EXPECT_EQ(back->container_part->flexible_min_x_margin, 1);
+    EXPECT_EQ(back->container_part->flexible_height, 1);
+    EXPECT_EQ(back->container_part->flexible_width, 0);
+    EXPECT_DOUBLE_EQ(back->container_part->margin_insets.maximum.y, 4);
+    EXPECT_EQ(back->container_part->maintain_aspect_type, 2u);
+    auto *container = dynamic_cast<HK_Group_Container *>(back->container_part);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->get_HK_does_auto_resize_graphics(), 1);
+    if (read) read->HK_release_all_graphics();
+  }
 }
 
 TEST(LayerPasteboard, TextAndImagesAreRenderedOnlyWhenAsked) {
@@ -974,8 +1052,11 @@ TEST(CanvasHistory, TheViewKeepsOneUndoManagerAndItsActionsStepTheRootLayer) {
   s.commands()->HK_copy_selection_with(s.service.get());
   s.commands()->HK_paste_from_pasteboard(s.service.get());
   ASSERT_EQ(s.drawn(), 2u);
-  // The pasted graphic is focused: its own (empty) history answers.
-  EXPECT_EQ(manager->KOT_can_undo(), 0);
+  // The pasted graphic is focused, with no history of its own: the
+  // layer's answers, the same as with nothing focused.
+  ASSERT_NE(s.edit()->get_HK_focused_graphic(), nullptr);
+  EXPECT_EQ(manager->KOT_can_undo(), 1);
+  EXPECT_EQ(text_of(static_cast<KOF_Widestring *>(manager->KOT_undo_menu_item_title())), "Undo Paste");
   s.edit()->set_HK_focused_graphic(nullptr);
   EXPECT_EQ(manager->KOT_can_undo(), 1);
   EXPECT_EQ(text_of(static_cast<KOF_Widestring *>(manager->KOT_undo_menu_item_title())), "Undo Paste");

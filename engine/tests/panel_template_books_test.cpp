@@ -228,7 +228,7 @@ TEST(PanelTemplateBooks, DataAndInformationPanelsBindTheirOutlets) {
 }
 
 // The alert's page as the panel loaded it, rendered whole as PNG, matches
-// tests/data/alert_panel_reference.png. With ZQ_WRITE_PANEL_REFERENCE=1 the
+// tests/data/alert_panel_reference.png, its indicator the caution picture. With ZQ_WRITE_PANEL_REFERENCE=1 the
 // rendering becomes the new reference (look at it before committing it).
 TEST(PanelTemplateBooks, TheLoadedAlertPageMatchesItsReference) {
   Books_Scene scene;
@@ -255,6 +255,17 @@ TEST(PanelTemplateBooks, TheLoadedAlertPageMatchesItsReference) {
       }
   EXPECT_GT(drawn_lines, 1000u);
   EXPECT_LT(mismatches(drawn, reference), 280u * 120u / 100u);
+  // The indicator's box (32 points square at the left, under the top
+  // edge) shows the caution picture: amber, with the dark "!" on it.
+  size_t amber = 0, dark = 0;
+  for (uint32_t y = 18; y < 50 && y < drawn.height; ++y)
+    for (uint32_t x = 10; x < 42 && x < drawn.width; ++x) {
+      const uint8_t *p = &drawn.pixels[(size_t(y) * drawn.width + x) * 4];
+      if (p[0] > 200 && p[1] > 140 && p[1] < 215 && p[2] < 80) ++amber;
+      if (p[0] < 60 && p[1] < 60 && p[2] < 60) ++dark;
+    }
+  EXPECT_GT(amber, 250u);
+  EXPECT_GT(dark, 15u);
 }
 
 // The menu book's item button repeats itself once per item through the

@@ -106,3 +106,26 @@ TEST(PathDataText, ListFormHasOneElementACommand) {
   HK_Path_Data_Text::HK_write_path_values_codes_to_list(back.values.get(), Path_Arrays().codes.get(), list.get());
   EXPECT_EQ(list->length, 0u);
 }
+
+// Codes that ask for more values than the array holds, also an array with
+// no storage at all: the values that are missing are written as 0.
+TEST(PathDataText, MissingValuesAreWrittenAsZero) {
+  const struct {
+    const char *name;
+    std::vector<double> values;
+    const char *text;
+  } cases[] = {
+      {"no values", {}, "move to point: 0 0\nadd curve: 0 0 0 0 0 0\nadd line to point: 0 0\n"},
+      {"too few", {1, 2, 3}, "move to point: 1 2\nadd curve: 3 0 0 0 0 0\nadd line to point: 0 0\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Path_Arrays p({1, 3, 2}, {});
+    for (double v : c.values) KOF_double_array_append(p.values.get(), v);
+    if (c.values.empty()) p.values.reset((new KOF_Double_Array)->KOF_init_with_capacity(0));
+    EXPECT_EQ(written(p), c.text);
+    ZQ_Ref<KOF_String_List> list((new KOF_String_List)->KOF_init_with_capacity(0));
+    HK_Path_Data_Text::HK_write_path_values_codes_to_list(p.values.get(), p.codes.get(), list.get());
+    EXPECT_EQ(list->length, 3u);
+  }
+}

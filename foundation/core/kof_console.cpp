@@ -147,7 +147,7 @@ void KOF_Console::KOF_report_opening_selector_class_note(KOF_C_String opening_te
                                                          ZQ_Selector selector, const ZQ_Class *cls,
                                                          KOF_C_String note) {
   KOF_count_message();
-  if (printing_enabled == 0) return;
+  if (printing_enabled == 0 || developer_report_printing == 0) return;
   // One write per report, so that reports from several threads do not mix
   // inside a line.
   std::string line;
@@ -167,10 +167,6 @@ void KOF_Console::KOF_report_opening_selector_class_note(KOF_C_String opening_te
 
 void KOF_Console::KOF_report_need_to_overload_object_note(ZQ_Selector selector,
                                                           const ZQ_Root *object, KOF_C_String note) {
-  if (need_to_overload_printing == 0) {
-    KOF_count_message();
-    return;
-  }
   KOF_report_opening_selector_class_note(ZQ_OPENING("Need to overload selector: "), selector,
                                          object ? object->get_KOF_class() : nullptr, note);
 }

@@ -17,10 +17,13 @@ class KOF_Console : public KOF_Stream {
   uint32_t message_count = 0;
   // 0 silences the four reports.
   uint32_t printing_enabled = 1;
-  // 0 keeps the need-to-overload reports off the console (they are still
-  // counted): a program that runs for users shows them only at its debug
-  // level, since they name pieces not built yet rather than faults.
-  uint32_t need_to_overload_printing = 1;
+  // 0 keeps the four developer reports off the console (they are still
+  // counted): a program that runs for users shows them only when asked
+  // (its --verbose), since they speak to the system's developers (pieces
+  // not built yet, conditions a developer should look at) rather than of
+  // the user's work. The console's other lines (the libraries' fault and
+  // notice lines) print all the same.
+  uint32_t developer_report_printing = 1;
 
   // The shared console, made on first use and kept until the process ends.
   static KOF_Console *get_KOF_shared_console();
@@ -67,7 +70,8 @@ class KOF_Console : public KOF_Stream {
   virtual void KOF_report_algorithm_warning_object_note(ZQ_Selector selector, const ZQ_Root *object,
                                                         KOF_C_String note);
   // The common report, naming a class directly (class-side operations):
-  // counts, then prints when enabled.
+  // counts, then prints when both printing and the developer reports are
+  // enabled.
   void KOF_report_opening_selector_class_note(KOF_C_String opening, ZQ_Selector selector,
                                               const ZQ_Class *cls, KOF_C_String note);
 
@@ -75,8 +79,8 @@ class KOF_Console : public KOF_Stream {
   void set_KOF_message_count(uint32_t count) { message_count = count; }
   uint32_t get_KOF_printing_enabled() const { return printing_enabled; }
   void set_KOF_printing_enabled(uint32_t enabled) { printing_enabled = enabled; }
-  uint32_t get_KOF_need_to_overload_printing() const { return need_to_overload_printing; }
-  void set_KOF_need_to_overload_printing(uint32_t enabled) { need_to_overload_printing = enabled; }
+  uint32_t get_KOF_developer_report_printing() const { return developer_report_printing; }
+  void set_KOF_developer_report_printing(uint32_t enabled) { developer_report_printing = enabled; }
 };
 
 // A note record over a zero-terminated text (nil gives no note).

@@ -81,6 +81,37 @@ std::string KOF_confined_path(std::string_view root, std::string_view target) {
   return path;
 }
 
+namespace {
+
+std::string folder_entry_path(std::string_view root, std::string_view name) {
+  std::string path(root);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  path += '/';
+  path.append(name);
+  return path;
+}
+
+}  // namespace
+
+int KOF_open_confined_folder(std::string_view root, std::string_view name) {
+  if (root.empty() || root.find('\0') != std::string_view::npos || !KOF_is_confined_name(name)) {
+    errno = EINVAL;
+    return -1;
+  }
+  const std::string path = folder_entry_path(root, name);
+  // O_NOFOLLOW refuses a link at the last step (ELOOP); O_DIRECTORY
+  // anything else that is no folder (ENOTDIR).
+  return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::string KOF_confined_folder_entry(std::string_view root, std::string_view name) {
+  if (root.empty() || root.find('\0') != std::string_view::npos || !KOF_is_confined_name(name)) return {};
+  const std::string path = folder_entry_path(root, name);
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return {};
+  return path;
+}
+
 int KOF_open_regular_file_for_reading(const std::string &path) {
   if (path.empty() || path.find('\0') != std::string::npos) {
     errno = ENOENT;

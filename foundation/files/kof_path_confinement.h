@@ -19,6 +19,18 @@ bool KOF_is_confined_name(std::string_view name);
 // target that does not exist is checked by its existing leading folders.
 std::string KOF_confined_path(std::string_view root, std::string_view target);
 
+// Opens the folder `name` directly inside `root` (a single name, as
+// above) without following a symbolic link at that name: an entry that is
+// a link, whatever it leads to, or that is no folder is refused, as is a
+// name that is not a single name (-1 with errno ELOOP, ENOTDIR, ENOENT or
+// EINVAL). The descriptor is close-on-exec, for reading the folder or
+// locking it.
+int KOF_open_confined_folder(std::string_view root, std::string_view name);
+
+// The path "root/name" when that entry is a folder itself (not a link to
+// one) and the name a single name; empty otherwise.
+std::string KOF_confined_folder_entry(std::string_view root, std::string_view name);
+
 // Opens `path` for reading only when it is a regular file (through links),
 // without blocking: a FIFO, device or socket is refused (-1 with errno
 // EINVAL) before anything waits on it. The descriptor is close-on-exec and

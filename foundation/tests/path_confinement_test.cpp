@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -65,6 +66,29 @@ TEST_F(Confined_Root, LinksLeadingOutAreRefused) {
   EXPECT_EQ(KOF_confined_path(root_, "up/secret.txt"), "");
   EXPECT_EQ(KOF_confined_path(root_, "dangling"), "");
   EXPECT_EQ(KOF_confined_path(root_, "inner"), root_ + "/inner");
+}
+
+// A folder entry is one only when it is a folder itself: a link to a
+// folder, inside the root or out of it, is not, nor is a file or a name
+// that is not a single name.
+TEST_F(Confined_Root, AFolderEntryIsAFolderItselfNeverALink) {
+  ASSERT_EQ(symlink((root_ + "/data").c_str(), (root_ + "/inner_link").c_str()), 0);
+  ASSERT_EQ(symlink(base_.c_str(), (root_ + "/outer_link").c_str()), 0);
+  struct Case {
+    const char *name;
+    bool folder;
+  } cases[] = {{"data", true},          {"inner_link", false}, {"outer_link", false}, {"data/in.txt", false},
+               {"missing", false},      {"..", false},         {"", false}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(KOF_confined_folder_entry(root_, c.name), c.folder ? root_ + "/" + c.name : std::string()) << c.name;
+    const int fd = KOF_open_confined_folder(root_, c.name);
+    EXPECT_EQ(fd >= 0, c.folder) << c.name;
+    if (fd >= 0) close(fd);
+  }
+  EXPECT_EQ(KOF_confined_folder_entry(root_ + "/", "data"), root_ + "/data");
+  // Refused as no folder (a link is not followed to see what it leads to).
+  EXPECT_LT(KOF_open_confined_folder(root_, "inner_link"), 0);
+  EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
 }
 
 // Only a regular file is opened for reading, and a FIFO (whose opening

@@ -114,9 +114,9 @@ TEST(Console, ReportLayout) {
   object->KOF_release();
 }
 
-// A program that keeps need-to-overload reports off the console still
-// counts them, and every other report still prints.
-TEST(Console, NeedToOverloadReportsCanBeKeptQuietAlone) {
+// A program that keeps its developer reports off the console still counts
+// them, each of the four, while the console's other lines still print.
+TEST(Console, DeveloperReportsCanBeKeptQuietAlone) {
   Fresh_Console console;
   ZQ_Selector sel = KOF_selector_from_name("KOF_do:with:");
   KOF_String *object = (new KOF_String)->KOF_init();
@@ -126,18 +126,40 @@ TEST(Console, NeedToOverloadReportsCanBeKeptQuietAlone) {
     const std::string output = stdout_of([&] { error = stderr_of(report); });
     return output + error;
   };
-  EXPECT_EQ(console->get_KOF_need_to_overload_printing(), 1u);
-  console->set_KOF_need_to_overload_printing(0);
-  EXPECT_EQ(said([&] { console->KOF_report_need_to_overload_object_note(sel, object, KOF_note("Later.")); }), "");
-  EXPECT_EQ(console->get_KOF_message_count(), 1u);
-  EXPECT_EQ(said([&] { console->KOF_report_need_to_fix_algorithm_object_note(sel, object, KOF_note("Fault.")); }),
-            "Need to fix algorithm in selector: KOF_do:with: for object of class: KOF_String. Fault.\n");
-  EXPECT_EQ(said([&] { console->KOF_report_algorithm_warning_object_note(sel, object, KOF_note("")); }),
-            "Warning for algorithm in selector: KOF_do:with: for object of class: KOF_String.\n");
-  EXPECT_EQ(console->get_KOF_message_count(), 3u);
-  console->set_KOF_need_to_overload_printing(1);
-  EXPECT_EQ(said([&] { console->KOF_report_need_to_overload_object_note(sel, object, KOF_note("")); }),
-            "Need to overload selector: KOF_do:with: for object of class: KOF_String.\n");
+  using Report = void (KOF_Console::*)(ZQ_Selector, const ZQ_Root *, KOF_C_String);
+  const struct {
+    Report report;
+    const char *line;
+  } reports[] = {
+      {&KOF_Console::KOF_report_need_to_overload_object_note,
+       "Need to overload selector: KOF_do:with: for object of class: KOF_String. Note.\n"},
+      {&KOF_Console::KOF_report_need_to_implement_object_note,
+       "Need to implement selector: KOF_do:with: for object of class: KOF_String. Note.\n"},
+      {&KOF_Console::KOF_report_need_to_fix_algorithm_object_note,
+       "Need to fix algorithm in selector: KOF_do:with: for object of class: KOF_String. Note.\n"},
+      {&KOF_Console::KOF_report_algorithm_warning_object_note,
+       "Warning for algorithm in selector: KOF_do:with: for object of class: KOF_String. Note.\n"},
+  };
+  EXPECT_EQ(console->get_KOF_developer_report_printing(), 1u);
+  console->set_KOF_developer_report_printing(0);
+  uint32_t counted = 0;
+  for (const auto &r : reports) {
+    EXPECT_EQ(said([&] { (console.p->*r.report)(sel, object, KOF_note("Note.")); }), "") << r.line;
+    EXPECT_EQ(console->get_KOF_message_count(), ++counted) << r.line;
+  }
+  // The class-side form of the report is kept quiet the same way.
+  EXPECT_EQ(said([&] {
+              console->KOF_report_opening_selector_class_note(KOF_note("Need to fix algorithm in selector: "), sel,
+                                                              KOF_String::KOF_class_record(), KOF_note(""));
+            }),
+            "");
+  EXPECT_EQ(console->get_KOF_message_count(), ++counted);
+  // The console's other lines (fault and notice lines) still print.
+  EXPECT_EQ(said([&] { console->KOF_print_characters(KOF_note("The book could not be opened.\n")); }),
+            "The book could not be opened.\n");
+  console->set_KOF_developer_report_printing(1);
+  for (const auto &r : reports)
+    EXPECT_EQ(said([&] { (console.p->*r.report)(sel, object, KOF_note("Note.")); }), r.line);
   object->KOF_release();
 }
 

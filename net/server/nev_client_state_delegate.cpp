@@ -73,6 +73,9 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
   for (;;) {
     bool woken = sync->wait_for(k_wait_seconds);
     if (__atomic_load_n(&ending, __ATOMIC_ACQUIRE)) break;
+    // Abandoned by the server (its request taken away): nothing will come
+    // to this thread again, and it ends.
+    if (cancelled) break;
     if (!woken) continue;
     ZQ_Autorelease_Scope scope;
     NEV_Server_Client_Record *client;

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -175,6 +176,35 @@ double coding_quality(std::string_view item, std::string_view *name) {
   return 1;
 }
 
+// The value of the "Content-Disposition" line of an attachment's name
+// (see the header's attachment name).
+std::string content_disposition_value(std::string_view name) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kept_marks = "!#$&+-.^_`|~";
+  std::string quoted, encoded;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    // Control characters and the path separators name no file.
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') c = '_';
+    if (c >= 0x80) {
+      // One "_" for each character (not for the bytes that continue it).
+      if ((c & 0xC0) != 0x80) quoted += '_';
+    } else {
+      quoted += c == '"' ? '_' : char(c);
+    }
+    if (std::isalnum(c) && c < 0x80) {
+      encoded += char(c);
+    } else if (kept_marks.find(char(c)) != std::string_view::npos) {
+      encoded += char(c);
+    } else {
+      encoded += '%';
+      encoded += hex[c >> 4];
+      encoded += hex[c & 0x0F];
+    }
+  }
+  return "attachment; filename=\"" + quoted + "\"; filename*=UTF-8''" + encoded;
+}
+
 }  // namespace
 
 extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length) {
@@ -232,12 +262,15 @@ NEV_HTTP_Response_Header *NEV_HTTP_Response_Header::KOF_init() {
   ZQ_RELEASE(output);
   ZQ_RELEASE(location);
   location = (new KOF_String)->KOF_init();
+  ZQ_RELEASE(attachment_name);
+  attachment_name = (new KOF_String)->KOF_init();
   return this;
 }
 
 NEV_HTTP_Response_Header::~NEV_HTTP_Response_Header() {
   ZQ_RELEASE(output);
   ZQ_RELEASE(location);
+  ZQ_RELEASE(attachment_name);
 }
 
 void NEV_HTTP_Response_Header::set_NEV_output(KOF_Bytes *bytes) { ZQ_assign_retained(output, bytes); }
@@ -265,7 +298,8 @@ void NEV_HTTP_Response_Header::NEV_build_response() {
   append(out, "Date: ");
   append_http_date(out, now);
   end_line(out);
-  append_line(out, "Server: Apache/2.4.52 (ZQI)");
+  // This program by its name alone: no version to look up weaknesses by.
+  append_line(out, "Server: Zentrac");
   append(out, "Last-Modified: ");
   append_http_date(out, now);
   end_line(out);
@@ -275,6 +309,13 @@ void NEV_HTTP_Response_Header::NEV_build_response() {
     if (const char *type = NEV_content_type_text(content_type)) append_line(out, type);
   // The identity encoding is what a missing line means.
   if (content_encoding == NEV_ENCODING_DEFLATE) append_line(out, "Content-Encoding: deflate");
+  if (!no_content && attachment_name && attachment_name->length) {
+    const std::string value = content_disposition_value(
+        std::string_view(attachment_name->characters, attachment_name->length));
+    append(out, "Content-Disposition: ");
+    append(out, value.data(), value.size());
+    end_line(out);
+  }
   bool headers_only = method_code == NEV_METHOD_HEADERS_ONLY || no_content;
   if (!headers_only) {
     append(out, "Content-Length: ");

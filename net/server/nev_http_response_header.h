@@ -73,6 +73,16 @@ class NEV_HTTP_Response_Header : public ZQ_Root {
   KOF_Bytes *output = nullptr;
   // Target of a 303 reply; the caller writes into it.
   KOF_String *location = nullptr;
+  // Not empty: the file name (UTF-8) a browser saves the body as, written
+  // as "Content-Disposition: attachment; filename="<name>";
+  // filename*=UTF-8''<name>": the quoted name keeps printable ASCII, with
+  // every other character (a UTF-8 sequence counted as one) and the quote,
+  // backslash and slash as "_"; the second form keeps the UTF-8 name,
+  // escaped by bytes ("%" and two hexadecimal digits) but for letters,
+  // digits and "!#$&+-.^_`|~", control characters and the slashes first
+  // made "_". Nothing of the name can end the line or the parameter. The
+  // caller writes into it.
+  KOF_String *attachment_name = nullptr;
 
   NEV_HTTP_Response_Header *KOF_init() override;
 
@@ -111,6 +121,7 @@ class NEV_HTTP_Response_Header : public ZQ_Root {
   KOF_Bytes *get_NEV_output() const { return output; }
   void set_NEV_output(KOF_Bytes *bytes);
   KOF_String *get_NEV_location() const { return location; }
+  KOF_String *get_NEV_attachment_name() const { return attachment_name; }
 
  protected:
   ~NEV_HTTP_Response_Header() override;

@@ -10,8 +10,10 @@
 
 namespace {
 
-constexpr std::string_view assembler_direct_prefixes[] = {"GET /direct?", "GET /zentrac.dru?", "POST /direct",
-                                                           "POST /zentrac.dru"};
+constexpr std::string_view assembler_direct_prefixes[] = {"GET /direct?",  "GET /zentrac.dru?",  "POST /direct",
+                                                           "POST /zentrac.dru", "HEAD /direct?", "HEAD /zentrac.dru?"};
+// The site icon's path, asked for by browsers on their own.
+constexpr std::string_view assembler_site_icon_path = "/favicon.ico";
 // The form every direct request takes on inside the server.
 constexpr std::string_view assembler_direct_request = "GET /direct?";
 
@@ -257,7 +259,7 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
     if (!direct_body_limit) return BAD_INPUT;
     const Outcome outcome = next_direct();
     // Answered and closed: nothing more is read from the connection.
-    if (outcome == HTTP_ERROR) pending.clear();
+    if (outcome == HTTP_ERROR || outcome == SITE_ICON) pending.clear();
     return outcome;
   }
   if (pending.size() < QC_PACKET_HEADER_SIZE) return NEED_MORE;
@@ -318,7 +320,7 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
   if ((line_end == std::string_view::npos && have.size() > NEV_DIRECT_HEAD_LIMIT) ||
       (line_end != std::string_view::npos && line_end > NEV_DIRECT_HEAD_LIMIT)) {
     http_status = 414;
-    head_only = 0;
+    head_only = prefix.front() == 'H';
     return HTTP_ERROR;
   }
   size_t head_end = std::string_view::npos, body_start = 0, head_length = 0;
@@ -332,7 +334,8 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
     head_length = lf + 1;
     body_start = lf + 2;
   }
-  head_only = 0;
+  // A HEAD is the GET whose reply loses its body.
+  head_only = prefix.front() == 'H';
   if ((head_end == std::string_view::npos && have.size() > NEV_DIRECT_HEAD_LIMIT) ||
       (head_end != std::string_view::npos && head_end > NEV_DIRECT_HEAD_LIMIT)) {
     http_status = 400;
@@ -341,7 +344,7 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
   if (head_end == std::string_view::npos) return NEED_MORE;
   const std::string_view head = have.substr(0, head_length);
   std::string request;
-  if (prefix.front() == 'G') {
+  if (prefix.front() != 'P') {
     // The other target reads as the direct one: its query is the request.
     request.assign(assembler_direct_request);
     request.append(head.substr(prefix.size()));
@@ -406,8 +409,18 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_unserved() {
   // connection closes with nothing unread.
   const bool head_whole = have.find("\r\n\r\n") != std::string_view::npos || have.find("\n\n") != std::string_view::npos;
   if (!head_whole && have.size() <= NEV_DIRECT_HEAD_LIMIT) return NEED_MORE;
+  // The site icon, by its path alone or with a query.
+  const bool reads = method == "GET" || method == "HEAD";
+  std::string_view line = have.substr(0, line_end);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::string_view target = line.substr(method.size() + 1, line.find(' ', method.size() + 1) - method.size() - 1);
+  if (reads && (target == assembler_site_icon_path ||
+                (target.size() > assembler_site_icon_path.size() &&
+                 target.substr(0, assembler_site_icon_path.size()) == assembler_site_icon_path &&
+                 target[assembler_site_icon_path.size()] == '?')))
+    return SITE_ICON;
   // Another target of a method this server answers is not found; any other
   // method is a bad request.
-  http_status = method == "GET" || method == "POST" ? 404 : 400;
+  http_status = reads || method == "POST" ? 404 : 400;
   return HTTP_ERROR;
 }

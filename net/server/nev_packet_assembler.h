@@ -18,23 +18,29 @@ struct NEV_Packet_Assembler {
     // (another target or method, a request line or head too long, a body
     // over the limit); `http_status` holds the status to answer with.
     HTTP_ERROR = 3,
+    // With direct requests on: "GET /favicon.ico" (or HEAD), answered with
+    // the site icon; `head_only` tells whether the head alone is asked for.
+    SITE_ICON = 4,
   };
 
   std::vector<uint8_t> pending;
   // Above 0, header-less input that starts "GET /direct?", "GET
-  // /zentrac.dru?", "POST /direct" or "POST /zentrac.dru" is taken as one
-  // direct request: the head, then for a POST a body of its Content-Length,
-  // at most this many bytes. It comes out as a one-shot packet whose payload
-  // is the request head read as "GET /direct?<query> HTTP/1.1": a GET's own
-  // query; a POST body's first line; or, for a "multipart/form-data" body,
-  // its fields as escaped pairs (a body that is not well formed is a 400).
+  // /zentrac.dru?", "POST /direct" or "POST /zentrac.dru" (or a HEAD of
+  // either GET target) is taken as one direct request: the head, then for
+  // a POST a body of its Content-Length, at most this many bytes. It comes
+  // out as a one-shot packet whose payload is the request head read as
+  // "GET /direct?<query> HTTP/1.1": a GET's or HEAD's own query; a POST
+  // body's first line; or, for a "multipart/form-data" body, its fields as
+  // escaped pairs (a body that is not well formed is a 400). A HEAD sets
+  // `head_only`: its reply is the GET's without the body.
   uint32_t direct_body_limit = 0;
   uint32_t type = 0;
   uint32_t order = 0;
   // 1 when the last packet was a direct request (its reply goes raw).
   uint32_t is_direct = 0;
   // The status of an HTTP_ERROR outcome (400, 404, 413 or 414), and 1 when
-  // the refused request asked for the head only.
+  // the request (a direct one, a refused one or the site icon's) asked for
+  // the head only.
   uint32_t http_status = 0;
   uint32_t head_only = 0;
   std::vector<uint8_t> payload;

@@ -525,7 +525,8 @@ void NEV_Socket_Server::NEV_run() {
       if (inner->descriptors[slot] < 0) continue;
       short events = inner->closed_for_reading[slot] ? 0 : POLLIN;
       if (inner->output_offset[slot] < inner->output[slot].size()) events |= POLLOUT;
-      if (!events) continue;
+      // A connection no longer read is still watched: a reset (POLLERR,
+      // POLLHUP, reported whatever is asked) lets its request go at once.
       has_output = has_output || (events & POLLOUT);
       waits.push_back({inner->descriptors[slot], events, 0});
       slots.push_back(slot);
@@ -578,6 +579,11 @@ void NEV_Socket_Server::NEV_run() {
     if (ready > 0) {
       for (size_t i = first_client; i < waits.size(); ++i) {
         const uint32_t slot = slots[i - first_client];
+        if ((waits[i].revents & (POLLERR | POLLHUP)) && inner->descriptors[slot] == waits[i].fd &&
+            inner->closed_for_reading[slot]) {
+          peer_gone(slot);
+          continue;
+        }
         if ((waits[i].revents & (POLLOUT | POLLERR | POLLHUP)) && inner->descriptors[slot] == waits[i].fd &&
             inner->output_offset[slot] < inner->output[slot].size() && !flush_slot(slot)) {
           NEV_Server_Client_Record *record = inner->clients[slot];

@@ -112,6 +112,18 @@ class NEV_Socket_Server : public ZQ_Root {
   // wait behind it. Local (Unix-socket) peers have no share.
   uint32_t peer_share = 0;
   uint32_t peer_share_replies = 0;
+  // The longest a request waits for a worker (0: no bound beyond the
+  // stale time): one that no worker took that long after it came gets the
+  // busy reply, so every request taken in is answered, its page or 503.
+  // Also the longest a worker's own admission (the page-view pixel gate)
+  // may keep a request from starting. Counted in `busy_replies` and
+  // `late_replies`.
+  double queue_wait_seconds = 0;
+  uint32_t late_replies = 0;
+  // Requests let go because their peer reset the connection while they
+  // waited or were worked on: the slot and the peer's share are free at
+  // once, and the worker is told to stop (`cancelled`).
+  uint32_t abandoned_requests = 0;
   // A connection that has not sent a whole request this long after it
   // came, or after the first bytes of its next request, is closed.
   double header_seconds = NEV_DEFAULT_HEADER_SECONDS;
@@ -164,6 +176,14 @@ class NEV_Socket_Server : public ZQ_Root {
   // A short HTTP error reply with a plain-text body, "Connection: close"
   // (a new byte array owned by the caller).
   static KOF_Bytes *NEV_new_http_error_reply_retry_after(uint32_t status, uint32_t retry_after_seconds);
+  // The site icon that servers taking direct requests answer "GET
+  // /favicon.ico" with (browsers ask for it on their own): PNG bytes, one
+  // copy for the process, set by the program (its bundle's icon); nil
+  // forgets it, and the path answers 404 again.
+  static void NEV_set_site_icon_png(KOF_Bytes *png);
+  // The icon's reply (200, image/png, kept by browsers for a day), or the
+  // 404 error reply without an icon; a new byte array owned by the caller.
+  static KOF_Bytes *NEV_new_site_icon_reply();
 
   // Counts for owners and tests.
   uint32_t NEV_client_count();
@@ -247,6 +267,13 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t get_NEV_peer_share() { return peer_share; }
   void set_NEV_peer_share(uint32_t value) { peer_share = value; }
   uint32_t get_NEV_peer_share_replies() { return peer_share_replies; }
+  double get_NEV_queue_wait_seconds() { return queue_wait_seconds; }
+  void set_NEV_queue_wait_seconds(double value) { queue_wait_seconds = value; }
+  uint32_t get_NEV_late_replies() { return late_replies; }
+  uint32_t get_NEV_abandoned_requests() { return abandoned_requests; }
+  // When a request taken in must have begun: its arrival and the queue
+  // wait (or the stale time without one), seconds since 1970.
+  double NEV_start_deadline_for(NEV_Server_Client_Record *record);
   double get_NEV_header_seconds() { return header_seconds; }
   void set_NEV_header_seconds(double value) { header_seconds = value; }
   uint32_t get_NEV_header_timeouts() { return header_timeouts; }
@@ -293,6 +320,21 @@ class NEV_Socket_Server : public ZQ_Root {
   // record given left out.
   uint32_t requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides);
   void close_timed_out_headers(double now);
+  // Lets go of the request of a slot: taken from its worker (told to stop)
+  // or out of the queue, the connection to close. With `answer` the peer
+  // still gets the busy reply first; without, the peer has gone. False
+  // when the request had moved on (its reply under way or sent).
+  bool abandon_request(uint32_t slot, NEV_Server_Client_Record *record, bool answer);
+  // A request no worker has taken is finished with the busy reply (sent
+  // at the rendezvous).
+  void refuse_busy(uint32_t slot, NEV_Server_Client_Record *record);
+  // Puts the busy reply on the slot's queue of unsent bytes (framed as
+  // the request came).
+  void queue_busy_reply(uint32_t slot);
+  // The peer reset its connection: whatever it asked is let go at once.
+  void peer_gone(uint32_t slot);
+  // Requests that waited for a worker past the queue wait get the busy reply.
+  void answer_late_requests(double now);
   void give_back_memory_when_idle();
 };
 

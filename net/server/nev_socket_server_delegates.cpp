@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -115,31 +117,27 @@ void NEV_Socket_Server::rendezvous_slot(uint32_t slot, double now) {
   int descriptor = inner->descriptors[slot];
   uint32_t status = nev_server::load_status(record);
   if (status == NEV_STATUS_READY) {
-    // Ready requests are handed over in the order they came.
-    if (worker_limit == 0) assign_delegate(slot, record);
-    return;
+    // Ready requests are handed over in the order they came; one that no
+    // delegate took within the stale time is answered busy.
+    if (now - record->request_time > stale_seconds) {
+      refuse_busy(slot, record);
+      ++late_replies;
+      status = NEV_STATUS_FINISHED;
+    } else {
+      if (worker_limit == 0) assign_delegate(slot, record);
+      return;
+    }
   }
   if (status == NEV_STATUS_SENDING) return;  // finished as soon as the delegate's write returns
   if (status == NEV_STATUS_PROCESSING || status == NEV_STATUS_QUEUED) {
     if (now - record->request_time > stale_seconds || now - record->activity_time > hung_seconds) {
       // Taken from the delegate only while it has not begun its reply: a
       // delegate writing to the connection keeps it open until it is done.
-      uint32_t seen = status;
-      if (!__atomic_compare_exchange_n(&record->status, &seen, uint32_t(NEV_STATUS_FINISHED), false,
-                                       __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
-        return;
+      // The peer is told the server was too busy rather than left with a
+      // closed connection.
+      if (!abandon_request(slot, record, true)) return;
       nev_server::report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Encountered stale client, setting to dead client.", descriptor);
-      NEV_Client_State_Delegate *delegate = record->delegate;
-      if (delegate && delegate->NEV_exchange_record_expecting(nullptr, record)) {
-        delegate->cancelled = 1;
-      }
-      // The delegate ends its thread once its processing returns; the
-      // server keeps it until then (it is in the running list).
-      record->delegate = nullptr;
-      record->state = NEV_CLIENT_DEAD;
-      record->disposition = NEV_DISPOSITION_ABANDONED;
       pass_processing_level = std::max(pass_processing_level, record->processing_level);
-      ++pass_activity;
       status = NEV_STATUS_FINISHED;
     } else {
       return;
@@ -222,24 +220,51 @@ void NEV_Socket_Server::dispatch_queued_requests() {
         if (status == NEV_STATUS_QUEUED || status == NEV_STATUS_PROCESSING || status == NEV_STATUS_SENDING)
           ++served[record->peer_address];
       }
+      // Among the peers served alike, the one given a worker the longest
+      // ago goes first (a peer new to the queue before all), so a peer
+      // whose turn just ended never takes the next worker ahead of one
+      // that waits.
+      std::unordered_map<std::string_view, uint64_t> turns;
+      auto turn_of = [&](const char *peer) {
+        auto cached = turns.find(peer);
+        if (cached != turns.end()) return cached->second;
+        auto kept = inner->peer_turns.find(peer);
+        const uint64_t turn = kept == inner->peer_turns.end() ? 0 : kept->second;
+        turns.emplace(peer, turn);
+        return turn;
+      };
       size_t best = queued.size();
       uint32_t best_served = UINT32_MAX;
-      for (size_t at = 0; at < queued.size() && best_served != 0; ++at) {
+      uint64_t best_turn = UINT64_MAX;
+      for (size_t at = 0; at < queued.size(); ++at) {
         NEV_Server_Client_Record *record = queued[at].second;
         const bool local = !record->peer_address[0] || std::strcmp(record->peer_address, "local") == 0;
         auto found = served.find(record->peer_address);
         const uint32_t count = local || found == served.end() ? 0 : found->second;
         if (!local && count + 1 >= worker_limit) continue;
-        if (count < best_served) {
+        if (count > best_served) continue;
+        const uint64_t turn = turn_of(record->peer_address);
+        if (count < best_served || turn < best_turn) {
           best = at;
           best_served = count;
+          best_turn = turn;
         }
       }
       if (best >= queued.size()) return;  // only peers at their share of the workers wait
       auto [slot, record] = queued[best];
       assign_delegate(slot, record);
       if (nev_server::load_status(record) == NEV_STATUS_READY) return;  // no delegate this pass
+      inner->peer_turns[record->peer_address] = ++inner->turn;
       queued.erase(queued.begin() + std::ptrdiff_t(best));
+      if (inner->peer_turns.size() > 4 * NEV_MAXIMUM_CLIENTS) {
+        // Only peers that hold places now need their turn remembered.
+        std::unordered_map<std::string, uint64_t> kept;
+        for (uint32_t at = 0; at < client_high_water_mark; ++at)
+          if (NEV_Server_Client_Record *held = inner->clients[at]; held && inner->descriptors[at] >= 0)
+            if (auto found = inner->peer_turns.find(held->peer_address); found != inner->peer_turns.end())
+              kept.insert(*found);
+        inner->peer_turns.swap(kept);
+      }
     }
     return;
   }
@@ -257,6 +282,68 @@ void NEV_Socket_Server::dispatch_queued_requests() {
     if (nev_server::load_status(record) == NEV_STATUS_READY) break;  // every worker busy
     queued.pop_front();
   }
+}
+
+void NEV_Socket_Server::refuse_busy(uint32_t slot, NEV_Server_Client_Record *record) {
+  ++busy_replies;
+  record->NEV_drop_output();
+  record->raw_reply = inner->direct_request[slot];
+  record->owns_output = 1;
+  record->output_bytes = NEV_new_busy_reply();
+  nev_server::store_status(record, NEV_STATUS_FINISHED);
+}
+
+void NEV_Socket_Server::answer_late_requests(double now) {
+  if (queue_wait_seconds <= 0) return;
+  std::vector<uint32_t> late;
+  for (auto [slot, record] : inner->queued) {
+    if (inner->clients[slot] != record || inner->descriptors[slot] < 0 ||
+        nev_server::load_status(record) != NEV_STATUS_READY || now - record->request_time <= queue_wait_seconds)
+      continue;
+    refuse_busy(slot, record);
+    ++late_replies;
+    late.push_back(slot);
+  }
+  // Answered in this pass; the queue drops them when it next looks.
+  for (uint32_t slot : late) rendezvous_slot(slot, now);
+}
+
+double NEV_Socket_Server::NEV_start_deadline_for(NEV_Server_Client_Record *record) {
+  if (!record) return 0;
+  return record->request_time + (queue_wait_seconds > 0 ? queue_wait_seconds : stale_seconds);
+}
+
+bool NEV_Socket_Server::abandon_request(uint32_t slot, NEV_Server_Client_Record *record, bool answer) {
+  uint32_t status = nev_server::load_status(record);
+  if (status == NEV_STATUS_READY) {
+    nev_server::store_status(record, NEV_STATUS_FINISHED);
+  } else if (status == NEV_STATUS_QUEUED || status == NEV_STATUS_PROCESSING) {
+    // Taken from the delegate only while it has not begun its reply.
+    if (!__atomic_compare_exchange_n(&record->status, &status, uint32_t(NEV_STATUS_FINISHED), false, __ATOMIC_ACQ_REL,
+                                     __ATOMIC_ACQUIRE))
+      return false;
+    // The delegate stops (it polls `cancelled`) and its thread ends once its
+    // processing returns: the server keeps it until then (in the running
+    // list), and no record leads back to it. It is told whether or not it
+    // still held the record: one that had just let go of it would
+    // otherwise wait for work forever, counted as a busy worker.
+    if (NEV_Client_State_Delegate *delegate = record->delegate) {
+      delegate->NEV_exchange_record_expecting(nullptr, record);
+      delegate->cancelled = 1;
+      delegate->NEV_wake();
+    }
+    record->delegate = nullptr;
+    record->disposition = NEV_DISPOSITION_ABANDONED;
+  } else {
+    return false;
+  }
+  record->state = NEV_CLIENT_DEAD;
+  ++pass_activity;
+  if (answer && inner->descriptors[slot] >= 0) {
+    ++busy_replies;
+    queue_busy_reply(slot);
+  }
+  return true;
 }
 
 uint32_t NEV_Socket_Server::NEV_queued_request_count() {
@@ -290,6 +377,40 @@ KOF_Bytes *NEV_Socket_Server::NEV_new_http_error_reply_retry_after(uint32_t stat
   header->set_NEV_output(output);
   header->NEV_build_response();
   header->set_NEV_output(nullptr);
+  return output;
+}
+
+namespace {
+
+std::mutex site_icon_lock;
+std::vector<uint8_t> site_icon_png;
+
+// How long a browser keeps the site icon before asking again.
+constexpr uint32_t k_site_icon_seconds = 24 * 60 * 60;
+
+}  // namespace
+
+void NEV_Socket_Server::NEV_set_site_icon_png(KOF_Bytes *png) {
+  std::lock_guard<std::mutex> hold(site_icon_lock);
+  if (png && png->length) site_icon_png.assign(png->elements, png->elements + png->length);
+  else std::vector<uint8_t>().swap(site_icon_png);
+}
+
+KOF_Bytes *NEV_Socket_Server::NEV_new_site_icon_reply() {
+  std::lock_guard<std::mutex> hold(site_icon_lock);
+  if (site_icon_png.empty()) return NEV_new_http_error_reply_retry_after(404, 0);
+  KOF_Bytes *output = (new KOF_Bytes)->KOF_init_with_capacity(uint32_t(site_icon_png.size()) + 512);
+  ZQ_Ref<NEV_HTTP_Response_Header> header((new NEV_HTTP_Response_Header)->KOF_init());
+  header->set_NEV_status(NEV_STATUS_OK);
+  header->set_NEV_content_type(NEV_CONTENT_PNG);
+  header->set_NEV_body(site_icon_png.data());
+  header->set_NEV_body_length(uint32_t(site_icon_png.size()));
+  header->set_NEV_expiration_seconds(k_site_icon_seconds);
+  header->set_NEV_closes_connection(1);
+  header->set_NEV_output(output);
+  header->NEV_build_response();
+  header->set_NEV_output(nullptr);
+  header->set_NEV_body(nullptr);
   return output;
 }
 
@@ -334,6 +455,7 @@ void NEV_Socket_Server::NEV_rendezvous_delegates() {
   double now = NEV_now();
   for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) rendezvous_slot(slot, now);
   dispatch_queued_requests();
+  answer_late_requests(now);
   remove_idle_clients(now);
   // Detached records whose work is over give their delegate back.
   auto &detached = inner->detached;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct NEV_Socket_Server_Inner {
   double output_progress_time[NEV_MAXIMUM_CLIENTS] = {};
   // 1 when the connection closes as soon as its reply has gone.
   uint8_t close_when_sent[NEV_MAXIMUM_CLIENTS] = {};
+  // 1 while the request in hand is an HTTP HEAD: its raw reply goes out
+  // up to the blank line after its head, the body left out.
+  uint8_t head_only[NEV_MAXIMUM_CLIENTS] = {};
   // Storage held per slot and in all (request bytes and unsent replies).
   uint64_t held[NEV_MAXIMUM_CLIENTS] = {};
   uint64_t held_total = 0;
@@ -71,6 +75,13 @@ struct NEV_Socket_Server_Inner {
   // Requests waiting for a delegate, oldest first (slot and record; an
   // entry whose record moved on is dropped when met).
   std::deque<std::pair<uint32_t, NEV_Server_Client_Record *>> queued;
+  // 1 when the slot's request came in the direct form (its busy reply goes
+  // out raw).
+  uint8_t direct_request[NEV_MAXIMUM_CLIENTS] = {};
+  // The turn at which each peer address was last given a worker: among
+  // peers served alike, the one that waited longest since goes first.
+  std::unordered_map<std::string, uint64_t> peer_turns;
+  uint64_t turn = 0;
   // When bytes last came from each connection (the longest idle makes room
   // at the connection limit), and when its pending request began: at
   // accept, or at the first bytes after a whole request (0: none pending).

@@ -87,6 +87,15 @@ void socket_server_reply_header(uint8_t (&header)[QC_PACKET_HEADER_SIZE], uint32
   memcpy(header + 16, &length, 4);
 }
 
+// The bytes of a reply that go out: all of them, or for a HEAD request's
+// raw HTTP reply its head up to and with the blank line.
+uint32_t socket_server_sent_length(const KOF_Bytes *reply, bool head_only) {
+  if (!head_only) return reply->length;
+  const std::string_view text(reinterpret_cast<const char *>(reply->elements), reply->length);
+  const size_t end = text.find("\r\n\r\n");
+  return end == std::string_view::npos ? reply->length : uint32_t(end + 4);
+}
+
 }  // namespace
 
 uint8_t NEV_Socket_Server::NEV_send_reply_from_delegate(NEV_Server_Client_Record *record) {
@@ -102,7 +111,8 @@ uint8_t NEV_Socket_Server::NEV_send_reply_from_delegate(NEV_Server_Client_Record
     return 0;
   uint8_t header[QC_PACKET_HEADER_SIZE];
   socket_server_reply_header(header, uint32_t(reply->length));
-  iovec pieces[2] = {{header, record->raw_reply ? 0 : sizeof header}, {reply->elements, reply->length}};
+  const uint32_t length = socket_server_sent_length(reply, record->raw_reply && inner->head_only[slot]);
+  iovec pieces[2] = {{header, record->raw_reply ? 0 : sizeof header}, {reply->elements, length}};
   const size_t total = pieces[0].iov_len + pieces[1].iov_len;
   size_t sent = 0;
   while (sent < total) {
@@ -142,7 +152,8 @@ void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *rec
     out.clear();
     inner->output_offset[slot] = 0;
   }
-  const size_t framed = (record->raw_reply ? 0 : size_t(QC_PACKET_HEADER_SIZE)) + reply->length;
+  const uint32_t length = socket_server_sent_length(reply, record->raw_reply && inner->head_only[slot]);
+  const size_t framed = (record->raw_reply ? 0 : size_t(QC_PACKET_HEADER_SIZE)) + length;
   // The delegate wrote the first bytes itself (only ever into an empty
   // queue); all of them: nothing is held.
   if (!out.empty()) already_sent = 0;
@@ -152,7 +163,7 @@ void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *rec
     socket_server_reply_header(header, uint32_t(reply->length));
     out.insert(out.end(), header, header + sizeof header);
   }
-  out.insert(out.end(), reply->elements, reply->elements + reply->length);
+  out.insert(out.end(), reply->elements, reply->elements + length);
   inner->output_offset[slot] += already_sent;
   inner->output_progress_time[slot] = NEV_now();
   account_slot(slot);
@@ -242,6 +253,7 @@ void NEV_Socket_Server::close_slot(uint32_t slot, bool release_record) {
   inner->descriptors[slot] = -1;
   inner->closed_for_reading[slot] = 0;
   inner->close_when_sent[slot] = 0;
+  inner->head_only[slot] = 0;
   if (inner->assemblers[slot]) inner->assemblers[slot]->clear();
   release_storage(inner->output[slot]);
   inner->output_offset[slot] = 0;
@@ -265,6 +277,9 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
   int descriptor = inner->descriptors[slot];
   NEV_Packet_Assembler &assembler = *inner->assemblers[slot];
   bool ended = false;
+  // A reset (or another error) rather than an orderly end: the peer has
+  // gone and takes no reply.
+  bool reset = false;
   for (;;) {
     ssize_t got = recv(descriptor, inner->read_buffer.data(), inner->read_buffer.size(), 0);
     if (got > 0) {
@@ -285,25 +300,27 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
     }
     if (got == 0) ended = true;
     else if (errno == EINTR) continue;
-    else if (errno != EAGAIN && errno != EWOULDBLOCK) ended = true;
+    else if (errno != EAGAIN && errno != EWOULDBLOCK) ended = reset = true;
     break;
   }
   for (;;) {
     NEV_Packet_Assembler::Outcome outcome = assembler.next(descriptor);
     if (outcome == NEV_Packet_Assembler::NEED_MORE) break;
-    if (outcome == NEV_Packet_Assembler::HTTP_ERROR) {
-      // An HTTP request this server does not serve: a short error reply,
-      // then the connection closes.
-      ++http_error_replies;
-      nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; Answering an unserved HTTP request with %u.", descriptor,
-             unsigned(assembler.http_status));
-      KOF_Bytes *reply = NEV_new_http_error_reply_retry_after(assembler.http_status, 0);
-      if (assembler.head_only) {
-        // A HEAD request gets the head only.
-        const std::string_view text(reinterpret_cast<const char *>(reply->elements), reply->length);
-        const size_t end = text.find("\r\n\r\n");
-        if (end != std::string_view::npos) reply->length = uint32_t(end + 4);
+    if (outcome == NEV_Packet_Assembler::HTTP_ERROR || outcome == NEV_Packet_Assembler::SITE_ICON) {
+      // An HTTP request this server does not serve (a short error reply),
+      // or the site icon: answered here, then the connection closes.
+      KOF_Bytes *reply = nullptr;
+      if (outcome == NEV_Packet_Assembler::SITE_ICON) {
+        nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; Answering with the site icon.", descriptor);
+        reply = NEV_new_site_icon_reply();
+      } else {
+        ++http_error_replies;
+        nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; Answering an unserved HTTP request with %u.",
+                           descriptor, unsigned(assembler.http_status));
+        reply = NEV_new_http_error_reply_retry_after(assembler.http_status, 0);
       }
+      // A HEAD request gets the head only.
+      reply->length = socket_server_sent_length(reply, assembler.head_only != 0);
       std::vector<uint8_t> &out = inner->output[slot];
       if (inner->output_offset[slot] == out.size()) {
         out.clear();
@@ -341,7 +358,53 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
     account_slot(slot);
     if (!open) return;  // the slot was closed
   }
-  if (ended) end_of_input(slot);
+  if (reset) peer_gone(slot);
+  else if (ended) end_of_input(slot);
+}
+
+void NEV_Socket_Server::peer_gone(uint32_t slot) {
+  if (inner->descriptors[slot] < 0) return;
+  NEV_Server_Client_Record *record = inner->clients[slot];
+  if (!record) {
+    // Only the rest of a reply was left: nobody takes it now.
+    close_slot(slot, true);
+    recompute_high_water_mark();
+    return;
+  }
+  const uint32_t status = nev_server::load_status(record);
+  if (maximum_delegates != 0 && (status == NEV_STATUS_READY || status == NEV_STATUS_QUEUED ||
+                                 status == NEV_STATUS_PROCESSING)) {
+    if (abandon_request(slot, record, false)) {
+      ++abandoned_requests;
+      nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; The peer reset the connection; its request is let go.",
+                         inner->descriptors[slot]);
+    }
+  }
+  // What was left to send goes: the connection closes at the rendezvous
+  // (inline at once).
+  release_storage(inner->output[slot]);
+  inner->output_offset[slot] = 0;
+  inner->close_when_sent[slot] = 0;
+  account_slot(slot);
+  handle_packet(slot, QC_PACKET_FAILED_READ, *inner->assemblers[slot]);
+}
+
+void NEV_Socket_Server::queue_busy_reply(uint32_t slot) {
+  KOF_Bytes *reply = NEV_new_busy_reply();
+  std::vector<uint8_t> &out = inner->output[slot];
+  if (inner->output_offset[slot] == out.size()) {
+    out.clear();
+    inner->output_offset[slot] = 0;
+  }
+  if (!inner->direct_request[slot]) {
+    uint8_t header[QC_PACKET_HEADER_SIZE];
+    socket_server_reply_header(header, uint32_t(reply->length));
+    out.insert(out.end(), header, header + sizeof header);
+  }
+  out.insert(out.end(), reply->elements, reply->elements + reply->length);
+  reply->KOF_release();
+  inner->output_progress_time[slot] = NEV_now();
+  account_slot(slot);
 }
 
 void NEV_Socket_Server::end_of_input(uint32_t slot) {
@@ -405,8 +468,11 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
     record->NEV_reset_for_request(0);
     record->NEV_take_input_bytes_count_order(assembler.payload.data(), uint32_t(assembler.payload.size()),
                                              assembler.order);
+    // A HEAD's reply leaves out its body, whoever builds it.
+    inner->head_only[slot] = assembler.is_direct && assembler.head_only;
     record->request_time = record->activity_time = now;
     inner->request_started[slot] = 0;
+    inner->direct_request[slot] = assembler.is_direct ? 1 : 0;
     if (maximum_delegates != 0) {
       record->state = type == QC_PACKET_ONE_SHOT ? NEV_CLIENT_ONE_SHOT : NEV_CLIENT_PERSISTENT;
       // Ready requests a free worker takes at this pass are not waiting.
@@ -420,12 +486,8 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
         // Every worker is busy and the queue is full, or the peer holds its
         // share of it already: answered at once (at the rendezvous) with
         // the busy reply.
-        ++busy_replies;
         if (over_share) ++peer_share_replies;
-        record->raw_reply = assembler.is_direct;
-        record->owns_output = 1;
-        record->output_bytes = NEV_new_busy_reply();
-        nev_server::store_status(record, NEV_STATUS_FINISHED);
+        refuse_busy(slot, record);
         return true;
       }
       nev_server::store_status(record, NEV_STATUS_READY);

@@ -593,44 +593,42 @@ std::string DRU_File_Image_Maker::other_account_folder() {
   ZQ_Ref<KOF_String> name((new KOF_String)->KOF_init());
   KOT_unscramble_user_name(name.get(), scrambled);
   if (!name->length || !KOF_is_confined_name(KOF_view(name.get()))) return "";
-  return KOF_confined_path(DRU_users_folder(), KOF_view(name.get()));
+  // A symbolic link in the users folder is no account.
+  return KOF_confined_folder_entry(DRU_users_folder(), KOF_view(name.get()));
+}
+
+// The unscrambled name of the account an administration command names
+// ("new_user_name"), or empty.
+std::string DRU_File_Image_Maker::other_account_name() {
+  KOF_String *scrambled = get_DRU_key_reader()->DRU_value_for_key(new_user_name_key);
+  if (!scrambled || !scrambled->length) return "";
+  ZQ_Ref<KOF_String> name((new KOF_String)->KOF_init());
+  KOT_unscramble_user_name(name.get(), scrambled);
+  return KOF_text(name.get());
 }
 
 void DRU_File_Image_Maker::DRU_admin_create_account() {
-  const std::string folder = other_account_folder();
+  const std::string name = other_account_name();
   KOF_String *scrambled_password = get_DRU_key_reader()->DRU_value_for_key(new_user_password_key);
-  if (folder.empty() || !bytes || !bytes->length || !scrambled_password || !scrambled_password->length) return;
+  if (name.empty() || !bytes || !bytes->length || !scrambled_password || !scrambled_password->length) return;
   ZQ_Ref<KOF_String> new_password((new KOF_String)->KOF_init());
   KOT_unscramble_password(new_password.get(), scrambled_password);
   ZQ_Ref<KOT_Account_Features> posted(
       static_cast<KOT_Account_Features *>(decode_posted(KOT_Account_Features::KOF_class_record())));
   if (!new_password->length || !posted.get()) return;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return;
-  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
-  login->set_KOT_access_type(posted->get_KOT_access_type());
-  login->set_KOT_login_enabled(posted->get_KOT_is_active() == 1 ? 1 : 0);
-  login->KOT_store_password(new_password.get());
-  const std::string name = std::filesystem::path(folder).filename().string();
-  login->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
-  const std::string saved_folder = account_folder;
-  account_folder = folder;
-  KOT_Account_Login *own_login = login_context;
-  KOT_Account_Features *own_features = features;
-  login_context = login.get();
-  features = posted.get();
-  const uint8_t written = DRU_write_login_context() && DRU_write_account_features();
-  login_context = own_login;
-  features = own_features;
-  account_folder = saved_folder;
-  if (written) DRU_reply_text("Pass");
+  // As the account command makes one: under the account's lock, never
+  // through a symbolic link in the users folder.
+  std::string error;
+  if (DRU_make_account(name, new_password.get(), posted.get(), &error)) DRU_reply_text("Pass");
+  else account_ops_print("Creating account failed: " + error + "\n");
 }
 
 void DRU_File_Image_Maker::DRU_admin_delete_account() {
-  const std::string folder = other_account_folder();
-  if (folder.empty() || !account_ops_exists(folder)) return;
-  if (account_ops_remove_tree(folder)) DRU_reply_text("Pass");
+  const std::string name = other_account_name();
+  if (name.empty() || other_account_folder().empty()) return;
+  std::string error;
+  if (DRU_remove_account(name, &error)) DRU_reply_text("Pass");
+  else account_ops_print("Deleting account failed: " + error + "\n");
 }
 
 namespace {

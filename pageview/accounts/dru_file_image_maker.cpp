@@ -11,6 +11,7 @@
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/text/kof_date.h"
 #include "net/client/qc_connection.h"
+#include "pageview/accounts/dru_account_lock.h"
 #include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
@@ -30,6 +31,7 @@
 #include "toolkit/online/kot_server_preferences.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -65,11 +67,6 @@ void file_maker_print(const std::string &line) {
 
 KOT_Encoding_Options_Record file_maker_options() { return KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION); }
 
-bool file_maker_is_directory(const std::string &path) {
-  struct stat info {};
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool file_maker_exists(const std::string &path) {
   struct stat info {};
   return !path.empty() && lstat(path.c_str(), &info) == 0;
@@ -92,10 +89,17 @@ bool file_maker_read_file(const std::string &path, std::string *contents) {
   return got == 0;
 }
 
+// Whether a symbolic link stands at the path: an account's records are
+// never read or written through one.
+bool file_maker_is_link(const std::string &path) {
+  struct stat info {};
+  return !path.empty() && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 // A record of the class decoded from the file, or nil.
 ZQ_Root *file_maker_read_record(const std::string &path, ZQ_Class *cls, bool text_coder) {
   std::string contents;
-  if (!file_maker_read_file(path, &contents) || contents.empty()) return nullptr;
+  if (file_maker_is_link(path) || !file_maker_read_file(path, &contents) || contents.empty()) return nullptr;
   ZQ_Ref<KOF_String> archive(KOF_new_string(contents));
   KOT_Dictionary_Coder *made = text_coder ? static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder)
                                           : static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder);
@@ -111,12 +115,24 @@ ZQ_Root *file_maker_read_record(const std::string &path, ZQ_Class *cls, bool tex
 
 uint8_t file_maker_write_record(ZQ_Root *record, const std::string &path) {
   if (!record || path.empty()) return 0;
+  if (file_maker_is_link(path)) {
+    file_maker_print("The account record " + KOF_log_escaped(path) + " is a symbolic link: it is not written.\n");
+    return 0;
+  }
   ZQ_Ref<KOF_String> target(KOF_new_string(path));
   return KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), record, target.get(), nullptr,
                                         file_maker_options());
 }
 
 }  // namespace
+
+ZQ_Root *DRU_read_account_record(const std::string &path, ZQ_Class *cls) {
+  return file_maker_read_record(path, cls, false);
+}
+
+uint8_t DRU_write_account_record(ZQ_Root *record, const std::string &path) {
+  return file_maker_write_record(record, path);
+}
 
 // ---- Class set-up and folders ----
 
@@ -335,13 +351,21 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
     return 0;
   };
   if (!plain_user_name->length || !plain_password->length) return failed();
-  // The user name is one name inside the users folder; a link leading out
-  // is no account.
-  const std::string users = DRU_users_folder();
+  // The user name is one name inside the users folder, and its folder
+  // no symbolic link; its records are read, changed and written under
+  // the account's lock (shared with the account command), held to the
+  // end of the request.
   if (!KOF_is_confined_name(name)) return failed();
-  const std::string folder = KOF_confined_path(users, name);
-  if (folder.empty() || !file_maker_is_directory(folder)) return failed();
-  account_folder = folder;
+  switch (account_lock.DRU_lock(DRU_users_folder(), name, DRU_account_lock_seconds())) {
+    case DRU_ACCOUNT_LOCKED: break;
+    case DRU_ACCOUNT_BUSY:
+      // Not a failed login: nothing is counted, and the client is told.
+      account_busy = 1;
+      file_maker_print("Account " + quoted_user() + " is busy: its records are being changed.\n");
+      return 0;
+    default: return failed();
+  }
+  account_folder = account_lock.DRU_folder();
 
   DRU_read_login_context();
   // The account's own lock-out (its attempt limit) holds too: the password
@@ -392,9 +416,8 @@ uint32_t DRU_File_Image_Maker::DRU_read_in_process_request() {
   if (user_name && !plain_user_name->length) KOT_unscramble_user_name(plain_user_name, user_name);
   const std::string name = KOF_text(plain_user_name);
   if (name.empty() || !token || !token->length || !KOF_is_confined_name(name)) return 0;
-  const std::string folder = KOF_confined_path(DRU_users_folder(), name);
-  if (folder.empty() || !file_maker_is_directory(folder)) return 0;
-  account_folder = folder;
+  if (account_lock.DRU_lock(DRU_users_folder(), name, DRU_account_lock_seconds()) != DRU_ACCOUNT_LOCKED) return 0;
+  account_folder = account_lock.DRU_folder();
   DRU_read_login_context();
   if (!login_context->KOT_has_token(token)) {
     file_maker_print("Token for account " + quoted_user() + " is invalid.\n");
@@ -441,6 +464,8 @@ void DRU_File_Image_Maker::DRU_end_request() {
   ZQ_RELEASE(login_context);
   ZQ_RELEASE(features);
   ZQ_RELEASE(registration);
+  account_lock.DRU_unlock();
+  account_busy = 0;
   DRU_Service_Image_Maker::DRU_end_request();
 }
 
@@ -448,6 +473,9 @@ void DRU_File_Image_Maker::DRU_render() {
   reply_bytes->KOF_remove_all_elements();
   // The same answer for every request of a locked account or peer.
   if (throttled) return DRU_reply_text("Too Many Attempts");
+  // An account whose lock another holder kept past the wait: nothing
+  // was checked or changed.
+  if (account_busy) return DRU_reply_text("Fail");
   switch (operation_code) {
     case DRU_FILE_OPERATION_ADMIN: return DRU_perform_admin_operation();
     case DRU_FILE_OPERATION_DELETE: return DRU_delete_document();
@@ -634,36 +662,72 @@ KOT_Account_Features *DRU_copy_account_features_of_folder(const std::string &fol
 
 namespace {
 
-// The folder of a named account; empty (with the reason) when the name is
-// not a single name.
-std::string file_maker_account_folder(const std::string &name, std::string *error) {
-  if (!KOF_is_confined_name(name)) {
-    if (error) *error = "the account name must be a single name (no \"/\", \"\\\", \".\" or \"..\"): " + name;
-    return {};
+// Why a name is no account name ("" when it is one), the name shown as the
+// log shows outside text.
+std::string file_maker_name_refusal(const std::string &name) {
+  if (KOF_is_confined_name(name)) return {};
+  const std::string shown = "\"" + KOF_log_escaped(name) + "\"";
+  bool control = false, separator = false;
+  for (const char c : name) {
+    control = control || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    separator = separator || c == '/' || c == '\\';
   }
-  const std::string folder = KOF_confined_path(DRU_File_Image_Maker::DRU_users_folder(), name);
-  if (folder.empty() && error) *error = "the account folder of " + name + " leads outside the users folder";
-  return folder;
+  if (name.empty()) return "an account name is needed";
+  if (control) return "the account name " + shown + " holds control characters";
+  if (separator) return "the account name " + shown + " must be a single name, without \"/\" or \"\\\"";
+  return "the account name " + shown + " is not a name (\".\" and \"..\" are not)";
+}
+
+// Takes the lock of a named account for the account command, with the
+// reason when it cannot (no such account, or a symbolic link in its
+// place, or its lock kept past the wait).
+bool file_maker_lock_account(DRU_Account_Lock &lock, const std::string &name, std::string *error) {
+  const std::string users = DRU_File_Image_Maker::DRU_users_folder();
+  const double seconds = DRU_account_lock_seconds();
+  switch (lock.DRU_lock(users, name, seconds, DRU_ACCOUNT_LOCK_CHANGING)) {
+    case DRU_ACCOUNT_LOCKED: return true;
+    case DRU_ACCOUNT_BUSY:
+      if (error) {
+        char wait[32];
+        snprintf(wait, sizeof wait, "%g", seconds);
+        *error = "the account is in use: its lock was not free within " + std::string(wait) +
+                 " s (\"" + DRU_ACCOUNT_LOCK_SECONDS_KEY + "\"); nothing was changed";
+      }
+      return false;
+    default:
+      if (error) {
+        struct stat info {};
+        const std::string entry = users + "/" + name;
+        if (lstat(entry.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+          *error = "\"" + KOF_log_escaped(name) + "\" in the users folder is a symbolic link, not an account";
+        else
+          *error = "there is no account \"" + KOF_log_escaped(name) + "\"";
+      }
+      return false;
+  }
 }
 
 }  // namespace
 
+uint8_t DRU_account_name_is_sound(const std::string &name, std::string *error) {
+  const std::string refusal = file_maker_name_refusal(name);
+  if (refusal.empty()) return 1;
+  if (error) *error = refusal;
+  return 0;
+}
+
 uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Account_Features *features,
                          std::string *error) {
-  const std::string folder = file_maker_account_folder(name, error);
-  if (folder.empty()) return 0;
+  if (const std::string refusal = file_maker_name_refusal(name); !refusal.empty()) {
+    if (error) *error = refusal;
+    return 0;
+  }
   if (!password || !password->length) {
     if (error) *error = "an empty password accepts no login";
     return 0;
   }
   if (!features) {
     if (error) *error = "no features record";
-    return 0;
-  }
-  std::error_code failure;
-  std::filesystem::create_directories(folder, failure);
-  if (failure || !file_maker_is_directory(folder)) {
-    if (error) *error = "the account folder " + folder + " cannot be made";
     return 0;
   }
   ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
@@ -674,46 +738,67 @@ uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Acco
     return 0;
   }
   login->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
+  // The folder is made when missing (never through a link in its place),
+  // then the records are written whole under the account's lock.
+  const std::string users = DRU_File_Image_Maker::DRU_users_folder();
+  const std::string folder = users + "/" + name;
+  const bool made = ::mkdir(folder.c_str(), 0700) == 0;
+  if (!made && errno != EEXIST) {
+    if (error) *error = "the account folder " + KOF_log_escaped(folder) + " cannot be made: " + strerror(errno);
+    return 0;
+  }
+  DRU_Account_Lock lock;
+  if (!file_maker_lock_account(lock, name, error)) {
+    if (made) ::rmdir(folder.c_str());
+    return 0;
+  }
   if (!file_maker_write_record(login.get(), folder + "/" + KOT_account_login_file_name) ||
       !file_maker_write_record(features, folder + "/" + KOT_account_features_file_name)) {
-    if (error) *error = "the account files in " + folder + " cannot be written";
+    if (error) *error = "the account files in " + KOF_log_escaped(folder) + " cannot be written";
+    // A folder this command made goes again with what it wrote.
+    if (made) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
     return 0;
   }
   return 1;
 }
 
 uint8_t DRU_remove_account(const std::string &name, std::string *error) {
-  const std::string folder = file_maker_account_folder(name, error);
-  if (folder.empty()) return 0;
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    if (error) *error = "there is no account " + name;
+  if (const std::string refusal = file_maker_name_refusal(name); !refusal.empty()) {
+    if (error) *error = refusal;
     return 0;
   }
+  DRU_Account_Lock lock;
+  if (!file_maker_lock_account(lock, name, error)) return 0;
+  // The folder held is the account's own (no link): what is inside goes
+  // with it, links as links.
   std::error_code failure;
-  std::filesystem::remove_all(folder, failure);
+  std::filesystem::remove_all(lock.DRU_folder(), failure);
   if (failure) {
-    if (error) *error = "the account folder " + folder + " cannot be removed: " + failure.message();
+    if (error) *error = "the account folder " + KOF_log_escaped(lock.DRU_folder()) + " cannot be removed: " + failure.message();
     return 0;
   }
   return 1;
 }
 
 uint8_t DRU_set_account_active(const std::string &name, uint8_t active, std::string *error) {
-  const std::string folder = file_maker_account_folder(name, error);
-  if (folder.empty()) return 0;
-  if (!file_maker_is_directory(folder)) {
-    if (error) *error = "there is no account " + name;
+  if (const std::string refusal = file_maker_name_refusal(name); !refusal.empty()) {
+    if (error) *error = refusal;
     return 0;
   }
+  DRU_Account_Lock lock;
+  if (!file_maker_lock_account(lock, name, error)) return 0;
+  const std::string folder = lock.DRU_folder();
   ZQ_Ref<KOT_Account_Features> features(DRU_copy_account_features_of_folder(folder, 1));
   if (!features.get()) {
-    if (error) *error = "the features of " + name + " cannot be read";
+    if (error) *error = "the features of \"" + KOF_log_escaped(name) + "\" cannot be read";
     return 0;
   }
   features->set_KOT_is_active(active ? 1 : 0);
   if (!file_maker_write_record(features.get(), folder + "/" + KOT_account_features_file_name)) {
-    if (error) *error = "the features of " + name + " cannot be written";
+    if (error) *error = "the features of \"" + KOF_log_escaped(name) + "\" cannot be written";
     return 0;
   }
   return 1;

@@ -15,6 +15,7 @@
 // rewritten hashed. A read-only account changes nothing.
 #pragma once
 
+#include "pageview/accounts/dru_account_lock.h"
 #include "pageview/accounts/dru_service_image_maker.h"
 
 #include <string>
@@ -67,8 +68,14 @@ class DRU_File_Image_Maker : public DRU_Service_Image_Maker {
   // Unscrambled credentials (owned; emptied after each request).
   KOF_String *plain_user_name = nullptr;
   KOF_String *plain_password = nullptr;
-  // The account folder of an accepted user name (empty otherwise).
+  // The account folder of an accepted user name (empty otherwise), and
+  // its lock, held from the reading of its records to the end of the
+  // request.
   std::string account_folder;
+  DRU_Account_Lock account_lock;
+  // 1 when the account's lock was not free within the wait: the request
+  // is answered "Fail", and nothing counted.
+  uint8_t account_busy = 0;
   // Records read for the request (owned, released after it).
   KOT_Account_Login *login_context = nullptr;
   KOT_Account_Features *features = nullptr;
@@ -183,6 +190,7 @@ class DRU_File_Image_Maker : public DRU_Service_Image_Maker {
   void reply_encoded(ZQ_Root *record);
   ZQ_Root *decode_posted(ZQ_Class *cls);
   std::string other_account_folder();
+  std::string other_account_name();
   uint32_t send_notice(uint32_t kind, KOT_Login_Registration *to);
 };
 
@@ -211,6 +219,12 @@ inline constexpr char DRU_INITIAL_FEATURES_FILE_NAME[] = "account_features_initi
 // remove the file), empty when there is nothing to say.
 uint8_t DRU_accept_primed_password(const std::string &folder, const std::string &name, KOT_Account_Login *login,
                                    KOF_String *given, std::string *note);
+// An account record file decoded (a new reference), or nil: only a
+// regular file that is no symbolic link is read. Writing one writes it
+// whole (the atomic write), never through a symbolic link.
+ZQ_Root *DRU_read_account_record(const std::string &path, ZQ_Class *cls);
+uint8_t DRU_write_account_record(ZQ_Root *record, const std::string &path);
+
 // The account features of the folder (a new reference): its features file;
 // or, without one, the initial template (written as the features file);
 // or, when `defaults` is YES, a default record (written too). Nil
@@ -226,6 +240,10 @@ KOT_Account_Features *DRU_copy_account_features_of_folder(const std::string &fol
 // name, the password is empty or a file cannot be written.
 uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Account_Features *features,
                          std::string *error);
+// YES when the name gives an account folder in the users folder; else NO
+// with the reason the account operations give (the account command asks
+// before it reads a password).
+uint8_t DRU_account_name_is_sound(const std::string &name, std::string *error);
 // Removes the account folder with everything in it.
 uint8_t DRU_remove_account(const std::string &name, std::string *error);
 // Sets the features' active flag (0: every later login is refused with

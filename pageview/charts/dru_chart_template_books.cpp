@@ -68,6 +68,14 @@ const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
     "DRU_color_table",      "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table",
     "DRUT_date_color_table", "DRUT_point_map_color_table", "DRUT_bar_color_table", "DRUT_column_color_table",
     "DRUT_pie_color_table"};
+uint32_t DRU_alternate_color(uint32_t index) {
+  const uint32_t packed = DRU_BUILT_IN_COLORS[index % DRU_BUILT_IN_COLOR_COUNT];
+  // Red, green and blue at five eighths.
+  uint32_t out = packed & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) out |= (((packed >> shift) & 0xFFu) * 5 / 8) << shift;
+  return out;
+}
+
 const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT] = {
     "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes",
     "DRUT_Stock_Chart_attributes", "DRUT_Point_Map_Chart_attributes", "DRUT_Pie_Chart_attributes"};
@@ -479,7 +487,7 @@ uint8_t books_write_pie(const std::string &folder, const char *name) {
 // root layer (the background's layer) give the table, in order, by their
 // fill colours. The page's standard background is taken out of that layer:
 // it is no entry of the table.
-uint8_t books_write_color_table(const std::string &folder, const char *name) {
+uint8_t books_write_color_table(const std::string &folder, const std::string &name, uint32_t (*color_at)(uint32_t)) {
   KOT_Graphic_Master *layer = nullptr, *root = nullptr;
   ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer, &root));
   HK_Graphic_List *top = root ? HK_graphic_list_of(root) : nullptr;
@@ -488,7 +496,7 @@ uint8_t books_write_color_table(const std::string &folder, const char *name) {
                     : nullptr;
   HK_Graphic_List *children = group ? HK_graphic_list_of(group) : nullptr;
   if (!children) {
-    books_print(std::string("Color table book ") + name + " could not be made.\n");
+    books_print("Color table book " + name + " could not be made.\n");
     return 0;
   }
   children->HK_release_all_graphics();
@@ -505,7 +513,7 @@ uint8_t books_write_color_table(const std::string &folder, const char *name) {
     if (HK_Graphic_Attributes *attributes = books_attributes_of(swatch)) {
       attributes->fill_mode = HK_FILL_WINDING;
       attributes->stroke_mode = 0;
-      if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(DRU_BUILT_IN_COLORS[i]));
+      if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(color_at(i)));
     }
     if (swatch->draw_part) swatch->draw_part->HK_pull_source_data();
     children->HK_add_graphic(swatch);  // the group's list takes the new swatch
@@ -774,7 +782,10 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
                            "DRUT_Custom_Label_Column_Chart"})
     written &= books_write_graph(root, name, 0, SERIES_NONE, books_make_graph, books_add_bar_group);
   for (const char *name : DRU_PIE_TEMPLATE_NAMES) written &= books_write_pie(root, name);
-  for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) written &= books_write_color_table(root, name);
+  for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) {
+    written &= books_write_color_table(root, name, [](uint32_t i) { return DRU_BUILT_IN_COLORS[i]; });
+    written &= books_write_color_table(root, std::string(name) + DRU_ALTERNATE_COLOR_TABLE_SUFFIX, &DRU_alternate_color);
+  }
   written &= books_write_calendar(root, DRU_CALENDAR_FIVE_ROW_TEMPLATE, uint32_t(DRU_CALENDAR_LARGE_WIDTH),
                                   uint32_t(DRU_CALENDAR_LARGE_HEIGHT), 35, false);
   written &= books_write_calendar(root, DRU_CALENDAR_SIX_ROW_TEMPLATE, uint32_t(DRU_CALENDAR_LARGE_WIDTH),

@@ -19,9 +19,11 @@
 #include "net/server/nev_url_fetcher.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_request_key_reader.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -85,14 +87,32 @@ void report_absent_coder(uint8_t *reported, const ZQ_Root *parser, const char *s
 
 std::string DRU_missing_file_path(DRU_Image_Maker *maker, KOF_String *folder, KOF_String *name,
                                   const char *extension) {
-  const std::string configuration = maker ? KOF_text(maker->get_DRU_configuration_folder()) : std::string();
   std::string leaf = KOF_text(name);
-  if (configuration.empty() || leaf.empty() || leaf[0] == '/' || leaf.find('\0') != std::string::npos)
-    return std::string();
+  if (leaf.empty() || leaf.find('\0') != std::string::npos) return std::string();
   if (extension && *extension) leaf += std::string(".") + extension;
   const std::string sub = KOF_text(folder);
-  if (!sub.empty() && (sub[0] == '/' || sub.find('\0') != std::string::npos)) return std::string();
-  return KOF_confined_path(configuration, (sub.empty() ? std::string(DRU_TEMPLATES_SUBFOLDER) : sub) + "/" + leaf);
+  if (sub.find('\0') != std::string::npos) return std::string();
+  // The lookup ends in the library's bundle, where the installed books are,
+  // for a single name: that place was looked at last.
+  if (maker && KOF_is_confined_name(leaf) && (sub.empty() || sub[0] != '/')) {
+    ZQ_Ref<KOT_Bundle_Loader> bundle((new KOT_Bundle_Loader)->KOT_init_for_class(maker->get_KOF_class()));
+    const std::string bundle_path = bundle.get() ? KOF_text(bundle->get_KOT_bundle_path()) : std::string();
+    if (!bundle_path.empty())
+      return std::filesystem::path(bundle_path + "/Resources/" + DRU_TEMPLATES_SUBFOLDER + "/" + leaf)
+          .lexically_normal()
+          .string();
+  }
+  // Otherwise the configuration folder's: the folder asked for, or its
+  // templates folder (named even where the folder does not exist).
+  const std::string configuration = maker ? KOF_text(maker->get_DRU_configuration_folder()) : std::string();
+  if (configuration.empty() || leaf[0] == '/' || (!sub.empty() && sub[0] == '/')) return std::string();
+  for (const std::string &part : {sub, leaf})
+    for (const auto &segment : std::filesystem::path(part))
+      if (segment == "..") return std::string();
+  return std::filesystem::path(configuration + "/" + (sub.empty() ? std::string(DRU_TEMPLATES_SUBFOLDER) : sub) + "/" +
+                               leaf)
+      .lexically_normal()
+      .string();
 }
 
 KOT_Component_Record DRU_color_record_from_packed(uint32_t packed) {

@@ -43,11 +43,13 @@ enum DRU_Data_Reference_Type : uint32_t {
 // The engine coders' text mode: white space separates numbers.
 constexpr uint32_t DRU_PARSE_MODE_PLAIN = 1;
 
-// The path a configuration file of the maker would have when
-// DRU_locate_file:folder:name:extension: does not find it: below the
-// folder when one is given, else below the templates folder; empty when
-// the name or folder would lead outside the configuration folder (so a
-// console line never shows a path outside it).
+// The whole path DRU_locate_file:folder:name:extension: looked at last
+// when it did not find the file: for a single name the templates folder of
+// the library's bundle (where the installed books are), else below the
+// configuration folder's folder when one is given or its templates folder
+// (named whether or not those folders exist). Empty when the name or
+// folder would lead outside those folders (so a console line never shows
+// a path outside them).
 std::string DRU_missing_file_path(DRU_Image_Maker *maker, KOF_String *folder, KOF_String *name,
                                   const char *extension);
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "foundation/files/kof_user_defaults.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -24,6 +23,7 @@
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/online/kot_online_addresses.h"
 
 namespace {
 
@@ -280,11 +280,9 @@ KOF_Widestring *DRU_Error_Report_Page::DRU_shown_text() const {
 }
 
 KOF_String *DRU_Error_Report_Page::DRU_new_request_line() {
-  ZQ_Ref<KOF_String> key(KOF_new_string(DRU_CONTACT_ADDRESS_KEY));
-  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
-  KOF_String *value = defaults ? defaults->KOF_string_for_key(key.get()) : nullptr;
-  const std::string address = value && value->length ? KOF_text(value) : std::string(DRU_DEFAULT_CONTACT_ADDRESS);
-  return KOF_new_string(("Please email " + address + " with the following:").c_str());
+  // The suite's one support address (the setting "KOT_support_address").
+  ZQ_Ref<KOF_String> address(KOT_new_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  return KOF_new_string(("Please email " + KOF_text(address.get()) + " with the following:").c_str());
 }
 
 void DRU_Error_Image_Maker::set_DRU_image_expiration(uint32_t) { reply_expiration = 0; }

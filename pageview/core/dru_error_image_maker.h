@@ -27,10 +27,6 @@ enum DRU_Report_Status : uint32_t {
   DRU_REPORT_SEVERE_ERROR = 3,
 };
 
-// The user default holding the address the error notice asks to write to,
-// and the address used without it.
-constexpr const char *DRU_CONTACT_ADDRESS_KEY = "DRU_contact_address";
-constexpr const char *DRU_DEFAULT_CONTACT_ADDRESS = "support@quorvel.invalid";
 
 class KOT_Font;
 

@@ -26,6 +26,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,6 +146,8 @@ void DRU_Page_View_Request::reset_state() {
   request_kind = DRU_KIND_NONE;
   image_output_type = DRU_OUTPUT_DEFAULT;
   reply_status = 0;
+  reply_content_type = 0;
+  reply_attachment_name.clear();
   image_width = image_height = 0;
   image_expiration = 0;
   request_form = DRU_FORM_KEYED;
@@ -322,10 +325,12 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
     request_form = DRU_FORM_KEYED;
     image_contact = NEV_value_for_key(image_contact_key);
     output_text = NEV_value_for_key(image_output_type_key);
-    KOF_String *text = NEV_value_for_key(image_width_key);
-    if (text) request_read_float(text->characters, text->length, &width);
-    text = NEV_value_for_key(image_height_key);
-    if (text) request_read_float(text->characters, text->length, &height);
+    // A side given is a number, or the request is refused.
+    for (auto [key, side] : {std::pair{image_width_key, &width}, std::pair{image_height_key, &height}}) {
+      KOF_String *text = NEV_value_for_key(key);
+      if (text && text->length && !request_read_float(text->characters, text->length, side))
+        return DRU_reply_unreadable_size(text);
+    }
   } else if (kind == DRU_KIND_IMAGE) {
     if (components->length < 5) return DRU_reply_invalid_input(payload);
     if (DRU_parse_size_text(components->elements[4], &width, &height)) {
@@ -337,7 +342,13 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
       version = 0;
       output_text = components->elements[0];
       image_contact = components->elements[1];
-      DRU_parse_size_text(components->elements[3], &width, &height);
+      if (!DRU_parse_size_text(components->elements[3], &width, &height)) {
+        // A size in neither place: the one that cannot be read is where
+        // the full form has it when an output type stands before it.
+        int32_t type = 0;
+        return DRU_reply_unreadable_size(request_read_int(components->elements[3], &type) ? components->elements[4]
+                                                                                           : components->elements[3]);
+      }
     }
   } else {
     request_form = DRU_FORM_POSITIONAL_SERVICE;
@@ -348,12 +359,17 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
   session_name = NEV_value_for_key(session_name_key);
   request_name = NEV_value_for_key(request_name_key);
 
+  // An output type given is a number, or the request is refused before
+  // its maker is chosen.
+  int32_t type = 0;
+  const bool type_read = request_read_int(output_text, &type);
+  if (!type_read && output_text && output_text->length) return DRU_reply_unreadable_output_type(output_text);
+
   DRU_Maker_Protocol *maker = instance_at(uint32_t(index));
   if (!maker) return DRU_reply_invalid_input(payload);
   choose_maker(maker, kind);
 
-  int32_t type = 0;
-  if (request_read_int(output_text, &type)) image_output_type = request_output_type_is_accepted(type) ? type : 0;
+  if (type_read) image_output_type = request_output_type_is_accepted(type) ? type : 0;
 
   if (!std::isnan(width) && !std::isnan(height)) {
     image_width = width;
@@ -432,6 +448,32 @@ void DRU_Page_View_Request::DRU_reply_oversized_width_height(float width, float 
   image_output_type = DRU_OUTPUT_PNG;
   reply_bad_request(request_message(line, "The size %.0f x %.0f is larger than this server draws (%llu pixels at most).",
                                     double(width), double(height), static_cast<unsigned long long>(pixel_budget)));
+}
+
+namespace {
+
+// A text from the request as an error page shows it: printable ASCII, at
+// most 40 characters (then "...").
+std::string request_shown_text(KOF_String *text) {
+  constexpr size_t shown_limit = 40;
+  const std::string_view all = text ? KOF_view(text) : std::string_view();
+  std::string shown;
+  for (size_t i = 0; i < all.size() && i < shown_limit; ++i)
+    shown += all[i] >= 0x20 && all[i] < 0x7F ? all[i] : '?';
+  if (all.size() > shown_limit) shown += "...";
+  return shown;
+}
+
+}  // namespace
+
+void DRU_Page_View_Request::DRU_reply_unreadable_size(KOF_String *text) {
+  image_output_type = DRU_OUTPUT_PNG;
+  reply_bad_request("The size \"" + request_shown_text(text) + "\" cannot be read.");
+}
+
+void DRU_Page_View_Request::DRU_reply_unreadable_output_type(KOF_String *text) {
+  image_output_type = DRU_OUTPUT_PNG;
+  reply_bad_request("The output type \"" + request_shown_text(text) + "\" cannot be read.");
 }
 
 void DRU_Page_View_Request::DRU_reply_over_value_budget(uint64_t values) {

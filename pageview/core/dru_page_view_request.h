@@ -79,6 +79,12 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   int32_t request_kind = DRU_KIND_NONE;
   int32_t image_output_type = DRU_OUTPUT_DEFAULT;
   uint32_t reply_status = 0;
+  // What a maker asks of its reply's head beside its status: a content
+  // type (an NEV_Content_Type code; 0 takes the output type's) and, when
+  // not empty, the file name a browser saves the body as (the head's
+  // "Content-Disposition: attachment" line). Both end with the request.
+  uint32_t reply_content_type = 0;
+  std::string reply_attachment_name;
   std::string peer_address;
   uint64_t pixel_budget = DRU_DEFAULT_PIXEL_BUDGET;
   uint64_t value_budget = DRU_DEFAULT_VALUE_BUDGET;
@@ -129,6 +135,12 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   // A size above the pixel budget: the "error" maker at 0 by 0 with the
   // size's error line, status 400; nothing of the size is made.
   void DRU_reply_oversized_width_height(float width, float height);
+  // A size or an output type given but not a number: the "error" maker at
+  // 0 by 0 with "The size "<text>" cannot be read." or "The output type
+  // "<text>" cannot be read." (the text as asked for, at most 40
+  // characters, those outside printable ASCII as "?"), status 400.
+  void DRU_reply_unreadable_size(KOF_String *text);
+  void DRU_reply_unreadable_output_type(KOF_String *text);
   // The pixels one request may ask for: the user default
   // "DRU_pixel_budget" (4096 x 4096 without it).
   static uint64_t DRU_pixel_budget_setting();
@@ -174,6 +186,10 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   // sizes over the budget; a maker may set the failure of what it was asked).
   uint32_t get_DRU_reply_status() const { return reply_status; }
   void set_DRU_reply_status(uint32_t value) { reply_status = value; }
+  uint32_t get_DRU_reply_content_type() const { return reply_content_type; }
+  void set_DRU_reply_content_type(uint32_t value) { reply_content_type = value; }
+  const char *get_DRU_reply_attachment_name() const { return reply_attachment_name.c_str(); }
+  void set_DRU_reply_attachment_name(const char *text) { reply_attachment_name = text ? text : ""; }
   uint64_t get_DRU_pixel_budget() const { return pixel_budget; }
   void set_DRU_pixel_budget(uint64_t value) { pixel_budget = value; }
   uint64_t get_DRU_value_budget() const { return value_budget; }

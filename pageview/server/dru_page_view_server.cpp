@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -82,13 +83,7 @@ double page_view_setting(const char *name, double fallback) {
 
 }  // namespace
 
-void DRU_Page_View_Server::DRU_apply_load_settings() {
-  // Memory the workers free goes back to the system once they are idle:
-  // large render buffers (a big page's pixels) come from the system on
-  // their own and go back when freed; the rest comes from one shared arena,
-  // which the loop's trim gives back whole (per-thread arenas keep what
-  // they once held for the process's life). The threshold is fixed: the
-  // allocator's own would grow with the first large page.
+void DRU_apply_allocator_settings() {
   static std::once_flag allocator_set;
   std::call_once(allocator_set, [] {
 #if defined(__GLIBC__)
@@ -97,6 +92,11 @@ void DRU_Page_View_Server::DRU_apply_load_settings() {
     mallopt(M_TRIM_THRESHOLD, int(4 * DRU_RENDER_MMAP_THRESHOLD));
 #endif
   });
+}
+
+void DRU_Page_View_Server::DRU_apply_load_settings() {
+  // Memory the workers free goes back to the system once they are idle.
+  DRU_apply_allocator_settings();
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   const double workers = page_view_setting(DRU_RENDER_WORKERS_KEY, double(processors > 0 ? processors : 1));
   set_NEV_worker_limit(uint32_t(std::min(workers, 1024.0)));
@@ -105,6 +105,7 @@ void DRU_Page_View_Server::DRU_apply_load_settings() {
   set_NEV_peer_share(uint32_t(std::min(page_view_setting(DRU_RENDER_PEER_SHARE_KEY, std::max(1.0, std::floor(places / 2))),
                                        2048.0)));
   set_NEV_header_seconds(page_view_setting(DRU_HEADER_SECONDS_KEY, NEV_DEFAULT_HEADER_SECONDS));
+  set_NEV_queue_wait_seconds(page_view_setting(DRU_RENDER_WAIT_KEY, DRU_DEFAULT_RENDER_WAIT));
   pixel_budget = DRU_Page_View_Request::DRU_pixel_budget_setting();
   pixel_gate.set_budget(uint64_t(page_view_setting(DRU_PIXELS_IN_FLIGHT_KEY, 2.0 * double(pixel_budget))));
   const double port = page_view_setting(DRU_SERVER_BASE_PORT_KEY, 0);
@@ -118,20 +119,59 @@ void DRU_Pixel_Gate::set_budget(uint64_t pixels) {
   budget_ = pixels;
 }
 
-void DRU_Pixel_Gate::acquire(uint64_t pixels, const std::string &peer) {
+bool DRU_Pixel_Gate::fits(uint64_t pixels, const std::string &peer) const {
+  if (in_flight_ == 0) return true;
+  if (in_flight_ + pixels > budget_) return false;
+  if (peer.empty()) return true;
+  auto held = held_by_peer_.find(peer);
+  return held == held_by_peer_.end() || held->second + pixels <= budget_ / 2;
+}
+
+bool DRU_Pixel_Gate::acquire(uint64_t pixels, const std::string &peer, double deadline, const volatile uint32_t *stop) {
   std::unique_lock<std::mutex> hold(lock_);
-  if (pixels * DRU_PIXEL_GATE_SMALL_SHARE <= budget_) return;
+  if (pixels * DRU_PIXEL_GATE_SMALL_SHARE <= budget_) return true;
   pixels = std::min(pixels, budget_);
-  freed_.wait(hold, [&] {
-    if (in_flight_ == 0) return true;
-    if (in_flight_ + pixels > budget_) return false;
-    if (peer.empty()) return true;
-    auto held = held_by_peer_.find(peer);
-    return held == held_by_peer_.end() || held->second + pixels <= budget_ / 2;
-  });
+  // The deadline is in the time the server's records keep (the system's
+  // real time).
+  auto stopped = [&] {
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return (stop && *stop) || (deadline > 0 && now >= deadline);
+  };
+  if (!fits(pixels, peer) || !line_.empty()) {
+    // In line: the first waiter that fits goes; a later one never passes
+    // an earlier one that fits, so no render waits forever behind a
+    // stream of others.
+    auto mine = line_.insert(line_.end(), Waiter{pixels, peer});
+    for (;;) {
+      if (fits(pixels, peer)) {
+        bool earlier_fits = false;
+        for (auto other = line_.begin(); other != mine && !earlier_fits; ++other)
+          earlier_fits = fits(other->pixels, other->peer);
+        if (!earlier_fits) break;
+      }
+      if (stopped()) {
+        line_.erase(mine);
+        hold.unlock();
+        freed_.notify_all();
+        return false;
+      }
+      // Looks again at every release, and at least every 50 ms for the
+      // deadline and the stop flag.
+      freed_.wait_for(hold, std::chrono::milliseconds(50));
+    }
+    line_.erase(mine);
+  }
   in_flight_ += pixels;
   if (!peer.empty()) held_by_peer_[peer] += pixels;
   peak_ = std::max(peak_, in_flight_);
+  // The next in line may fit beside this one too.
+  if (!line_.empty()) freed_.notify_all();
+  return true;
+}
+
+uint32_t DRU_Pixel_Gate::waiting() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return uint32_t(line_.size());
 }
 
 void DRU_Pixel_Gate::release(uint64_t pixels, const std::string &peer) {
@@ -339,6 +379,9 @@ KOF_Bytes *DRU_Page_View_Delegate::new_reply(uint32_t status, int32_t method, co
   response_header->set_NEV_content_encoding(encoding);
   response_header->set_NEV_closes_connection(closes_connection);
   response_header->set_NEV_is_error_reply(status >= 400 || error_reply);
+  // A busy reply says when to come again.
+  const uint32_t retry = server ? server->get_NEV_busy_retry_seconds() : 1;
+  response_header->set_NEV_retry_after_seconds(status == NEV_STATUS_SERVICE_UNAVAILABLE ? (retry ? retry : 1) : 0);
   response_header->set_NEV_output(output);
   response_header->NEV_build_response();
   response_header->set_NEV_output(nullptr);
@@ -411,7 +454,17 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
   }
   // Local peers (a Unix socket) have no share of the gate.
   const std::string peer = std::strcmp(client->peer_address, "local") == 0 ? std::string() : client->peer_address;
-  if (gate && pixels) gate->acquire(pixels, peer);
+  // A render that cannot begin in time is answered busy (503 with
+  // Retry-After), as a request no worker took in time is; one whose peer
+  // has gone is dropped.
+  if (gate && pixels && !gate->acquire(pixels, peer, owner->NEV_start_deadline_for(client), &cancelled)) {
+    maker->DRU_finish_render();
+    if (!cancelled) {
+      DRU_hand_over_reply_owned_client_record(owner->NEV_new_busy_reply(), 1, client);
+    }
+    maker->DRU_end_request();
+    return;
+  }
   struct Gate_Release {
     DRU_Pixel_Gate *gate;
     uint64_t pixels;
@@ -421,6 +474,13 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     }
   } gate_release{gate, pixels, peer};
   maker->DRU_render();
+  // A request whose peer has gone (or that went stale) meanwhile is not
+  // drawn and encoded for nobody: its worker is free at once.
+  if (cancelled) {
+    maker->DRU_finish_render();
+    maker->DRU_end_request();
+    return;
+  }
 
   int32_t output_type = request->get_DRU_image_output_type();
   const int32_t kind = request->get_DRU_request_kind();
@@ -541,8 +601,10 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
                             : location && location->length ? NEV_STATUS_SEE_OTHER
                             : length                       ? NEV_STATUS_OK
                                                            : NEV_STATUS_NO_CONTENT;
-    // Any image type the renderer does not know was drawn as a PNG.
-    const uint32_t content_type = is_image && (output_type < DRU_OUTPUT_PNG || output_type > DRU_OUTPUT_TIFF)
+    // Any image type the renderer does not know was drawn as a PNG; a
+    // maker may name the type of what it wrote (a download's).
+    const uint32_t content_type = request->get_DRU_reply_content_type() ? request->get_DRU_reply_content_type()
+                                  : is_image && (output_type < DRU_OUTPUT_PNG || output_type > DRU_OUTPUT_TIFF)
                                       ? NEV_CONTENT_PNG
                                       : DRU_Page_View_Request::DRU_content_type_code_for_output_type(output_type);
     // A page that reports errors (a missing book, a page it lacks) is an
@@ -551,8 +613,12 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     const bool reports_errors = drawn && drawn->get_DRU_error_page() &&
                                 drawn->get_DRU_error_page()->get_DRU_report_status() >= 2;
     error_reply = reports_errors;
+    // A download names the file it is saved as.
+    KOF_String *attachment = response_header->get_NEV_attachment_name();
+    if (attachment) attachment->KOF_copy_c_string(KOF_note(request->get_DRU_reply_attachment_name()));
     reply = new_reply(status, request->get_NEV_method_code(), body, length, maker->get_DRU_reply_expiration(),
                       content_type, encoding);
+    if (attachment) attachment->KOF_remove_all_elements();
     error_reply = 0;
   }
   if (entry.get()) {

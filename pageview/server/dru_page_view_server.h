@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -51,6 +52,23 @@ constexpr const char *DRU_SERVER_BASE_PORT_KEY = "DRU_server_base_port";
 // the setting; a request past it gets 503 with Retry-After.
 constexpr const char *DRU_RENDER_PEER_SHARE_KEY = "DRU_render_peer_share";
 constexpr uint32_t DRU_DEFAULT_RENDER_QUEUE = 256;
+
+// The allocator settings that let rendering memory go back to the system
+// once the render pool is idle: one shared arena, which the pool's idle
+// trim gives back whole (a thread's arena of its own keeps the free space
+// at its end for the life of the process, and a thread that starts later
+// may take over such an arena from one that ended), large buffers (a big
+// page's pixels) from the system on their own, and a fixed trim threshold
+// (the allocator's own would grow with the first large page). They hold for
+// the whole process, once, and work for the arenas made after them: a
+// program that serves pages applies them first thing in its main function,
+// before any thread starts; making a server applies them too.
+void DRU_apply_allocator_settings();
+
+// The seconds a request may wait to begin (for a worker, then for room at
+// the pixel gate) before it is answered 503 with Retry-After.
+constexpr const char *DRU_RENDER_WAIT_KEY = "DRU_render_wait_seconds";
+constexpr double DRU_DEFAULT_RENDER_WAIT = 5.0;
 // Allocations of this size and above are mapped from the system on their
 // own (and unmapped when freed) once a page-view server exists.
 constexpr uint32_t DRU_RENDER_MMAP_THRESHOLD = 4u * 1024u * 1024u;
@@ -63,24 +81,40 @@ constexpr uint32_t DRU_RENDER_MMAP_THRESHOLD = 4u * 1024u * 1024u;
 // workers bound what such renders take together).
 constexpr uint64_t DRU_PIXEL_GATE_SMALL_SHARE = 64;
 
+// Renders that wait go in the order they came: the first one whose
+// pixels fit goes, and no later one passes it; a wait ends at its
+// deadline, or when the flag it watches is set (the delegate was told to
+// stop), without the pixels.
 class DRU_Pixel_Gate {
  public:
   void set_budget(uint64_t pixels);
   uint64_t budget() const { return budget_; }
   // Waits until `pixels` (at most the budget) fit beside those in flight,
   // and beside the peer's own within its half (an empty peer has no share).
-  void acquire(uint64_t pixels, const std::string &peer = std::string());
+  // False, holding nothing, when the deadline (seconds since 1970; 0 for
+  // none) passed or `stop` became non-zero first.
+  bool acquire(uint64_t pixels, const std::string &peer = std::string(), double deadline = 0,
+               const volatile uint32_t *stop = nullptr);
   void release(uint64_t pixels, const std::string &peer = std::string());
   uint64_t in_flight();
   uint64_t peak();
+  // Renders waiting now.
+  uint32_t waiting();
 
  private:
+  struct Waiter {
+    uint64_t pixels;
+    std::string peer;
+  };
+  // Whether the pixels fit now (the lock held).
+  bool fits(uint64_t pixels, const std::string &peer) const;
   std::mutex lock_;
   std::condition_variable freed_;
   uint64_t budget_ = 0;
   uint64_t in_flight_ = 0;
   uint64_t peak_ = 0;
   std::map<std::string, uint64_t> held_by_peer_;
+  std::list<Waiter> line_;
 };
 
 class DRU_Page_View_Server : public NEV_Socket_Server {

@@ -210,28 +210,32 @@ TEST_F(Books_Test, InProcessUpdatesOfOneGraphTypeLoadTheTemplateOnce) {
   EXPECT_EQ(anew.find("DRU_graph not found."), std::string::npos) << anew;
 }
 
+// Each colour table reads back as table 0 (the ten built-in colours) and
+// table 1 (the alternate colours), the one the alternate formats ask for.
 TEST_F(Books_Test, ColourTablesReadBackAsTheTenColours) {
   for (const char *table : DRU_COLOR_TABLE_BOOK_NAMES) {
-    SCOPED_TRACE(table);
     ZQ_Ref<DRU_Page_View_Request> request((new DRU_Page_View_Request)->KOF_init());
     ZQ_Ref<DRU_Line_Graph_Variant_Maker> maker(new_maker<DRU_Line_Graph_Variant_Maker>(request.get()));
     const std::string lines =
         serve(request.get(), maker.get(), std::string("color_table_template_name=") + table + "&data_1=0%201", 0);
     EXPECT_EQ(std::string(KOF_view(maker->get_DRU_current_color_table_name())), table);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    KOF_Object_Array *colors = maker->DRU_color_table_at(0);
-    const std::string more = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ((lines + more).find("does not exist"), std::string::npos) << lines << more;
-    ASSERT_NE(colors, nullptr);
-    ASSERT_EQ(colors->length, DRU_BUILT_IN_COLOR_COUNT);
-    for (uint32_t i = 0; i < DRU_BUILT_IN_COLOR_COUNT; ++i) {
-      auto *color = static_cast<KOT_Color_Value *>(colors->elements[i]);
-      const uint32_t packed = DRU_BUILT_IN_COLORS[i];
-      EXPECT_EQ(std::lround(color->get_KOT_red() * 255), long(packed & 0xFF)) << i;
-      EXPECT_EQ(std::lround(color->get_KOT_green() * 255), long((packed >> 8) & 0xFF)) << i;
-      EXPECT_EQ(std::lround(color->get_KOT_blue() * 255), long((packed >> 16) & 0xFF)) << i;
-      EXPECT_EQ(std::lround(color->get_KOT_alpha() * 255), long(packed >> 24)) << i;
+    for (uint32_t index : {0u, 1u}) {
+      SCOPED_TRACE(std::string(table) + ", table " + std::to_string(index));
+      ::testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStderr();
+      KOF_Object_Array *colors = maker->DRU_color_table_at(index);
+      const std::string more = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ((lines + more).find("does not exist"), std::string::npos) << lines << more;
+      ASSERT_NE(colors, nullptr);
+      ASSERT_EQ(colors->length, DRU_BUILT_IN_COLOR_COUNT);
+      for (uint32_t i = 0; i < DRU_BUILT_IN_COLOR_COUNT; ++i) {
+        auto *color = static_cast<KOT_Color_Value *>(colors->elements[i]);
+        const uint32_t packed = index == 0 ? DRU_BUILT_IN_COLORS[i] : DRU_alternate_color(i);
+        EXPECT_EQ(std::lround(color->get_KOT_red() * 255), long(packed & 0xFF)) << i;
+        EXPECT_EQ(std::lround(color->get_KOT_green() * 255), long((packed >> 8) & 0xFF)) << i;
+        EXPECT_EQ(std::lround(color->get_KOT_blue() * 255), long((packed >> 16) & 0xFF)) << i;
+        EXPECT_EQ(std::lround(color->get_KOT_alpha() * 255), long(packed >> 24)) << i;
+      }
     }
   }
 }

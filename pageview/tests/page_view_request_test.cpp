@@ -4,9 +4,12 @@
 #include "dru_test_support.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "net/server/nev_http_response_header.h"
 #include "net/server/nev_socket_server.h"
 #include "pageview/cache/dru_cache_image_maker.h"
+#include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +77,58 @@ TEST_F(Request_Test, PositionalFormsTakeTheirFieldsByPlace) {
     ASSERT_NE(request->get_DRU_image_contact(), nullptr);
     EXPECT_EQ(request->get_DRU_image_contact()->KOF_string_view(), "d");
   }
+}
+
+// A size or an output type given but not a number is a bad request: the
+// error maker with the reason on its page and status 400, the maker asked
+// for never drawing. Numbers that merely name nothing stay as they were.
+TEST_F(Request_Test, UnreadableSizesAndOutputTypesAreBadRequests) {
+  struct Case {
+    const char *payload;
+    const char *reason;  // nullptr: served as asked
+  };
+  const Case cases[] = {
+      {"1&d&foo&1&foo&x", "The size \"foo\" cannot be read."},
+      {"1&d&foo&1&&x", "The size \"\" cannot be read."},
+      {"1&d&foo&1&,5&x", "The size \",5\" cannot be read."},
+      // The short form's place when no output type stands before it.
+      {"1&d&foo&bar&x", "The size \"bar\" cannot be read."},
+      {"1&d&foo&abc&400,300", "The output type \"abc\" cannot be read."},
+      {"abc&d&foo&400,300&x", "The output type \"abc\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_output_type=abc", "The output type \"abc\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_width=wide&image_height=5", "The size \"wide\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_width=5&image_height=%1B%5B2J",
+       "The size \"?[2J\" cannot be read."},
+      {"1&d&foo&1&400,300&x", nullptr},
+      {"1&d&foo&400,300&x", nullptr},
+      {"dru_version=1&image_maker=foo&image_output_type=&image_width=&image_height=", nullptr},
+      {"1&d&foo&5&400,300", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.payload);
+    parse(c.payload);
+    if (!c.reason) {
+      EXPECT_EQ(chosen_class(), "foo_Image_Maker");
+      EXPECT_EQ(request->get_DRU_reply_status(), 0u);
+      continue;
+    }
+    EXPECT_EQ(chosen_class(), "DRU_Error_Image_Maker");
+    EXPECT_EQ(request->get_DRU_reply_status(), uint32_t(NEV_STATUS_BAD_REQUEST));
+    EXPECT_EQ(request->get_DRU_image_output_type(), DRU_OUTPUT_PNG);
+    auto *error_maker = dynamic_cast<DRU_Image_Maker *>(request->get_DRU_image_maker());
+    ASSERT_NE(error_maker, nullptr);
+    KOF_Widestring *shown = error_maker->get_DRU_error_page()->DRU_shown_text();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->KOF_utf8_value(), c.reason);
+    error_maker->DRU_end_request();
+  }
+  // The text a page shows of a long one is cut.
+  parse("1&d&foo&1&" + std::string(60, 'w') + "&x");
+  auto *error_maker = dynamic_cast<DRU_Image_Maker *>(request->get_DRU_image_maker());
+  ASSERT_NE(error_maker, nullptr);
+  EXPECT_EQ(error_maker->get_DRU_error_page()->DRU_shown_text()->KOF_utf8_value(),
+            "The size \"" + std::string(40, 'w') + "...\" cannot be read.");
+  error_maker->DRU_end_request();
 }
 
 TEST_F(Request_Test, KeyedFormReadsTheCommonKeys) {

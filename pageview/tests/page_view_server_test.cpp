@@ -455,7 +455,7 @@ std::string head_without_times(const std::string &head) {
 }
 
 TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
-  const std::string common = "Date\nServer: Apache/2.4.52 (ZQI)\nLast-Modified\n";
+  const std::string common = "Date\nServer: Zentrac\nLast-Modified\n";
   const std::string keep = "Connection: Keep-Alive\nKeep-Alive: timeout=5, max=1000\n";
   const std::string close = "Connection: close\n";
   auto image = [&](const char *status, const char *type, bool expires, const std::string &connection) {
@@ -479,7 +479,6 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
       {"1&d&error&0&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
       {"1&d&error&5&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
       {"1&d&error&-1&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
-      {"1&d&error&abc&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
       {"1&d&error&1011&200,100", false, image("HTTP/1.1 200 OK", "image/svg+xml", false, keep)},
       {"1&d&error&1005&200,100", true, image("HTTP/1.1 200 OK", "application/pdf", false, close)},
       // Errors: the error page with 400, never kept; a size over the
@@ -487,6 +486,9 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
       {"1&d&error&1&8192,8192", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
       {"1&d&error&1005&8192,8192", true, image("HTTP/1.1 400 Bad Request", "image/png", false, close)},
       {"dru_version=1&image_maker=nosuchmaker", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
+      // An output type or a size that is no number cannot be served.
+      {"1&d&error&abc&200,100", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
+      {"1&d&error&1&foo", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
       // A book that is missing: its notice page with 404, not kept.
       {"1&d&document&1&200,100&nosuchbook", false, image("HTTP/1.1 404 Not Found", "image/png", false, keep)},
       // A direct request whose line ends in a bare line feed keeps its
@@ -604,6 +606,68 @@ TEST(Pixel_Gate, ASmallRenderIsNotHeldBehindLargeOnes) {
   gate.release(101);
 }
 
+TEST(Pixel_Gate, WaitingRendersGoInTheOrderTheyCameUnlessTheFirstDoesNotFit) {
+  DRU_Pixel_Gate gate;
+  gate.set_budget(100);
+  gate.acquire(100);
+  std::atomic<int> first_through{0};
+  std::thread large([&] {
+    gate.acquire(80);
+    int none = 0;
+    first_through.compare_exchange_strong(none, 80);
+  });
+  ASSERT_TRUE(server_wait([&] { return gate.waiting() == 1; }));
+  std::thread small([&] {
+    gate.acquire(30);
+    int none = 0;
+    first_through.compare_exchange_strong(none, 30);
+  });
+  ASSERT_TRUE(server_wait([&] { return gate.waiting() == 2; }));
+  // Both would fit alone: the one that came first goes, the later one
+  // does not pass it.
+  gate.release(100);
+  large.join();
+  EXPECT_EQ(first_through.load(), 80);
+  EXPECT_EQ(gate.in_flight(), 80u);
+  EXPECT_EQ(gate.waiting(), 1u);
+  gate.release(80);
+  small.join();
+  gate.release(30);
+  // A first waiter that does not fit holds back nobody who fits behind it.
+  gate.acquire(60);
+  std::thread blocked([&] { gate.acquire(80); });
+  ASSERT_TRUE(server_wait([&] { return gate.waiting() == 1; }));
+  EXPECT_TRUE(gate.acquire(40));
+  EXPECT_EQ(gate.in_flight(), 100u);
+  gate.release(40);
+  gate.release(60);
+  blocked.join();
+  gate.release(80);
+  EXPECT_EQ(gate.in_flight(), 0u);
+}
+
+TEST(Pixel_Gate, AWaitEndsAtItsDeadlineOrWhenToldToStopHoldingNothing) {
+  DRU_Pixel_Gate gate;
+  gate.set_budget(100);
+  gate.acquire(100);
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_FALSE(gate.acquire(60, "127.0.0.2", now + 0.1));
+  volatile uint32_t stop = 0;
+  std::atomic<int> answer{-1};
+  std::thread told([&] { answer = gate.acquire(60, "127.0.0.2", 0, &stop) ? 1 : 0; });
+  ASSERT_TRUE(server_wait([&] { return gate.waiting() == 1; }));
+  stop = 1;
+  told.join();
+  EXPECT_EQ(answer.load(), 0);
+  EXPECT_EQ(gate.in_flight(), 100u);
+  EXPECT_EQ(gate.waiting(), 0u);
+  gate.release(100);
+  // Nothing of theirs is held: the whole budget is free again.
+  EXPECT_TRUE(gate.acquire(100, "127.0.0.2", now + 0.1));
+  gate.release(100, "127.0.0.2");
+  EXPECT_EQ(gate.in_flight(), 0u);
+}
+
 TEST(Page_View_Server_Settings, LoadLimitsHaveTheirDefaultsWithoutSettings) {
   ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
   // Without settings: a worker per processor, a queue of 256, ten seconds
@@ -684,6 +748,15 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
   EXPECT_EQ(head_without_times(posted_reply.head), head_without_times(reply.head));
   EXPECT_TRUE(posted_reply.body == reply.body);
 
+  // A HEAD of the same address: the GET's head, Content-Length and all,
+  // and no body.
+  auto [head_only, head_closed] = direct_exchange(port, "HEAD /direct?1&d&error&1&200,100 HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_TRUE(head_closed);
+  const size_t blank = head_only.find("\r\n\r\n");
+  ASSERT_NE(blank, std::string::npos) << head_only.substr(0, 200);
+  EXPECT_EQ(blank + 4, head_only.size()) << "a body came after the head";
+  EXPECT_EQ(head_without_times(head_only.substr(0, blank + 2)), head_without_times(reply.head));
+
   // HTTP requests this server does not serve get a short error reply and
   // the connection closes; header-less text of any other kind is closed
   // unserved.
@@ -696,7 +769,7 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
                        "\r\n\r\nx",
                    "HTTP/1.1 413 Content Too Large\r\n"},
            Refused{"GET / HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404 Not Found\r\n"},
-           Refused{"HEAD /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
+           Refused{"PUT /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
            Refused{"GET /direct?" + std::string(70000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long\r\n"},
            Refused{"HELLO there\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
            Refused{"hello there\r\n\r\n", ""},

@@ -612,11 +612,23 @@ TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLin
                                     {"visibility", "visible"}, {"ts_full", "1"}, {"ts_inner", "2"}});
   EXPECT_NE(update.find("onboard_status_bar"), std::string::npos) << update.substr(0, 300);
   EXPECT_EQ(update.find("HKF_Menu_Selector_Items"), std::string::npos);
-  const std::string figure = serve(link);
+  const std::string figure = test_serve_web_fields(delegate.get(), record.get(), link, &console, &head);
   EXPECT_EQ(figure.rfind("<svg", 0) == 0 || figure.rfind("<?xml", 0) == 0, true) << figure.substr(0, 300);
   EXPECT_NE(figure.find("</svg>"), std::string::npos);
   EXPECT_EQ(session->get_KOT_export_text()->length, figure.size());
   EXPECT_EQ(figure.find("#ffc71a"), std::string::npos) << "the circle removed is exported";
+  // The link answers the exported kind's type, as a file a browser saves
+  // under the book's name.
+  auto *shown = dynamic_cast<KOT_Document *>(bar->get_HK_document());
+  ASSERT_NE(shown, nullptr);
+  const std::string title = KOF_text(shown->get_KOTN_name());
+  ASSERT_FALSE(title.empty());
+  EXPECT_EQ(head.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << head;
+  EXPECT_NE(head.find("\r\nContent-Type: image/svg+xml\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("\r\nContent-Disposition: attachment; filename=\"" + title + ".svg\"; filename*=UTF-8''" +
+                      title + ".svg\r\n"),
+            std::string::npos)
+      << head;
 }
 
 }  // namespace web_account_books_test

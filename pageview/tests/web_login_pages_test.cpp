@@ -11,6 +11,7 @@
 #include "pageview/server/dru_page_view_server.h"
 #include "pageview/web/dru_web_image_maker.h"
 #include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_online_addresses.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,8 @@ TEST(Web_Login_Pages, TheEndpointAndTheChannelFieldFollowTheForm) {
 }
 
 TEST(Web_Login_Pages, EachReasonHasItsNotice) {
-  const char *link = "<a href=\"mailto:support@example.invalid\">support@example.invalid</a>";
+  // The suite's one support address, as the error pages name it.
+  const char *link = "<a href=\"mailto:support@quorvel.invalid\">support@quorvel.invalid</a>";
   struct Case {
     uint32_t reason;
     const char *colour;
@@ -117,7 +119,7 @@ TEST(Web_Login_Pages, InsertedAddressesAreEscaped) {
   KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
   ASSERT_NE(defaults, nullptr);
   ZQ_Ref<KOF_String> key(KOF_new_string(DRU_WEB_CONTACT_ADDRESS_KEY));
-  ZQ_Ref<KOF_String> support_key(KOF_new_string(DRU_WEB_SUPPORT_ADDRESS_KEY));
+  ZQ_Ref<KOF_String> support_key(KOF_new_string(KOT_online_address_key(KOT_ADDRESS_SUPPORT_MAIL)));
   ZQ_Ref<KOF_String> hostile(KOF_new_string("a\"<&'b@example.invalid"));
   defaults->KOF_set_string_for_key(hostile.get(), key.get());
   defaults->KOF_set_string_for_key(hostile.get(), support_key.get());

@@ -321,7 +321,11 @@ TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLink) {
         serve({{"operation", "string"}, {"token", tokens[0]}, {"image_output_type", "1004"}});
     EXPECT_EQ(body, figure) << download << console;
     EXPECT_NE(head.find(" 200 "), std::string::npos) << head;
-    EXPECT_NE(head.find("text/plain"), std::string::npos) << head;
+    // The exported kind's type, to be saved as a file named after the
+    // session's book (an untitled one here).
+    EXPECT_NE(head.find("\r\nContent-Type: image/svg+xml\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nContent-Disposition: attachment; filename=\""), std::string::npos) << head;
+    EXPECT_NE(head.find(".svg\"; filename*=UTF-8''"), std::string::npos) << head;
     EXPECT_EQ(console.find("mandatory"), std::string::npos) << console;
   }
   // Without the session's token the link gives nothing of it.
@@ -672,6 +676,28 @@ TEST_F(Web_Test, GuestSessionsAreCappedPerPeerAndInAllOldestIdleFirst) {
   const std::string page = serve({{"operation", "refresh"}, {"token", alone}, {"state", "1"}, {"document_name", "0"}});
   EXPECT_NE(page.find("<title>Zentrac Login</title>"), std::string::npos) << page;
   EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+}
+
+// Every session in use by an account: a right password is told the
+// server is full (503 with Retry-After, the login page its body), not
+// that guests are refused, and keeps no token.
+TEST_F(Web_Test, ARightPasswordAtTheSessionCapIsToldTheServerIsFull) {
+  const Web_Setting in_all(DRU_WEB_SESSION_LIMIT_KEY, 2);
+  for (const char *name : {"a", "b", "c"}) make_account(name, "Web-pass-1");
+  for (const char *name : {"a", "b"}) {
+    serve(login_fields(name, "Web-pass-1"));
+    ASSERT_EQ(tokens_of(name).size(), 1u) << name << console;
+    ZQP_clock_advance(10);
+  }
+  const std::string page = serve(login_fields("c", "Web-pass-1"));
+  EXPECT_EQ(head.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u) << head;
+  EXPECT_NE(head.find("\r\nRetry-After: "), std::string::npos) << head;
+  EXPECT_NE(page.find("The server is full: every session is in use. Please try again later."), std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("Guest login is not permitted"), std::string::npos) << page;
+  EXPECT_NE(console.find("No room for another session"), std::string::npos) << console;
+  EXPECT_TRUE(tokens_of("c").empty());
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 2u);
 }
 
 // Browser values reach the log escaped: no forged line, no terminal

@@ -100,4 +100,116 @@ TEST(Web_Pages, TheScriptSendsTheKeyTextAndTheMultipartTextRequest) {
   rmdir(folder);
 }
 
+// The script run by node with a clock, timers and requests of the test's
+// own: `scenario` drives it (run(ms) lets the clock go on, firing timers
+// and answering requests on time); it ends with exit status 0 when it
+// holds. Whether node ran it and it held.
+bool script_scenario_holds(const std::string &scenario) {
+  char folder[] = "/tmp/web_pages_scenarioXXXXXX";
+  if (!mkdtemp(folder)) return false;
+  const std::string path = std::string(folder) + "/scenario.js";
+  {
+    std::ofstream out(path);
+    out << "var now = 1000000, timers = [], next_timer = 1, sent = [], server_up = false, answer = '';\n"
+           "Date.now = function() { return now; };\n"
+           "function setTimeout(f, ms) { timers.push({id: next_timer, at: now + (ms || 0), f: f}); return next_timer++; }\n"
+           "function setInterval(f, ms) { var id = next_timer++;\n"
+           "  var tick = function() { timers.push({id: id, at: now + ms, f: tick}); f(); };\n"
+           "  timers.push({id: id, at: now + ms, f: tick}); return id; }\n"
+           "function clearTimeout(id) { timers = timers.filter(function(t) { return t.id != id; }); }\n"
+           "var clearInterval = clearTimeout;\n"
+           "function run(ms) { var end = now + ms; for (;;) {\n"
+           "  var due = null; timers.forEach(function(t) { if (t.at <= end && (!due || t.at < due.at)) due = t; });\n"
+           "  if (!due) break; timers.splice(timers.indexOf(due), 1); now = Math.max(now, due.at); due.f(); }\n"
+           "  now = end; }\n"
+           "function XMLHttpRequest() { this.headers = {}; }\n"
+           "XMLHttpRequest.prototype.open = function(m, u) { this.url = u; };\n"
+           "XMLHttpRequest.prototype.setRequestHeader = function(k, v) { this.headers[k] = v; };\n"
+           "XMLHttpRequest.prototype.getResponseHeader = function() { return 'text/html'; };\n"
+           "XMLHttpRequest.prototype.send = function(b) { var r = this; sent.push({at: now, body: String(b)});\n"
+           "  setTimeout(function() { if (server_up) { r.status = 200; r.responseText = answer; r.onload(); }\n"
+           "    else { r.status = 0; r.onerror(); } }, 10); };\n"
+           "var listeners = {};\n"
+           "function element(tag) { return {tagName: tag, id: '', style: {}, childNodes: [], parentNode: null,\n"
+           "  setAttribute: function(k, v) { this[k] = v; },\n"
+           "  appendChild: function(c) { c.parentNode = this; this.childNodes.push(c); },\n"
+           "  removeChild: function(c) { this.childNodes.splice(this.childNodes.indexOf(c), 1); c.parentNode = null; } }; }\n"
+           "var written = '';\n"
+           "var document = {activeElement: null, body: element('BODY'), visibilityState: 'visible',\n"
+           "  documentElement: {clientWidth: 800, clientHeight: 600},\n"
+           "  createElement: element,\n"
+           "  getElementById: function(id) { return this.body.childNodes.filter(function(c) { return c.id == id; })[0] || null; },\n"
+           "  addEventListener: function(k, f) { listeners[k] = f; }, removeEventListener: function(k) { delete listeners[k]; },\n"
+           "  open: function() { written = ''; }, write: function(t) { written += t; }, close: function() {} };\n"
+           "var window = {scrollX: 0, scrollY: 0, document: document,\n"
+           "  addEventListener: function(k, f) { listeners[k] = f; }, removeEventListener: function(k) { delete listeners[k]; } };\n"
+           "function check(ok, what) { if (!ok) { console.log('fails: ' + what); console.log(JSON.stringify(sent.map(function(s) {\n"
+           "  return s.at; }))); process.exit(1); } }\n";
+    out << "var dru_endpoint = " << DRU_web_script_literal("/zentrac.dru") << ";\n";
+    out << "var dru_channel_parameter = " << DRU_web_script_literal("") << ";\n";
+    out << "var dru_channel_number = " << DRU_web_script_literal("") << ";\n";
+    out << "var dru_token = encodeURIComponent(" << DRU_web_script_literal("tk") << ");\n";
+    out << "var dru_document_number = " << DRU_web_script_literal("1") << ";\n";
+    out << "var dru_display_title = " << DRU_web_script_literal("t") << ";\n";
+    out << "var dru_login_form = true;\n";
+    out << DRU_WEB_BROWSER_SCRIPT;
+    out << "\n" << scenario << "\n";
+  }
+  const std::string command = "node '" + path + "' 2>&1";
+  const bool held = std::system(command.c_str()) == 0;
+  std::remove(path.c_str());
+  rmdir(folder);
+  return held;
+}
+
+// The page polls a server that stops answering: after three failures in a
+// row it tries once every four seconds at most and shows its notice; the
+// first answer takes the notice away and the polls go on as before.
+TEST(Web_Pages, TheScriptBacksOffWhileTheServerDoesNotAnswerAndSaysSo) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node not installed: script run skipped";
+  EXPECT_TRUE(script_scenario_holds(
+      "dru_body_load();\n"
+      "run(60000);\n"
+      "var down = sent.slice(), tries_after = down.slice(4);\n"
+      // A poll each second would be 60 at least; each failure retried at
+      // once, hundreds.
+      "check(down.length >= 4 + 10 && down.length <= 4 + 16, 'a try every four seconds: ' + down.length);\n"
+      "for (var i = 1; i < tries_after.length; i++)\n"
+      "  check(tries_after[i].at - tries_after[i - 1].at >= 4000, 'tries spaced');\n"
+      "var notice = document.getElementById('dru_server_notice');\n"
+      "check(notice && /does not answer/.test(notice.textContent), 'the notice shows');\n"
+      "server_up = true;\n"
+      "run(6000);\n"
+      "check(document.getElementById('dru_server_notice') === null, 'the notice goes with the first answer');\n"
+      "var up = sent.length - down.length;\n"
+      "run(10000);\n"
+      "var later = sent.length - down.length - up;\n"
+      "check(later >= 8 && later <= 11, 'polls each second again: ' + later);\n"));
+}
+
+// A whole page without a session (the login page a logout answers) ends
+// the page's session: no poll, no event and no late reply goes on with the
+// old token.
+TEST(Web_Pages, TheLoginPageInPlaceOfTheMainPageEndsTheOldPagesSession) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node not installed: script run skipped";
+  EXPECT_TRUE(script_scenario_holds(
+      "server_up = true;\n"
+      "dru_body_load();\n"
+      "run(3000);\n"
+      "check(sent.length >= 2, 'polls while the session lasts');\n"
+      "dru_finish_html_text('<!DOCTYPE html>\\n<html><title>Zentrac Login</title><form></form></html>');\n"
+      "check(/Zentrac Login/.test(written), 'the login page is written');\n"
+      "check(dru_token === '' && dru_poll_timer === undefined, 'the session is over');\n"
+      "check(!listeners.visibilitychange && !listeners.mousemove && !listeners.mouseup, 'no listener is left');\n"
+      "var before = sent.length;\n"
+      "dru_visibilitychange();\n"
+      "dru_sc('resize');\n"
+      "run(10000);\n"
+      "check(sent.length == before, 'nothing more is sent');\n"
+      // A late reply of the old session does not replace the login page.
+      "answer = '<!DOCTYPE html>\\n<html><script>var dru_token = 1;</script></html>';\n"
+      "dru_apply_by_content_type({status: 200, responseText: answer, getResponseHeader: function() { return 'text/html'; }});\n"
+      "check(/Zentrac Login/.test(written), 'the login page stays');\n"));
+}
+
 }  // namespace

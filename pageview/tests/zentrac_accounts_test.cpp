@@ -53,13 +53,15 @@ TEST(Zentrac_Accounts, ALoginAndAReadOverLoopbackFromTheRealProgram) {
     const std::string log = home.path() + "/out.txt";
     const pid_t pid = zentrac_start(home.path(), data, home.path() + "/config", log, zentrac_port);
     ASSERT_GE(pid, 0);
-    if (zentrac_wait([zentrac_port] { return zentrac_port_answers(zentrac_port); }, 60)) {
+    // The port the program says it serves on: another program may take the
+    // picked one first, and the program then serves on its next channel.
+    if (const uint16_t serving = zentrac_wait_serving(pid, log)) {
       ZQ_Ref<KOT_Page_View_Server_Connection> connection(
           static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init()));
       connection->set_KOT_connection_type(KOT_CONNECTION_SOCKET_LOCAL);
       connection->socket_address->KOF_copy_c_string(KOF_C_String{"127.0.0.1", 9});
       connection->socket_record.ip_version = 1;
-      connection->socket_record.base_port = zentrac_port;
+      connection->socket_record.base_port = serving;
       const std::string user = test_scrambled("reader", true), secret = test_scrambled("Reader-pass1", false);
       connection->user_name->KOF_copy_c_string(KOF_C_String{user.data(), uint32_t(user.size())});
       connection->password->KOF_copy_c_string(KOF_C_String{secret.data(), uint32_t(secret.size())});

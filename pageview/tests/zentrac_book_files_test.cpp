@@ -84,14 +84,17 @@ TEST(Zentrac_Book_Files, ABookHoldingAFifoOrALinkOutIsRefusedWhileOtherBooksAreS
              << "i DRU_render_workers 2\n";
   }
 
-  const uint16_t port = zentrac_free_base_port();
-  ASSERT_NE(port, 0);
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
   const std::string log = home.path() + "/out.txt";
-  const pid_t pid = zentrac_start(home.path(), data, config, log, port);
+  const pid_t pid = zentrac_start(home.path(), data, config, log, base_port);
   ASSERT_GE(pid, 0);
+  // The port the program says it serves on (the picked one may have been
+  // taken by another program in the meantime).
+  const uint16_t port = zentrac_wait_serving(pid, log);
   const std::string sound = "1&d&document&1&306,396&sound";
   std::vector<std::string> refused_replies(8), sound_replies(4);
-  if (zentrac_wait([&] { return book_fetch(port, sound, 5).rfind("HTTP/1.1 200", 0) == 0; }, 60)) {
+  if (port && zentrac_wait([&] { return book_fetch(port, sound, 5).rfind("HTTP/1.1 200", 0) == 0; }, 60)) {
     std::vector<std::thread> clients;
     for (size_t i = 0; i < refused_replies.size(); ++i)
       clients.emplace_back([&, i] {

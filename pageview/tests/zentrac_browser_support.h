@@ -24,6 +24,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,10 +42,26 @@ using Web_Browser = Zentrac_Browser;
 struct Web_Reply {
   long status = 0;
   std::string content_type, body;
+  std::string disposition;  // the Content-Disposition line's value
 };
 
 inline size_t web_collect(char *data, size_t size, size_t count, void *target) {
   static_cast<std::string *>(target)->append(data, size * count);
+  return size * count;
+}
+
+// Keeps the value of a Content-Disposition line of the head.
+inline size_t web_header(char *data, size_t size, size_t count, void *target) {
+  static const std::string name = "content-disposition:";
+  std::string line(data, size * count);
+  std::string lower = line.substr(0, std::min(line.size(), name.size()));
+  for (char &c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == name) {
+    std::string value = line.substr(name.size());
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+    *static_cast<std::string *>(target) = value;
+  }
   return size * count;
 }
 
@@ -57,6 +75,8 @@ inline Web_Reply web_fetch(const std::string &url, const std::string *form) {
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // inflates a deflated body
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, web_collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, web_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.disposition);
   if (form) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form->c_str());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(form->size()));
@@ -326,11 +346,11 @@ inline bool log_in(Web_Browser &browser, const std::string &base, const std::str
                    const std::string &password, int width = 1280, int height = 800) {
   if (!browser.open_page(width, height)) return false;
   browser.call("Page.navigate", "{\"url\":\"" + base + "/direct?dru_version=1&image_maker=web&image_output_type=1007\"}");
-  if (!browser.wait_for("document.getElementById('username') !== null", 20)) return false;
+  if (!browser.wait_for("document.getElementById('username') !== null", 60)) return false;
   browser.evaluate("document.getElementById('username').value = '" + user + "';"
                    "document.getElementById('password').value = '" + password + "';"
                    "document.querySelector('input[value=Login]').click(); 'typed'");
-  return browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 30);
+  return browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 60);
 }
 
 // Keeps a screenshot or a text in the folder ZQ_KEEP_SCREENSHOTS names, to

@@ -1,6 +1,6 @@
-// What the tests that send chart requests to the real program share: a free
-// loopback port, a wait for the program to answer on it, a GET through
-// libcurl with its status, content type and body, and a per-pixel
+// What the tests that send chart requests to the real program share: the
+// program started on a free loopback port and the port it serves on, a GET
+// through libcurl with its status, content type and body, and a per-pixel
 // comparison of two PNG images.
 #pragma once
 
@@ -11,7 +11,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,15 +40,47 @@ inline uint16_t free_port() {
   return port;
 }
 
-inline bool port_answers(uint16_t port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool answered = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  close(fd);
-  return answered;
+// Starts the program with the run root (its output, both streams, in
+// `log`) on a port that was free when picked, and answers the IPv4 port it
+// serves on, read from the line it prints once it listens: another program
+// may take the picked port before the program binds it, and the program
+// then serves on its next channel and says so there. 0 when it ended or did
+// not serve within the wait; `pid` is set either way (-1 when no process
+// was made).
+inline uint16_t start_program(const std::string &run_root, const std::string &log, pid_t *pid, int seconds = 120) {
+  *pid = -1;
+  const uint16_t port = free_port();
+  if (!port) return 0;
+  *pid = fork();
+  if (*pid < 0) return 0;
+  if (*pid == 0) {
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
+    const std::string port_text = std::to_string(port);
+    execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), "--run-root", run_root.c_str(),
+          static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  static const std::string serving = "Serving Zentrac on http://127.0.0.1:";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = output.find(serving);
+    if (at != std::string::npos && output.find('\n', at) != std::string::npos)
+      return uint16_t(std::strtoul(output.c_str() + at + serving.size(), nullptr, 10));
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(*pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == *pid) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
+
+// Ends a program start_program made (nothing for no process).
+inline void stop_program(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
 
 struct Reply {

@@ -113,22 +113,13 @@ struct Makers_Case {
 
 TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   ZQ_Temporary_Folder run_root{"zentrac_makers_run"};
-  const uint16_t port = zentrac_chart_fetch::free_port();
-  ASSERT_NE(port, 0);
   const std::string log = run_root.path() + "/out.txt";
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
-    const std::string port_text = std::to_string(port);
-    execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), "--run-root", run_root.path().c_str(),
-          static_cast<char *>(nullptr));
-    _exit(127);
+  pid_t pid = -1;
+  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
+  if (!port) {
+    zentrac_chart_fetch::stop_program(pid);
+    FAIL() << "the program does not serve";
   }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!zentrac_chart_fetch::port_answers(port) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&";
   const Makers_Case cases[] = {
       {"date graph", "t_date&1&640,480&title=Temperature&data_1=" + makers_date_series(), 640, 480,
@@ -273,6 +264,56 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   if (!write_to || !*write_to) {
     EXPECT_GT(zentrac_chart_fetch::differing_pixels(replies[1].body, date_reference), 640 * 480 / 500);
   }
+}
+
+// Every chart type in every colour-table format finds the colour tables it
+// asks for (the numbered ones of the alternate formats among them): no
+// request reports a missing table. A table name that is not installed is
+// reported with the whole path that was looked for.
+TEST(Zentrac_Chart_Makers, EveryChartFormatFindsItsColourTables) {
+  ZQ_Temporary_Folder run_root{"zentrac_tables_run"};
+  const std::string log = run_root.path() + "/out.txt";
+  pid_t pid = -1;
+  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
+  if (!port) {
+    zentrac_chart_fetch::stop_program(pid);
+    FAIL() << "the program does not serve";
+  }
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&chart&1&200,150";
+  struct Asked {
+    uint32_t type, format;
+    long status;
+  };
+  std::vector<Asked> asked;
+  for (uint32_t type = 1; type < 12; ++type)
+    for (uint32_t format = 0; format <= 10; ++format) {
+      const std::string query = base + "&chart_type=" + std::to_string(type) +
+                                "&chart_format_type=" + std::to_string(format) + "&data_values=3%205%202%207";
+      asked.push_back({type, format, zentrac_chart_fetch::fetch(query, 30).status});
+    }
+  // Only the missing table is reported from here on.
+  std::ifstream before_in(log);
+  const std::string before((std::istreambuf_iterator<char>(before_in)), std::istreambuf_iterator<char>());
+  const zentrac_chart_fetch::Reply missing = zentrac_chart_fetch::fetch(
+      base + "&chart_type=1&color_table_template_name=no_such_table&data_values=3%205%202%207", 30);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream log_in(log);
+  const std::string output((std::istreambuf_iterator<char>(log_in)), std::istreambuf_iterator<char>());
+
+  for (const Asked &a : asked) EXPECT_EQ(a.status, 200) << "chart type " << a.type << ", format " << a.format;
+  EXPECT_EQ(before.find("does not exist!"), std::string::npos) << before;
+  EXPECT_EQ(missing.status, 200);
+  const std::string said = output.substr(before.size());
+  const std::string prefix = "Color table template at path: ";
+  const size_t at = said.find(prefix);
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::string path = said.substr(at + prefix.size(), said.find(" does not exist!", at) - at - prefix.size());
+  EXPECT_EQ(path.rfind('/', 0), 0u) << path;
+  const std::string leaf = "/no_such_table.zqibook";
+  ASSERT_GT(path.size(), leaf.size()) << path;
+  EXPECT_EQ(path.substr(path.size() - leaf.size()), leaf) << path;
 }
 
 }  // namespace zentrac_chart_makers_test

@@ -29,22 +29,13 @@ namespace zentrac_chart_test {
 
 TEST(Zentrac_Chart, LineChartRequestsAnswerPngImagesOfTheirData) {
   ZQ_Temporary_Folder run_root{"zentrac_chart_run"};
-  const uint16_t port = zentrac_chart_fetch::free_port();
-  ASSERT_NE(port, 0);
   const std::string log = run_root.path() + "/out.txt";
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
-    const std::string port_text = std::to_string(port);
-    execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), "--run-root", run_root.path().c_str(),
-          static_cast<char *>(nullptr));
-    _exit(127);
+  pid_t pid = -1;
+  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
+  if (!port) {
+    zentrac_chart_fetch::stop_program(pid);
+    FAIL() << "the program does not serve";
   }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!zentrac_chart_fetch::port_answers(port) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&chart&1&640,480&chart_type=line";
   using zentrac_chart_fetch::fetch;
   const zentrac_chart_fetch::Reply rising = fetch(base + "&title=Sales&data_1=0%201%201%204%202%209");

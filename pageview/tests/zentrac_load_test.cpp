@@ -29,12 +29,32 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace zentrac_load_test {
+
+// The IPv4 port the program started as `pid` says it serves on, read from
+// its line in the log; 0 when it ended (left for the caller to reap) or
+// did not serve within two minutes.
+uint16_t load_serving_port(pid_t pid, const std::string &log) {
+  static const std::string serving = "Serving Zentrac on http://127.0.0.1:";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = output.find(serving);
+    if (at != std::string::npos && output.find('\n', at) != std::string::npos)
+      return uint16_t(std::strtoul(output.c_str() + at + serving.size(), nullptr, 10));
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
 
 // Under a sanitizer the allocator is the sanitizer's (it keeps freed
 // memory on purpose): resident sizes say nothing there.
@@ -152,8 +172,10 @@ class Zentrac_Load : public ::testing::Test {
                  << "i DRU_server_base_port " << chosen << "\n"
                  << "i DRU_render_workers " << load_workers << "\n"
                  << "i DRU_render_queue_limit " << load_queue << "\n"
-                 // The burst comes from one peer: it may take the whole queue.
-                 << "i DRU_render_peer_share " << load_workers + load_queue << "\n";
+                 // The burst comes from one peer: it may take the whole queue,
+                 // and every request taken in waits for its page.
+                 << "i DRU_render_peer_share " << load_workers + load_queue << "\n"
+                 << "i DRU_render_wait_seconds 600\n";
       }
       const std::string log = home->path() + "/out.txt";
       pid = fork();
@@ -167,9 +189,13 @@ class Zentrac_Load : public ::testing::Test {
         execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, static_cast<char *>(nullptr));
         _exit(127);
       }
-      // The page answers once the server listens on the chosen port.
-      if (load_wait([&] { return load_fetch(chosen, "1&d&error&1&100,100", 5).rfind("HTTP/1.1 200", 0) == 0; }, 60)) {
-        port = chosen;
+      // The port the program says it serves on: another program may take
+      // the chosen one first, and the program then serves on its next
+      // channel. The page answers there once the server listens.
+      const uint16_t serving = load_serving_port(pid, log);
+      if (serving &&
+          load_wait([&] { return load_fetch(serving, "1&d&error&1&100,100", 5).rfind("HTTP/1.1 200", 0) == 0; }, 60)) {
+        port = serving;
       } else {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);

@@ -1,8 +1,9 @@
 // The real program's replies as a client reads their bytes: failure
 // statuses with the error page as the body and its message on the page,
 // header lines ending in CR LF, Content-Encoding only as the request's
-// Accept-Encoding allows, and a book named on the command line (outside
-// the deployment folder) served by its name.
+// Accept-Encoding allows, a book named on the command line (outside the
+// deployment folder) served by its name, and HEAD requests, unreadable
+// sizes and output types, the Server line and the site icon.
 #include "zentrac_test_support.h"
 
 #include "foundation/collections/kof_bytes.h"
@@ -19,6 +20,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -209,6 +211,87 @@ TEST(Zentrac_Replies, FailuresCarryTheirStatusAndShowTheirMessage) {
   // they are.
   EXPECT_NE(output.find("/bad\\x1B[31m\\nname.zqibook does not exist!"), std::string::npos) << output;
   EXPECT_EQ(output.find('\x1b'), std::string::npos);
+}
+
+// The head's lines with the clock's values left out (Date, Last-Modified
+// and Expires named only), in their order.
+std::vector<std::string> head_lines_without_times(const std::string &head) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at <= head.size()) {
+    const size_t end = std::min(head.find("\r\n", at), head.size());
+    std::string line = head.substr(at, end - at);
+    for (const char *timed : {"Date:", "Last-Modified:", "Expires:"})
+      if (line.rfind(timed, 0) == 0) line = timed;
+    lines.push_back(line);
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::string request_of(const std::string &method, const std::string &target) {
+  return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+// What an HTTP client meets beyond the plain GET: HEAD answered with the
+// GET's status and head and no body, a size or an output type that is no
+// number refused as a bad request, the server named as this program and no
+// other, and the site icon a browser asks for on its own.
+TEST(Zentrac_Replies, HttpEdgeCasesAreAnsweredAsHttpSays) {
+  Running_Zentrac zentrac;
+  ASSERT_TRUE(zentrac.start());
+  const std::string page = "/direct?1&d&document&1&612,792&sample";
+  const std::string login = "/zentrac.dru?dru_version=1&image_maker=web&image_output_type=1007";
+  struct Case {
+    const char *label;
+    std::string method, target;
+    int status;
+    const char *type;
+  };
+  const Case cases[] = {
+      {"a page", "GET", page, 200, "image/png"},
+      {"a page's head", "HEAD", page, 200, "image/png"},
+      {"a missing book's head", "HEAD", "/direct?1&d&document&1&200,100&nosuch", 404, "image/png"},
+      {"the login page's head", "HEAD", login, 200, "text/html"},
+      {"a size that is no number", "GET", "/direct?1&d&document&1&foo&sample", 400, "image/png"},
+      {"a keyed size that is no number", "GET",
+       "/direct?dru_version=1&image_maker=document&image_output_type=1&image_width=wide&image_height=10&file_path=sample",
+       400, "image/png"},
+      {"an output type that is no number", "GET", "/direct?1&d&document&abc&612,792&sample", 400, "image/png"},
+      {"the head of a bad request", "HEAD", "/direct?1&d&document&abc&612,792&sample", 400, "image/png"},
+      {"the site icon", "GET", "/favicon.ico", 200, "image/png"},
+      {"the site icon's head", "HEAD", "/favicon.ico", 200, "image/png"},
+      {"another target", "GET", "/elsewhere", 404, "text/plain"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.label) + ": " + c.method + " " + c.target);
+    const Raw_Reply reply = raw_exchange(zentrac.port, request_of(c.method, c.target));
+    EXPECT_EQ(reply.status(), c.status) << reply.head;
+    EXPECT_TRUE(head_lines_end_in_crlf(reply)) << reply.head;
+    EXPECT_TRUE(reply.has_line(std::string("Content-Type: ") + c.type)) << reply.head;
+    // This program, by its name alone, and no other.
+    EXPECT_TRUE(reply.has_line("Server: Zentrac")) << reply.head;
+    const std::string lines = "\r\n" + reply.head + "\r\n";
+    EXPECT_EQ(lines.find("\r\nServer:"), lines.rfind("\r\nServer:")) << reply.head;
+    if (c.method == "HEAD") {
+      EXPECT_EQ(reply.body, "") << reply.head;
+      // The GET of the same address: the same status and head.
+      const Raw_Reply got = raw_exchange(zentrac.port, request_of("GET", c.target));
+      EXPECT_EQ(head_lines_without_times(reply.head), head_lines_without_times(got.head));
+      EXPECT_GT(got.body.size(), 0u);
+      EXPECT_TRUE(got.has_line("Content-Length: " + std::to_string(got.body.size()))) << got.head;
+      continue;
+    }
+    EXPECT_TRUE(reply.has_line("Content-Length: " + std::to_string(reply.body.size()))) << reply.head;
+    if (std::string(c.type) == "image/png") {
+      ZQP_Bitmap image;
+      EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(reply.body.data()), reply.body.size(),
+                                 ZQP_IMAGE_PNG, &image));
+      EXPECT_GT(image.width, 0u);
+    }
+  }
+  const std::string output = zentrac.stop();
+  EXPECT_EQ(output.find("Apache"), std::string::npos);
 }
 
 TEST(Zentrac_Replies, ContentEncodingFollowsAcceptEncoding) {

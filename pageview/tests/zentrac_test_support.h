@@ -58,6 +58,10 @@ inline void zentrac_seed_run_root(const std::filesystem::path &data, const Zentr
 }
 
 // A base port whose first channels are free now (0 when none was found).
+// The program binds it later, and another program may take it in between:
+// the program then serves on its next channel and says so on its serving
+// line, so a test reads the port from there (zentrac_wait_serving), never
+// assumes this one.
 inline uint16_t zentrac_free_base_port() {
   for (int attempt = 0; attempt < 50; ++attempt) {
     int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -86,17 +90,6 @@ inline uint16_t zentrac_free_base_port() {
     if (free) return base;
   }
   return 0;
-}
-
-inline bool zentrac_port_answers(uint16_t port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool answered = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  close(fd);
-  return answered;
 }
 
 inline bool zentrac_wait(const std::function<bool()> &condition, int seconds) {
@@ -139,15 +132,17 @@ inline uint16_t zentrac_wait_serving(pid_t pid, const std::string &log, int seco
 
 // Forks the program with its home, data and config folders set and its
 // output in the log; a port other than 0 moves its servers there, and a
-// resources root given replaces the one beside the program; the books
-// given are named on its command line. The child's id, or -1 when the
-// fork failed.
+// resources root given replaces the one beside the program; the options
+// and then the books given are named on its command line. The child's id,
+// or -1 when the fork failed.
 inline pid_t zentrac_start(const std::string &home, const std::filesystem::path &data,
                            const std::filesystem::path &config, const std::string &log, uint16_t port,
-                           const std::string &resources = "", const std::vector<std::string> &books = {}) {
+                           const std::string &resources = "", const std::vector<std::string> &books = {},
+                           const std::vector<std::string> &options = {}) {
   // Made before the fork: the child only sets its environment and runs.
   const std::string port_text = std::to_string(port);
   std::vector<const char *> arguments = {ZQ_ZENTRAC_PROGRAM};
+  for (const std::string &option : options) arguments.push_back(option.c_str());
   if (port) {
     arguments.push_back("--port");
     arguments.push_back(port_text.c_str());

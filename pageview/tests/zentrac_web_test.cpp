@@ -46,6 +46,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
@@ -770,6 +771,13 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   EXPECT_NE(download.body.find("<svg"), std::string::npos) << download.body.substr(0, 300);
   EXPECT_NE(download.body.find("</svg>"), std::string::npos);
   EXPECT_EQ(download.body.find("#ffc71a"), std::string::npos);
+  // The link answers the SVG's type, to be saved under the book's name.
+  EXPECT_EQ(download.content_type, "image/svg+xml");
+  EXPECT_EQ(download.disposition, "attachment; filename=\"Sample.svg\"; filename*=UTF-8''Sample.svg");
+  // Without --verbose the session printed no developer notice.
+  for (const char *notice : {"Need to ", "Warning for algorithm", "Unassigned font for text field"})
+    EXPECT_EQ(output.find(notice), std::string::npos)
+        << notice << "\n" << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
   // The idle moves get the empty reply.
   printf("100 idle moves: %zu answered, %zu bytes sent, %zu not empty\n", idle_answered, idle_bytes, idle_nonempty);
   EXPECT_EQ(idle_answered, 100u);
@@ -808,6 +816,39 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
   expect_like_reference(main_png, "session_main");
   expect_like_reference(selection_png, "session_selection");
   EXPECT_EQ(output.find("Ada-web-pass1"), std::string::npos);
+}
+
+// A session like the one above with --verbose: the developer notices it
+// keeps quiet print (the inspector's account page, brought up as the user
+// above brings it up, sends some).
+TEST(Zentrac_Web, ABrowserSessionWithVerbosePrintsItsDeveloperNotices) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_verbose_session"};
+  const fs::path data = fs::path(home.path()) / "data";
+  const fs::path config = fs::path(home.path()) / "config";
+  fs::create_directories(config / "Quorvel");
+  zentrac_seed_run_root(data, {.user = "browser", .password = "Browser-pass1", .client_access = true});
+  const std::string resources = zentrac_web_test::zentrac_web_resources(home.path());
+  ASSERT_FALSE(resources.empty());
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = home.path() + "/out.txt";
+  const pid_t pid = zentrac_start(home.path(), data, config, log, base_port, resources, {}, {"--verbose"});
+  ASSERT_GE(pid, 0);
+  bool logged_in = false;
+  if (const uint16_t port = zentrac_wait_serving(pid, log)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    logged_in = log_in(browser, "http://127.0.0.1:" + std::to_string(port), "browser", "Browser-pass1", 1280, 800);
+    if (logged_in) {
+      browser.wait_for(settled, 20);
+      show_account_page(browser);
+    }
+  }
+  const std::string output = zentrac_stop(pid, log).output;
+  EXPECT_TRUE(logged_in) << output;
+  EXPECT_NE(output.find("\nNeed to "), std::string::npos) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
 }
 
 }  // namespace zentrac_web_session

@@ -7,6 +7,8 @@
 #include "pageview/web/dru_web_script.h"
 
 #include "engine/canvas/hk_undo_manager.h"
+#include "engine/panels/hk_panel_sends.h"
+#include "engine/panels/hk_shortcuts_menu.h"
 
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -31,7 +33,9 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_view_edit_part.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -155,6 +159,13 @@ bool events_deliver(ZQ_Root *receiver, KOT_Event_Record *record) {
       case 11: holder->KOT_window_key_up_using_record(record); break;
       default: break;
     }
+    return record->is_handled != 0;
+  }
+  // The application's edit object takes its key equivalents (Command-L,
+  // Command-comma) as a desktop window's menus hand them on.
+  if (auto *application = dynamic_cast<KOT_Application_Edit_Object *>(receiver)) {
+    if (record->type == 10 && (record->modifier_flags & k_command))
+      application->KOT_window_perform_key_equivalent_using_record(record);
     return record->is_handled != 0;
   }
   return false;
@@ -642,6 +653,21 @@ void DRU_Web_Image_Maker::DRU_keyboard_event() {
   // Command-1 to Command-9 choose the inspector's pages, as a desktop
   // window's Inspector menu does, also on a page whose layer leaves its
   // keys to its controls.
+  // Command-5 is the account page whatever the inspector shows: the page
+  // view's inspector comes first (as "Go to" > "Graphic View" brings it),
+  // then its fifth page.
+  // (A selected shape's layer takes the key for its own inspector's page;
+  // this comes after it.)
+  if (type == 10 && !repeated && (s->modifier_flags & k_command) && value == '5')
+    if (auto *document = dynamic_cast<KOT_Document *>(current_document))
+      if (ZQ_Root *inspector = document->KOTN_inspector_controller(nullptr))
+        if (auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()))
+          if (ZQ_Root *view_edit = view->get_KOT_edit_part()) {
+            HK_panel_do(view_edit, "set_KOT_inspector_page:", uint32_t(HK_VIEW_PAGE_GRAPHIC_VIEW));
+            uint8_t shown = 0;
+            HK_panel_send(view_edit, "KOT_show_in_inspector:", &shown, inspector);
+            handled = false;  // its fifth page below
+          }
   if (!handled && type == 10 && !repeated && (s->modifier_flags & k_command) && value >= '1' && value <= '9')
     if (auto *document = dynamic_cast<KOT_Document *>(current_document))
       if (ZQ_Root *inspector = document->KOTN_inspector_controller(nullptr)) {

@@ -12,6 +12,7 @@
 #include "net/server/nev_http_response_header.h"
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_socket_server.h"
+#include "engine/panels/hk_print_export_panel.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
@@ -37,6 +38,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 ZQ_DEFINE_CLASS(DRU_Web_Image_Maker, ZQ_Root, {}, {})
 
@@ -58,6 +60,35 @@ const KOF_C_String k_web_operations[DRU_WEB_OPERATION_COUNT] = {
 std::once_flag web_maker_once;
 
 bool web_maker_present(KOF_String *value) { return value && value->length; }
+
+// What a download of the session's export text is served as: its type
+// and the file name's tail, by the export's kind.
+struct Web_Download_Kind {
+  uint32_t content_type;
+  const char *extension;
+};
+
+Web_Download_Kind web_maker_download_kind(uint32_t export_kind) {
+  switch (export_kind) {
+    case HK_EXPORT_TEXT_TAB_DELIMITED: return {NEV_CONTENT_PLAIN_TEXT, ".tab"};
+    case HK_EXPORT_TEXT_COMMA_SEPARATED: return {NEV_CONTENT_PLAIN_TEXT, ".csv"};
+    case HK_EXPORT_TEXT_SVG_FIGURE: return {NEV_CONTENT_SVG, ".svg"};
+    default: return {NEV_CONTENT_PLAIN_TEXT, ".txt"};
+  }
+}
+
+// The name a download is saved under: the book's, where it is kept (as
+// the page's title shows it), else the document's own name, else
+// "Untitled".
+std::string web_maker_download_name(ZQ_Root *document) {
+  std::string name;
+  if (auto *book = dynamic_cast<KOT_Document *>(document)) {
+    ZQ_Ref<KOF_String> location(book->KOTN_new_location_name());
+    name = KOF_text(location.get());
+    if (name.empty() && book->get_KOTN_name()) name = KOF_text(book->get_KOTN_name());
+  }
+  return name.empty() ? std::string("Untitled") : name;
+}
 
 // The decimal value of at most the first `limit` characters; `fallback`
 // when no digit was read.
@@ -414,6 +445,10 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
   } else if (code == DRU_WEB_LOGIN) {
     if (!sized) {
       page_kind = DRU_PAGE_NOTHING;
+    } else if (account_busy) {
+      // The account's records are being changed: try again shortly.
+      refuse(DRU_PAGE_LOGIN, DRU_LOGIN_ACCOUNT_BUSY);
+      authorized = 0;
     } else if (failed || !peer_may_log_in()) {
       // A failed password (or a peer locked out) never falls back to a
       // guest session: the login page says the login failed.
@@ -428,7 +463,10 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
         DRU_attach_session();
         if (!session) {
           page_kind = DRU_PAGE_LOGIN;
-          login_reason = DRU_allows_guests() ? DRU_LOGIN_SPURIOUS : DRU_LOGIN_NO_GUESTS;
+          // Every session in use: the server is full, not the login wrong.
+          login_reason = no_room             ? DRU_LOGIN_SERVER_FULL
+                         : DRU_allows_guests() ? DRU_LOGIN_SPURIOUS
+                                               : DRU_LOGIN_NO_GUESTS;
         }
       }
       if (session && DRU_allows_mail() && application_edit_object) {
@@ -445,7 +483,9 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     if (!authorized || !session) {
       refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SPURIOUS);
     } else {
-      // An authorized logout logs its session out.
+      // An authorized logout logs its session out (its record changed
+      // under the account's lock again, after the session's lock).
+      account_lock.DRU_unlock();
       lock_session();
       DRU_force_logout();
     }
@@ -462,6 +502,12 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     else if (!web_maker_present(view_name)) refuse(DRU_PAGE_NOTHING, login_reason);
     else attach();
   }
+  // The account's records are written by now (a login's token, a session
+  // that found no room): its lock goes before the session's is waited
+  // for, so no request holds the one while it waits for the other. A
+  // later change (a logout, a switch) takes it again and reads the record
+  // afresh.
+  account_lock.DRU_unlock();
   lock_session();
 }
 
@@ -886,8 +932,16 @@ void DRU_Web_Image_Maker::DRU_write_text_output(KOF_String *output) {
   if (page_kind == DRU_PAGE_NOTHING) {
     KOF_String *text = session->get_KOT_export_text();
     output->KOF_remove_all_elements();
-    if (web_maker_present(text)) output->KOF_append_c_string(KOF_C_String{text->characters, text->length});
-    else if (operation_code == DRU_WEB_STRING)
+    if (web_maker_present(text)) {
+      output->KOF_append_c_string(KOF_C_String{text->characters, text->length});
+      // The download link: the exported kind's type, saved as a file
+      // named after the book.
+      if (operation_code == DRU_WEB_STRING && request) {
+        const Web_Download_Kind kind = web_maker_download_kind(session->get_KOT_export_kind());
+        request->set_DRU_reply_content_type(kind.content_type);
+        request->set_DRU_reply_attachment_name((web_maker_download_name(current_document) + kind.extension).c_str());
+      }
+    } else if (operation_code == DRU_WEB_STRING)
       refuse_download(NEV_STATUS_NOT_FOUND, "Nothing has been exported in this session yet.\n");
   } else {
     DRU_write_export_page(output);
@@ -932,6 +986,9 @@ void DRU_Web_Image_Maker::DRU_end_request() {
   authorized = 0;
   verified = 0;
   failed_attempt = 0;
+  account_busy = 0;
+  no_room = 0;
+  account_lock.DRU_unlock();
   operation_code = DRU_WEB_NONE;
   user_name->KOF_remove_all_elements();
   if (password->length) std::memset(password->characters, 0, password->length);

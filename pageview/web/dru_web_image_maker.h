@@ -17,6 +17,7 @@
 
 #include "foundation/base/zq_types.h"
 #include "foundation/core/zq_root.h"
+#include "pageview/accounts/dru_account_lock.h"
 #include "pageview/core/dru_maker_protocol.h"
 
 #include <cstdint>
@@ -97,6 +98,10 @@ enum DRU_Login_Reason : uint32_t {
   DRU_LOGIN_FAILED_INVALID = 7,
   DRU_LOGIN_SESSION_EXPIRED = 8,
   DRU_LOGIN_REDIRECT = 9,
+  // Answered 503 with Retry-After: every session is in use, or the
+  // account's records are being changed right now.
+  DRU_LOGIN_SERVER_FULL = 10,
+  DRU_LOGIN_ACCOUNT_BUSY = 11,
 };
 
 // The limits of the browser window size.
@@ -126,15 +131,15 @@ constexpr double DRU_WEB_DEFAULT_SESSION_LIMIT = 32;
 constexpr double DRU_WEB_DEFAULT_PEER_GUEST_LIMIT = 4;
 
 // The settings of the pages' addresses (neutral defaults stand in until a
-// deployment names its own): the support address, the contact address of
-// "image_contact", the cloud sign-up page and its shown text, and the host
-// of the direct endpoint (its port is the serving server's own).
-constexpr const char *DRU_WEB_SUPPORT_ADDRESS_KEY = "DRU_web_support_address";
+// deployment names its own): the contact address of "image_contact", the
+// cloud sign-up page and its shown text, and the host of the direct
+// endpoint (its port is the serving server's own). The support address
+// the pages name is the suite's one (KOT_ADDRESS_SUPPORT_MAIL, the setting
+// "KOT_support_address"), as on the error pages.
 constexpr const char *DRU_WEB_CONTACT_ADDRESS_KEY = "DRU_web_contact_address";
 constexpr const char *DRU_WEB_SIGN_UP_ADDRESS_KEY = "DRU_web_sign_up_address";
 constexpr const char *DRU_WEB_SIGN_UP_TEXT_KEY = "DRU_web_sign_up_text";
 constexpr const char *DRU_WEB_DIRECT_HOST_KEY = "DRU_web_direct_host";
-constexpr const char *DRU_WEB_DEFAULT_SUPPORT_ADDRESS = "support@example.invalid";
 constexpr const char *DRU_WEB_DEFAULT_CONTACT_ADDRESS = "contact@example.invalid";
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_ADDRESS = "https://example.invalid/sign-up";
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_TEXT = "Sign up";
@@ -198,6 +203,13 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // The verification failed for this request: counted against the peer
   // once the client record names it.
   uint8_t failed_attempt = 0;
+  // The account's lock, held from the reading of its login context to the
+  // end of the request (shared with the account command and the "file"
+  // maker); 1 in `account_busy` when it was not free within the wait.
+  DRU_Account_Lock account_lock;
+  uint8_t account_busy = 0;
+  // 1 when this request's new session found no room (the session cap).
+  uint8_t no_room = 0;
   // The last key event made and the last committed text, as handed on
   // (what a test of the translation reads).
   uint32_t last_key_record_type = 0, last_key_record_flags = 0, last_key_record_value = 0, last_key_record_repeat = 0;

@@ -7,9 +7,11 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_user_defaults.h"
+#include "net/server/nev_http_response_header.h"
 #include "net/server/nev_socket_server.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_online_addresses.h"
 
 #include <cstdio>
 #include <string>
@@ -59,7 +61,8 @@ struct Web_Page {
 };
 
 std::string web_page_support_link() {
-  const std::string address = web_page_escaped(web_page_setting(DRU_WEB_SUPPORT_ADDRESS_KEY, DRU_WEB_DEFAULT_SUPPORT_ADDRESS));
+  ZQ_Ref<KOF_String> support(KOT_new_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  const std::string address = web_page_escaped(KOF_text(support.get()));
   return "<a href=\"mailto:" + address + "\">" + address + "</a>";
 }
 
@@ -141,6 +144,10 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
     DRU_write_redirect_page(output);
     return;
   }
+  // A login the server could not take now is a busy reply: 503 with
+  // Retry-After, the login page its body.
+  if ((login_reason == DRU_LOGIN_SERVER_FULL || login_reason == DRU_LOGIN_ACCOUNT_BUSY) && request)
+    request->set_DRU_reply_status(NEV_STATUS_SERVICE_UNAVAILABLE);
   Web_Page page;
   web_page_head(page, "Zentrac Login");
   page.line("<body style=\"font-family:Helvetica, Arial, FreeSans,sans-serif; font-size:16px; text-align:left;\">");
@@ -210,6 +217,14 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
     case DRU_LOGIN_FAILED_INVALID:
       page.line(red);
       page.line("Login Failed. Please use a valid account.");
+      break;
+    case DRU_LOGIN_SERVER_FULL:
+      page.line(red);
+      page.line("The server is full: every session is in use. Please try again later.");
+      break;
+    case DRU_LOGIN_ACCOUNT_BUSY:
+      page.line(red);
+      page.line("Your account is being changed right now. Please try again in a moment.");
       break;
     case DRU_LOGIN_SESSION_EXPIRED:
       page.line(red);

@@ -12,6 +12,12 @@
 // so the next poll brings the body the dropped reply held; so does a body
 // drawn for another window size than the page's (an older reply applied
 // after a resize's), once for each size.
+// A server that does not answer is not hammered: after a few failures in a
+// row every try waits its turn, one every few seconds, and a notice at the
+// top of the page says so until the server answers again. A whole page
+// without a session (the login page after a logout) ends the old page's
+// session: its timers and listeners stop and nothing more goes out with
+// its token.
 #include "pageview/web/dru_web_script.h"
 
 const char DRU_WEB_BROWSER_SCRIPT[] = R"DRUJS(var dru_init_state = 0;
@@ -38,6 +44,10 @@ var dru_lioo_queue_strings = [];
 var dru_pass_tags = ["FORM", "INPUT", "P", "A"];
 var dru_boundary = "ZQI_Ud8tXFaO3m4Po";
 var dru_try_limit = 5;
+var dru_failures = 0;
+var dru_failure_limit = 3;
+var dru_wait_milliseconds = 4000;
+var dru_next_try = 0;
 
 function dru_e(value)
 {
@@ -58,6 +68,65 @@ if (String(node.tagName).toUpperCase() == wanted) return node;
 node = node.parentElement;
 }
 return null;
+}
+
+function dru_show_server_notice(is_shown)
+{
+var notice = document.getElementById("dru_server_notice");
+if (!is_shown) {
+if (notice && notice.parentNode) notice.parentNode.removeChild(notice);
+return;
+}
+if (notice || !document.body) return;
+notice = document.createElement("div");
+notice.id = "dru_server_notice";
+notice.setAttribute("style", "position:fixed; top:0px; left:0px; right:0px; z-index:2147483647; padding:6px; " +
+"text-align:center; font-family:Helvetica,Arial,FreeSans,sans-serif; font-size:13px; color:black; " +
+"background-color:#ffe08a; pointer-events:none;");
+notice.textContent = "The server does not answer. Trying again every few seconds\u2026";
+document.body.appendChild(notice);
+}
+
+function dru_server_answered()
+{
+if (dru_failures == 0) return;
+dru_failures = 0;
+dru_next_try = 0;
+dru_show_server_notice(false);
+}
+
+function dru_server_failed()
+{
+dru_failures++;
+if (dru_failures >= dru_failure_limit) dru_show_server_notice(true);
+}
+
+function dru_try(action)
+{
+if (dru_token == "") return;
+if (dru_failures < dru_failure_limit) {
+action();
+return;
+}
+var now = Date.now();
+var at = Math.max(now, dru_next_try);
+dru_next_try = at + dru_wait_milliseconds;
+if (at <= now) action();
+else setTimeout(function(){if (dru_token != "") action();}, at - now);
+}
+
+function dru_new_request(on_load, on_failure)
+{
+var request = new XMLHttpRequest();
+request.onload = function() {
+dru_server_answered();
+if (on_load) on_load(request);
+};
+request.onerror = request.ontimeout = function() {
+dru_server_failed();
+dru_try(on_failure);
+};
+return request;
 }
 
 function dru_cancel_timers()
@@ -154,13 +223,16 @@ if (dru_stale_size != size) dru_ts_inner = 0;
 dru_stale_size = size;
 }
 } else if (response_text.startsWith("<!DOCTYPE")) {
+var has_session = response_text.indexOf("var dru_token = ") >= 0;
 if (dru_poll_timer !== undefined) clearInterval(dru_poll_timer);
 dru_poll_timer = undefined;
 if (dru_finish_body) dru_finish_body(true);
+if (!has_session) dru_end_session();
 window.document.title = dru_display_title;
 document.open();
 document.write(response_text);
 document.close();
+if (!has_session) return;
 if (dru_finish_body) dru_finish_body(false);
 dru_ts_full = Date.now();
 dru_ts_inner = Date.now();
@@ -171,6 +243,23 @@ window.location.assign(response_text);
 } finally {
 dru_does_lockout_events = 0;
 }
+}
+
+function dru_end_session()
+{
+if (dru_poll_timer !== undefined) clearInterval(dru_poll_timer);
+dru_poll_timer = undefined;
+dru_cancel_timers();
+document.removeEventListener("visibilitychange", dru_visibilitychange);
+window.removeEventListener("orientationchange", dru_oc);
+window.removeEventListener("mousemove", dru_wmme);
+window.removeEventListener("mouseup", dru_wme);
+dru_fifo_queue_strings = [];
+dru_lioo_queue_strings = [];
+dru_finish_body = null;
+dru_poll_state = 0;
+dru_token = "";
+dru_show_server_notice(false);
 }
 
 function dru_show_in_window(response_text, content_type)
@@ -197,7 +286,7 @@ dru_show_in_window(response_text, "text/plain");
 
 function dru_apply_by_content_type(request)
 {
-if (request.status != 200 || !request.responseText) return false;
+if (dru_token == "" || request.status != 200 || !request.responseText) return false;
 var content_type = String(request.getResponseHeader("Content-Type") || "");
 if (content_type.indexOf("text/html") == 0) {
 dru_lioo_queue_strings = [];
@@ -232,20 +321,18 @@ dru_text_request(svg_element.id, element.parentElement.id, element.innerHTML, 1)
 
 function dru_single_request(request_url, request_string, try_count)
 {
-var request = new XMLHttpRequest();
-request.onerror = request.ontimeout = function() {
+var request = dru_new_request(null, function() {
 if (try_count < dru_try_limit) dru_single_request(request_url, request_string, try_count + 1);
-};
+});
 request.open("POST", request_url, true);
 request.send(request_string);
 }
 
 function dru_single_multipart_request(request_string, try_count)
 {
-var request = new XMLHttpRequest();
-request.onerror = request.ontimeout = function() {
+var request = dru_new_request(null, function() {
 if (try_count < dru_try_limit) dru_single_multipart_request(request_string, try_count + 1);
-};
+});
 request.open("POST", dru_endpoint, true);
 request.setRequestHeader("Content-Type", "multipart/form-data; boundary=" + dru_boundary);
 request.send(request_string);
@@ -253,11 +340,9 @@ request.send(request_string);
 
 function dru_single_multipart_response(request_string, try_count)
 {
-var request = new XMLHttpRequest();
-request.onload = function() { dru_apply_by_content_type(request); };
-request.onerror = request.ontimeout = function() {
+var request = dru_new_request(dru_apply_by_content_type, function() {
 if (try_count < dru_try_limit) dru_single_multipart_response(request_string, try_count + 1);
-};
+});
 request.open("POST", dru_endpoint, true);
 request.setRequestHeader("Content-Type", "multipart/form-data; boundary=" + dru_boundary);
 request.send(request_string);
@@ -271,27 +356,26 @@ if (dru_fifo_queue_strings.length > 0) dru_fifo_new_response(dru_fifo_queue_stri
 
 function dru_fifo_new_response(request_string, try_count)
 {
-var request = new XMLHttpRequest();
-request.onload = function() {
+var request = dru_new_request(function() {
 try {
 dru_apply_by_content_type(request);
 } finally {
 dru_fifo_next();
 }
-};
-request.onerror = request.ontimeout = function() {
+}, function() {
 if (try_count < dru_try_limit) dru_fifo_new_response(request_string, try_count + 1);
 else dru_fifo_next();
-};
+});
 request.open("POST", dru_endpoint, true);
 request.send(request_string);
 }
 
 function dru_fifo_response(request_string, does_commit)
 {
+if (dru_token == "") return;
 dru_synchronize_active(does_commit);
 dru_fifo_queue_strings.push(request_string);
-if (dru_fifo_queue_strings.length == 1) dru_fifo_new_response(request_string, 0);
+if (dru_fifo_queue_strings.length == 1) dru_try(function(){dru_fifo_new_response(request_string, 0);});
 }
 
 function dru_lioo_send_latest()
@@ -303,8 +387,7 @@ dru_lioo_new_response(latest, 0);
 
 function dru_lioo_new_response(request_string, try_count)
 {
-var request = new XMLHttpRequest();
-request.onload = function() {
+var request = dru_new_request(function() {
 if (dru_lioo_queue_strings.length == 0) {
 dru_ts_inner = 0;
 return;
@@ -312,21 +395,21 @@ return;
 if (request.status == 200 && request.responseText) dru_finish_html_text(request.responseText);
 if (dru_lioo_queue_strings.length > 1) dru_lioo_send_latest();
 else dru_lioo_queue_strings = [];
-};
-request.onerror = request.ontimeout = function() {
+}, function() {
 if (dru_lioo_queue_strings.length > 1) dru_lioo_send_latest();
-else if (try_count < dru_try_limit) dru_lioo_new_response(request_string, try_count + 1);
+else if (dru_lioo_queue_strings.length == 1 && try_count < dru_try_limit) dru_lioo_new_response(request_string, try_count + 1);
 else dru_lioo_queue_strings = [];
-};
+});
 request.open("POST", dru_endpoint, true);
 request.send(request_string);
 }
 
 function dru_lioo_response(request_string, does_commit)
 {
+if (dru_token == "") return;
 dru_synchronize_active(does_commit);
 dru_lioo_queue_strings.push(request_string);
-if (dru_lioo_queue_strings.length == 1) dru_lioo_new_response(request_string, 0);
+if (dru_lioo_queue_strings.length == 1) dru_try(function(){dru_lioo_new_response(request_string, 0);});
 }
 
 function dru_replace_view(view_name, response_text)
@@ -337,30 +420,26 @@ if (element) element.innerHTML = response_text;
 
 function dru_update_view(view_name, try_count)
 {
-var request = new XMLHttpRequest();
-request.onload = function() {
+var request = dru_new_request(function() {
 if (request.status == 200 && request.responseText) dru_replace_view(view_name, request.responseText);
-};
-request.onerror = request.ontimeout = function() {
+}, function() {
 if (try_count < dru_try_limit) dru_update_view(view_name, try_count + 1);
-};
+});
 request.open("POST", dru_endpoint, true);
 request.send(dru_head() + "&image_output_type=1006&token=" + dru_token + "&operation=view&view_name=" + dru_e(view_name));
 }
 
 function dru_animate_new_response(view_name, counter_index, try_count)
 {
-var request = new XMLHttpRequest();
-request.onload = function() {
+var request = dru_new_request(function() {
 if (dru_view_timers.length == 0) return;
 if (request.status == 200 && request.responseText) dru_replace_view(view_name, request.responseText);
 if (counter_index < dru_view_counters.length) dru_view_counters[counter_index] = 0;
-};
-request.onerror = request.ontimeout = function() {
+}, function() {
 if (dru_view_timers.length == 0) return;
 if (try_count < dru_try_limit) dru_animate_new_response(view_name, counter_index, try_count + 1);
 else if (counter_index < dru_view_counters.length) dru_view_counters[counter_index] = 0;
-};
+});
 request.open("POST", dru_endpoint, true);
 request.send(dru_head() + "&image_output_type=1006&token=" + dru_token + "&operation=animate" +
 "&document_name=" + dru_document_number + "&view_name=" + dru_e(view_name));
@@ -403,6 +482,7 @@ function dru_poll()
 {
 if (dru_does_lockout_events != 0 || dru_poll_state == 0) return;
 if (dru_poll_state != 2 && Date.now() - dru_ts_poll <= 1000) return;
+if (dru_failures >= dru_failure_limit && (Date.now() < dru_next_try || dru_lioo_queue_strings.length > 0)) return;
 dru_ts_poll = Date.now();
 dru_lioo_response(dru_refresh_request() + "&state=" + dru_poll_state, false);
 }

@@ -1,6 +1,7 @@
 // The web maker's sessions: checking an account against its files, the
 // class-wide session web_sessions_table (sorted by token, one lock), attaching, logging
 // in, switching, logging out and pruning, and the per-peer login throttle.
+#include "pageview/accounts/dru_account_lock.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/web/dru_web_image_maker.h"
@@ -18,9 +19,6 @@
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/web/dru_web_user_facility.h"
 #include "platform/ui/zqp_clock.h"
-#include "toolkit/coding/kot_binary_dictionary_coder.h"
-#include "toolkit/coding/kot_coder_files.h"
-#include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/online/kot_account_records.h"
@@ -29,7 +27,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -111,54 +108,32 @@ bool web_sessions_is_file(const std::string &path) {
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool web_sessions_is_directory(const std::string &path) {
-  struct stat info {};
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-KOT_Encoding_Options_Record web_sessions_account_options() { return KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION); }
-
-// A record of the class decoded from an account file, or nil.
-ZQ_Root *web_sessions_read_record(const std::string &path, ZQ_Class *cls) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (contents.empty()) return nullptr;
-  ZQ_Ref<KOF_String> archive(KOF_new_string(contents));
-  ZQ_Ref<KOT_Dictionary_Coder> coder(static_cast<KOT_Dictionary_Coder *>(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
-                                                                                     web_sessions_account_options())));
-  ZQ_Root *read = coder->KOT_decode_root_object_of_class_from_string(nullptr, cls, archive.get());
-  if (read && !read->KOF_is_kind_of_class(cls)) {
-    read->KOF_release();
-    return nullptr;
-  }
-  return read;
-}
+// A record of the class decoded from an account file, or nil (never
+// through a symbolic link, and only from a regular file).
+ZQ_Root *web_sessions_read_record(const std::string &path, ZQ_Class *cls) { return DRU_read_account_record(path, cls); }
 
 uint8_t web_sessions_write_record(ZQ_Root *record, const std::string &path) {
-  if (!record || path.empty()) return 0;
-  ZQ_Ref<KOF_String> target(KOF_new_string(path));
-  return KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), record, target.get(), nullptr,
-                                        web_sessions_account_options());
+  return DRU_write_account_record(record, path);
 }
 
 // The folder of an account inside the users folder, empty when the name is
-// refused or the folder is missing.
+// refused or the folder is missing (a symbolic link in the users folder is
+// no account).
 std::string web_sessions_folder_of_account(std::string_view name) {
-  if (!KOF_is_confined_name(name)) return {};
-  std::string folder = KOF_confined_path(DRU_Web_Image_Maker::DRU_users_folder(), name);
-  return web_sessions_is_directory(folder) ? folder : std::string();
+  return KOF_confined_folder_entry(DRU_Web_Image_Maker::DRU_users_folder(), name);
 }
 
-// A pruned account session's token leaves its login context.
+// A pruned account session's token leaves its login context, under the
+// account's lock (taken outside the session table's lock: a login holds
+// an account's lock and then takes the table's).
 void web_sessions_withdraw_pruned_token(DRU_Web_User_Facility *gone) {
-  const std::string folder = web_sessions_folder_of_account(web_sessions_view_of(gone->get_DRU_user_name()));
-  if (folder.empty()) {
+  DRU_Account_Lock lock;
+  const std::string name(web_sessions_view_of(gone->get_DRU_user_name()));
+  if (lock.DRU_lock(DRU_Web_Image_Maker::DRU_users_folder(), name, DRU_account_lock_seconds()) != DRU_ACCOUNT_LOCKED) {
     std::fputs("Force logout: The user directory does not exist.\n", stderr);
     return;
   }
-  const std::string file = folder + "/" + KOT_account_login_file_name;
+  const std::string file = lock.DRU_folder() + "/" + KOT_account_login_file_name;
   if (!web_sessions_is_file(file)) {
     std::fputs("Force logout: The login context file does not exist.\n", stderr);
     return;
@@ -331,6 +306,19 @@ uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
     failed_attempt = 2;
     return 0;
   }
+  // The account's records are read, changed and written under its lock
+  // (held to the end of the request); an account folder that is a
+  // symbolic link is no account.
+  switch (account_lock.DRU_lock(DRU_users_folder(), name, DRU_account_lock_seconds())) {
+    case DRU_ACCOUNT_LOCKED: break;
+    case DRU_ACCOUNT_BUSY:
+      // Nothing was checked: not a failed login.
+      account_busy = 1;
+      failed_attempt = 0;
+      web_sessions_print("Account \"" + KOF_log_escaped(name) + "\" is busy: its records are being changed.\n");
+      return 0;
+    default: return failed();
+  }
   const std::string folder = account_folder();
   if (folder.empty()) return failed();
   {
@@ -402,7 +390,6 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
       const int32_t at = web_sessions_find_token(t, held);
       DRU_Web_User_Facility *found = at < 0 ? nullptr : t.sessions[size_t(at)];
       if (found && !found->get_DRU_serving_maker() && web_sessions_expired(found, now)) {
-        if (!found->get_DRU_guest_flag()) web_sessions_withdraw_pruned_token(found);
         web_sessions_take_out(t, found);
         expired = found;
         found = nullptr;
@@ -415,7 +402,10 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
         return 1;
       }
     }
-    if (expired) expired->KOF_release();
+    if (expired) {
+      if (!expired->get_DRU_guest_flag()) web_sessions_withdraw_pruned_token(expired);
+      expired->KOF_release();
+    }
     stored_reply_flag = -1;
     authorized = 0;
     page_kind = DRU_PAGE_LOGIN;
@@ -504,6 +494,7 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
   }
   for (DRU_Web_User_Facility *s : dropped) s->KOF_release();
   if (!room) {
+    no_room = 1;
     web_sessions_print(std::string("No room for another session: the ") +
                        (logged_in ? "sessions are all in use.\n" : "guest sessions are all in use.\n"));
     if (logged_in && login_context) {
@@ -678,8 +669,11 @@ DRU_Web_User_Facility *DRU_Web_Image_Maker::DRU_log_in() {
 
 void DRU_Web_Image_Maker::DRU_force_logout() {
   // 1. The token leaves the account's login context, and so does the
-  // channel.
-  if (login_context) {
+  // channel: the record as it is now, read and written under the
+  // account's lock.
+  if (login_context && account_lock.DRU_lock(DRU_users_folder(), KOF_text(user_name), DRU_account_lock_seconds()) ==
+                           DRU_ACCOUNT_LOCKED) {
+    DRU_read_login_context();
     login_context->KOT_remove_token(get_DRU_token());
     login_context->set_KOT_channel(KOT_NO_CHANNEL);
     DRU_write_login_context();
@@ -705,7 +699,6 @@ void DRU_Web_Image_Maker::DRU_prune_sessions() {
     for (DRU_Web_User_Facility *&s : t.sessions) {
       if (s == session || s->get_DRU_serving_maker()) continue;
       if (web_sessions_expired(s, now)) {
-        if (!s->get_DRU_guest_flag()) web_sessions_withdraw_pruned_token(s);
         t.guest_peers.erase(s);
         gone.push_back(s);
         s = nullptr;
@@ -714,7 +707,10 @@ void DRU_Web_Image_Maker::DRU_prune_sessions() {
     if (!gone.empty())
       t.sessions.erase(std::remove(t.sessions.begin(), t.sessions.end(), nullptr), t.sessions.end());
   }
-  for (DRU_Web_User_Facility *s : gone) s->KOF_release();
+  for (DRU_Web_User_Facility *s : gone) {
+    if (!s->get_DRU_guest_flag()) web_sessions_withdraw_pruned_token(s);
+    s->KOF_release();
+  }
 }
 
 void DRU_Web_Image_Maker::DRU_switch_session(DRU_Web_User_Facility *other) {

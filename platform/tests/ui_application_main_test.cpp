@@ -46,7 +46,7 @@ class Application_Main_Test : public ::testing::Test {
     app_main_log.clear();
     app_main_launch_status = 0;
     ZQP_Application_Bridge bridge{app_main_make,      app_main_load,       app_main_open,    app_main_finish,
-                                  app_main_terminate, app_main_did_finish, app_main_launched};
+                                  app_main_terminate, app_main_did_finish, app_main_launched, nullptr};
     ZQP_set_application_bridge(&bridge);
     ZQP_bundle_set_resources_root(root.path());
   }
@@ -76,6 +76,27 @@ TEST_F(Application_Main_Test, MakesThePrincipalOpensPathsAndEndsOnTerminateReque
   EXPECT_EQ(0, ZQP_application_main((int)argv.size(), argv.data()));
   std::vector<std::string> expected{"make Test_App", "load Main_Menu.zqnib", "finish",
                                     "open " + book, "did finish", "launched", "terminate"};
+  EXPECT_EQ(expected, app_main_log);
+}
+
+// With the application's plain-word test, every other word names a book,
+// there or not (the application reports one it cannot open); options and
+// the plain words are left to the application.
+bool app_main_plain_word(void *, const char *word) { return std::string(word) == "ZQ_agent_type"; }
+
+TEST_F(Application_Main_Test, EveryWordButOptionsAndPlainWordsIsOpened) {
+  write_record("Test_App");
+  ZQP_Application_Bridge bridge{app_main_make,      app_main_load,       app_main_open,    app_main_finish,
+                                app_main_terminate, app_main_did_finish, app_main_launched, app_main_plain_word};
+  ZQP_set_application_bridge(&bridge);
+  std::string book = std::string(root.path()) + "/TestApp";
+  std::string app = std::string(root.path()) + "/TestApp";
+  std::vector<std::string> arguments{app, "ZQ_agent_type", "nosuch.zqibook", "-flag", "nosuch", book, ""};
+  std::vector<char *> argv;
+  for (auto &argument : arguments) argv.push_back(argument.data());
+  EXPECT_EQ(0, ZQP_application_main((int)argv.size(), argv.data()));
+  std::vector<std::string> expected{"make Test_App", "load Main_Menu.zqnib", "finish", "open nosuch.zqibook",
+                                    "open nosuch", "open " + book, "did finish", "launched", "terminate"};
   EXPECT_EQ(expected, app_main_log);
 }
 

@@ -177,21 +177,40 @@ TEST_F(Zqqlt_Book, TheThumbnailerWritesAPngOfTheAskedSizeOrFailsWithoutAFile) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("absent")));
 
   // Asked for, the usage goes to standard output with status 0; a bad
-  // command line puts it on standard error with status 2.
+  // command line puts a line saying what is wrong and then the usage on
+  // standard error with status 2.
   struct Case {
     std::string arguments;
     int status;
-    bool usage_out, usage_err;
-  } cases[] = {{"", 2, false, true},           {"-s 0 a b", 2, false, true},
-               {"-s 12x a b", 2, false, true}, {"-s 128 only-one", 2, false, true},
-               {"--attributes", 2, false, true}, {"--attributes http://x/y.zqibook", 4, false, false},
-               {"--help", 0, true, false},     {"-h", 0, true, false},
-               {"--help extra", 2, false, true}};
+    bool usage_out;
+    const char *reason;  // nullptr: no usage on standard error
+  } cases[] = {{"", 2, false, "nothing to do"},
+               {"-s 0 a b", 2, false, "the size \"0\" is not a whole number of pixels from 1 to 4096"},
+               {"-s 12x a b", 2, false, "the size \"12x\" is not a whole number of pixels from 1 to 4096"},
+               {"-s 4097 a b", 2, false, "the size \"4097\" is not a whole number of pixels from 1 to 4096"},
+               {"-s 128 only-one", 2, false, "-s takes SIZE, INPUT and OUTPUT"},
+               {"--attributes", 2, false, "--attributes takes INPUT alone"},
+               {"--attributes http://x/y.zqibook", 4, false, nullptr},
+               {"--help", 0, true, nullptr},
+               {"-h", 0, true, nullptr},
+               {"--help extra", 2, false, "--help takes nothing after it"},
+               {"--size 64 a b", 2, false, "unknown option \"--size\""}};
   for (const Case &c : cases) {
     EXPECT_EQ(zqqlt_run(c.arguments, &out, &err), c.status) << c.arguments;
     EXPECT_EQ(out.find("usage: zentrac-thumbnailer [--time-limit SECONDS] -s SIZE INPUT OUTPUT") == 0, c.usage_out) << c.arguments << ": " << out;
-    EXPECT_EQ(err.find("usage: zentrac-thumbnailer") == 0, c.usage_err) << c.arguments << ": " << err;
+    if (c.reason) {
+      EXPECT_EQ(err, std::string("zentrac-thumbnailer: ") + c.reason + "\nusage: zentrac-thumbnailer [--time-limit SECONDS] -s SIZE INPUT OUTPUT\n"
+                     "       zentrac-thumbnailer [--time-limit SECONDS] --attributes INPUT\n"
+                     "       zentrac-thumbnailer --help\n") << c.arguments;
+    } else {
+      EXPECT_EQ(err.find("usage:"), std::string::npos) << c.arguments << ": " << err;
+    }
   }
+  // The help names every exit status the program's description gives.
+  ASSERT_EQ(zqqlt_run("--help", &out, &err), 0);
+  for (const char *status : {"0 done", "1 the output cannot be written", "2 a bad command line",
+                             "4 the book cannot be read", "5 the time limit was reached"})
+    EXPECT_NE(out.find(status), std::string::npos) << status << "\n" << out;
 }
 
 // A book holding a FIFO (which would block whoever opens it), or a page

@@ -9,7 +9,7 @@
 //   zentrac-thumbnailer --help                 the usage on standard output
 //
 // INPUT is a path or a file URI. Exit status: 0 done (--help as well); 2 a
-// bad command line; 4 the book cannot be read (not a file URL, missing,
+// bad command line (a line saying what is wrong, then the usage); 4 the book cannot be read (not a file URL, missing,
 // undecodable, holding a FIFO, device or socket, or a file or folder that
 // links out of the book), with one line on standard error naming it; 1 the
 // output cannot be written; 5 the work took longer than its time limit (1
@@ -69,10 +69,20 @@ constexpr const char *k_thumbnailer_usage_text =
     "       zentrac-thumbnailer [--time-limit SECONDS] --attributes INPUT\n"
     "       zentrac-thumbnailer --help\n";
 
-// A bad command line: the usage on standard error.
-int thumbnailer_usage() {
+// A bad command line: what is wrong, then the usage, on standard error.
+int thumbnailer_usage(const std::string &reason) {
+  std::fprintf(stderr, "zentrac-thumbnailer: %s\n", reason.c_str());
   std::fputs(k_thumbnailer_usage_text, stderr);
   return k_thumbnailer_usage;
+}
+
+// A word of the command line as a reason shows it: at most 40 bytes,
+// control characters as "?".
+std::string thumbnailer_shown(const char *word) {
+  std::string shown;
+  for (const char *c = word; *c && shown.size() < 40; ++c)
+    shown += static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F ? '?' : *c;
+  return shown;
 }
 
 // Asked for: the usage, with what the forms do, on standard output.
@@ -83,9 +93,11 @@ int thumbnailer_help() {
              "                       SIZE pixels, at OUTPUT (a file manager's thumbnail)\n"
              "--attributes INPUT     prints the book's page size, page count, title and\n"
              "                       description as \"key: value\" lines\n"
+             "--time-limit SECONDS   ends the work after that many seconds (1 to 3600,\n"
+             "                       default 5)\n"
              "INPUT is a path or a file URI of a book folder (*.zqibook).\n"
              "Exit status: 0 done, 1 the output cannot be written, 2 a bad command line,\n"
-             "4 the book cannot be read.\n",
+             "4 the book cannot be read, 5 the time limit was reached.\n",
              stdout);
   return k_thumbnailer_done;
 }
@@ -157,9 +169,13 @@ int thumbnailer_thumbnail(uint32_t size, const std::string &input, const std::st
 int main(int argc, char **argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return thumbnailer_help();
   long time_limit = k_thumbnailer_default_time_limit;
-  if (argc >= 3 && std::strcmp(argv[1], "--time-limit") == 0) {
+  if (argc >= 2 && std::strcmp(argv[1], "--time-limit") == 0) {
+    if (argc < 3) return thumbnailer_usage("--time-limit needs a number of seconds");
     time_limit = thumbnailer_number_argument(argv[2], 1, k_thumbnailer_longest_time_limit);
-    if (time_limit < 0) return thumbnailer_usage();
+    if (time_limit < 0)
+      return thumbnailer_usage("the time limit \"" + thumbnailer_shown(argv[2]) +
+                               "\" is not a whole number of seconds from 1 to " +
+                               std::to_string(k_thumbnailer_longest_time_limit));
     argv[2] = argv[0];
     argv += 2;
     argc -= 2;
@@ -168,9 +184,17 @@ int main(int argc, char **argv) {
   if (argc == 3 && std::strcmp(argv[1], "--attributes") == 0) return thumbnailer_attributes(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "-s") == 0) {
     const long size = thumbnailer_number_argument(argv[2], 1, long(ZQQL_THUMBNAIL_SIZE_LIMIT));
-    if (size < 0) return thumbnailer_usage();
-    if (argv[3][0] == '\0' || argv[4][0] == '\0') return thumbnailer_usage();
+    if (size < 0)
+      return thumbnailer_usage("the size \"" + thumbnailer_shown(argv[2]) + "\" is not a whole number of pixels from 1 to " +
+                               std::to_string(ZQQL_THUMBNAIL_SIZE_LIMIT));
+    if (argv[3][0] == '\0' || argv[4][0] == '\0') return thumbnailer_usage("INPUT and OUTPUT must not be empty");
     return thumbnailer_thumbnail(uint32_t(size), argv[3], argv[4]);
   }
-  return thumbnailer_usage();
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    return thumbnailer_usage(std::string(argv[1]) + " takes nothing after it");
+  if (argc >= 2 && (std::strcmp(argv[1], "-s") == 0 || std::strcmp(argv[1], "--attributes") == 0))
+    return thumbnailer_usage(std::string(argv[1]) + (argv[1][1] == 's' ? " takes SIZE, INPUT and OUTPUT" : " takes INPUT alone"));
+  if (argc < 2) return thumbnailer_usage("nothing to do");
+  return thumbnailer_usage(argv[1][0] == '-' ? "unknown option \"" + thumbnailer_shown(argv[1]) + "\""
+                                             : "\"" + thumbnailer_shown(argv[1]) + "\" is not an option");
 }

@@ -215,6 +215,10 @@ class KOT_Document : public KOT_Controls_Holder {
   // "Not Saved" there when it has none. The string is the document's and
   // is remade by the next call.
   KOF_String *get_KOT_display_title();
+  // Where the document is kept, as its title shows it (the account book's
+  // name, the book folder's name without its extension), or an empty
+  // string when it has not been saved; a new string, the caller's.
+  KOF_String *KOTN_new_location_name();
   void KOTN_prepare_page_widget();
   void KOT_update_panel_placements();
 
@@ -407,6 +411,9 @@ class KOT_Document : public KOT_Controls_Holder {
   // Where the document is kept, as its titles show it: the remote
   // document's name, the book's name, or `unsaved`.
   std::string title_location(const char *unsaved);
+  // The remote document's name or the book's name; `kept` tells whether
+  // the document is kept anywhere.
+  std::string location_name(bool *kept);
   void update_window_title() { KOTN_update_window_title(); }
   // The window became key or main.
   void window_became_active();

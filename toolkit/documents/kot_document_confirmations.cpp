@@ -102,13 +102,14 @@ void KOT_Document::set_KOTN_name(KOF_String *value) {
   KOTN_update_window_title();
 }
 
-std::string KOT_Document::title_location(const char *unsaved) {
+std::string KOT_Document::location_name(bool *kept) {
   std::string where;
+  *kept = false;
   if (KOTN_facility_kind() == KOT_FACILITY_REMOTE) {
     const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
     const bool active = server_transfer && seam && seam->is_active(server_transfer);
     if (active) where = confirm_text(dynamic_cast<KOF_String *>(kot_loose_object(server_transfer, "get_KOT_document_name")));
-    if (where.empty()) where = "Not Saved";
+    *kept = !where.empty();
   } else if (has_saved_path) {
     std::string book = document_folder ? confirm_text(document_folder->get_KOTN_book_path()) : std::string();
     const size_t slash = book.find_last_of('/');
@@ -117,9 +118,16 @@ std::string KOT_Document::title_location(const char *unsaved) {
     // A last component without a full stop is kept whole.
     if (dot != std::string::npos && dot > 0) book = book.substr(0, dot);
     where = book;
-  } else {
-    where = unsaved;
+    *kept = true;
   }
+  return where;
+}
+
+std::string KOT_Document::title_location(const char *unsaved) {
+  bool kept = false;
+  const std::string where = location_name(&kept);
+  // A remote document kept nowhere reads "Not Saved" whoever asks.
+  if (!kept) return KOTN_facility_kind() == KOT_FACILITY_REMOTE ? std::string("Not Saved") : std::string(unsaved);
   return where;
 }
 
@@ -133,6 +141,12 @@ KOF_String *KOT_Document::get_KOT_display_title() {
   if (display_title) display_title->KOF_release();
   display_title = confirm_new_text(confirm_text(name) + " (" + title_location("Not Saved") + ")");
   return display_title;
+}
+
+KOF_String *KOT_Document::KOTN_new_location_name() {
+  bool kept = false;
+  const std::string where = location_name(&kept);
+  return confirm_new_text(kept ? where : std::string());
 }
 
 ZQ_Root *KOT_Document::KOT_controller_named(KOF_String *controller_name) {

@@ -77,6 +77,16 @@ uint8_t commit_staging(const std::string &staging, const std::string &target) {
   return ::rename(staging.c_str(), target.c_str()) == 0;
 }
 
+// A document read from a book whose archive holds no name is named after
+// the book (`book`: the account's name for it); a document with a name, or
+// an empty `book`, is left as it is.
+void name_after_book(KOT_Document *document, const std::string &book) {
+  KOF_String *name = document->get_KOTN_name();
+  if ((name && name->length) || book.empty()) return;
+  ZQ_Ref<KOF_String> text(new_text(book));
+  document->set_KOTN_name(text.get());
+}
+
 }  // namespace
 
 // ---- Writing ----
@@ -634,6 +644,8 @@ uint8_t KOT_Document::KOTN_retrieve_from_account() {
     is_changed = 0;
     has_saved_path = 1;
     is_in_backstore = 0;
+    // Named as the account names the book when its archive holds no name.
+    name_after_book(this, KOF_text(dynamic_cast<KOF_String *>(kot_loose_object(server_transfer, "get_KOT_document_name"))));
   }
   return ok;
 }

@@ -27,6 +27,14 @@ class KOT_Inspector_Controller_Interface;
 
 // Facility kinds: KOT_Facility_Kind (toolkit/coding/kot_facility_kinds.h).
 
+// Front-end actions the layers below the page-view browser front ask of it
+// (its pending actions carry the same numbers).
+enum KOT_Front_End_Action : uint32_t {
+  KOT_FRONT_END_NONE = 0,
+  // The session ends: its token is withdrawn and the login page shows.
+  KOT_FRONT_END_LOGOUT = 7,
+};
+
 class KOT_User_Facility : public KOF_Index_Record, public KOT_Encoding_Facility_Interface {
   ZQ_DECLARE_CLASS(KOT_User_Facility)
 
@@ -120,7 +128,7 @@ class KOT_User_Facility : public KOF_Index_Record, public KOT_Encoding_Facility_
   // a menu and kept here (retained) so that later requests reuse it.
   ZQ_Root *get_KOT_update_checker() { return update_checker; }
   // An action the page-view browser front end takes and clears (3 show
-  // the retrieved document, 7 logout); 0 none.
+  // the retrieved document, KOT_FRONT_END_LOGOUT); 0 none.
   uint32_t get_KOT_pending_front_end_action() { return pending_front_end_action; }
   void set_KOT_pending_front_end_action(uint32_t value) { pending_front_end_action = value; }
   uint32_t KOT_pending_front_end_action() { return pending_front_end_action; }

@@ -102,15 +102,17 @@ KOT_Run_Loop_Source *KOT_Run_Loop_Source::KOF_init() {
   ZQ_Root::KOF_init();
   KOT_run_loop_source_class_setup(1);
   is_valid = 1;
-  driver = nullptr;
+  ZQ_RELEASE(driver);
   return this;
 }
 
 KOT_Run_Loop_Source *KOT_Run_Loop_Source::KOT_init_with_driver(KOT_Run_Loop_Driver *owner) {
   KOT_Run_Loop_Source::KOF_init();
-  driver = owner;
+  ZQ_assign_retained(driver, owner);
   return this;
 }
+
+KOT_Run_Loop_Source::~KOT_Run_Loop_Source() { ZQ_RELEASE(driver); }
 
 void KOT_Run_Loop_Source::KOF_invalidate() { is_valid = 0; }
 

@@ -36,7 +36,10 @@ class KOT_Run_Loop_Source : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Run_Loop_Source)
 
   uint8_t is_valid = 0;
-  KOT_Run_Loop_Driver *driver = nullptr;  // not owned
+  // Retained: the driver a source was scheduled with lives as long as the
+  // source, whatever else held it (a thread's stand-in driver goes with
+  // its thread; a timer made there may be invalidated long after).
+  KOT_Run_Loop_Driver *driver = nullptr;
 
   KOT_Run_Loop_Source *KOF_init() override;
   virtual KOT_Run_Loop_Source *KOT_init_with_driver(KOT_Run_Loop_Driver *owner);
@@ -49,6 +52,9 @@ class KOT_Run_Loop_Source : public ZQ_Root {
   static void set_KOT_current_source(ZQ_Root *source);
   static KOF_Object_Array *get_KOT_source_list();
   static void set_KOT_source_list(KOF_Object_Array *list);
+
+ protected:
+  ~KOT_Run_Loop_Source() override;
 };
 
 // A source holding a message port of the window layer.

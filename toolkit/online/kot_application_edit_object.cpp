@@ -582,6 +582,10 @@ uint8_t KOT_Application_Edit_Object::KOT_window_perform_key_equivalent_using_rec
   KOF_Widestring *characters = record ? record->get_KOT_characters() : nullptr;
   if (!record || !characters || characters->length == 0 || record->get_KOT_is_repeat()) return 0;
   const std::string key = characters->KOF_utf8_value();
+  if (key == "l" && KOT_request_front_end_logout()) {
+    record->is_handled = 1;
+    return 1;
+  }
   uint32_t page = 0;
   if (key == "l") page = KOT_APPLICATION_PAGE_LOGIN;
   else if (key == ",") page = KOT_APPLICATION_PAGE_PREFERENCES;
@@ -594,6 +598,13 @@ uint8_t KOT_Application_Edit_Object::KOT_window_perform_key_equivalent_using_rec
   inspector_page = page;
   if (!KOT_show_in_inspector(inspector)) return 0;
   record->is_handled = 1;
+  return 1;
+}
+
+uint8_t KOT_Application_Edit_Object::KOT_request_front_end_logout() {
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  if (!facility || facility->get_KOT_type_code() != KOT_FACILITY_REMOTE || !is_logged_in) return 0;
+  facility->set_KOT_pending_front_end_action(KOT_FRONT_END_LOGOUT);
   return 1;
 }
 

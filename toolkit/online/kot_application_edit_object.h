@@ -198,6 +198,10 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   virtual void KOT_update_editor();
   virtual void KOT_copy_name_into(KOF_Widestring *text);
   virtual uint8_t KOT_window_perform_key_equivalent_using_record(ZQ_Root *record);
+  // "Logout" of a browser user: a server-side facility whose user is
+  // logged in asks its front end to end the session (which shows its login
+  // page); YES when asked. Command-L and the shortcuts menu's item do this.
+  virtual uint8_t KOT_request_front_end_logout();
 
   // ---- What a server transfer reads ----
   uint32_t get_KOT_login_count() override { return login_count; }

@@ -17,6 +17,7 @@
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/online/kot_application_companion.h"
@@ -393,6 +394,37 @@ TEST_F(Application_Preferences, ResolvingTheServerNeedsNoNetworkForTheUsersOwnSe
   EXPECT_TRUE(remote_edit->KOT_resolve_server_host(KOT_LOGIN_HOST_IPV6));
   EXPECT_EQ(remote_edit->get_KOT_login_host_type(), KOT_LOGIN_HOST_IPV4);
   EXPECT_EQ(KOF_text(remote_edit->get_KOT_server_address()), "127.0.0.1");
+}
+
+// "Logout" of a browser user: a server-side facility whose user is logged
+// in asks its front end to end the session, from Command-L too; a guest
+// or a desktop user gets no such request.
+TEST_F(Application_Preferences, CommandLOfALoggedInBrowserUserAsksTheFrontEndToLogOut) {
+  ZQ_Ref<KOT_User_Facility> remote((new KOT_User_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE));
+  ZQ_Ref<KOT_Application_Companion> server_side(
+      (new KOT_Application_Companion)->KOT_init_with_user_facility(remote.get()));
+  server_side->KOT_make_layers();
+  KOT_Application_Edit_Object *guest = server_side->get_KOT_edit_part();
+  EXPECT_FALSE(guest->KOT_request_front_end_logout());
+  EXPECT_EQ(remote->get_KOT_pending_front_end_action(), KOT_FRONT_END_NONE);
+  guest->is_logged_in = 1;
+  EXPECT_TRUE(guest->KOT_request_front_end_logout());
+  EXPECT_EQ(remote->get_KOT_pending_front_end_action(), KOT_FRONT_END_LOGOUT);
+  remote->set_KOT_pending_front_end_action(KOT_FRONT_END_NONE);
+  ZQ_Ref<KOT_Event_Record> key((new KOT_Event_Record)->KOF_init());
+  ZQ_Ref<KOF_Widestring> l((new KOF_Widestring)->KOF_init_from_utf8("l"));
+  key->set_KOT_characters(l.get());
+  EXPECT_TRUE(guest->KOT_window_perform_key_equivalent_using_record(key.get()));
+  EXPECT_EQ(key->is_handled, 1u);
+  EXPECT_EQ(remote->get_KOT_pending_front_end_action(), KOT_FRONT_END_LOGOUT);
+  guest->is_logged_in = 0;
+
+  ZQ_Ref<KOT_Application_Companion> desktop = start();
+  KOT_Application_Edit_Object *local = desktop->get_KOT_edit_part();
+  local->is_logged_in = 1;
+  EXPECT_FALSE(local->KOT_request_front_end_logout());
+  EXPECT_EQ(facility->get_KOT_pending_front_end_action(), KOT_FRONT_END_NONE);
+  local->is_logged_in = 0;
 }
 
 TEST(Application_Replies, ReplyWordsAndTheirCodes) {

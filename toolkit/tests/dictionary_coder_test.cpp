@@ -697,8 +697,10 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
   // data script part; 525: the acquisition setting records, network unit
   // entries and unit configurations; 527: the adapter kind's source and
   // script part; 528: the network unit settings; 529: the spectrum document
-  // controller; 538: the script-part classes under their record names.
-  EXPECT_EQ(KOT_decodable_class_name_count, 538u);
+  // controller; 538: the script-part classes under their record names;
+  // 540: the grouping kinds' container parts (the group container and the
+  // data table's auto-resizing container).
+  EXPECT_EQ(KOT_decodable_class_name_count, 540u);
   // An older name decodes to the class that replaced it; the class is
   // found under its own name.
   ZQ_Class *preferences = KOF_class_from_name("KOT_Server_Preferences");

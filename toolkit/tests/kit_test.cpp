@@ -355,6 +355,21 @@ class ZQT_Timer_Target : public ZQ_Root {
 };
 const ZQ_Method_Entry k_target_methods[] = {ZQ_METHOD("tick:", &ZQT_Timer_Target::tick)};
 
+// A driver that counts the invalidations its timers report and notes when
+// it goes.
+class ZQT_Noting_Driver : public KOT_Run_Loop_Driver {
+  ZQ_DECLARE_CLASS(ZQT_Noting_Driver)
+ public:
+  int invalidations = 0;
+  bool *gone = nullptr;
+  void KOT_did_invalidate_timer_source(KOT_Timer_Source *) override { ++invalidations; }
+
+ protected:
+  ~ZQT_Noting_Driver() override {
+    if (gone) *gone = true;
+  }
+};
+
 class RunLoop : public ::testing::Test {
  protected:
   void SetUp() override { ZQP_clock_use_virtual_time(t0); }
@@ -367,6 +382,7 @@ class RunLoop : public ::testing::Test {
 }  // namespace
 
 ZQ_DEFINE_CLASS(ZQT_Timer_Target, ZQ_Root, k_target_methods, {})
+ZQ_DEFINE_CLASS(ZQT_Noting_Driver, KOT_Run_Loop_Driver, {}, {})
 
 namespace {
 
@@ -430,6 +446,25 @@ TEST_F(RunLoop, ScheduledTimersFireFromTheLoopAndRequestsRunByOrder) {
   KOT_Event_Source *current = driver->KOT_current_event_record();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->get_KOF_class(), KOT_Event_Source::KOF_class_record());
+}
+
+// A stand-in driver of a thread goes when the thread ends, while a timer
+// made with it may still be invalidated later (a page's press timer when
+// its document closes): the timer keeps its driver until it goes itself.
+TEST_F(RunLoop, ATimerKeepsItsDriverUntilTheTimerGoes) {
+  bool gone = false;
+  auto *driver = static_cast<ZQT_Noting_Driver *>((new ZQT_Noting_Driver)->KOF_init());
+  driver->gone = &gone;
+  ZQ_Ref<ZQT_Timer_Target> target(new ZQT_Timer_Target);
+  ZQ_Ref<KOT_Timer_Source> timer(driver->KOT_add_timer_interval_target_action_argument_repeats(
+      KOF_Time_Value{0, 200000000}, target.get(), ZQ_SEL("tick:"), nullptr, 1));
+  driver->KOF_release();  // the driver's maker lets go first
+  EXPECT_FALSE(gone);
+  timer->KOF_invalidate();
+  EXPECT_EQ(driver->invalidations, 1);
+  EXPECT_FALSE(gone);
+  timer.reset();
+  EXPECT_TRUE(gone);
 }
 
 TEST_F(RunLoop, PortSourcesAndTheApplicationEventQueue) {

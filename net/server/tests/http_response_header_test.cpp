@@ -76,7 +76,7 @@ TEST_F(Header_Test, ImageReplyMatchesTheExample) {
                                                 R"((Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} )"
                                                 R"(\d\d:\d\d:\d\d GMT)")))
       << date;
-  EXPECT_EQ(l[2], "Server: Apache/2.4.52 (ZQI)");
+  EXPECT_EQ(l[2], "Server: Zentrac");
   EXPECT_EQ(after(l[3], "Last-Modified: "), date);
   EXPECT_EQ(l[4], "Content-Type: image/png");
   // The identity coding is what no Content-Encoding line means.
@@ -192,6 +192,36 @@ TEST_F(Header_Test, ContentEncodingLineOnlyForDeflate) {
       if (line.compare(0, 17, "Content-Encoding:") == 0) found.push_back(line);
     EXPECT_EQ(found, row.line ? std::vector<std::string>{row.line} : std::vector<std::string>{}) << row.encoding;
   }
+}
+
+// An attachment's name becomes a Content-Disposition line that nothing of
+// the name can end early: a quoted ASCII form and the UTF-8 form escaped.
+TEST_F(Header_Test, AttachmentNamesAreWrittenSafely) {
+  const struct {
+    std::string name;
+    const char *line;  // nullptr: no Content-Disposition line
+  } rows[] = {
+      {"", nullptr},
+      {"Sample.svg", "Content-Disposition: attachment; filename=\"Sample.svg\"; filename*=UTF-8''Sample.svg"},
+      {"My book.svg", "Content-Disposition: attachment; filename=\"My book.svg\"; filename*=UTF-8''My%20book.svg"},
+      {"a\"b;c.svg", "Content-Disposition: attachment; filename=\"a_b;c.svg\"; filename*=UTF-8''a%22b%3Bc.svg"},
+      {"../up\\x.svg", "Content-Disposition: attachment; filename=\".._up_x.svg\"; filename*=UTF-8''.._up_x.svg"},
+      {"line\r\nSet-Cookie: x.svg",
+       "Content-Disposition: attachment; filename=\"line__Set-Cookie: x.svg\"; "
+       "filename*=UTF-8''line__Set-Cookie%3A%20x.svg"},
+      {"Gr\xC3\xBC\xC3\x9F" "e.svg", "Content-Disposition: attachment; filename=\"Gr__e.svg\"; filename*=UTF-8''Gr%C3%BC%C3%9Fe.svg"},
+  };
+  for (const auto &row : rows) {
+    header_->get_NEV_attachment_name()->KOF_remove_all_elements();
+    header_->get_NEV_attachment_name()->KOF_append_characters_length(row.name.data(), uint32_t(row.name.size()));
+    std::vector<std::string> found;
+    for (const std::string &line : lines())
+      if (line.compare(0, 20, "Content-Disposition:") == 0) found.push_back(line);
+    EXPECT_EQ(found, row.line ? std::vector<std::string>{row.line} : std::vector<std::string>{}) << row.name;
+  }
+  // A reply without content has no file to save.
+  header_->set_NEV_status(NEV_STATUS_NO_CONTENT);
+  EXPECT_EQ(build().find("Content-Disposition"), std::string::npos);
 }
 
 TEST(Accept_Encoding, DeflateOnlyWhenTheHeadAcceptsIt) {

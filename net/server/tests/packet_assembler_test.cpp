@@ -94,8 +94,22 @@ TEST(PacketAssembler, HeaderlessDirectInputBecomesOneOneShotRequest) {
        NEV_Packet_Assembler::HTTP_ERROR, "", 400},
       {"another target", "GET / HTTP/1.1\r\nHost: h\r\n\r\n", 64, NEV_Packet_Assembler::HTTP_ERROR, "", 404},
       {"another target still coming", "GET / HTTP/1.1\r\n", 64, NEV_Packet_Assembler::NEED_MORE, ""},
-      {"another method", "HEAD /direct?a HTTP/1.1\r\n\r\n", 64, NEV_Packet_Assembler::HTTP_ERROR, "", 400, 1},
-      {"the start of another method", "HEA", 64, NEV_Packet_Assembler::NEED_MORE, ""},
+      // A HEAD is the GET whose reply goes without its body.
+      {"a HEAD", "HEAD /direct?a=1 HTTP/1.1\r\nHost: h\r\n\r\n", 64, NEV_Packet_Assembler::PACKET,
+       "GET /direct?a=1 HTTP/1.1\r\nHost: h\r\n", 0, 1},
+      {"a HEAD of the served pages' endpoint", "HEAD /zentrac.dru?b=2 HTTP/1.1\r\n\r\n", 64,
+       NEV_Packet_Assembler::PACKET, "GET /direct?b=2 HTTP/1.1\r\n", 0, 1},
+      {"a HEAD of another target", "HEAD / HTTP/1.1\r\n\r\n", 64, NEV_Packet_Assembler::HTTP_ERROR, "", 404, 1},
+      {"another method", "PUT /direct?a HTTP/1.1\r\n\r\n", 64, NEV_Packet_Assembler::HTTP_ERROR, "", 400},
+      {"the start of a HEAD", "HEA", 64, NEV_Packet_Assembler::NEED_MORE, ""},
+      // The site icon, by its path alone or with a query.
+      {"the site icon", "GET /favicon.ico HTTP/1.1\r\nHost: h\r\n\r\n", 64, NEV_Packet_Assembler::SITE_ICON, ""},
+      {"the site icon with a query", "GET /favicon.ico?v=2 HTTP/1.1\r\n\r\n", 64, NEV_Packet_Assembler::SITE_ICON,
+       ""},
+      {"the site icon's head", "HEAD /favicon.ico HTTP/1.1\r\n\r\n", 64, NEV_Packet_Assembler::SITE_ICON, "", 0, 1},
+      {"a path that starts like the icon's", "GET /favicon.icon HTTP/1.1\r\n\r\n", 64,
+       NEV_Packet_Assembler::HTTP_ERROR, "", 404},
+      {"the icon posted", "POST /favicon.ico HTTP/1.1\r\n\r\n", 64, NEV_Packet_Assembler::HTTP_ERROR, "", 404},
       {"an over-long line of another target", "GET /" + std::string(70000, 'x'), 64,
        NEV_Packet_Assembler::HTTP_ERROR, "", 414},
   };
@@ -104,12 +118,15 @@ TEST(PacketAssembler, HeaderlessDirectInputBecomesOneOneShotRequest) {
     assembler.direct_body_limit = c.limit;
     assembler.add(reinterpret_cast<const uint8_t *>(c.input.data()), c.input.size());
     EXPECT_EQ(assembler.next(), c.outcome) << c.what;
-    if (c.outcome == NEV_Packet_Assembler::HTTP_ERROR) {
-      EXPECT_EQ(assembler.http_status, c.http_status) << c.what;
+    if (c.outcome == NEV_Packet_Assembler::HTTP_ERROR || c.outcome == NEV_Packet_Assembler::SITE_ICON) {
+      if (c.outcome == NEV_Packet_Assembler::HTTP_ERROR) {
+        EXPECT_EQ(assembler.http_status, c.http_status) << c.what;
+      }
       EXPECT_EQ(assembler.head_only, c.head_only) << c.what;
       EXPECT_EQ(assembler.next(), NEV_Packet_Assembler::NEED_MORE) << c.what << ": nothing more is read";
     }
     if (c.outcome != NEV_Packet_Assembler::PACKET) continue;
+    EXPECT_EQ(assembler.head_only, c.head_only) << c.what;
     EXPECT_EQ(assembler.type, uint32_t(QC_PACKET_ONE_SHOT)) << c.what;
     EXPECT_EQ(std::string(assembler.payload.begin(), assembler.payload.end()), c.payload) << c.what;
     EXPECT_EQ(assembler.next(), NEV_Packet_Assembler::NEED_MORE) << c.what << ": what follows is not read";

@@ -39,10 +39,18 @@ std::string bound_address(NEV_Socket_Server *server) {
 }
 
 TEST(ServerBinding, LocalTypesListenOnLoopbackOnlyAndBothFamiliesShareAPort) {
+  // A port other programs hold already makes the server move on (or fail
+  // with one channel): the test tries again on a new pick.
   std::random_device seed;
-  const uint32_t port = 21000 + seed() % 28000;
-  ZQ_Ref<NEV_Socket_Server> local4 = binding_server(QC_CONNECTION_IPV4_LOCALHOST, port);
-  if (!local4->NEV_open_listening_socket()) GTEST_SKIP() << "port " << port << " is taken";
+  uint32_t port = 0;
+  ZQ_Ref<NEV_Socket_Server> local4;
+  bool listening = false;
+  for (int attempt = 0; attempt < 5 && !listening; ++attempt) {
+    port = 21000 + seed() % 28000;
+    local4 = binding_server(QC_CONNECTION_IPV4_LOCALHOST, port);
+    listening = local4->NEV_open_listening_socket();
+  }
+  ASSERT_TRUE(listening) << "five picks of a port were all taken by other programs";
   EXPECT_EQ(bound_address(local4.get()), "127.0.0.1");
 
   ZQ_Ref<NEV_Socket_Server> local6 = binding_server(QC_CONNECTION_IPV6_LOCALHOST, port);

@@ -25,6 +25,10 @@ void Test_Echo_Delegate::NEV_process_client(NEV_Server_Client_Record *client) {
   std::string request;
   if (client->input_bytes)
     request.assign(reinterpret_cast<const char *>(client->input_bytes->elements), client->input_bytes->length);
+  {
+    std::lock_guard<std::mutex> hold(counters.order_lock);
+    counters.started.push_back(request);
+  }
   std::string body = "echo:" + request;
   // A chart-code client's request: canned replies by query text.
   if (request.size() >= 128 && request[0] == '1' && request[1] == '1' && request[2] == 2) {
@@ -110,6 +114,8 @@ void Server_Test::SetUp() {
   c.processed = 0;
   c.finished_after_cancel = 0;
   c.hold_chart_replies = false;
+  std::lock_guard<std::mutex> hold(c.order_lock);
+  c.started.clear();
 }
 
 void Server_Test::TearDown() {

@@ -19,8 +19,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Answers "HTTP/1.1 200 OK\nContent-Length: n\n\n<body>" where the body is
 // "echo:<request>"; a request "sleep:<ms>" sleeps first (in 10 ms steps,
@@ -41,6 +43,9 @@ struct Test_Counters {
   // While set, chart-code replies wait (at most five seconds) before they
   // are formed, so a test can look at the client before its answer arrives.
   std::atomic<bool> hold_chart_replies{false};
+  // The requests in the order their processing began.
+  std::mutex order_lock;
+  std::vector<std::string> started;
 };
 Test_Counters &test_counters();
 // A white 140 x 150 PNG image.

@@ -115,54 +115,70 @@ TEST_F(Server_Test, InputThatIsNoPacketClosesTheClient) {
   QC_close_connection(&connection);
 }
 
+// The four ports this test holds are its own from the pick on; the fifth
+// must stay free until the server binds it, which another program may
+// prevent: the server then rightly moves past it, and the test tries again
+// on a new pick.
 TEST_F(Server_Test, BusyChannelsMoveTheServerToTheNextFreeOne) {
-  uint32_t base = random_port();
   std::vector<int> taken;
-  for (uint32_t k = 0; k < 4; ++k) {
-    int descriptor = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    address.sin_port = htons(uint16_t(base + k));
-    if (bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(descriptor, 4) != 0) {
-      close(descriptor);
-      for (int d : taken) close(d);
-      GTEST_SKIP() << "port " << base + k << " is in use";
+  auto let_go = [&taken] {
+    for (int d : taken) close(d);
+    taken.clear();
+  };
+  bool on_the_fifth = false;
+  for (int attempt = 0; attempt < 5 && !on_the_fifth; ++attempt) {
+    let_go();
+    if (server) {
+      server->NEV_stop();
+      EXPECT_TRUE(wait_until([this] { return server->get_NEV_has_ended() != 0; }, 5.0));
+      server->KOF_release();
+      server = nullptr;
     }
-    taken.push_back(descriptor);
+    const uint32_t base = random_port();
+    bool held = true;
+    for (uint32_t k = 0; k < 4 && held; ++k) {
+      int descriptor = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address = {};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_ANY);
+      address.sin_port = htons(uint16_t(base + k));
+      held = bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && listen(descriptor, 4) == 0;
+      if (held) taken.push_back(descriptor);
+      else close(descriptor);
+    }
+    // The fifth channel must be free on both loopback families, or the
+    // server rightly moves on past it.
+    for (int family : {AF_INET, AF_INET6}) {
+      if (!held) break;
+      int probe = socket(family, SOCK_STREAM, 0);
+      if (probe < 0) continue;  // no such family here
+      sockaddr_storage storage = {};
+      socklen_t size = 0;
+      if (family == AF_INET) {
+        auto *v4 = reinterpret_cast<sockaddr_in *>(&storage);
+        v4->sin_family = AF_INET;
+        v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        v4->sin_port = htons(uint16_t(base + 4));
+        size = sizeof *v4;
+      } else {
+        auto *v6 = reinterpret_cast<sockaddr_in6 *>(&storage);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_addr = in6addr_loopback;
+        v6->sin6_port = htons(uint16_t(base + 4));
+        size = sizeof *v6;
+      }
+      const bool free_port = bind(probe, reinterpret_cast<sockaddr *>(&storage), size) == 0;
+      const int failure = errno;
+      close(probe);
+      if (!free_port && (family == AF_INET || failure != EADDRNOTAVAIL)) held = false;
+    }
+    if (!held) continue;
+    server = make_server(3, base, 2);
+    server->set_NEV_channel_count(5);
+    ASSERT_TRUE(start(server));
+    on_the_fifth = server->get_NEV_channel() == 4u;
   }
-  // The fifth channel must be free on both loopback families, or the server
-  // rightly moves on past it; another test program may hold it.
-  for (int family : {AF_INET, AF_INET6}) {
-    int probe = socket(family, SOCK_STREAM, 0);
-    if (probe < 0) continue;  // no such family here
-    sockaddr_storage storage = {};
-    socklen_t size = 0;
-    if (family == AF_INET) {
-      auto *v4 = reinterpret_cast<sockaddr_in *>(&storage);
-      v4->sin_family = AF_INET;
-      v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      v4->sin_port = htons(uint16_t(base + 4));
-      size = sizeof *v4;
-    } else {
-      auto *v6 = reinterpret_cast<sockaddr_in6 *>(&storage);
-      v6->sin6_family = AF_INET6;
-      v6->sin6_addr = in6addr_loopback;
-      v6->sin6_port = htons(uint16_t(base + 4));
-      size = sizeof *v6;
-    }
-    bool free_port = bind(probe, reinterpret_cast<sockaddr *>(&storage), size) == 0;
-    int failure = errno;
-    close(probe);
-    if (!free_port && (family == AF_INET || failure != EADDRNOTAVAIL)) {
-      for (int d : taken) close(d);
-      GTEST_SKIP() << "port " << base + 4 << " is in use";
-    }
-  }
-  server = make_server(3, base, 2);
-  server->set_NEV_channel_count(5);
-  ASSERT_TRUE(start(server));
-  EXPECT_EQ(server->get_NEV_channel(), 4u);
+  ASSERT_TRUE(on_the_fifth) << "five picks of ports were all taken by other programs";
   char prefix[128];
   server->NEV_report_prefix_into(prefix, sizeof prefix);
   EXPECT_STREQ(prefix, "NEV Server 5: ");
@@ -185,18 +201,25 @@ TEST_F(Server_Test, UnixPeerOfTheSameUserIsNoted) {
 }
 
 TEST_F(Server_Test, FailedBindIsReportedAndTheProcessLivesOn) {
-  uint32_t base = random_port();
-  int descriptor = socket(AF_INET6, SOCK_STREAM, 0);
-  int on = 1;
-  setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-  sockaddr_in6 address = {};
-  address.sin6_family = AF_INET6;
-  address.sin6_addr = in6addr_any;
-  address.sin6_port = htons(uint16_t(base));
-  if (bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(descriptor, 4) != 0) {
-    close(descriptor);
-    GTEST_SKIP() << "port " << base << " is in use";
+  // The port this test holds is its own from the pick on; a pick another
+  // program holds already is dropped for a new one.
+  uint32_t base = 0;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < 5 && descriptor < 0; ++attempt) {
+    base = random_port();
+    descriptor = socket(AF_INET6, SOCK_STREAM, 0);
+    int on = 1;
+    setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+    sockaddr_in6 address = {};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_any;
+    address.sin6_port = htons(uint16_t(base));
+    if (bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(descriptor, 4) != 0) {
+      close(descriptor);
+      descriptor = -1;
+    }
   }
+  ASSERT_GE(descriptor, 0) << "five picks of a port were all taken by other programs";
   server = make_server(5, base, 2);
   server->set_NEV_channel_count(1);
   server->set_NEV_report_level(1);

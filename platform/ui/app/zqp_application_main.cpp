@@ -141,12 +141,16 @@ int ZQP_application_main(int argc, char **argv) {
   ZQP_clock_use_real_time();
   if (zqp_app_main_bridge.finish_launching) zqp_app_main_bridge.finish_launching(application);
   // Paths on the command line; options and plain words such as the agent
-  // flag are read by the application itself.
+  // flag are read by the application itself. A book that is not there
+  // goes to the open-file operation all the same, which reports it.
   for (int index = 1; index < argc; index++) {
     const char *argument = argv[index];
-    if (argument[0] == '-' || strchr(argument, '/') == nullptr) {
+    if (argument[0] == '-' || argument[0] == '\0') continue;
+    if (zqp_app_main_bridge.is_plain_word) {
+      if (zqp_app_main_bridge.is_plain_word(application, argument)) continue;
+    } else if (strchr(argument, '/') == nullptr) {
       std::error_code fs_error;
-      if (argument[0] == '-' || !std::filesystem::exists(argument, fs_error)) continue;
+      if (!std::filesystem::exists(argument, fs_error)) continue;
     }
     if (zqp_app_main_bridge.open_file) zqp_app_main_bridge.open_file(application, argument);
   }

@@ -6,7 +6,7 @@
 // on the real clock until the application terminates.
 //
 // The platform knows no object model: the layer that does (the toolkit)
-// installs a bridge of seven operations before main runs.
+// installs a bridge of eight operations before main runs.
 #pragma once
 
 #include <string>
@@ -31,6 +31,12 @@ struct ZQP_Application_Bridge {
   // terminated as on a signal, then the main answers that status). Nil
   // goes on.
   int (*launched)(void *application);
+  // Whether a word of the command line is one of the plain words the
+  // application reads itself (such as its agent flag) rather than a book.
+  // Every other word that is not an option names a book, found or not,
+  // so that a missing one is reported. Nil: a word without "/" that names
+  // nothing is taken for a plain word.
+  bool (*is_plain_word)(void *application, const char *word);
 };
 
 // Installs the bridge (copied); nil removes it.

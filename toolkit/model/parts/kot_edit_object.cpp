@@ -79,7 +79,10 @@ void KOT_Edit_Object::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
 void KOT_Edit_Object::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!coder) return;
   KOT_Dictionary_Coder *dictionary = kot_dictionary_coder(coder);
-  if (dictionary) master = dictionary->owner;
+  // The part belongs to the coder's owner; a part read in place by a coder
+  // that names no owner stays with the graphic it belongs to (it would
+  // otherwise lose it, and what it reads would reach no graphic).
+  if (dictionary && dictionary->owner) master = dictionary->owner;
   uint32_t status = 0;
   is_owned = coder->KOF_decode_bool_for_key_status(1, key(k_is_owned), &status);
   uint32_t state = coder->KOF_decode_unsigned_int_for_key_status(0, key(k_name_table_state), &status);

@@ -1,0 +1,212 @@
+// The socket server's worker pool between peers: a free worker goes to a
+// peer that waits before the next request of a peer just served; every
+// request taken in gets a reply (its own, or 503 when no worker took it in
+// time or its work went stale); a peer that resets its connection frees
+// its place, its share and its worker at once. Peers are loopback
+// addresses 127.0.0.x, each connection bound to the one it stands for.
+#include "server_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace socket_server_fairness_test {
+
+const std::string k_busy = "HTTP/1.1 503 Service Unavailable\r\n";
+
+uint32_t some_port() {
+  std::random_device seed;
+  return 20000 + seed() % 30000;
+}
+
+// A connection from the local address to the IPv4 loopback port; -1 when
+// it could not be made.
+int connect_from(const char *local, uint32_t port) {
+  int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (descriptor < 0) return -1;
+  sockaddr_in from = {};
+  from.sin_family = AF_INET;
+  inet_pton(AF_INET, local, &from.sin_addr);
+  sockaddr_in to = {};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(uint16_t(port));
+  if (bind(descriptor, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0 ||
+      connect(descriptor, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0) {
+    close(descriptor);
+    return -1;
+  }
+  timeval ten = {10, 0};
+  setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &ten, sizeof ten);
+  return descriptor;
+}
+
+bool send_request(int descriptor, const std::string &payload) {
+  uint8_t header[QC_PACKET_HEADER_SIZE];
+  const uint64_t magic = QC_PACKET_MAGIC;
+  const uint32_t type = QC_PACKET_REQUEST_KEEP_OPEN, one = 1, length = uint32_t(payload.size());
+  memcpy(header, &magic, 8);
+  memcpy(header + 8, &type, 4);
+  memcpy(header + 12, &one, 4);
+  memcpy(header + 16, &length, 4);
+  const std::string bytes = std::string(reinterpret_cast<char *>(header), sizeof header) + payload;
+  return send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+}
+
+// One reply packet's payload ("<none>" when none came).
+std::string read_reply(int descriptor) {
+  QC_Connection connection;
+  QC_connection_init(&connection, QC_KIND_TIMED);
+  connection.socket = descriptor;
+  connection.receive_timeout_seconds = 10;
+  QC_read_packet(&connection);
+  std::string reply = "<none>";
+  if (connection.payload && connection.length > 0)
+    reply.assign(reinterpret_cast<const char *>(connection.payload), size_t(connection.length));
+  if (connection.payload_owned) free(connection.payload);
+  return reply;
+}
+
+// Closes with a reset, as a client that vanishes does.
+void reset(int descriptor) {
+  linger at_once = {1, 0};
+  setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
+  close(descriptor);
+}
+
+std::vector<std::string> started() {
+  std::lock_guard<std::mutex> hold(test_counters().order_lock);
+  return test_counters().started;
+}
+
+struct Fairness : Server_Test {
+  uint32_t port = 0;
+  void start_pool(uint32_t workers, uint32_t share) {
+    server = make_server(QC_CONNECTION_IPV4, some_port(), 32);
+    server->set_NEV_keeps_delegates_with_clients(0);
+    server->set_NEV_worker_limit(workers);
+    server->set_NEV_queue_limit(50);
+    server->set_NEV_peer_share(share);
+    ASSERT_TRUE(start(server));
+    port = server->get_NEV_base_port() + server->get_NEV_channel();
+  }
+};
+
+TEST_F(Fairness, AFreeWorkerGoesToAWaitingPeerBeforeTheNextRequestOfAPeerJustServed) {
+  start_pool(2, 50);
+  // One peer's four requests: it holds one worker (never the last free
+  // one), the rest wait.
+  std::vector<int> flood;
+  for (int i = 0; i < 4; ++i) {
+    flood.push_back(connect_from("127.0.0.2", port));
+    ASSERT_GE(flood.back(), 0);
+    ASSERT_TRUE(send_request(flood.back(), "sleep:300 a" + std::to_string(i)));
+    if (i == 0) {
+      ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
+    }
+  }
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 3; }, 5.0));
+  // A second peer takes the other worker; a third waits for one.
+  const int second = connect_from("127.0.0.3", port), third = connect_from("127.0.0.4", port);
+  ASSERT_GE(second, 0);
+  ASSERT_GE(third, 0);
+  ASSERT_TRUE(send_request(second, "sleep:300 b"));
+  ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
+  ASSERT_TRUE(send_request(third, "c"));
+  EXPECT_EQ(read_reply(third), "HTTP/1.1 200 OK\nContent-Length: 6\n\necho:c");
+  for (int descriptor : flood) EXPECT_NE(read_reply(descriptor).find("echo:sleep:300 a"), std::string::npos);
+  EXPECT_NE(read_reply(second).find("echo:sleep:300 b"), std::string::npos);
+  // The waiting peer went before the flooding peer's second request.
+  const std::vector<std::string> order = started();
+  const auto c = std::find(order.begin(), order.end(), "c");
+  const auto a1 = std::find(order.begin(), order.end(), "sleep:300 a1");
+  ASSERT_NE(c, order.end());
+  ASSERT_NE(a1, order.end());
+  EXPECT_LT(c - order.begin(), a1 - order.begin()) << testing::PrintToString(order);
+  for (int descriptor : flood) close(descriptor);
+  close(second);
+  close(third);
+}
+
+TEST_F(Fairness, ARequestNoWorkerTookInTimeIsAnsweredBusy) {
+  start_pool(1, 50);
+  server->set_NEV_queue_wait_seconds(0.3);
+  server->set_NEV_busy_retry_seconds(2);
+  const int working = connect_from("127.0.0.2", port), waiting = connect_from("127.0.0.3", port);
+  ASSERT_GE(working, 0);
+  ASSERT_GE(waiting, 0);
+  ASSERT_TRUE(send_request(working, "sleep:1500"));
+  ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
+  ASSERT_TRUE(send_request(waiting, "abc"));
+  const std::string late = read_reply(waiting);
+  EXPECT_EQ(late.rfind(k_busy, 0), 0u) << late;
+  EXPECT_NE(late.find("\r\nRetry-After: 2\r\n"), std::string::npos) << late;
+  // Answered while the worker was still at its work, not after it.
+  EXPECT_EQ(test_counters().processing.load(), 1);
+  EXPECT_EQ(server->get_NEV_late_replies(), 1u);
+  EXPECT_EQ(read_reply(working), "HTTP/1.1 200 OK\nContent-Length: 15\n\necho:sleep:1500");
+  EXPECT_EQ(started(), std::vector<std::string>{"sleep:1500"});
+  close(working);
+  close(waiting);
+}
+
+TEST_F(Fairness, APeerThatResetsItsConnectionsFreesItsPlacesShareAndWorkerAtOnce) {
+  start_pool(1, 2);
+  const int working = connect_from("127.0.0.2", port), queued = connect_from("127.0.0.2", port);
+  ASSERT_GE(working, 0);
+  ASSERT_GE(queued, 0);
+  ASSERT_TRUE(send_request(working, "sleep:20000 a"));
+  ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
+  ASSERT_TRUE(send_request(queued, "sleep:100 q"));
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 1; }, 5.0));
+  // The peer holds its share of two: a third request is refused at once.
+  const int over = connect_from("127.0.0.2", port);
+  ASSERT_GE(over, 0);
+  ASSERT_TRUE(send_request(over, "abc"));
+  EXPECT_EQ(read_reply(over).rfind(k_busy, 0), 0u);
+  close(over);
+  // The waiting one vanishes: out of the queue at once, never worked on.
+  reset(queued);
+  EXPECT_TRUE(wait_until([this] { return server->get_NEV_abandoned_requests() == 1; }, 5.0));
+  EXPECT_EQ(server->NEV_queued_request_count(), 0u);
+  // The one at work vanishes: its worker is told to stop and its thread
+  // ends, so the pool's only worker is free again long before its 20 s.
+  reset(working);
+  EXPECT_TRUE(wait_until([this] { return server->get_NEV_abandoned_requests() == 2; }, 5.0));
+  EXPECT_TRUE(wait_until([] { return test_counters().finished_after_cancel.load() == 1; }, 5.0));
+  EXPECT_TRUE(wait_until([this] { return server->NEV_running_delegate_count() == 0; }, 5.0));
+  // Its share is free: the peer is served again.
+  const int again = connect_from("127.0.0.2", port);
+  ASSERT_GE(again, 0);
+  ASSERT_TRUE(send_request(again, "abc"));
+  EXPECT_EQ(read_reply(again), "HTTP/1.1 200 OK\nContent-Length: 8\n\necho:abc");
+  const std::vector<std::string> order = started();
+  EXPECT_EQ(std::count(order.begin(), order.end(), "sleep:100 q"), 0);
+  EXPECT_TRUE(wait_until([this] { return server->NEV_client_count() == 1; }, 5.0));
+  close(again);
+}
+
+TEST_F(Fairness, AStaleRequestIsAnsweredBusyAndItsWorkerToldToStop) {
+  server = make_server(QC_CONNECTION_IPV4, some_port(), 4);
+  server->set_NEV_stale_seconds(0.3);
+  ASSERT_TRUE(start(server));
+  port = server->get_NEV_base_port() + server->get_NEV_channel();
+  const int client = connect_from("127.0.0.2", port);
+  ASSERT_GE(client, 0);
+  ASSERT_TRUE(send_request(client, "sleep:20000"));
+  // Told, not left with a closed connection.
+  EXPECT_EQ(read_reply(client).rfind(k_busy, 0), 0u);
+  EXPECT_TRUE(closed_by_peer(client, 5.0));
+  EXPECT_TRUE(wait_until([] { return test_counters().finished_after_cancel.load() == 1; }, 5.0));
+  EXPECT_TRUE(wait_until([this] { return server->NEV_running_delegate_count() == 0; }, 5.0));
+  close(client);
+}
+
+}  // namespace socket_server_fairness_test
