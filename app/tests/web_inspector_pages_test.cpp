@@ -23,7 +23,10 @@
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/documents/hk_page_layer.h"
 #include "editors/view/hke_graphic_view_editor.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -51,6 +54,23 @@ struct Web_Inspector_Pages : Web_Inspector {
     KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
     auto *layer = page ? dynamic_cast<HK_Layer *>(page->get_KOT_active_layer()) : nullptr;
     return layer ? layer->get_HK_graphic_list() : nullptr;
+  }
+  // The sample graph book, written to the account folder, opened and
+  // shown in the session; whether it is the session's document.
+  bool open_sample_graph() {
+    const fs::path path = fs::path(root.path()) / "sample_graph.zqibook";
+    ZQ_Ref<KOF_String> book(KOF_new_string(path.string()));
+    ::testing::internal::CaptureStderr();
+    const uint8_t written = HK_write_sample_graph_book(book.get());
+    ::testing::internal::GetCapturedStderr();
+    auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(path.c_str());
+    ::testing::internal::CaptureStdout();
+    KOT_Document *opened = written ? manager->KOTN_make_standard_document_placement(file.get(), 2) : nullptr;
+    ::testing::internal::GetCapturedStdout();
+    test_show_web_page(delegate.get(), record.get(), token, 1280, 900, std::to_string(ts += 100), &console);
+    return opened && document() == opened;
   }
   // The first graphic of the class on the page.
   template <typename Kind>
@@ -119,6 +139,12 @@ TEST_F(Web_Inspector_Pages, TheShapeInspectorShowsTheLineAndTakesATypedStrokeWid
   char shown_width[32];
   std::snprintf(shown_width, sizeof shown_width, "%g", double(width));
   EXPECT_EQ(field_text(editor->stroke_width_text_field), shown_width);
+  // Of one untitled tab, the line's inspector has no tab titles: the
+  // strip's own tab selector, not drawn.
+  ASSERT_NE(inspector(), nullptr);
+  auto *tabs = dynamic_cast<HK_Public_Graphic_Interface *>(inspector()->get_HK_tabloid_selector_control());
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->get_HK_control_behavior(), inspector()->get_HK_tabloid_selector_default());
   EXPECT_NE(shown.find("value=\"" + std::string(shown_width) + "\""), std::string::npos);
   // The stroke unit pop-up chooses the line's stroke mode among the
   // template's items, and shows its title.
@@ -191,21 +217,7 @@ TEST_F(Web_Inspector_Pages, ThePageInspectorShowsTheSizeAndTakesAMargin) {
 // typed and entered becomes the axis's, and the page the reply draws shows
 // the axis to it.
 TEST_F(Web_Inspector_Pages, TheGraphsAxisPageSetsTheAxisMaximum) {
-  const fs::path path = fs::path(root.path()) / "sample_graph.zqibook";
-  ZQ_Ref<KOF_String> book(KOF_new_string(path.string()));
-  ::testing::internal::CaptureStderr();
-  const uint8_t written = HK_write_sample_graph_book(book.get());
-  ::testing::internal::GetCapturedStderr();
-  ASSERT_EQ(written, 1);
-  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(path.c_str());
-  ::testing::internal::CaptureStdout();
-  KOT_Document *opened = manager->KOTN_make_standard_document_placement(file.get(), 2);
-  ::testing::internal::GetCapturedStdout();
-  ASSERT_NE(opened, nullptr);
-  test_show_web_page(delegate.get(), record.get(), token, 1280, 900, std::to_string(ts += 100), &console);
-  ASSERT_EQ(document(), opened);
+  ASSERT_TRUE(open_sample_graph());
   KOT_Graphic_Master *graph = first_of_kind<HK_Single_Coordinate_Graph>();
   ASSERT_NE(graph, nullptr);
   click(page_point_of(graph, 0.02, 0.5));
@@ -230,6 +242,54 @@ TEST_F(Web_Inspector_Pages, TheGraphsAxisPageSetsTheAxisMaximum) {
   const std::string drawn = click(apply);
   EXPECT_EQ(axis->get_HK_axis_maximum(), 20) << console;
   EXPECT_NE(drawn.find(">20<"), std::string::npos) << drawn.substr(0, 1500);
+  EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+}
+
+// The strip above the inspector's page shows the titles of the inspected
+// graphic's tabs, the shown one chosen; a click on another title shows
+// that tab.
+TEST_F(Web_Inspector_Pages, TheStripShowsTheTabsTitlesAndAClickOnOneShowsItsTab) {
+  ASSERT_TRUE(open_sample_graph());
+  KOT_Graphic_Master *graph = first_of_kind<HK_Single_Coordinate_Graph>();
+  ASSERT_NE(graph, nullptr);
+  const std::string shown = click(page_point_of(graph, 0.02, 0.5));
+  auto *editor = dynamic_cast<HKE_Single_Coordinate_Graph_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  HK_Graphic_Inspector_Window *window = inspector();
+  ASSERT_NE(window, nullptr);
+  HK_Group_Control_Qualifier *tabs = editor->get_HKE_tab_menu();
+  ASSERT_NE(tabs, nullptr);
+  // The editor's tab menu runs the strip's tab selector, one titled
+  // segment per tab, the first chosen.
+  auto *strip = dynamic_cast<HK_Public_Graphic_Interface *>(window->get_HK_tabloid_selector_control());
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->get_HK_control_behavior(), tabs);
+  ASSERT_EQ(tabs->get_HK_member_count(), 2u);
+  std::string titles;
+  for (uint32_t i = 0; i < tabs->get_HK_member_count(); ++i) {
+    auto *segment = dynamic_cast<HK_Button_Behavior *>(tabs->HK_member_behavior_at_context(i, nullptr));
+    ASSERT_NE(segment, nullptr);
+    KOF_Widestring *title = segment->HK_primary_title(nullptr);
+    titles += (i ? "," : "") + (title ? title->KOF_utf8_value() : std::string());
+  }
+  EXPECT_EQ(titles, "Metrics,Legend");
+  EXPECT_EQ(tabs->get_HK_stored_selected_index(), 0u);
+  for (const char *title : {">Metrics<", ">Legend<"}) EXPECT_NE(shown.find(title), std::string::npos) << title;
+  // The segments lie side by side, inside the strip's page.
+  KOT_Graphic_Master *first = tabs->HK_member_behavior_at_context(0, nullptr)->get_HK_control_graphic();
+  KOT_Graphic_Master *second = tabs->HK_member_behavior_at_context(1, nullptr)->get_HK_control_graphic();
+  ASSERT_TRUE(first && second && first->bounds_part && second->bounds_part);
+  EXPECT_NEAR(first->bounds_part->bounds.reference.maximum.x, second->bounds_part->bounds.reference.minimum.x, 1);
+  // A click on "Legend" shows the second tab.
+  ZQ_Root *metrics_view = editor->get_KOT_current_tab_view();
+  const Page_Point legend = page_point_of(second, 0.5, 0.5);
+  ASSERT_FALSE(legend.view.empty());
+  click(legend);
+  EXPECT_EQ(tabs->get_HK_stored_selected_index(), 1u);
+  ASSERT_NE(editor->get_KOT_tab_views(), nullptr);
+  ASSERT_GE(editor->get_KOT_tab_views()->length, 2u);
+  EXPECT_EQ(editor->get_KOT_current_tab_view(), editor->get_KOT_tab_views()->elements[1]);
+  EXPECT_NE(editor->get_KOT_current_tab_view(), metrics_view);
   EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
 }
 

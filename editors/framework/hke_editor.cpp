@@ -403,6 +403,7 @@ ZQ_Root *HKE_Editor::KOT_set_field_text_named_mode(KOF_Widestring *text, KOF_Str
 
 void HKE_Editor::set_KOT_action_menu(HK_Popup_Button_Qualifier *value) { ZQ_assign_retained(action_menu, value); }
 ZQ_Root *HKE_Editor::get_KOT_main_popup() { return action_menu; }
+ZQ_Root *HKE_Editor::get_KOT_tabloid_selector() { return tab_menu_control; }
 void HKE_Editor::set_HKE_tab_menu(HK_Group_Control_Qualifier *value) { ZQ_assign_retained(tab_menu_control, value); }
 void HKE_Editor::set_HKE_page_menu(HK_Group_Control_Qualifier *value) { ZQ_assign_retained(page_menu_control, value); }
 

@@ -142,6 +142,8 @@ class HKE_Editor : public KOT_Editor {
   // The pop-up an inspector window moves into its strip while it shows this
   // inspector: the action menu (the inspector's pages by title).
   ZQ_Root *get_KOT_main_popup() override;
+  // The tab menu: the inspector's strip shows the tab titles with it.
+  ZQ_Root *get_KOT_tabloid_selector() override;
   KOF_Object_Array *get_KOT_tab_views() { return tab_views; }
   void set_KOT_tab_views(KOF_Object_Array *value);
   KOF_Object_Array *get_KOT_page_views() { return page_views; }

@@ -6,9 +6,11 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_group.h"
+#include "engine/parts/hk_public_object_interface.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -123,6 +125,13 @@ void HK_Group_Control_Qualifier::wire_members(uint32_t count, bool with_texts) {
       continue;
     }
     HK_Control_Qualifier *behaviour = group_behaviour_of(object);
+    // A member copied by the grid has its public object read back without
+    // a behaviour: the object makes its own.
+    if (!behaviour)
+      if (auto *made = dynamic_cast<HK_Public_Object_Interface *>(object)) {
+        made->HK_ensure_event_qualifier();
+        behaviour = group_behaviour_of(object);
+      }
     if (!behaviour) {
       group_fix_report("HK_set_member_count:", this, "Fetch did not assign event qualifier.");
       continue;
@@ -131,8 +140,14 @@ void HK_Group_Control_Qualifier::wire_members(uint32_t count, bool with_texts) {
     if (with_texts) {
       if (button && member_titles && i < member_titles->length) button->set_HK_title(member_titles->elements[i]);
       behaviour->set_HK_message_text(member_messages && i < member_messages->length ? member_messages->elements[i] : nullptr);
+      // The public object's hit processing off (a byte, NO).
       ZQ_Selector process_hit = KOF_selector_from_name("setDoesProcessHit:");
-      if (object->KOF_responds_to_selector(process_hit)) object->KOF_perform_selector_with_object(process_hit, nullptr);
+      if (object->get_KOF_class()->KOF_instance_method_for_selector(process_hit)) {
+        uint8_t no = 0;
+        const char types[] = {zq_type_code<void>(), zq_type_code<uint8_t>(), 0};
+        void *argv[] = {&no, nullptr};
+        object->KOF_perform_selector_with_arguments(process_hit, types, argv, nullptr);
+      }
     }
     behaviour->set_HK_target(this);
     behaviour->set_HK_action(KOF_selector_from_name("HK_member_clicked:"));
@@ -197,6 +212,9 @@ void HK_Group_Control_Qualifier::HK_fit_to_contents() {
       member->HK_fit_to_contents();
       member->set_HK_modifier_mode(HK_CONTROL_TYPE_PLAIN);
     }
+  // The grid puts the fitted members side by side again.
+  if (HK_Cell_Grid *grid = control_graphic ? HK_layout_cells_of(control_graphic->source_part) : nullptr)
+    grid->HK_layout_cells();
   if (control_graphic && control_graphic->source_part) control_graphic->source_part->HK_update_geometry();
   if (control_graphic && control_graphic->draw_part) control_graphic->draw_part->HK_pull_source_data();
 }

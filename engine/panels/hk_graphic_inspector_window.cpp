@@ -648,9 +648,14 @@ void HK_Graphic_Inspector_Window::KOT_update_title_field() {
     edit->HK_prototypes_menu_title(text.get());
   const bool empty = text->length == 0;
   if (empty) text->KOF_set_from_utf8("No Editor");
+  // The name stays in the label's box (a label fits itself to a new text
+  // at its origin).
   if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) {
+    const KOT_Rectangle box = label->bounds_part ? label->bounds_part->bounds.reference : KOT_Rectangle{};
     source->HK_set_text(text.get());
     source->HK_update_text_bounds(empty ? 3 : 0);
+    if (box.maximum.x > box.minimum.x && box.maximum.y > box.minimum.y) source->HK_set_frame(box);
+    source->HK_update_geometry();
   }
   if (label->draw_part) label->draw_part->HK_pull_source_data();
   if (auto *behaviour = inspector_window_behaviour_of(widget_name_label)) behaviour->HK_redisplay_control();

@@ -4,6 +4,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_adapter.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_image.h"
@@ -55,7 +56,7 @@ namespace {
 // panel_books_caution_png), which the book carries.
 enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell,
                              k_shape_color_map, k_shape_text_field, k_shape_bezel, k_shape_text_label,
-                             k_shape_caution, k_shape_popup };
+                             k_shape_caution, k_shape_popup, k_shape_segments };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -66,6 +67,7 @@ struct Panel_Graphic {
   const char *program = nullptr;  // animated when given
   const char *title = nullptr;    // a label of this text is laid over the graphic
   bool keeps_right = false;       // keeps its distance to the page's right edge when the page widens
+  bool keeps_top = false;         // keeps its distance to the page's top edge when the page grows
 };
 
 // The menu's item button: its page's controller (the menu panel) fills
@@ -406,12 +408,14 @@ const Panel_Graphic k_table_cell_edit[] = {
 
 // The inspector's strip: the inspected graphic's name along the top, the
 // main pop-up (spanning, or the left half beside the component pop-up)
-// under it, and the tab selector centred along the bottom.
+// under it, and the tab selector centred under them: a row of segments
+// that grows to the editor's tabs, each a button titled with its tab. All
+// keep their places under the top when the strip grows for the tabs.
 const Panel_Graphic k_inspector_selectors[] = {
-    {"widget_name_label", k_shape_label, 5, 55, 315, 75},
+    {"widget_name_label", k_shape_label, 5, 55, 315, 75, nullptr, nullptr, false, true},
     {"main_pub", k_shape_popup, 5, 30, 315, 50},
     {"component_main_pub", k_shape_popup, 165, 30, 315, 50},
-    {"tabloid_selector", k_shape_rectangle, 60, 4, 260, 26},
+    {"tabloid_selector", k_shape_segments, 60, 4, 130, 26, nullptr, nullptr, false, true},
 };
 
 // The colour panel's spectrum page: the type pop-up, the colour model and
@@ -619,7 +623,8 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
     case k_shape_image:
     case k_shape_caution: return HK_Image::HK_class_information();
     case k_shape_cell:
-    case k_shape_popup: return HK_Group::HK_class_information();
+    case k_shape_popup:
+    case k_shape_segments: return HK_Group::HK_class_information();
     case k_shape_color_map: return HK_Point_Map::HK_class_information();
     case k_shape_text_field:
     case k_shape_text_label: return HK_Adapter_Graphic::HK_class_information();
@@ -749,6 +754,7 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
   }
   // Its left margin takes up a widening of the page.
   if (entry.keeps_right && graphic->container_part) graphic->container_part->set_KOT_flexible_min_x_margin(1);
+  if (entry.keeps_top && graphic->container_part) graphic->container_part->set_KOT_flexible_min_y_margin(1);
   ZQ_Ref<KOF_String> name(KOF_new_string(entry.name));
   if (KOT_Graphic_Edit *edit = graphic->get_KOT_edit_part()) edit->KOT_set_registration_name_controller_name(name.get(), nullptr);
   // The name the book keeps (the binder registers the graphic by it).
@@ -821,10 +827,11 @@ uint8_t panel_books_fill_label(KOT_Graphic_Master *label, const Panel_Graphic &e
   return 1;
 }
 
-// A pop-up: a bezel with the chosen item's title on it (the pop-up's
-// behaviour, made from the public object the book keeps, writes the title
-// into the label).
-uint8_t panel_books_fill_popup(KOT_Graphic_Master *popup, KOT_Graphic_Master *layer, const Panel_Graphic &entry) {
+// A bezel with a title on it, in a group whose public object the book
+// keeps (the behaviour made from it writes titles into the label).
+uint8_t panel_books_fill_bezel_group(KOT_Graphic_Master *popup, KOT_Graphic_Master *layer, const Panel_Graphic &entry,
+                                     ZQ_Root *public_object) {
+  ZQ_Ref<ZQ_Root> kept(public_object);
   auto *source = dynamic_cast<HK_Group_Source *>(popup->source_part);
   HK_Graphic_List *list = source ? source->get_HK_graphic_list() : nullptr;
   KOT_Graphic_Script *script = popup->get_KOT_script_part();
@@ -846,9 +853,53 @@ uint8_t panel_books_fill_popup(KOT_Graphic_Master *popup, KOT_Graphic_Master *la
     draw->HK_pull_source_data();
   }
   list->HK_add_graphic(label);
-  script->set_KOT_public_object((new ZQPUBLIC_Menu)->init_HK_with_master(popup));
+  script->set_KOT_public_object(kept.take());
   if (popup->source_part) popup->source_part->HK_update_geometry();
   if (popup->draw_part) popup->draw_part->HK_pull_source_data();
+  return 1;
+}
+
+// A pop-up: a bezel with the chosen item's title on it.
+uint8_t panel_books_fill_popup(KOT_Graphic_Master *popup, KOT_Graphic_Master *layer, const Panel_Graphic &entry) {
+  return panel_books_fill_bezel_group(popup, layer, entry, (new ZQPUBLIC_Menu)->init_HK_with_master(popup));
+}
+
+// A row of segments: a group control whose cell grid repeats its one
+// segment, a titled bezel button as wide as the entry, once per title
+// (the group's behaviour sets the count and the titles, and fits each
+// segment to its title).
+uint8_t panel_books_fill_segments(KOT_Graphic_Master *group, KOT_Graphic_Master *layer, const Panel_Graphic &entry) {
+  auto *source = dynamic_cast<HK_Group_Source *>(group->source_part);
+  HK_Graphic_List *list = source ? source->get_HK_graphic_list() : nullptr;
+  HK_Cell_Grid *grid = source ? source->get_HK_layout_cells() : nullptr;
+  KOT_Graphic_Script *script = group->get_KOT_script_part();
+  if (!list || !grid || !script) return 0;
+  const std::string name = std::string(entry.name) + "_segment";
+  const Panel_Graphic segment{name.c_str(), k_shape_popup, entry.x0, entry.y0, entry.x1, entry.y1};
+  KOT_Graphic_Master *made = panel_books_make(segment, layer, 0, 0);
+  if (!made || !panel_books_fill_bezel_group(made, layer, segment, (new ZQPUBLIC_Button)->init_HK_with_master(made))) {
+    if (made) made->KOF_release();
+    return 0;
+  }
+  // The title in the middle, with room around it when the segment fits
+  // itself to it.
+  HK_Graphic_List *faces = HK_children_of(made);
+  KOT_Graphic_Master *title = faces && faces->get_HK_graphic_count() > 1 ? faces->HK_graphic_at_index(1) : nullptr;
+  if (auto *label = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr) {
+    label->set_HK_text_margin(KOT_Point{6, 4});
+    if (auto *draw = dynamic_cast<HK_Label_Draw *>(title->draw_part)) {
+      draw->set_HK_text_alignment(5);
+      draw->HK_pull_source_data();
+    }
+  }
+  if (made->edit_part) made->edit_part->set_KOT_drag_type(0);
+  list->HK_add_graphic(made);  // the group keeps the making reference
+  grid->set_HK_cell_adjust_count(1);
+  grid->set_HK_text_alignment(HK_CELL_ALIGN_CENTER_MIDDLE);
+  script->set_KOT_public_object((new ZQPUBLIC_GroupControl)->init_HK_with_master(group));
+  if (group->source_part) group->source_part->HK_update_geometry();
+  if (group->draw_part) group->draw_part->HK_pull_source_data();
+  if (group->edit_part) group->edit_part->set_KOT_drag_type(0);
   return 1;
 }
 
@@ -880,6 +931,10 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
     return nullptr;
   }
   if (entry.shape == k_shape_popup && !panel_books_fill_popup(graphic, layer, entry)) {
+    graphic->KOF_release();
+    return nullptr;
+  }
+  if (entry.shape == k_shape_segments && !panel_books_fill_segments(graphic, layer, entry)) {
     graphic->KOF_release();
     return nullptr;
   }

@@ -1,6 +1,7 @@
 // The engine's inspector window: loading its kinds once, the strip of
 // template controls, the editors' behaviours taking the controls over and
 // the strip's layout, its own window and that window's notifications.
+#include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -13,6 +14,7 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace graphic_inspector_window_test {
@@ -268,6 +271,58 @@ TEST(GraphicInspectorWindow, TheStripGrows30PointsWhileAnEnabledTabSelectorIsSho
   inspector->KOT_set_tabloid_selector(nullptr);
   EXPECT_EQ(height_of(strip), 80);
   EXPECT_EQ(height_of(inspector->get_KOTN_tabloid_clip_view()), 400);
+}
+
+// A tab selector of three titles takes the strip's selector over: the
+// template's one segment becomes three buttons with the titles, fitted to
+// them and put side by side in the middle of the strip, the first chosen.
+TEST(GraphicInspectorWindow, TheTabSelectorShowsOneTitledSegmentPerTabSideBySide) {
+  Inspector_Scene scene;
+  ZQ_Ref<HK_Graphic_Inspector_Window> inspector = scene.inspector();
+  stdout_of([&] { inspector->KOT_load_inspector_kind_holder(3, nullptr); });
+  ZQ_Ref<HK_Group_Control_Qualifier> tabs =
+      behaviour_for<HK_Group_Control_Qualifier>(inspector->get_HK_tabloid_selector_control());
+  ZQ_Ref<KOF_Widestring_List> titles(static_cast<KOF_Widestring_List *>((new KOF_Widestring_List)->KOF_init_with_capacity(3)));
+  for (const char *title : {"Metrics", "Legend", "A Longer Title"}) {
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
+    titles->KOF_widestring_list_append_element(text.get());
+  }
+  tabs->set_HK_member_titles(titles.get());
+  tabs->HK_select_button_at_index(0);
+  tabs->set_HK_control_enabled(1);
+  const std::string said = stderr_of([&] { inspector->KOT_set_tabloid_selector(tabs.get()); });
+  // Every segment made and wired without a word (this scene's readout
+  // panel is the toolkit's own, which says it is not overloaded).
+  for (const char *note : {"count differ", "did not assign", "Need to implement"})
+    EXPECT_EQ(said.find(note), std::string::npos) << said;
+  ASSERT_EQ(tabs->get_HK_member_count(), 3u);
+  double left = 1e9, right = -1e9, previous_right = 0, previous_width = 0;
+  for (uint32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto *segment = dynamic_cast<HK_Button_Behavior *>(tabs->HK_member_behavior_at_context(i, nullptr));
+    ASSERT_NE(segment, nullptr);
+    KOF_Widestring *title = segment->HK_primary_title(nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->KOF_widestring_equals(titles->elements[i]));
+    EXPECT_EQ(segment->get_HK_state(), i == 0 ? 1 : 0);
+    KOT_Graphic_Master *graphic = segment->get_HK_control_graphic();
+    ASSERT_TRUE(graphic && graphic->bounds_part);
+    const KOT_Rectangle box = graphic->bounds_part->bounds.reference;
+    if (i > 0) {
+      EXPECT_NEAR(box.minimum.x, previous_right, 1);
+    }
+    // Fitted to the title: the longest title, the widest segment.
+    if (i == 2) {
+      EXPECT_GT(box.maximum.x - box.minimum.x, previous_width);
+    }
+    previous_right = box.maximum.x;
+    previous_width = box.maximum.x - box.minimum.x;
+    left = std::min(left, box.minimum.x);
+    right = std::max(right, box.maximum.x);
+  }
+  EXPECT_NEAR((left + right) / 2, 160, 2);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(right, 320);
 }
 
 TEST(GraphicInspectorWindow, AComponentPopUpSharesTheStripWithATenPointGap) {

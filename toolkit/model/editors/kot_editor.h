@@ -156,6 +156,9 @@ class KOT_Editor : public ZQ_Root {
   // this editor; the inspector window mirrors it in its menu.
   virtual ZQ_Root *get_KOT_main_popup() { return main_popup; }
   void set_KOT_main_popup(ZQ_Root *behaviour) { main_popup = behaviour; }
+  // The behaviour of the engine-drawn row of the editor's tab titles, nil
+  // for an editor without titled tabs.
+  virtual ZQ_Root *get_KOT_tabloid_selector() { return nullptr; }
   uint8_t get_KOT_is_strip_editor() { return is_strip_editor; }
   void set_KOT_is_strip_editor(uint8_t value) { is_strip_editor = value; }
   KOI_Pop_Up_Button *get_KOT_tab_menu() { return tab_menu; }
