@@ -343,8 +343,9 @@ struct Zentrac_Browser {
 };
 
 // Where a text the page draws lies, as "x,y" CSS pixels of its centre
-// (the last visible SVG text of exactly that content), or "" when none.
-inline std::string zentrac_text_centre(Zentrac_Browser &browser, const std::string &text) {
+// (the last visible SVG text of exactly that content, inside what the
+// scope's CSS selector picks), or "" when none.
+inline std::string zentrac_text_centre(Zentrac_Browser &browser, const std::string &text, const std::string &scope = "svg") {
   std::string literal;
   for (char c : text) {
     if (c == '\'' || c == '\\') literal += '\\';
@@ -352,7 +353,7 @@ inline std::string zentrac_text_centre(Zentrac_Browser &browser, const std::stri
   }
   std::string found = browser.evaluate(
       "(function(t) { var best = null;"
-      "  document.querySelectorAll('svg text').forEach(function(e) {"
+      "  document.querySelectorAll('" + scope + " text').forEach(function(e) {"
       "    if (e.textContent.trim() !== t) return; var b = e.getBoundingClientRect();"
       "    if (b.width > 0 && b.height > 0 && b.bottom > 0 && b.top < innerHeight) best = b; });"
       "  return best ? Math.round(best.left + best.width / 2) + ',' + Math.round(best.top + best.height / 2) : '';"
@@ -363,9 +364,10 @@ inline std::string zentrac_text_centre(Zentrac_Browser &browser, const std::stri
 
 // Clicks the centre of a text the page draws, once it is drawn (within
 // `seconds`); false when it never was.
-inline bool zentrac_click_text(Zentrac_Browser &browser, const std::string &text, int seconds = 30) {
+inline bool zentrac_click_text(Zentrac_Browser &browser, const std::string &text, int seconds = 30,
+                               const std::string &scope = "svg") {
   std::string at;
-  if (!zentrac_wait([&] { return !(at = zentrac_text_centre(browser, text)).empty(); }, seconds)) return false;
+  if (!zentrac_wait([&] { return !(at = zentrac_text_centre(browser, text, scope)).empty(); }, seconds)) return false;
   const size_t comma = at.find(',');
   browser.click(std::atoi(at.c_str()), std::atoi(at.c_str() + comma + 1));
   return true;

@@ -75,13 +75,14 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
         "document.querySelector('input[value=Login]').click(); 'typed'");
     logged_in = browser.wait_for(
         "typeof dru_poll === 'function' && document.getElementById('onboard_status_bar') !== null", 60);
-    for (const std::string &title : titles) centres.push_back(zentrac_text_centre(browser, title));
+    // (The inspector's strip may show a tab of the same title.)
+    for (const std::string &title : titles) centres.push_back(zentrac_text_centre(browser, title, "#onboard_status_bar"));
     bar_png = browser.screenshot();
     keep_screenshot(bar_png, "status_bar");
     // A press on each pop-up's title opens its menu: the menu panel's
     // views join the page, its items' titles drawn in them.
     for (Pop_Up &pop_up : pop_ups) {
-      pop_up.clicked = zentrac_click_text(browser, pop_up.title);
+      pop_up.clicked = zentrac_click_text(browser, pop_up.title, 30, "#onboard_status_bar");
       pop_up.menu = pop_up.clicked && browser.wait_for(
                                           "Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
                                           "  return /^HKF_Menu_Selector_Items/.test(s.id); })",

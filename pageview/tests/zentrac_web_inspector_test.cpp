@@ -1,0 +1,246 @@
+// The inspector beside the page as a browser user works it, on the real
+// program in headless Chromium: the shape inspector of a line shows its
+// rows with their titles and values, a stroke width typed there and
+// entered draws the line that wide in the served page, and Control-Z
+// takes it back; the axis page of a graph of the sample graph book shows
+// the axis's range and sets its maximum, and the page draws the axis to
+// it, and the strip above the page shows the inspector's tabs, a click on
+// one showing it. Both pages are kept as screenshots and compared with
+// their references; the program's log holds no developer notice.
+#include "zentrac_browser_support.h"
+#include "web_book_support.h"
+
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_line.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace zentrac_web_inspector_test {
+
+namespace fs = std::filesystem;
+using namespace zentrac_browser;
+
+// The bounds (page units, y up) of the first graphic of the kind on the
+// first page of the book at the path; an empty rectangle when none.
+template <typename Kind>
+KOT_Rectangle first_bounds_of(const fs::path &path) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path.c_str());
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  ZQ_Ref<KOT_Document> document(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5));
+  if (document) document->KOTN_show_page(1);
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  HK_Graphic_List *graphics = page ? HK_graphic_list_of(page->get_KOT_active_layer()) : nullptr;
+  for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i)
+    if (KOT_Graphic_Master *graphic = graphics->HK_graphic_at_index(i); dynamic_cast<Kind *>(graphic))
+      return graphic->bounds_part->bounds.graphic;
+  return KOT_Rectangle{};
+}
+
+// The centre of the `index`th text field of the page whose served form
+// names the registration ("x y", empty when there is none).
+Screen_Point field_on_screen(Web_Browser &browser, const std::string &registration, int index = 0) {
+  return screen_point(browser.evaluate(
+      "(function() { var fields = Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'),"
+      "  function(i) { var r = i.form && i.form.querySelector('[name=registration_name]');"
+      "    return r && r.value == '" + registration + "'; });"
+      "  var f = fields[" + std::to_string(index) + "]; if (!f) return '';"
+      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
+      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
+// The value the field shows.
+std::string field_value(Web_Browser &browser, const std::string &registration, int index = 0) {
+  return page_text(browser,
+                   "(function() { var fields = Array.prototype.filter.call("
+                   "document.querySelectorAll('input[name=text_value]'), function(i) {"
+                   "  var r = i.form && i.form.querySelector('[name=registration_name]');"
+                   "  return r && r.value == '" + registration + "'; });"
+                   "  return fields[" + std::to_string(index) + "] ? fields[" + std::to_string(index) +
+                       "].value : ''; })()");
+}
+
+// The user clicks into the field, replaces its text and presses Enter.
+void type_into(Web_Browser &browser, const std::string &registration, const std::string &text, int index = 0) {
+  click(browser, field_on_screen(browser, registration, index));
+  browser.wait_for(settled, 20);
+  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
+  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
+  key(browser, "Enter", 13);
+  browser.wait_for(settled, 20);
+}
+
+// The book "name" of the account folder opened from the inspector's
+// account page; true when the page shows another document afterwards.
+bool open_from_account(Web_Browser &browser, const std::string &name) {
+  const std::string before = browser.evaluate("dru_document_number");
+  show_account_page(browser);
+  const std::string listed = "Array.prototype.some.call(document.querySelectorAll("
+                             "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
+                             "  return e.textContent.trim() == '" + name + "'; })";
+  if (!browser.wait_for(listed, 20)) return false;
+  click(browser, title_on_screen(browser, name));
+  browser.wait_for(settled, 20);
+  click(browser, title_on_screen(browser, "Open"));
+  return browser.wait_for("dru_document_number != " + before, 60) && browser.wait_for(settled, 20);
+}
+
+// The stroke width of the page's path drawn in the colour ('' without).
+std::string stroke_width_of(Web_Browser &browser, const std::string &stroke) {
+  return page_text(browser, "(function() { var p = document.querySelector('#main path[stroke=\"" + stroke +
+                                "\"]'); return p ? (p.getAttribute('stroke-width') || '1') : ''; })()");
+}
+
+TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraphsMaximum) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_inspector"};
+  const fs::path root = fs::path(home.path()) / "root";
+  const fs::path folder = root / "Quorvel" / "Server" / "Users" / "ada";
+  const std::string log = home.path() + "/command.txt";
+  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "ada"},
+                                       "Ada-web-pass1\n", log, "")),
+            0)
+      << text_of(log);
+  // The account's books: the sample book and the sample graph book.
+  ASSERT_TRUE(test_write_sample_book(folder / "Sample.zqibook"));
+  std::error_code error;
+  fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "sample_graph.zqibook", folder / "sample_graph.zqibook",
+           fs::copy_options::recursive, error);
+  ASSERT_FALSE(error) << error.message();
+  const KOT_Rectangle line = first_bounds_of<HK_Line>(folder / "Sample.zqibook");
+  const KOT_Rectangle graph = first_bounds_of<HK_Single_Coordinate_Graph>(folder / "sample_graph.zqibook");
+  ASSERT_GT(line.maximum.x, line.minimum.x);
+  ASSERT_GT(graph.maximum.x, graph.minimum.x);
+  const std::string resources = zentrac_web_resources(home.path());
+  ASSERT_FALSE(resources.empty());
+
+  bool sample_open = false, graph_open = false;
+  std::string line_stroke, width_before, width_shown, width_after, width_undone, titles_seen;
+  std::string shape_png, axis_png, maximum_before, maximum_after, axis_labels, tabs_seen;
+  bool legend_shown = false;
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string run_log = home.path() + "/run.txt";
+  const pid_t pid =
+      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
+  ASSERT_GT(pid, 0);
+  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ada", "Ada-web-pass1")) << text_of(run_log);
+
+    // ---- The shape inspector of the sample book's line.
+    sample_open = open_from_account(browser, "Sample");
+    const double lx = (line.minimum.x + line.maximum.x) / 2, ly = (line.minimum.y + line.maximum.y) / 2;
+    line_stroke = page_text(browser,
+                            "(function() { var e = document.elementFromPoint(" + std::to_string(on_screen(browser, lx, ly).x) +
+                                "," + std::to_string(on_screen(browser, lx, ly).y) +
+                                "); return e && e.getAttribute('stroke') || ''; })()");
+    width_before = stroke_width_of(browser, line_stroke);
+    click(browser, on_screen(browser, lx, ly));
+    browser.wait_for(settled, 20);
+    browser.wait_for("document.querySelector('input[name=registration_name][value=stroke_width_text_field]') !== null", 20);
+    width_shown = field_value(browser, "stroke_width_text_field");
+    titles_seen = page_text(browser,
+                            "['Stroke Width', 'Stroke', 'Fill', 'Dash', 'Butt Stroke Cap'].filter(function(t) {"
+                            "  return Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+                            "    return e.textContent.trim() == t; }); }).join(',')");
+    shape_png = screenshot(browser);
+    keep_for_review(shape_png, "inspector_shape.png");
+    // 5, typed and entered: the line is drawn 5 wide.
+    type_into(browser, "stroke_width_text_field", "5");
+    browser.wait_for("document.querySelector('#main path[stroke=\"" + line_stroke + "\"][stroke-width=\"5\"]') !== null", 20);
+    width_after = stroke_width_of(browser, line_stroke);
+    // Control-Z on the page, the line still selected (a click on it gives
+    // the page the keys; the line's history holds the change).
+    click(browser, on_screen(browser, lx, ly));
+    browser.wait_for(settled, 20);
+    key(browser, "z", 90, 2, "KeyZ");
+    browser.wait_for(settled, 20);
+    browser.wait_for("document.querySelector('#main path[stroke=\"" + line_stroke + "\"][stroke-width=\"5\"]') === null", 20);
+    width_undone = stroke_width_of(browser, line_stroke);
+
+    // ---- The axis page of the sample graph book's first graph.
+    graph_open = open_from_account(browser, "sample_graph");
+    click(browser, on_screen(browser, graph.minimum.x + 0.02 * (graph.maximum.x - graph.minimum.x),
+                             (graph.minimum.y + graph.maximum.y) / 2));
+    browser.wait_for(settled, 20);
+    browser.wait_for("document.querySelector('input[name=registration_name][value=maximum_text_field]') !== null", 20);
+    maximum_before = field_value(browser, "maximum_text_field");
+    // The strip above the page shows the graph inspector's tabs.
+    tabs_seen = page_text(browser,
+                          "Array.prototype.map.call(document.querySelectorAll('#onboard_inspector_selectors text'),"
+                          "  function(e) { return e.textContent.trim(); }).filter(function(t) {"
+                          "  return t == 'Metrics' || t == 'Legend'; }).join(',')");
+    axis_png = screenshot(browser);
+    keep_for_review(axis_png, "inspector_graph_axis.png");
+    type_into(browser, "maximum_text_field", "20");
+    type_into(browser, "tick_maximum_text_field", "20");
+    click(browser, title_on_screen(browser, "Apply All Metrics"));
+    browser.wait_for(settled, 20);
+    browser.wait_for("Array.prototype.some.call(document.querySelectorAll('#main text'), function(e) {"
+                     "  return e.textContent.trim() == '20'; })",
+                     20);
+    maximum_after = field_value(browser, "maximum_text_field");
+    keep_for_review(screenshot(browser), "inspector_graph_after.png");
+    axis_labels = page_text(browser,
+                            "Array.prototype.filter.call(document.querySelectorAll('#main text'), function(e) {"
+                            "  return /^(10|15|20)$/.test(e.textContent.trim()); }).map(function(e) {"
+                            "  return e.textContent.trim(); }).join(',')");
+    // A click on "Legend" shows that tab: the axis fields go.
+    const std::string legend = browser.evaluate(
+        "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('#onboard_inspector_selectors text'),"
+        "  function(t) { return t.textContent.trim() == 'Legend'; })[0]; if (!e) return '';"
+        "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()");
+    click(browser, screen_point(legend));
+    browser.wait_for(settled, 20);
+    legend_shown = browser.wait_for(
+        "document.querySelector('input[name=registration_name][value=maximum_text_field]') === null", 20);
+  }
+  kill(pid, SIGTERM);
+  exit_status_of(pid);
+  const std::string output = text_of(run_log);
+  EXPECT_TRUE(sample_open) << output;
+  EXPECT_TRUE(graph_open) << output;
+  // The shape inspector: its titles, the line's width, the width typed,
+  // and the undo.
+  EXPECT_EQ(titles_seen, "Stroke Width,Stroke,Fill,Dash,Butt Stroke Cap");
+  EXPECT_FALSE(line_stroke.empty());
+  EXPECT_EQ(width_shown, width_before);
+  EXPECT_NE(width_before, "5");
+  EXPECT_EQ(width_after, "5") << output;
+  EXPECT_EQ(width_undone, width_before) << output;
+  // The axis page: the x axis's maximum before and after, and the axis
+  // drawn to 20.
+  EXPECT_EQ(maximum_before, "10");
+  EXPECT_EQ(maximum_after, "20");
+  EXPECT_NE(axis_labels.find("20"), std::string::npos) << axis_labels;
+  // The strip's tabs, and the second shown by a click on its title.
+  EXPECT_EQ(tabs_seen, "Metrics,Legend");
+  EXPECT_TRUE(legend_shown);
+  EXPECT_EQ(output.find("Need to"), std::string::npos) << output;
+  expect_like_reference(shape_png, "inspector_shape");
+  expect_like_reference(axis_png, "inspector_graph_axis");
+}
+
+}  // namespace zentrac_web_inspector_test
