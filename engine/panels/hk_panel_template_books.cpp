@@ -364,12 +364,13 @@ const Panel_Graphic k_number_formatter[] = {
 // The document status bar, one strip per layout: from the left the page
 // stepper, magnification, tools, export and navigator stepper; from the
 // right the inspector stepper, tabs, shortcuts, snap and grid; the
-// crosshair, palette and manual buttons between the groups. The right
+// crosshair, palette and manual buttons between the groups. The
+// magnification pop-up shows the page's factor on itself. The right
 // group keeps its distance to the right edge: the bar's view tracks the
 // window's width, and its page's graphics are resized with it.
 #define HK_STATUS_BAR_CONTROLS(W)                                                                       \
   {"page_index_stepper", k_shape_rectangle, 4, 5, 84, 30, nullptr, "Page"},                               \
-      {"magnification_pub", k_shape_rectangle, 88, 5, 148, 30, nullptr, "100%"},                          \
+      {"magnification_pub", k_shape_popup, 88, 5, 148, 30},                                               \
       {"tools_pub", k_shape_rectangle, 152, 5, 202, 30, nullptr, "Tools"},                                \
       {"export_pub", k_shape_rectangle, 206, 5, 256, 30, nullptr, "Export"},                              \
       {"navigator_stepper", k_shape_rectangle, 260, 5, 300, 30, nullptr, "Nav"},                          \

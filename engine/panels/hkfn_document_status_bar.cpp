@@ -617,6 +617,11 @@ void HKFN_Document_Status_Bar::KOTN_connect_controls() {
     magnification->HK_remove_all_items();
     for (const char *title : {"Current", "25%", "50%", "75%", "100%", "150%", "200%", "300%", "400%", "500%", "1000%"})
       status_add_item(magnification, status_units_from_utf8(title));
+    // Its title is the page's factor from the start.
+    auto *page_layer_of = dynamic_cast<HK_Page_Layer *>(page_layer());
+    HK_Magnification *magnifier = page_layer_of ? page_layer_of->get_HK_magnification() : nullptr;
+    const double factor = magnifier ? magnifier->get_HK_magnification_factor() : 1.0;
+    magnification->set_HK_title(status_wide_from_utf8(HK_status_magnification_text(factor)).get());
   }
 }
 
@@ -808,6 +813,8 @@ void HKFN_Document_Status_Bar::HKFN_magnify_selected(ZQ_Root *sender) {
   const KOT_Point centre{(rectangle.minimum.x + rectangle.maximum.x) / 2, (rectangle.minimum.y + rectangle.maximum.y) / 2};
   magnifier->HK_set_magnification_remember(factor, 1);
   page_layer_of->KOT_center_on_point(centre);
+  // The pop-up shows the factor the page took.
+  HKFN_show_magnification(magnifier->get_HK_magnification_factor());
   mark_changed_and_inspect();
 }
 

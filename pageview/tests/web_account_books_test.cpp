@@ -361,6 +361,8 @@ TEST_F(Web_Account_Books, RetrievingABookTheAccountDoesNotHoldFails) {
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_document_window_controller.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_magnification_layer.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hkf_menu_selector_items.h"
@@ -629,6 +631,57 @@ TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLin
                       title + ".svg\r\n"),
             std::string::npos)
       << head;
+}
+
+// The zoom pop-up's "200%", chosen in its menu as a browser sends it: the
+// page is drawn twice as large and the pop-up shows "200%"; "100%" brings
+// it back.
+TEST_F(Web_Status_Bar, TheZoomPopUpsChoiceMagnifiesThePageAndShowsItsFactor) {
+  ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;
+  HK_Popup_Button_Qualifier *pop_up = pop_up_of(bar->magnification_pub);
+  ASSERT_NE(pop_up, nullptr);
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(bar->get_HK_document());
+  auto *view = holder ? dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget()) : nullptr;
+  auto *page = view ? dynamic_cast<HK_Page_Layer *>(view->get_KOT_page_layer()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  HK_Magnification *zoom = page->get_HK_magnification();
+  ASSERT_NE(zoom, nullptr);
+  auto choose = [&](const char *title) {
+    // The pointer comes to the pop-up first, as the browser's moves bring
+    // it (a move after a menu closed lets the pop-up open again).
+    const auto [px, py] = bar_point(bar, bar->magnification_pub);
+    serve({{"operation", "mousemove"}, {"token", token}, {"document_name", "0"}, {"view_name", "onboard_status_bar"},
+           {"x", px}, {"y", py}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
+    press(bar->magnification_pub);
+    auto *menu = dynamic_cast<HKF_Menu_Selector_Items *>(pop_up->get_HK_pending_selector());
+    if (!menu) return std::string();
+    ZQ_Root *choice = nullptr;
+    for (uint32_t i = 0; i < menu->get_HKF_item_buttons()->length; ++i)
+      if (menu_button_title(menu->get_HKF_item_buttons()->elements[i]) == title) choice = menu->get_HKF_item_buttons()->elements[i];
+    auto *menu_view = dynamic_cast<KOI_View *>(menu->get_KOT_panel_view());
+      if (!choice || !menu_view) return std::string();
+    const auto [x, y] = view_point(menu_view, menu_button_master(choice));
+    KOF_String *menu_name = menu_view->KOI_registration_name();
+    const std::string view_name = menu_name && menu_name->length ? KOF_text(menu_name) : "onboard_status_bar";
+    serve({{"operation", "mousedown"}, {"token", token}, {"document_name", "0"}, {"view_name", view_name},
+           {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
+    serve({{"operation", "mouseup"}, {"token", token}, {"document_name", "0"}, {"view_name", view_name},
+           {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
+    return serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}, {"state", "1"},
+                  {"visibility", "visible"}, {"ts_full", "1"}, {"ts_inner", "2"}});
+  };
+  auto title_of = [&] {
+    KOF_Widestring *title = pop_up->HK_primary_title(nullptr);
+    return title ? title->KOF_utf8_value() : std::string();
+  };
+  EXPECT_EQ(title_of(), "100%");
+  const std::string larger = choose("200%");
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 2.0) << console;
+  EXPECT_EQ(title_of(), "200%");
+  EXPECT_NE(larger.find(">200%<"), std::string::npos) << larger.substr(0, 1500);
+  choose("100%");
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 1.0) << console;
+  EXPECT_EQ(title_of(), "100%");
 }
 
 }  // namespace web_account_books_test

@@ -5,7 +5,8 @@
 // takes it back; the axis page of a graph of the sample graph book shows
 // the axis's range and sets its maximum, and the page draws the axis to
 // it, and the strip above the page shows the inspector's tabs, a click on
-// one showing it. Both pages are kept as screenshots and compared with
+// one showing it; the status bar's zoom pop-up draws the page at 200% and
+// shows it. Both pages are kept as screenshots and compared with
 // their references; the program's log holds no developer notice.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
@@ -104,6 +105,15 @@ bool open_from_account(Web_Browser &browser, const std::string &name) {
   return browser.wait_for("dru_document_number != " + before, 60) && browser.wait_for(settled, 20);
 }
 
+// The centre of the last text of exactly that content inside what the
+// CSS selector picks.
+Screen_Point text_in(Web_Browser &browser, const std::string &scope, const std::string &text) {
+  return screen_point(browser.evaluate(
+      "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('" + scope + " text'),"
+      "  function(t) { return t.textContent.trim() == '" + text + "'; }).pop(); if (!e) return '';"
+      "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
 // The stroke width of the page's path drawn in the colour ('' without).
 std::string stroke_width_of(Web_Browser &browser, const std::string &stroke) {
   return page_text(browser, "(function() { var p = document.querySelector('#main path[stroke=\"" + stroke +
@@ -137,7 +147,8 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
   bool sample_open = false, graph_open = false;
   std::string line_stroke, width_before, width_shown, width_after, width_undone, titles_seen;
   std::string shape_png, axis_png, maximum_before, maximum_after, axis_labels, tabs_seen;
-  bool legend_shown = false;
+  bool legend_shown = false, zoom_menu = false, zoom_shown = false;
+  std::string width_at_100, width_at_200;
   const uint16_t base_port = zentrac_free_base_port();
   ASSERT_NE(base_port, 0);
   const std::string run_log = home.path() + "/run.txt";
@@ -208,14 +219,29 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
                             "  return /^(10|15|20)$/.test(e.textContent.trim()); }).map(function(e) {"
                             "  return e.textContent.trim(); }).join(',')");
     // A click on "Legend" shows that tab: the axis fields go.
-    const std::string legend = browser.evaluate(
-        "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('#onboard_inspector_selectors text'),"
-        "  function(t) { return t.textContent.trim() == 'Legend'; })[0]; if (!e) return '';"
-        "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()");
-    click(browser, screen_point(legend));
+    click(browser, text_in(browser, "#onboard_inspector_selectors", "Legend"));
     browser.wait_for(settled, 20);
     legend_shown = browser.wait_for(
         "document.querySelector('input[name=registration_name][value=maximum_text_field]') === null", 20);
+
+    // ---- The zoom pop-up of the status bar: 200% chosen in its menu.
+    width_at_100 = page_text(browser, "String(Math.round(document.getElementById('main').getBoundingClientRect().width))");
+    const Screen_Point zoom = text_in(browser, "#onboard_status_bar", "100%");
+    mouse(browser, "mouseMoved", Screen_Point{zoom.x - 4, zoom.y}, 0);
+    mouse(browser, "mouseMoved", zoom, 0);
+    click(browser, zoom);
+    browser.wait_for(settled, 20);
+    zoom_menu = browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HKF_Menu] text'),"
+                                 "  function(e) { return e.textContent.trim() == '200%'; })",
+                                 20);
+    const Screen_Point twice = text_in(browser, "svg[id^=HKF_Menu]", "200%");
+    mouse(browser, "mouseMoved", twice, 0);
+    click(browser, twice);
+    browser.wait_for(settled, 20);
+    browser.wait_for("Math.round(document.getElementById('main').getBoundingClientRect().width) == 2 * " + width_at_100,
+                     20);
+    width_at_200 = page_text(browser, "String(Math.round(document.getElementById('main').getBoundingClientRect().width))");
+    zoom_shown = text_in(browser, "#onboard_status_bar", "200%").found();
   }
   kill(pid, SIGTERM);
   exit_status_of(pid);
@@ -238,6 +264,12 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
   // The strip's tabs, and the second shown by a click on its title.
   EXPECT_EQ(tabs_seen, "Metrics,Legend");
   EXPECT_TRUE(legend_shown);
+  // The zoom pop-up's menu, the page drawn twice as wide, the pop-up
+  // showing its factor.
+  EXPECT_TRUE(zoom_menu);
+  EXPECT_FALSE(width_at_100.empty());
+  EXPECT_EQ(width_at_200, std::to_string(2 * std::atoi(width_at_100.c_str())));
+  EXPECT_TRUE(zoom_shown);
   EXPECT_EQ(output.find("Need to"), std::string::npos) << output;
   expect_like_reference(shape_png, "inspector_shape");
   expect_like_reference(axis_png, "inspector_graph_axis");
