@@ -245,7 +245,7 @@ printf 'Some-pass1\n' >&6
 status=0
 "$program" --run-root "$work/root6" --add-account ../x <"$work/password.fifo" >"$work/refused.txt" 2>&1 || status=$?
 [ "$status" -eq 1 ] || { cat "$work/refused.txt"; fail "--add-account ../x exited with $status"; }
-grep -q "Account ../x: the account name must be a single name" "$work/refused.txt" ||
+grep -qF "Account ../x: the account name \"../x\" must be a single name" "$work/refused.txt" ||
   { cat "$work/refused.txt"; fail "--add-account ../x did not say why"; }
 left=
 read -r -t 10 -u 6 left || true
