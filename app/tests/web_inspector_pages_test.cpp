@@ -176,6 +176,44 @@ TEST_F(Web_Inspector_Pages, TheShapeInspectorShowsTheLineAndTakesATypedStrokeWid
   EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
 }
 
+// The shape inspector's check boxes, pressed as a browser sends the
+// presses: the "Round Stroke Cap" check box gives the line round caps, one
+// step Control-Z takes back, and each face keeps its title beside its mark.
+TEST_F(Web_Inspector_Pages, TheShapeInspectorsCheckBoxChangesTheLine) {
+  KOT_Graphic_Master *line = first_of_kind<HK_Line>();
+  ASSERT_NE(line, nullptr);
+  HK_Graphic_Attributes *attributes = attributes_of(line);
+  ASSERT_NE(attributes, nullptr);
+  click(page_point_of(line, 0.5, 0.5));
+  auto *editor = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  // The check box.
+  ASSERT_EQ(attributes->get_HK_line_cap(), 0u);
+  const uint32_t steps = line->get_KOT_edit_part()->KOT_history_step_count();
+  const Page_Point round_cap = page_point(editor->round_stroke_cap_button, 0.5, 0.5);
+  ASSERT_FALSE(round_cap.view.empty());
+  const std::string drawn = click(round_cap);
+  EXPECT_EQ(attributes->get_HK_line_cap(), 1u) << console;
+  EXPECT_NE(drawn.find("stroke-linecap=\"round\""), std::string::npos) << drawn.substr(0, 1500);
+  EXPECT_GT(line->get_KOT_edit_part()->KOT_history_step_count(), steps);
+  auto *round_box = dynamic_cast<HK_Button_Behavior *>(
+      dynamic_cast<HK_Public_Graphic_Interface *>(editor->round_stroke_cap_button)->get_HK_control_behavior());
+  ASSERT_NE(round_box, nullptr);
+  EXPECT_EQ(round_box->get_HK_state(), 1u);
+  // Each face's title stays right of its mark.
+  for (KOT_Graphic_Master *face : {round_box->get_HK_first_face(), round_box->get_HK_second_face()}) {
+    KOT_Graphic_Master *title = HK_label_of_face(face);
+    HK_Graphic_List *parts = HK_children_of(face);
+    ASSERT_TRUE(title && parts && parts->get_HK_graphic_count() == 3);
+    EXPECT_GE(title->bounds_part->bounds.reference.minimum.x,
+              parts->HK_graphic_at_index(2)->bounds_part->bounds.reference.maximum.x);
+  }
+  click(page_point_of(line, 0.5, 0.5));
+  press("90", true);
+  EXPECT_EQ(attributes->get_HK_line_cap(), 0u) << console;
+  EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+}
+
 // The label inspector: its text field shows the label's text; a new text
 // typed and entered becomes the label's, drawn in the page the reply
 // draws.

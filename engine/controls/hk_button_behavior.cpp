@@ -103,9 +103,18 @@ void HK_fit_label_frame(HK_Graphic_List *children) {
   auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
   if (!source || !first || !first->bounds_part) return;
   KOT_Rectangle frame = first->bounds_part->bounds.reference;
+  // The face's other parts (a check box's mark, a pop-up's arrow) keep
+  // their room: one left of the label's text starts the label after it,
+  // one right of it ends the label before it.
+  const double text_left = label->bounds_part ? label->bounds_part->bounds.reference.minimum.x : frame.minimum.x;
   for (uint32_t i = 2; i < children->get_HK_graphic_count(); ++i) {
     KOT_Graphic_Master *other = children->HK_graphic_at_index(i);
-    if (other && other->bounds_part) frame.maximum.x = std::min(frame.maximum.x, other->bounds_part->bounds.reference.minimum.x);
+    if (!other || !other->bounds_part) continue;
+    const KOT_Rectangle part = other->bounds_part->bounds.reference;
+    if (part.maximum.x <= text_left)
+      frame.minimum.x = std::max(frame.minimum.x, text_left);
+    else
+      frame.maximum.x = std::min(frame.maximum.x, part.minimum.x);
   }
   source->HK_set_frame(frame);
   KOT_Point margin = source->get_HK_text_margin();
