@@ -18,6 +18,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -212,6 +213,35 @@ TEST_F(Web_Inspector_Pages, TheShapeInspectorsCheckBoxChangesTheLine) {
   press("90", true);
   EXPECT_EQ(attributes->get_HK_line_cap(), 0u) << console;
   EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+}
+
+// A click on a blank part of the page deselects and the inspector shows
+// the page view again, after a line and after a graph of the sample graph
+// book.
+TEST_F(Web_Inspector_Pages, AClickOnBlankPageDeselectsAndShowsThePageView) {
+  auto selected = [](KOT_Graphic_Master *graphic) {
+    auto *layer = dynamic_cast<HK_Layer_Edit *>(graphic->owner_graphic ? graphic->owner_graphic->edit_part : nullptr);
+    return layer ? layer->get_HK_graphic_list()->get_HK_graphic_count() : 0u;
+  };
+  auto shown = [&] { return dynamic_cast<HKE_Graphic_View_Editor *>(shown_editor()) != nullptr; };
+  KOT_Graphic_Master *line = first_of_kind<HK_Line>();
+  ASSERT_NE(line, nullptr);
+  click(page_point_of(line, 0.5, 0.5));
+  ASSERT_EQ(selected(line), 1u);
+  ASSERT_FALSE(shown());
+  click(Page_Point{"main", "300", "20"});
+  EXPECT_EQ(selected(line), 0u);
+  EXPECT_TRUE(shown()) << console;
+  ASSERT_TRUE(open_sample_graph());
+  KOT_Graphic_Master *graph = first_of_kind<HK_Single_Coordinate_Graph>();
+  ASSERT_NE(graph, nullptr);
+  click(page_point_of(graph, 0.5, 1.0));
+  ASSERT_EQ(selected(graph), 1u);
+  ASSERT_FALSE(shown());
+  const Page_Point below = page_point_of(graph, 0.5, -0.2);
+  click(below);
+  EXPECT_EQ(selected(graph), 0u);
+  EXPECT_TRUE(shown()) << console;
 }
 
 // The label inspector: its text field shows the label's text; a new text

@@ -470,7 +470,7 @@ void HKE_Graphic_View_Editor::HKE_interaction_action(ZQ_Root *sender) {
     ZQ_Class *cursor_class = KOF_class_from_name("KOT_Cursor_Selector");
     if (manager && cursor_class)
       edit->set_HK_message_selector(dynamic_cast<KOT_Cursor_Selector *>(manager->KOT_selector_of_class_variant(
-          cursor_class, palette ? k_hke_tools_cursor_variant_palette : k_hke_tools_cursor_variant_normal)));
+          KOT_selector_panel_implementation_of(cursor_class), palette ? k_hke_tools_cursor_variant_palette : k_hke_tools_cursor_variant_normal)));
   }
   hke_tools_send(document->get_KOTN_window(), "KOI_reset_cursor_rects");
   hke_tools_send(document, "HKFN_refresh_graphic_selector");

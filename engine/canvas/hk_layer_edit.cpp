@@ -43,6 +43,8 @@
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_edit_part.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 
@@ -368,6 +370,18 @@ uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
     }
   }
   if (focus_graph && focus_graph->edit_part && focus_graph->edit_part->KOT_show_in_inspector(inspector)) return 1;
+  // Nothing of the layer to show: the page view the layer is drawn in
+  // shows itself, else the inspector shows nothing.
+  KOT_Graphic_Master *m = hk_master();
+  auto *widget = m ? dynamic_cast<KOT_View_Master *>(m->get_KOT_widget()) : nullptr;
+  if (KOT_View_Edit_Part *view_edit = widget ? widget->get_KOT_edit_part() : nullptr)
+    if (view_edit->KOT_show_in_inspector(inspector)) return 1;
+  if (inspector->KOF_responds_to_selector(ZQ_SEL("KOT_inspect:"))) {
+    ZQ_Root *nothing = nullptr;
+    void *args[] = {&nothing};
+    uint32_t done = 0;
+    inspector->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_inspect:"), "I@", args, &done);
+  }
   return 0;
 }
 

@@ -90,8 +90,9 @@ KOT_Cursor_Selector *HK_Layer_Edit::panel_for_mode() const {
   else if (interaction_mode != HK_INTERACTION_EDITING && interaction_mode != HK_INTERACTION_GRAPHIC_EDIT &&
            interaction_mode != HK_INTERACTION_ENTER_GRAPHIC_EDIT)
     return nullptr;
-  return dynamic_cast<KOT_Cursor_Selector *>(
-      manager->KOT_selector_of_class_variant(KOT_Cursor_Selector::KOF_class_record(), variant));
+  // The panel of the class the application chose for pointer read-outs.
+  return dynamic_cast<KOT_Cursor_Selector *>(manager->KOT_selector_of_class_variant(
+      KOT_selector_panel_implementation_of(KOT_Cursor_Selector::KOF_class_record()), variant));
 }
 
 void HK_Layer_Edit::refresh_readout_or_describe(KOT_Event_Record *record) {

@@ -545,8 +545,8 @@ void HKFN_Graphic_Document_UI::HKFN_is_palette_changed(ZQ_Root *sender) {
   ui_do(edit, "set_HK_interaction_mode:", uint32_t(on ? 2 : 1));
   ZQ_Root *manager = ui_object(document, "get_KOT_selector_manager");
   ZQ_Root *selector = nullptr;
-  if (ui_send(manager, "KOT_selector_of_class:variant:", &selector, KOT_Cursor_Selector::KOF_class_record(),
-              uint32_t(on ? 102 : 1)))
+  if (ui_send(manager, "KOT_selector_of_class:variant:", &selector,
+              KOT_selector_panel_implementation_of(KOT_Cursor_Selector::KOF_class_record()), uint32_t(on ? 102 : 1)))
     ui_do(edit, "set_HK_message_selector:", selector);
   if (auto *window = dynamic_cast<KOI_Window *>(KOTN_window)) window->KOI_reset_cursor_rectangles();
 }

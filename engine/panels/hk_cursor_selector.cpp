@@ -99,8 +99,8 @@ ZQ_DEFINE_CLASS(HK_Cursor_Selector, KOT_Cursor_Selector, {}, {})
 extern "C" void HK_cursor_selector_class_setup(int32_t phase) {
   if (phase != 1) return;
   // Registered before the first read-out, unless the application chose
-  // another implementation.
-  if (!KOT_Cursor_Selector::get_KOT_implementation_class())
+  // another implementation (with none chosen, the base answers itself).
+  if (KOT_Cursor_Selector::get_KOT_implementation_class() == KOT_Cursor_Selector::KOF_class_record())
     KOT_Cursor_Selector::set_KOT_implementation_class(HK_Cursor_Selector::KOF_class_record());
 }
 

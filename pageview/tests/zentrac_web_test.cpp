@@ -819,8 +819,7 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
 }
 
 // A session like the one above with --verbose: the developer notices it
-// keeps quiet print (the inspector's account page, brought up as the user
-// above brings it up, sends some).
+// keeps quiet print (opening the pages of the session's window sends some).
 TEST(Zentrac_Web, ABrowserSessionWithVerbosePrintsItsDeveloperNotices) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
@@ -848,7 +847,12 @@ TEST(Zentrac_Web, ABrowserSessionWithVerbosePrintsItsDeveloperNotices) {
   }
   const std::string output = zentrac_stop(pid, log).output;
   EXPECT_TRUE(logged_in) << output;
-  EXPECT_NE(output.find("\nNeed to "), std::string::npos) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  // The developer notices: the foundation's reports and warnings of
+  // algorithms, the archive decoder's notes on the classes it reads.
+  bool noticed = false;
+  for (const char *notice : {"\nNeed to ", "\nWarning for algorithm in selector: ", "Promiscuous dictionary class: "})
+    noticed = noticed || output.find(notice) != std::string::npos;
+  EXPECT_TRUE(noticed) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
 }
 
 }  // namespace zentrac_web_session
