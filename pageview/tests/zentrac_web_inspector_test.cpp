@@ -149,6 +149,7 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
   std::string shape_png, axis_png, maximum_before, maximum_after, axis_labels, tabs_seen;
   bool legend_shown = false, zoom_menu = false, zoom_shown = false;
   std::string width_at_100, width_at_200;
+  bool round_caps = false, units_menu = false, units_shown = false, page_view_shown = false;
   const uint16_t base_port = zentrac_free_base_port();
   ASSERT_NE(base_port, 0);
   const std::string run_log = home.path() + "/run.txt";
@@ -190,6 +191,27 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
     browser.wait_for(settled, 20);
     browser.wait_for("document.querySelector('#main path[stroke=\"" + line_stroke + "\"][stroke-width=\"5\"]') === null", 20);
     width_undone = stroke_width_of(browser, line_stroke);
+    // The Round Stroke Cap check box rounds the line's caps.
+    click(browser, title_on_screen(browser, "Round Stroke Cap"));
+    browser.wait_for(settled, 20);
+    round_caps = browser.wait_for(
+        "document.querySelector('#main path[stroke=\"" + line_stroke + "\"][stroke-linecap=\"round\"]') !== null", 20);
+    // The stroke unit pop-up: its menu, then "Pixels" in it, shown on the
+    // pop-up afterwards.
+    click(browser, text_in(browser, "#HKE_Line_Editor", "Points"));
+    browser.wait_for(settled, 20);
+    units_menu = browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HKF_Menu] text'),"
+                                  "  function(e) { return e.textContent.trim() == 'Pixels'; })",
+                                  20);
+    click(browser, text_in(browser, "svg[id^=HKF_Menu]", "Pixels"));
+    browser.wait_for(settled, 20);
+    units_shown = text_in(browser, "#HKE_Line_Editor", "Pixels").found();
+    // A click on a blank part of the page: the line is deselected and the
+    // inspector shows the page view again.
+    click(browser, on_screen(browser, line.maximum.x + 5, line.minimum.y - 60));
+    browser.wait_for(settled, 20);
+    page_view_shown = browser.wait_for("document.getElementById('HKE_Line_Editor') === null", 20) &&
+                      text_in(browser, "#onboard_inspector_selectors", "Graphic View").found();
 
     // ---- The axis page of the sample graph book's first graph.
     graph_open = open_from_account(browser, "sample_graph");
@@ -256,6 +278,11 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
   EXPECT_NE(width_before, "5");
   EXPECT_EQ(width_after, "5") << output;
   EXPECT_EQ(width_undone, width_before) << output;
+  // The check box, the pop-up and the blank click.
+  EXPECT_TRUE(round_caps) << output;
+  EXPECT_TRUE(units_menu) << output;
+  EXPECT_TRUE(units_shown) << output;
+  EXPECT_TRUE(page_view_shown) << output;
   // The axis page: the x axis's maximum before and after, and the axis
   // drawn to 20.
   EXPECT_EQ(maximum_before, "10");
