@@ -261,6 +261,17 @@ TEST_F(Web_Inspector_Pages, TheLabelInspectorShowsAndTakesTheLabelsText) {
   EXPECT_EQ(source->get_HK_text()->KOF_utf8_value(), "Typed in the inspector") << console;
   EXPECT_NE(drawn.find(">Typed in the inspector<"), std::string::npos) << drawn.substr(0, 1500);
   EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+  // The pop-ups show the label's choices on themselves (character set 3:
+  // Latin-1).
+  auto title_of = [](ZQ_Root *outlet) {
+    HK_Popup_Button_Qualifier *pop_up = HK_outlet_popup(outlet);
+    KOF_Widestring *title = pop_up ? pop_up->HK_primary_title(nullptr) : nullptr;
+    return title ? title->KOF_utf8_value() : std::string();
+  };
+  auto *draw = dynamic_cast<HK_Label_Draw *>(label->draw_part);
+  ASSERT_NE(draw, nullptr);
+  EXPECT_EQ(title_of(editor->line_break_type_pub), draw->get_HK_line_break_type() == 0 ? "None" : "Clip");
+  EXPECT_EQ(title_of(editor->character_set_type_pub), source->get_HK_character_set_type() == 3 ? "Latin-1" : "Unicode");
 }
 
 // With nothing selected the inspector shows the page: its size and margins

@@ -204,8 +204,12 @@ uint32_t HKE_shape_popup_index(ZQ_Root *popup) {
 
 void HKE_shape_show_popup_index(ZQ_Root *popup, uint32_t index) {
   if (auto *kit = dynamic_cast<KOI_Pop_Up_Button *>(popup)) kit->KOI_select_item_at_index(index);
-  else if (auto *engine = dynamic_cast<HK_Popup_Button_Qualifier *>(HKE_shape_behavior_of(popup)))
-    engine->set_HK_stored_selected_index(index);
+  else if (auto *engine = dynamic_cast<HK_Popup_Button_Qualifier *>(HKE_shape_behavior_of(popup))) {
+    // The pop-up shows the item on itself; an index it has no item for
+    // (items not given yet) is kept for the choice.
+    if (index < engine->get_HK_item_count()) engine->HK_select_item_at_index(index);
+    else engine->set_HK_stored_selected_index(index);
+  }
 }
 
 void HKE_shape_report(HKE_Editor *editor, const char *message, ZQ_Root *view) {
