@@ -289,6 +289,15 @@ TEST_F(Web_Inspector_Pages, ThePageInspectorShowsTheSizeAndTakesAMargin) {
   enter(editor, "margin_left_offset_text_field", "36");
   EXPECT_EQ(page->get_HK_page_margins().minimum.x, 36) << console;
   EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+  // The page's pop-ups show its orientation and report unit on themselves
+  // (the sample's read-out names no unit: "Custom").
+  for (auto [outlet, title] : {std::pair<ZQ_Root *, const char *>{editor->page_orientation_popup, "Portrait"},
+                               {editor->report_unit_popup, "Custom"}}) {
+    HK_Popup_Button_Qualifier *pop_up = HK_outlet_popup(outlet);
+    ASSERT_NE(pop_up, nullptr) << title;
+    KOF_Widestring *shown_title = pop_up->HK_primary_title(nullptr);
+    EXPECT_EQ(shown_title ? shown_title->KOF_utf8_value() : "", title);
+  }
 }
 
 // The axis page of a graph of the sample graph book: the graph's inspector

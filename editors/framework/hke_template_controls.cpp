@@ -523,6 +523,14 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
   static const char *const line_breaks[] = {"None",      "Clip",      "Drop Middle",    "Ellipsis",
                                             "Middle Ellipsis", "Word Wrap", "Character Wrap", nullptr};
   static const char *const character_sets[] = {"Unicode", "Latin-1", nullptr};
+  // The page inspector's pop-ups, in the order its actions read them.
+  static const char *const orientations[] = {"Portrait", "Landscape", nullptr};
+  static const char *const report_units[] = {"Inches", "Centimeters", "Points", "Picas", "Custom", nullptr};
+  static const char *const interface_themes[] = {"Light", "Web", "Dark", nullptr};
+  static const char *const document_types[] = {"Normal", "Template", "Flat Template", nullptr};
+  static const char *const image_caching[] = {"No Caching", "Cache Page Images", "Retained Mode", nullptr};
+  static const char *const pages_table_types[] = {"Go To Page", "Edit Page Names", "Direct Page", nullptr};
+  static const char *const page_operations[] = {"Remove Trailing Empty Pages", nullptr};
   static const struct {
     const char *name;
     const char *const *items;
@@ -530,7 +538,14 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
                  {"fill_type_pub", fill_rules},
                  {"clip_type_pub", fill_rules},
                  {"line_break_type_pub", line_breaks},
-                 {"character_set_type_pub", character_sets}};
+                 {"character_set_type_pub", character_sets},
+                 {"page_orientation_pub", orientations},
+                 {"report_unit_type_pub", report_units},
+                 {"interface_theme_type_pub", interface_themes},
+                 {"document_type_pub", document_types},
+                 {"image_caching_duration_type_pub", image_caching},
+                 {"pages_table_type_pub", pages_table_types},
+                 {"page_operations_pub", page_operations}};
   for (const auto &entry : k_items)
     if (registration_name == entry.name) return entry.items;
   return nullptr;
