@@ -25,6 +25,8 @@
 #include "engine/documents/hk_page_layer.h"
 #include "editors/view/hke_graphic_view_editor.h"
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_color_well_behavior.h"
+#include "engine/panels/hk_color_selector.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_public_graphic_interface.h"
@@ -36,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace web_inspector_test {
@@ -381,4 +385,61 @@ TEST_F(Web_Inspector_Pages, TheStripShowsTheTabsTitlesAndAClickOnOneShowsItsTab)
   EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
 }
 
+// The shape inspector's Stroke well opens the colour panel beside it,
+// its controls titled and showing the line's colour; a click in the
+// spectrum gives the line that colour at once, in the page the reply
+// draws, as one step of the page's history; the panel stays open, and
+// Control-Z takes the colour back.
+TEST_F(Web_Inspector_Pages, TheStrokeWellsColourPanelGivesTheLineTheSpectrumsColour) {
+  HK_color_selector_class_setup(1);
+  KOT_Graphic_Master *line = first_of_kind<HK_Line>();
+  ASSERT_NE(line, nullptr);
+  HK_Graphic_Attributes *attributes = attributes_of(line);
+  ASSERT_TRUE(attributes && attributes->get_HK_stroke_color());
+  const KOT_Color_Record before = attributes->get_HK_stroke_color()->color;
+  click(page_point_of(line, 0.5, 0.5));
+  auto *editor = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  auto *well_graphic = dynamic_cast<HK_Public_Graphic_Interface *>(editor->stroke_color_well);
+  auto *well = well_graphic ? dynamic_cast<HK_Color_Well_Behavior *>(well_graphic->get_HK_control_behavior()) : nullptr;
+  ASSERT_NE(well, nullptr);
+  const std::string opened = click(page_point(editor->stroke_color_well, 0.5, 0.5));
+  auto *panel = dynamic_cast<HK_Color_Selector *>(well->get_HK_pending_selector());
+  ASSERT_NE(panel, nullptr) << console;
+  EXPECT_EQ(well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
+  // The panel's page: its pop-ups show their chosen items, the revert
+  // button and the component rows their titles, the fields the colour.
+  for (const char *title : {">Spectrum<", ">Revert<", ">RGB<", ">Percent<", ">Red<", ">Green<", ">Blue<", ">Alpha<"})
+    EXPECT_NE(opened.find(title), std::string::npos) << title;
+  EXPECT_EQ(field_text(panel->component_fields[1]), "50");
+  EXPECT_EQ(field_text(panel->name_field), "Unaffiliated Color");
+  // A click in the spectrum.
+  const uint32_t steps = line->get_KOT_edit_part()->KOT_history_step_count();
+  const Page_Point spectrum = page_point(panel->spectrum, 0.3, 0.3);
+  ASSERT_EQ(spectrum.view, "HK_Color_Selector1");
+  const std::string drawn = click(spectrum);
+  const KOT_Color_Record picked = attributes->get_HK_stroke_color()->color;
+  EXPECT_FALSE(KOT_color_records_are_equal(&picked, &before)) << console;
+  EXPECT_TRUE(KOT_color_records_are_equal(&picked, &well->color));
+  EXPECT_EQ(line->get_KOT_edit_part()->KOT_history_step_count(), steps + 1);
+  // The page draws the line in it (a colour of doubled digits written
+  // short).
+  const int rgb[3] = {int(std::lround(picked.component_1 * 255)), int(std::lround(picked.component_2 * 255)),
+                      int(std::lround(picked.component_3 * 255))};
+  char stroke[32];
+  std::snprintf(stroke, sizeof stroke, "stroke=\"#%02x%02x%02x\"", rgb[0], rgb[1], rgb[2]);
+  if (rgb[0] % 17 == 0 && rgb[1] % 17 == 0 && rgb[2] % 17 == 0)
+    std::snprintf(stroke, sizeof stroke, "stroke=\"#%x%x%x\"", rgb[0] / 17, rgb[1] / 17, rgb[2] / 17);
+  EXPECT_NE(drawn.find(stroke), std::string::npos) << stroke;
+  // The panel stays open for the next pick.
+  EXPECT_EQ(well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
+  EXPECT_EQ(well->get_HK_pending_selector(), panel);
+  // One Control-Z: the line's colour as it was.
+  press("90", true);
+  const KOT_Color_Record undone = attributes->get_HK_stroke_color()->color;
+  EXPECT_TRUE(KOT_color_records_are_equal(&undone, &before)) << console;
+  EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+}
+
 }  // namespace web_inspector_test
+

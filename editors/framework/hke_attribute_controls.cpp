@@ -203,20 +203,7 @@ void HKE_title_custom_angle_item(ZQ_Root *popup, double degrees) {
 void HKE_show_label_text(ZQ_Root *outlet, const std::string &utf8, uint32_t width_kind) {
   if (!outlet) return;
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(utf8));
-  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(outlet);
-  KOT_Graphic_Master *master = graphic ? graphic->get_KOT_graphic_master() : nullptr;
-  auto *source = master ? dynamic_cast<HK_Label_Source *>(master->get_KOT_source_part()) : nullptr;
-  if (!source) {
-    HK_outlet_set_title(outlet, text.get());
-    return;
-  }
-  if (!source->text) return;
-  source->text->KOF_widestring_copy_from(text.get());
-  source->HK_update_text_bounds(width_kind);
-  if (master->get_HK_draw_part()) master->get_HK_draw_part()->HK_pull_source_data();
-  KOT_Graphic_Master *owner = master->get_KOT_owner_graphic();
-  auto *view = dynamic_cast<KOT_View_Master *>(owner ? owner->get_KOT_widget() : master->get_KOT_widget());
-  HK_page_display_graphic_frame(view ? view->get_KOT_page_layer() : nullptr, master);
+  if (!HK_outlet_show_label_text(outlet, text.get(), width_kind)) HK_outlet_set_title(outlet, text.get());
 }
 
 void HKE_report_message(ZQ_Root *facility, const char *message, ZQ_Root *view) {

@@ -4,6 +4,7 @@
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_number_formatter.h"
+#include "engine/charts/hk_bar_chart_listing.h"
 #include "engine/charts/hk_chart_listing_support.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"

@@ -2,12 +2,16 @@
 #include "engine/panels/hk_color_selector.h"
 
 #include "engine/controls/hk_color_well_behavior.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
@@ -28,15 +32,18 @@
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_file_panels.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_component_registry.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_palette_resolver.h"
 #include "toolkit/online/kot_application_companion.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +68,18 @@ namespace {
 constexpr const char *k_color_panel_type_titles[6] = {"Spectrum", "Simple", "Official", "SVG", "Palette", "Archive"};
 constexpr const char *k_color_template_names[3] = {"HKF_Color_Selector_Spectrum", "HKF_Color_Selector_Focused",
                                                     "HKF_Color_Selector_Archive"};
+
+// The items the templates' pop-ups carry beyond what the panel writes, in
+// the order of what they choose: the colour models (item 0 grey, 1 RGB,
+// 2 CMYK, 3 HSI), the depictions (number kinds 10, 9, 6 and 7), the
+// affiliations (item 1 retitled by the colour's palette) and the custom
+// palette's resets.
+constexpr const char *k_color_model_titles[] = {"Gray", "RGB", "CMYK", "HSI"};
+constexpr const char *k_color_depiction_titles[] = {"Percent", "Fraction", "Hexadecimal", "0 to 255"};
+constexpr const char *k_color_affiliation_titles[] = {"Unaffiliated", "Palette"};
+constexpr const char *k_color_reset_titles[] = {"Official by Weight", "Official by Name", "Simple", "Black"};
+// The simple colours pop-up's closing item: the colour is none of them.
+constexpr const char *k_color_simple_closing_title = "Custom";
 
 // The refusal of each component row (rows 4 and 5 say alpha, whatever the
 // model).
@@ -191,6 +210,31 @@ uint32_t color_facility_kind(ZQ_Root *facility) {
 }
 
 KOF_String *color_string(const char *text) { return KOF_new_string(text); }
+
+// A pop-up of the template without items gets the titles, all enabled.
+template <size_t N>
+void color_fill_empty_popup(ZQ_Root *outlet, const char *const (&titles)[N]) {
+  HK_Popup_Button_Qualifier *popup = HK_outlet_popup(outlet);
+  if (!popup || popup->get_HK_item_count() > 0) return;
+  std::vector<HK_Popup_Entry> entries;
+  for (const char *title : titles) entries.push_back({title, 1, 0});
+  HK_outlet_fill_popup(outlet, entries.data(), uint32_t(entries.size()));
+}
+
+// The colour rectangle is filled with the colour and redrawn.
+void color_show_swatch(ZQ_Root *outlet, const KOT_Color_Record &color) {
+  auto *graphic = dynamic_cast<HK_Public_Graphic_Interface *>(outlet);
+  KOT_Graphic_Master *master = graphic ? graphic->get_KOT_graphic_master() : nullptr;
+  auto *draw = master ? dynamic_cast<HK_Graphic_Draw *>(master->draw_part) : nullptr;
+  HK_Graphic_Attributes *attributes = draw ? draw->attributes : nullptr;
+  if (!attributes || !attributes->fill_color) return;
+  attributes->fill_mode = HK_FILL_WINDING;
+  attributes->fill_color->set_KOT_color_record(color);
+  draw->HK_pull_source_data();
+  KOT_Graphic_Master *owner = master->get_KOT_owner_graphic();
+  auto *view = dynamic_cast<KOT_View_Master *>(owner ? owner->get_KOT_widget() : master->get_KOT_widget());
+  HK_page_display_graphic_frame(view ? view->get_KOT_page_layer() : nullptr, master);
+}
 
 }  // namespace
 
@@ -395,12 +439,27 @@ void HK_Color_Selector::HK_show_panel_type(uint32_t type) {
     for (const char *title : k_color_panel_type_titles) titles.push_back({title, 1, 0});
     if (slot == 1) {
       HK_outlet_fill_popup(focused_type_popup, titles.data(), 6);
+      color_fill_empty_popup(reset_popup, k_color_reset_titles);
       if (auto *group = dynamic_cast<HK_Group_Control_Qualifier *>(HK_panel_control_behaviour(palette_wells_group)))
         group->set_HK_resends_on_reselect(1);
       if (HK_Popup_Button_Qualifier *names = HK_outlet_popup(color_names_popup)) names->set_HK_popup_option(0);
     } else if (slot == 2) {
       HK_outlet_fill_popup(archive_type_popup, titles.data(), 6);
     } else {
+      color_fill_empty_popup(color_model_popup, k_color_model_titles);
+      color_fill_empty_popup(depiction_popup, k_color_depiction_titles);
+      color_fill_empty_popup(affiliation_popup, k_color_affiliation_titles);
+      HK_fill_simple_colors_popup();
+      // The component fields show their numbers through the component
+      // formatter (format type 2) in the facility's font.
+      auto *facility = dynamic_cast<KOT_User_Facility *>(HK_panel_user_facility(this));
+      KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+      KOT_Font *font = cover ? cover->get_KOT_default_font() : nullptr;
+      for (ZQ_Root *field : component_fields)
+        if (auto *text_field = dynamic_cast<KOI_Text_Field *>(field))
+          text_field->KOI_update_to_format_type_font_formatter(2, font, component_formatter);
+      if (auto *text_field = dynamic_cast<KOI_Text_Field *>(name_field); text_field && font && !text_field->get_KOI_content_text_font())
+        text_field->set_KOI_content_text_font(font);
       for (uint32_t row = 0; row < 5; ++row) {
         if (HK_Control_Qualifier *slider = HK_panel_control_behaviour(component_sliders[row]))
           slider->set_HK_formatter(component_formatter);
@@ -440,11 +499,26 @@ void HK_Color_Selector::HK_show_panel_type(uint32_t type) {
 
 // ---- Display ----
 
+void HK_Color_Selector::HK_fill_simple_colors_popup() {
+  HK_Popup_Button_Qualifier *popup = HK_outlet_popup(simple_colors_popup);
+  KOT_Color_Table *table = color_table();
+  if (!popup || popup->get_HK_item_count() > 0 || !table) return;
+  // The simple palette's names, then the closing item, disabled.
+  KOF_Widestring_List *names = table->get_KOT_simple_color_names();
+  std::vector<std::string> texts;
+  for (uint32_t i = 0; i < table->simple.count; ++i) texts.push_back(color_utf8(name_at(names, i)));
+  texts.push_back(k_color_simple_closing_title);
+  std::vector<HK_Popup_Entry> entries;
+  for (uint32_t i = 0; i < texts.size(); ++i) entries.push_back({texts[i].c_str(), uint8_t(i + 1 < texts.size() ? 1 : 0), 0});
+  HK_outlet_fill_popup(simple_colors_popup, entries.data(), uint32_t(entries.size()));
+}
+
 void HK_Color_Selector::HK_update_color_display() {
   HK_update_component_controls();
   const KOT_Color_Record color = get_HK_current_color();
   if (auto *map = dynamic_cast<HK_Color_Map_Behavior *>(HK_panel_control_behaviour(spectrum)))
     map->set_HK_spectrum_color(color);
+  color_show_swatch(color_rectangle, color);
   const int32_t palette = color.index_type;
   const bool known = palette == 1 || palette == 2 || palette == 3 || palette == 100;
   if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(affiliation_popup)) {
@@ -507,6 +581,8 @@ void HK_Color_Selector::HK_update_component_controls() {
     ZQ_Root *field = component_fields[row];
     if (!field) continue;
     HK_panel_do(field, "set_KOT_does_draw:", uint8_t(visible ? 1 : 0));
+    // A field of the interface kit hides itself.
+    if (auto *view = dynamic_cast<KOI_View *>(field)) view->set_KOI_is_hidden(visible ? 0 : 1);
     HK_outlet_show_double(field, value);
     HK_panel_do(field, "set_KOI_next_key_view:", static_cast<ZQ_Root *>(nullptr));
     if (!visible) continue;

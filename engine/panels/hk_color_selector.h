@@ -156,6 +156,9 @@ class HK_Color_Selector : public KOT_Color_Selector {
   // ---- Display ----
   virtual void HK_show_panel_type(uint32_t type);
   virtual void HK_update_color_display();
+  // The simple colours pop-up of a fresh template lists the simple
+  // palette's names and a closing item, disabled.
+  virtual void HK_fill_simple_colors_popup();
   virtual void HK_update_component_controls();
   virtual void HK_set_component_value_type(uint32_t kind);
   virtual void HK_refresh_palette_wells();

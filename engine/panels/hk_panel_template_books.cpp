@@ -1,4 +1,5 @@
 #include "engine/panels/hk_panel_template_books.h"
+#include "engine/panels/hk_template_control_graphics.h"
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -48,6 +49,10 @@
 
 namespace {
 
+// A control is the working control of the kind its name's suffix names
+// (a pop-up, a button titled by the entry, a text field, a slider, a
+// stepper, a label ...), made as the inspectors' pages make theirs; a
+// check box is a button that holds a state.
 // A cell is a group whose members the book lays out (see
 // panel_books_cell_members) and whose program makes its public object. A
 // colour map is a point map kept with a colour point map as its public
@@ -56,7 +61,7 @@ namespace {
 // panel_books_caution_png), which the book carries.
 enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell,
                              k_shape_color_map, k_shape_text_field, k_shape_bezel, k_shape_text_label,
-                             k_shape_caution, k_shape_popup, k_shape_segments };
+                             k_shape_caution, k_shape_popup, k_shape_segments, k_shape_control, k_shape_check_box };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -419,49 +424,51 @@ const Panel_Graphic k_inspector_selectors[] = {
     {"tabloid_selector", k_shape_segments, 60, 4, 130, 26, nullptr, nullptr, false, true},
 };
 
-// The colour panel's spectrum page: the type pop-up, the colour model and
-// depiction pop-ups, five component rows (label, slider, stepper, field),
-// the spectrum, the colour's rectangle, name, simple colours, affiliation
-// and revert.
-#define HK_COLOR_ROW(N, Y)                                                   \
-  {"c" #N "_name_label", k_shape_rectangle, 10, (Y), 70, (Y) + 20},          \
-      {"c" #N "_slider", k_shape_rectangle, 74, (Y), 214, (Y) + 20},         \
-      {"c" #N "_stepper", k_shape_rectangle, 218, (Y), 238, (Y) + 20},       \
-      {"c" #N "_text_field", k_shape_rectangle, 242, (Y), 300, (Y) + 20}
+// The colour panel's spectrum page, from the top: the page pop-up and
+// the revert button, the spectrum, the colour's swatch and name, the
+// colour model and depiction pop-ups, the simple colours and affiliation
+// pop-ups and five component rows (title, slider, stepper, field). Its
+// controls are working ones, titled by the panel.
+#define HK_COLOR_ROW(N, Y)                                                 \
+  {"c" #N "_name_label", k_shape_control, 10, (Y), 72, (Y) + 20},          \
+      {"c" #N "_slider", k_shape_control, 76, (Y), 200, (Y) + 20},         \
+      {"c" #N "_stepper", k_shape_control, 204, (Y), 224, (Y) + 20},       \
+      {"c" #N "_text_field", k_shape_control, 228, (Y), 300, (Y) + 20}
 const Panel_Graphic k_color_spectrum[] = {
-    {"background_graphic", k_shape_rectangle, 0, 0, 310, 360},
-    {"spectrum_selector_pub", k_shape_rectangle, 10, 330, 150, 352},
-    {"revert_button", k_shape_rectangle, 240, 330, 300, 352},
-    {"spectrum_point_map", k_shape_color_map, 10, 200, 300, 324},
-    {"color_rectangle", k_shape_rectangle, 10, 170, 60, 196},
-    {"name_text_field", k_shape_rectangle, 64, 170, 300, 196},
-    {"color_space_type_pub", k_shape_rectangle, 10, 140, 100, 164},
-    {"depiction_type_pub", k_shape_rectangle, 104, 140, 194, 164},
-    {"simple_colors_pub", k_shape_rectangle, 198, 140, 250, 164},
-    {"focused_type_pub", k_shape_rectangle, 254, 140, 300, 164},
-    HK_COLOR_ROW(1, 112), HK_COLOR_ROW(2, 88), HK_COLOR_ROW(3, 64), HK_COLOR_ROW(4, 40), HK_COLOR_ROW(5, 16),
+    {"background_graphic", k_shape_rectangle, 0, 0, 310, 392},
+    {"spectrum_selector_pub", k_shape_control, 10, 362, 150, 384},
+    {"revert_button", k_shape_control, 220, 362, 300, 384, nullptr, "Revert"},
+    {"spectrum_point_map", k_shape_color_map, 10, 224, 300, 354},
+    {"color_rectangle", k_shape_rectangle, 10, 192, 56, 216},
+    {"name_text_field", k_shape_control, 62, 192, 300, 216},
+    {"color_space_type_pub", k_shape_control, 10, 162, 150, 186},
+    {"depiction_type_pub", k_shape_control, 160, 162, 300, 186},
+    {"simple_colors_pub", k_shape_control, 10, 132, 150, 156},
+    {"focused_type_pub", k_shape_control, 160, 132, 300, 156},
+    HK_COLOR_ROW(1, 104), HK_COLOR_ROW(2, 80), HK_COLOR_ROW(3, 56), HK_COLOR_ROW(4, 32), HK_COLOR_ROW(5, 8),
 };
 #undef HK_COLOR_ROW
 
-// The palettes page: the type pop-up, the palette wells, the colour names,
-// the edit button, the search field and the palette file buttons and reset.
+// The palettes page: the page pop-up, the palette wells, the colour
+// names, the edit check box, the search field and the palette file
+// buttons and reset.
 const Panel_Graphic k_color_focused[] = {
-    {"background_graphic", k_shape_rectangle, 0, 0, 310, 360},
-    {"focused_selector_pub", k_shape_rectangle, 10, 330, 150, 352},
-    {"focused_group_control", k_shape_rectangle, 10, 120, 300, 320},
-    {"color_graph", k_shape_rectangle, 10, 96, 40, 116},
-    {"focused_color_names_pub", k_shape_rectangle, 44, 96, 300, 116},
-    {"does_edit_button", k_shape_rectangle, 10, 66, 80, 90},
-    {"search_text_field", k_shape_rectangle, 84, 66, 300, 90},
-    {"export_button", k_shape_rectangle, 10, 10, 90, 34},
-    {"import_button", k_shape_rectangle, 94, 10, 174, 34},
-    {"reset_pub", k_shape_rectangle, 178, 10, 300, 34},
+    {"background_graphic", k_shape_rectangle, 0, 0, 310, 392},
+    {"focused_selector_pub", k_shape_control, 10, 362, 150, 384},
+    {"focused_group_control", k_shape_rectangle, 10, 130, 300, 354},
+    {"color_graph", k_shape_rectangle, 10, 100, 40, 124},
+    {"focused_color_names_pub", k_shape_control, 46, 100, 300, 124},
+    {"does_edit_button", k_shape_check_box, 10, 70, 80, 94, nullptr, "Edit"},
+    {"search_text_field", k_shape_control, 86, 70, 300, 94},
+    {"export_button", k_shape_control, 10, 10, 90, 34, nullptr, "Export"},
+    {"import_button", k_shape_control, 96, 10, 176, 34, nullptr, "Import"},
+    {"reset_pub", k_shape_control, 182, 10, 300, 34},
 };
 
-// The archive page: its type pop-up on the background.
+// The archive page: its page pop-up on the background.
 const Panel_Graphic k_color_archive[] = {
-    {"background_graphic", k_shape_rectangle, 0, 0, 310, 360},
-    {"archive_selector_pub", k_shape_rectangle, 10, 330, 150, 352},
+    {"background_graphic", k_shape_rectangle, 0, 0, 310, 392},
+    {"archive_selector_pub", k_shape_control, 10, 362, 150, 384},
 };
 
 // The font panel's three areas: one family label and one typeface label,
@@ -596,9 +603,9 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKD_Table_Data_Cell_Edit_UI", 185, 56, k_table_cell_edit),
     book("HKD_Table_Header_Cell_Edit_UI", 185, 56, k_table_cell_edit),
     book("HKF_Inspector_Selectors", 320, 80, k_inspector_selectors),
-    book("HKF_Color_Selector_Spectrum", 310, 360, k_color_spectrum),
-    book("HKF_Color_Selector_Focused", 310, 360, k_color_focused),
-    book("HKF_Color_Selector_Archive", 310, 360, k_color_archive),
+    book("HKF_Color_Selector_Spectrum", 310, 392, k_color_spectrum),
+    book("HKF_Color_Selector_Focused", 310, 392, k_color_focused),
+    book("HKF_Color_Selector_Archive", 310, 392, k_color_archive),
     book("HKFN_Font_Selector_Family", 180, 400, k_font_family),
     book("HKFN_Font_Selector_Typeface", 160, 270, k_font_typeface),
     book("HKFN_Font_Selector_Controls", 160, 220, k_font_controls),
@@ -921,6 +928,15 @@ uint8_t panel_books_add_title(const Panel_Graphic &entry, KOT_Graphic_Master *la
 }
 
 KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
+  if (entry.shape == k_shape_control || entry.shape == k_shape_check_box) {
+    const KOT_Rectangle frame{{entry.x0, entry.y0}, {entry.x1, entry.y1}};
+    KOT_Graphic_Master *control = HK_new_template_control(layer, ZQP_layout_control_of_name(entry.name), frame,
+                                                          entry.title ? entry.title : "", entry.shape == k_shape_check_box);
+    if (!control) return nullptr;
+    HK_name_template_graphic(control, entry.name);
+    index->HK_register_graphic(control);  // the layer keeps the making reference
+    return control;
+  }
   // The title lies under its control, so that presses hit the control.
   if (entry.title && !panel_books_add_title(entry, layer, index)) return nullptr;
   KOT_Graphic_Master *graphic = panel_books_make(entry, layer, 0, 0);

@@ -4,6 +4,8 @@
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/public/zqpublic_graphic.h"
@@ -59,6 +61,22 @@ uint8_t HK_outlet_state(ZQ_Root *outlet) {
 
 void HK_outlet_show_text(ZQ_Root *outlet, KOF_Widestring *text) {
   if (auto *control = dynamic_cast<KOI_Control *>(outlet)) control->KOI_update_to_widestring_value(text);
+  else HK_outlet_show_label_text(outlet, text, 0);
+}
+
+uint8_t HK_outlet_show_label_text(ZQ_Root *outlet, KOF_Widestring *text, uint32_t width_kind) {
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(outlet);
+  KOT_Graphic_Master *master = graphic ? graphic->get_KOT_graphic_master() : nullptr;
+  auto *source = master ? dynamic_cast<HK_Label_Source *>(master->get_KOT_source_part()) : nullptr;
+  if (!source) return 0;
+  if (!source->text || !text) return 1;
+  source->text->KOF_widestring_copy_from(text);
+  source->HK_update_text_bounds(width_kind);
+  if (master->get_HK_draw_part()) master->get_HK_draw_part()->HK_pull_source_data();
+  KOT_Graphic_Master *owner = master->get_KOT_owner_graphic();
+  auto *view = dynamic_cast<KOT_View_Master *>(owner ? owner->get_KOT_widget() : master->get_KOT_widget());
+  HK_page_display_graphic_frame(view ? view->get_KOT_page_layer() : nullptr, master);
+  return 1;
 }
 
 void HK_outlet_show_double(ZQ_Root *outlet, double value) {

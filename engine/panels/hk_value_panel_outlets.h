@@ -18,8 +18,12 @@ void HK_outlet_set_title(ZQ_Root *outlet, KOF_Widestring *title);
 void HK_outlet_set_state(ZQ_Root *outlet, uint8_t state);
 // The button's state (0 without a button).
 uint8_t HK_outlet_state(ZQ_Root *outlet);
-// The field shows the text / number.
+// The field (or template label) shows the text / the field the number.
 void HK_outlet_show_text(ZQ_Root *outlet, KOF_Widestring *text);
+// A template label (a public graphic over a label) takes the text into its
+// source, remeasures with the width kind, pulls and redisplays; 0 when the
+// outlet is no such label.
+uint8_t HK_outlet_show_label_text(ZQ_Root *outlet, KOF_Widestring *text, uint32_t width_kind);
 void HK_outlet_show_double(ZQ_Root *outlet, double value);
 // The field's text (nil without a text field).
 KOF_Widestring *HK_outlet_text(ZQ_Root *outlet);

@@ -613,17 +613,22 @@ TEST(PanelTemplateBooks, TheColourAndFontPanelsLoadTheirPagesAndBindTheirControl
   EXPECT_EQ(said.find("not found"), std::string::npos) << said;
   EXPECT_EQ(color->get_HK_panel_type(), uint32_t(HK_COLOR_PANEL_TYPE_SPECTRUM));
   EXPECT_NE(color->get_KOT_panel_view(), nullptr);
+  // The rows' fields are text fields, their sliders and steppers and the
+  // pop-ups working controls.
   for (uint32_t row = 0; row < 5; ++row) {
-    EXPECT_TRUE(is_public_graphic(color->component_fields[row])) << row;
-    EXPECT_TRUE(is_public_graphic(color->component_sliders[row])) << row;
+    EXPECT_NE(dynamic_cast<KOI_Text_Field *>(color->component_fields[row]), nullptr) << row;
+    EXPECT_NE(HK_panel_control_behaviour(color->component_sliders[row]), nullptr) << row;
+    EXPECT_NE(HK_panel_control_behaviour(color->component_steppers[row]), nullptr) << row;
   }
-  EXPECT_TRUE(is_public_graphic(color->color_model_popup));
+  EXPECT_NE(HK_outlet_popup(color->color_model_popup), nullptr);
+  EXPECT_EQ(HK_outlet_popup(color->color_model_popup)->get_HK_item_count(), 4u);
+  EXPECT_NE(dynamic_cast<HK_Button_Behavior *>(HK_panel_control_behaviour(color->revert_button)), nullptr);
   ZQ_Root *spectrum_view = color->get_KOT_panel_view();
   said = stdout_of([&] { color->HK_show_panel_type(HK_COLOR_PANEL_TYPE_OFFICIAL); });
   EXPECT_EQ(said.find("not found"), std::string::npos) << said;
   EXPECT_EQ(color->get_HK_panel_type(), uint32_t(HK_COLOR_PANEL_TYPE_OFFICIAL));
   EXPECT_TRUE(is_public_graphic(color->palette_wells_group));
-  EXPECT_TRUE(is_public_graphic(color->search_field));
+  EXPECT_NE(dynamic_cast<KOI_Text_Field *>(color->search_field), nullptr);
   EXPECT_NE(color->get_KOT_panel_view(), spectrum_view);
   // Back to the spectrum: its page is kept, not loaded again.
   color->HK_show_panel_type(HK_COLOR_PANEL_TYPE_SPECTRUM);
@@ -662,8 +667,8 @@ TEST(PanelTemplateBooks, TheColourPanelsSpectrumShowsTheSpectrumAndPicksTheColou
   EXPECT_EQ(source->get_HK_map_y_length(), HK_COLOR_MAP_SIDE);
   EXPECT_EQ(source->get_HK_map_x_minimum(), 10);
   EXPECT_EQ(source->get_HK_map_x_maximum(), 300);
-  EXPECT_EQ(source->get_HK_map_y_minimum(), 200);
-  EXPECT_EQ(source->get_HK_map_y_maximum(), 324);
+  EXPECT_EQ(source->get_HK_map_y_minimum(), 224);
+  EXPECT_EQ(source->get_HK_map_y_maximum(), 354);
   ASSERT_EQ(source->get_HK_map_color_count(), HK_COLOR_MAP_ENTRIES);
   KOG_Hepta_Array *cells = static_cast<HK_Point_Map_Draw *>(map->draw_part)->get_HK_cell_colors();
   ASSERT_EQ(cells->count, HK_COLOR_MAP_ENTRIES);
@@ -685,7 +690,7 @@ TEST(PanelTemplateBooks, TheColourPanelsSpectrumShowsTheSpectrumAndPicksTheColou
     EXPECT_EQ(kept.c1, entry.component_2) << c.row << "," << c.column;
     EXPECT_EQ(kept.c2, entry.component_3) << c.row << "," << c.column;
     // The cell's place in the owner's data coordinates, then in the view.
-    KOG_Point at{10 + 290.0 * c.column / 127, 200 + 124.0 * c.row / 127};
+    KOG_Point at{10 + 290.0 * c.column / 127, 224 + 130.0 * c.row / 127};
     if (mapping) mapping->HK_point_to_view(&at);
     ZQ_Ref<KOT_Event_Record> drag((new KOT_Event_Record)->KOF_init());
     drag->location = KOT_Point{at.x, at.y};
@@ -703,17 +708,17 @@ TEST(PanelTemplateBooks, TheColourPanelsSpectrumShowsTheSpectrumAndPicksTheColou
   auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(color->template_documents[0]);
   ASSERT_NE(controls, nullptr);
   ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
-  ASSERT_EQ(HK_render_document_page(controls->get_HK_graphic_document(), 1, HK_PAGE_OUTPUT_PNG, 310, 360, out.get()), 1);
+  ASSERT_EQ(HK_render_document_page(controls->get_HK_graphic_document(), 1, HK_PAGE_OUTPUT_PNG, 310, 392, out.get()), 1);
   const ZQP_Bitmap page = png_bitmap(KOF_text(out.get()));
   ASSERT_EQ(page.width, 310u);
   auto pixel = [&](double x, double y) {
-    const size_t at = (size_t(360 - y) * page.width + size_t(x)) * 4;
+    const size_t at = (size_t(392 - y) * page.width + size_t(x)) * 4;
     return std::vector<int>{page.pixels[at], page.pixels[at + 1], page.pixels[at + 2]};
   };
-  for (const int channel : pixel(12, 202)) EXPECT_GT(channel, 230);
-  for (const int channel : pixel(298, 262)) EXPECT_LT(channel, 25);
+  for (const int channel : pixel(12, 226)) EXPECT_GT(channel, 230);
+  for (const int channel : pixel(298, 289)) EXPECT_LT(channel, 25);
   // A third of the way up: the hue is green (red and blue low).
-  const std::vector<int> green = pixel(10 + 290 * 63.0 / 127, 200 + 124 * 42.0 / 127);
+  const std::vector<int> green = pixel(10 + 290 * 63.0 / 127, 224 + 130 * 42.0 / 127);
   EXPECT_GT(green[1], 200);
   EXPECT_LT(green[0], 60);
   EXPECT_LT(green[2], 60);

@@ -2,11 +2,13 @@
 // program in headless Chromium: the shape inspector of a line shows its
 // rows with their titles and values, a stroke width typed there and
 // entered draws the line that wide in the served page, and Control-Z
-// takes it back; the axis page of a graph of the sample graph book shows
+// takes it back; the Stroke well opens the colour panel with its titled
+// controls, a click in its spectrum draws the line in the colour picked
+// with the panel still open, and Escape closes it; the axis page of a graph of the sample graph book shows
 // the axis's range and sets its maximum, and the page draws the axis to
 // it, and the strip above the page shows the inspector's tabs, a click on
 // one showing it; the status bar's zoom pop-up draws the page at 200% and
-// shows it. Both pages are kept as screenshots and compared with
+// shows it. The pages and the open colour panel are kept as screenshots and compared with
 // their references; the program's log holds no developer notice.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
@@ -150,6 +152,8 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
   bool legend_shown = false, zoom_menu = false, zoom_shown = false;
   std::string width_at_100, width_at_200;
   bool round_caps = false, units_menu = false, units_shown = false, page_view_shown = false;
+  std::string panel_titles, panel_png, picked_stroke;
+  bool panel_open = false, panel_kept = false, panel_closed = false;
   const uint16_t base_port = zentrac_free_base_port();
   ASSERT_NE(base_port, 0);
   const std::string run_log = home.path() + "/run.txt";
@@ -206,6 +210,42 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
     click(browser, text_in(browser, "svg[id^=HKF_Menu]", "Pixels"));
     browser.wait_for(settled, 20);
     units_shown = text_in(browser, "#HKE_Line_Editor", "Pixels").found();
+
+    // ---- The Stroke well's colour panel: a click in its spectrum
+    // recolours the line.
+    const Screen_Point well = screen_point(browser.evaluate(
+        "(function() { var p = Array.prototype.filter.call(document.querySelectorAll('#HKE_Line_Editor path'),"
+        "  function(e) { return e.getAttribute('fill') == '" + line_stroke + "'; })[0]; if (!p) return '';"
+        "  var b = p.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+    mouse(browser, "mouseMoved", well, 0);
+    click(browser, well);
+    browser.wait_for(settled, 20);
+    panel_open = browser.wait_for("document.getElementById('HK_Color_Selector1') !== null", 20);
+    browser.wait_for(settled, 20);
+    panel_titles = page_text(browser,
+                             "['Spectrum', 'Revert', 'RGB', 'Percent', 'Red', 'Green', 'Blue', 'Alpha'].filter(function(t) {"
+                             "  return Array.prototype.some.call(document.querySelectorAll('#HK_Color_Selector1 text'),"
+                             "    function(e) { return e.textContent.trim() == t; }); }).join(',')");
+    panel_png = screenshot(browser);
+    keep_for_review(panel_png, "color_panel.png");
+    // Into the spectrum: a hundred points from the panel's left, eighty
+    // down from its top.
+    const Screen_Point pick = screen_point(browser.evaluate(
+        "(function() { var s = document.getElementById('HK_Color_Selector1'); if (!s) return '';"
+        "  var b = s.getBoundingClientRect(); return Math.round(b.left + 100) + ' ' + Math.round(b.top + 80); })()"));
+    mouse(browser, "mouseMoved", pick, 0);
+    click(browser, pick);
+    browser.wait_for(settled, 20);
+    browser.wait_for("document.querySelector('#main path[stroke=\"" + line_stroke + "\"]') === null", 20);
+    picked_stroke = page_text(browser,
+                              "(function() { var e = document.elementFromPoint(" + std::to_string(on_screen(browser, lx, ly).x) +
+                                  "," + std::to_string(on_screen(browser, lx, ly).y) +
+                                  "); return e && e.getAttribute('stroke') || ''; })()");
+    panel_kept = browser.evaluate("document.getElementById('HK_Color_Selector1') !== null") == "true";
+    // Escape closes it.
+    key(browser, "Escape", 27);
+    browser.wait_for(settled, 20);
+    panel_closed = browser.wait_for("document.getElementById('HK_Color_Selector1') === null", 20);
     // A click on a blank part of the page: the line is deselected and the
     // inspector shows the page view again.
     click(browser, on_screen(browser, line.maximum.x + 5, line.minimum.y - 60));
@@ -283,6 +323,15 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
   EXPECT_TRUE(units_menu) << output;
   EXPECT_TRUE(units_shown) << output;
   EXPECT_TRUE(page_view_shown) << output;
+  // The Stroke well's colour panel: opened with its titled controls, a
+  // spectrum click recolours the line and keeps the panel open; Escape
+  // closes it.
+  EXPECT_TRUE(panel_open) << output;
+  EXPECT_EQ(panel_titles, "Spectrum,Revert,RGB,Percent,Red,Green,Blue,Alpha");
+  EXPECT_FALSE(picked_stroke.empty()) << output;
+  EXPECT_NE(picked_stroke, line_stroke) << output;
+  EXPECT_TRUE(panel_kept);
+  EXPECT_TRUE(panel_closed);
   // The axis page: the x axis's maximum before and after, and the axis
   // drawn to 20.
   EXPECT_EQ(maximum_before, "10");
@@ -300,6 +349,7 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
   EXPECT_EQ(output.find("Need to"), std::string::npos) << output;
   expect_like_reference(shape_png, "inspector_shape");
   expect_like_reference(axis_png, "inspector_graph_axis");
+  expect_like_reference(panel_png, "color_panel");
 }
 
 }  // namespace zentrac_web_inspector_test
