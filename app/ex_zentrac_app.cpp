@@ -67,7 +67,6 @@ namespace {
 constexpr uint32_t ZENTRAC_APPLICATION_TYPE = 101;
 // The kind of distribution this application records in the configuration.
 constexpr uint32_t ZENTRAC_DISTRIBUTION_TYPE = 1;
-constexpr int32_t ZENTRAC_RUN_MODE_WITH_EDITING = 2;
 constexpr uint32_t ZENTRAC_LOCAL_FACILITY_KIND = 1;
 constexpr uint32_t ZENTRAC_UTF8 = 4;
 constexpr const char *ZENTRAC_AGENT_ARGUMENT = "ZQ_agent_type";

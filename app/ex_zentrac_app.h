@@ -11,6 +11,10 @@ class KOF_Object_Array;
 class KOF_String;
 class KOT_Document;
 
+// The run mode the boot-strap puts in place: editing allowed, so the kinds
+// name their inspectors.
+constexpr int32_t ZENTRAC_RUN_MODE_WITH_EDITING = 2;
+
 // The outside boot-strap object (a stand-in here): it puts the run mode in
 // place, makes the shared local user facility with its application
 // delegate, and fetches nothing from the network.

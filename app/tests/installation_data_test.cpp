@@ -1,5 +1,6 @@
 // The installation data the build made, against a record encoded afresh.
 #include "app/ex_installation_data.h"
+#include "app/ex_zentrac_app.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/documents/hk_graphic_view.h"
@@ -126,7 +127,10 @@ TEST(Installation_DataDeathTest, BuiltDefaultDesktopMatchesAFreshBook) {
 // the graphic document manager, as a new desktop does), and its page draws
 // as a white page of its own size.
 TEST(Installation_Data, BuiltDefaultDesktopOpensAsAWhiteGraphicPage) {
-  HK_initialize_library(1, 1);
+  // The engine starts once per process: here in the program's run mode, as
+  // the other tests of this process expect (the kinds then name their
+  // inspectors).
+  HK_initialize_library(1, ZENTRAC_RUN_MODE_WITH_EDITING);
   KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
   ZQ_Ref<HK_Graphic_Document_Manager> manager(static_cast<HK_Graphic_Document_Manager *>(
       (new HK_Graphic_Document_Manager)->KOT_init_with_user_facility(facility)));
