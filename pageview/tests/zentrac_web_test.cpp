@@ -497,7 +497,10 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     // The user picks "Sample", presses Open, and the page shows the book
     // as a document of its own, which the browser names by its number.
     {
-      inspector_shown = browser.evaluate("document.getElementById('onboard_inspector_selectors') !== null");
+      // (The strip comes with the page's first full drawing, which a busy
+      // machine may send a poll later.)
+      inspector_shown =
+          browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20) ? "true" : "false";
       document_before = browser.evaluate("dru_document_number");
       show_account_page(browser);
       const std::string listed = "Array.prototype.some.call(document.querySelectorAll("
