@@ -373,8 +373,9 @@ TEST(Zentrac_Web_Session_End, EachSignalAfterABrowserSessionEndsTheProgramCleanl
       logged_in = log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ada", "Ada-web-pass1");
       if (logged_in) {
         opened = open_account_book(browser);
-        // A click on the opened page, as a user's session goes on.
-        click(browser, on_screen(browser, 300, 300));
+        // A click on the sample's blue rectangle, as a user's session goes
+        // on: it stays the page's chosen graphic while the program ends.
+        click(browser, on_screen(browser, 264, 586));
         browser.wait_for(settled, 20);
       }
       books_in_session = books_under(setup.root / "Temporary");

@@ -91,9 +91,13 @@ KOT_View_Master *KOT_View_Master::KOF_init() {
 }
 
 KOT_View_Master::~KOT_View_Master() {
+  // Each layer leaves its slot as it goes: the root layer's graphics,
+  // released last, may still ask this view for its page layer.
   for (uint32_t index : k_release_order) {
     ZQ_Root *object = slot(index);
-    if (object && (slot_is_owned(index) || (decoded_references_ & (1u << index)))) object->KOF_release();
+    const bool owned = object && (slot_is_owned(index) || (decoded_references_ & (1u << index)));
+    store(index, nullptr);
+    if (owned) object->KOF_release();
   }
   ZQ_RELEASE(root_layer);
   ZQ_RELEASE(key_name_table);
