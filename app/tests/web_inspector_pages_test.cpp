@@ -337,6 +337,32 @@ TEST_F(Web_Inspector_Pages, TheGraphsAxisPageSetsTheAxisMaximum) {
   EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
 }
 
+// Control-2 shows the second page of the graph's menu, named on the main
+// pop-up; the graph inspected anew (after a click on blank page) shows its
+// own page again, and the pop-up names it.
+TEST_F(Web_Inspector_Pages, AGraphInspectedAnewNamesItsOwnPageOnTheMainPopUp) {
+  ASSERT_TRUE(open_sample_graph());
+  KOT_Graphic_Master *graph = first_of_kind<HK_Single_Coordinate_Graph>();
+  ASSERT_NE(graph, nullptr);
+  click(page_point_of(graph, 0.02, 0.5));
+  auto *editor = dynamic_cast<HKE_Single_Coordinate_Graph_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  auto main_title = [&] {
+    auto *menu = dynamic_cast<HK_Popup_Button_Qualifier *>(editor->get_KOT_main_popup());
+    KOF_Widestring *title = menu ? menu->HK_primary_title(nullptr) : nullptr;
+    return title ? title->KOF_utf8_value() : std::string();
+  };
+  const std::string own = main_title();
+  ASSERT_FALSE(own.empty());
+  press("50", true);
+  const std::string second = main_title();
+  EXPECT_NE(second, own);
+  click(Page_Point{"main", "300", "20"});
+  click(page_point_of(graph, 0.02, 0.5));
+  EXPECT_NE(dynamic_cast<HKE_Single_Coordinate_Graph_Editor *>(shown_editor()), nullptr) << console;
+  EXPECT_EQ(main_title(), own);
+}
+
 // The strip above the inspector's page shows the titles of the inspected
 // graphic's tabs, the shown one chosen; a click on another title shows
 // that tab.

@@ -453,7 +453,15 @@ ZQ_Root *HK_Graphic_Inspector_Window::get_KOT_inspector_view() { return owned_co
 uint32_t HK_Graphic_Inspector_Window::KOT_show_object_editor(ZQ_Root *object, ZQ_Root *editor) {
   const uint32_t shown = KOT_Inspector_Controller::KOT_show_object_editor(object, editor);
   ZQ_Root *shown_editor = main_editor ? main_editor : current_editor;
-  KOT_set_main_popup(inspector_window_send(shown_editor, "get_KOT_main_popup"));
+  ZQ_Root *main_popup = inspector_window_send(shown_editor, "get_KOT_main_popup");
+  // The main editor shown on its own (an object inspected anew): its
+  // pop-up names its own page, the first item, whatever page of its menu
+  // was shown before.
+  if (current_editor && current_editor == main_editor)
+    if (auto *menu = dynamic_cast<HK_Popup_Button_Qualifier *>(main_popup);
+        menu && menu->get_HK_item_count() > 0 && menu->get_HK_selected_index() != 0)
+      menu->HK_select_item_at_index(0);
+  KOT_set_main_popup(main_popup);
   KOT_set_expert_view(inspector_window_send(shown_editor, "get_KOT_expert_view"));
   KOT_set_component_popup(inspector_window_send(shown_editor, "get_KOT_component_popup"));
   KOT_set_tabloid_selector(inspector_window_send(shown_editor, "get_KOT_tabloid_selector"));
