@@ -91,9 +91,14 @@ KOT_View_Master *KOT_View_Master::KOF_init() {
 }
 
 KOT_View_Master::~KOT_View_Master() {
+  // Each slot is cleared as it goes: the root layer, released last, may
+  // still ask its widget for a layer (a focused graphic updating its
+  // editor), which must then find none rather than a released one.
   for (uint32_t index : k_release_order) {
     ZQ_Root *object = slot(index);
-    if (object && (slot_is_owned(index) || (decoded_references_ & (1u << index)))) object->KOF_release();
+    const bool release = object && (slot_is_owned(index) || (decoded_references_ & (1u << index)));
+    store(index, nullptr);
+    if (release) object->KOF_release();
   }
   ZQ_RELEASE(root_layer);
   ZQ_RELEASE(key_name_table);
