@@ -467,5 +467,113 @@ TEST_F(Web_Inspector_Pages, TheStrokeWellsColourPanelGivesTheLineTheSpectrumsCol
   EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
 }
 
+// The Stroke well of the first line of the shown page, the line clicked
+// so that the inspector shows it; nullptr when there is none.
+struct Stroke_Well {
+  KOT_Graphic_Master *line = nullptr;
+  HKE_Basic_Graphic_Editor *editor = nullptr;
+  HK_Color_Well_Behavior *well = nullptr;
+};
+
+Stroke_Well show_stroke_well(Web_Inspector_Pages &pages) {
+  Stroke_Well found;
+  found.line = pages.first_of_kind<HK_Line>();
+  if (!found.line) return found;
+  pages.click(page_point_of(found.line, 0.5, 0.5));
+  found.editor = dynamic_cast<HKE_Basic_Graphic_Editor *>(pages.shown_editor());
+  auto *graphic = found.editor ? dynamic_cast<HK_Public_Graphic_Interface *>(found.editor->stroke_color_well) : nullptr;
+  found.well = graphic ? dynamic_cast<HK_Color_Well_Behavior *>(graphic->get_HK_control_behavior()) : nullptr;
+  return found;
+}
+
+// The account's book is the same for every session of the account: a
+// session that ends or is taken over (a logout, a login again from a new
+// page) while the colour panel is open on its Stroke well ends the panel's
+// session on the well, so the next session's click on the well opens a
+// working panel, whose spectrum recolours the line.
+void expect_next_session_well_works(Web_Inspector_Pages &pages, bool logout_first) {
+  HK_color_selector_class_setup(1);
+  ASSERT_NE(pages.open_account_book(), nullptr) << pages.console;
+  Stroke_Well first = show_stroke_well(pages);
+  ASSERT_NE(first.well, nullptr) << pages.console;
+  pages.click(page_point(first.editor->stroke_color_well, 0.5, 0.5));
+  ASSERT_EQ(first.well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN)) << pages.console;
+  ASSERT_NE(pages.log_in_again(logout_first), nullptr) << pages.console;
+  ASSERT_NE(pages.open_account_book(), nullptr) << pages.console;
+  Stroke_Well next = show_stroke_well(pages);
+  ASSERT_NE(next.well, nullptr) << pages.console;
+  EXPECT_EQ(next.well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_NONE));
+  pages.click(page_point(next.editor->stroke_color_well, 0.5, 0.5));
+  auto *panel = dynamic_cast<HK_Color_Selector *>(next.well->get_HK_pending_selector());
+  ASSERT_NE(panel, nullptr) << pages.console;
+  EXPECT_EQ(next.well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
+  EXPECT_EQ(panel->get_HK_client_well(), next.well);
+  HK_Graphic_Attributes *attributes = attributes_of(next.line);
+  ASSERT_TRUE(attributes && attributes->get_HK_stroke_color());
+  const KOT_Color_Record before = attributes->get_HK_stroke_color()->color;
+  const Page_Point spectrum = page_point(panel->spectrum, 0.3, 0.3);
+  ASSERT_FALSE(spectrum.view.empty());
+  pages.click(spectrum);
+  const KOT_Color_Record picked = attributes->get_HK_stroke_color()->color;
+  EXPECT_FALSE(KOT_color_records_are_equal(&picked, &before)) << pages.console;
+  EXPECT_TRUE(KOT_color_records_are_equal(&picked, &next.well->color));
+  EXPECT_EQ(next.well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
+  EXPECT_EQ(pages.console.find("Need to"), std::string::npos) << pages.console;
+}
+
+TEST_F(Web_Inspector_Pages, AColourPanelLeftOpenAtLogoutLeavesTheWellWorkingForTheNextSession) {
+  expect_next_session_well_works(*this, true);
+}
+
+TEST_F(Web_Inspector_Pages, AColourPanelLeftOpenLeavesTheWellWorkingForASessionThatTakesOver) {
+  expect_next_session_well_works(*this, false);
+}
+
+// A press and release at the point with no move before it, as the browser
+// sends a click where the pointer already rests; the reply to the release.
+std::string press_in_place(Web_Inspector_Pages &pages, const Page_Point &at) {
+  std::string reply;
+  for (const char *operation : {"mousedown", "mouseup"})
+    reply = pages.serve({{"operation", operation}, {"token", pages.token}, {"document_name", "0"}, {"view_name", at.view},
+                         {"x", at.x}, {"y", at.y}, {"button", "0"}, {"ts", std::to_string(pages.ts += 100)}});
+  return reply;
+}
+
+// Escape closes the colour panel, sending nothing to the well, so the next
+// click on the well, the pointer resting where it was, opens the panel
+// again; a click on the well while its panel is open only closes it, and
+// the click after that opens it.
+TEST_F(Web_Inspector_Pages, AClickOnTheStrokeWellAfterEscapeClosedItsPanelOpensThePanelAgain) {
+  HK_color_selector_class_setup(1);
+  Stroke_Well shown = show_stroke_well(*this);
+  ASSERT_NE(shown.well, nullptr) << console;
+  const Page_Point well_at = page_point(shown.editor->stroke_color_well, 0.5, 0.5);
+  click(well_at);
+  auto *panel = dynamic_cast<HK_Color_Selector *>(shown.well->get_HK_pending_selector());
+  ASSERT_NE(panel, nullptr) << console;
+  // Escape as the browser sends it (no view named: the key goes to the
+  // window's first responder, the panel).
+  for (const char *operation : {"keydown", "keyup"})
+    serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "null"},
+           {"key", "00000027"}, {"ts", std::to_string(ts += 100)}});
+  ASSERT_FALSE(panel->KOT_is_presented()) << console;
+  EXPECT_EQ(shown.well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_NONE));
+  press_in_place(*this, well_at);
+  EXPECT_EQ(shown.well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN)) << console;
+  ASSERT_EQ(shown.well->get_HK_pending_selector(), panel);
+  EXPECT_TRUE(panel->KOT_is_presented());
+  EXPECT_EQ(panel->get_HK_client_well(), shown.well);
+  // A click on the well closes its open panel and opens nothing.
+  press_in_place(*this, well_at);
+  EXPECT_FALSE(panel->KOT_is_presented());
+  EXPECT_EQ(shown.well->get_HK_pending_selector(), nullptr);
+  EXPECT_EQ(shown.well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_NONE));
+  // The next one opens it.
+  press_in_place(*this, well_at);
+  EXPECT_TRUE(panel->KOT_is_presented());
+  EXPECT_EQ(shown.well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
+  EXPECT_EQ(console.find("Need to"), std::string::npos) << console;
+}
+
 }  // namespace web_inspector_test
 

@@ -189,6 +189,43 @@ struct Web_Inspector : ::testing::Test {
     HK_Graphic_Inspector_Window *shown = inspector();
     return shown ? dynamic_cast<HKE_Graphic_View_Account_Editor *>(shown->get_KOT_current_editor()) : nullptr;
   }
+  // The account folder's book (the only one listed) opened from the account
+  // page as a browser user opens it: a click on its row, one on Open; the
+  // session's document then, nullptr when the page had no such controls.
+  KOT_Document *open_account_book() {
+    HKE_Graphic_View_Account_Editor *account = show_account_page();
+    if (!account) return nullptr;
+    const Page_Point row = page_point(account->remote_name_table, 0.5, 1.0 - 30.0 / 160.0);
+    if (row.view.empty()) return nullptr;
+    click(row);
+    HKE_Document_Open_Operation *open = account->get_HKE_open_operation();
+    const Page_Point open_at = page_point(open ? open->remote_open_button : nullptr, 0.5, 0.5);
+    if (open_at.view.empty()) return nullptr;
+    click(open_at);
+    return document();
+  }
+  // The account logged in again, after a logout or from a new page of the
+  // browser (the first session left as it is): the session of the new
+  // token, its page shown; nullptr when the login failed.
+  DRU_Web_User_Facility *log_in_again(bool logout_first) {
+    if (logout_first) serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
+    const std::string before = token;
+    serve({{"operation", "login"}, {"username", "editor"}, {"password", "Edit-pass-1"}, {"image_width", "1024"},
+           {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}});
+    ZQ_Ref<KOT_Account_Login> read(test_read_login(account / KOT_account_login_file_name));
+    token.clear();
+    for (uint32_t i = 0; read.get() && i < read->session_tokens->length; ++i)
+      if (KOF_text(read->session_tokens->elements[i]) != before) token = KOF_text(read->session_tokens->elements[i]);
+    ZQ_Ref<KOF_String> text(KOF_new_string(token));
+    session = token.empty() ? nullptr : DRU_Web_Image_Maker::DRU_session_with_token(text.get());
+    auto *manager = session ? dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager()) : nullptr;
+    if (!manager) return nullptr;
+    // The session's own untitled book, as the program's sessions open one.
+    if (!manager->get_KOTN_document_class()) manager->set_KOTN_document_class(HK_Graphic_Document::KOF_class_record());
+    if (!manager->get_KOTN_current_document()) manager->KOTN_new_default_document();
+    test_show_web_page(delegate.get(), record.get(), token, 1280, 900, std::to_string(ts += 100), &console);
+    return session;
+  }
 };
 
 }  // namespace web_inspector_test

@@ -375,7 +375,9 @@ TEST(BasicLifecycle, DetachingEndsOnlyOpenColourPanels) {
   Basic_Scene s;
   s.fill_well->panel_session_state = HK_PANEL_SESSION_OPEN;
   s.editor->KOT_detach_from_graphic();
-  EXPECT_EQ(s.fill_well->get_HK_panel_session_state(), HK_PANEL_SESSION_ENDED);
+  // Ended with no press on the well's page: nothing is left to skip, so
+  // the well's next click opens its panel.
+  EXPECT_EQ(s.fill_well->get_HK_panel_session_state(), HK_PANEL_SESSION_NONE);
   // An idle well keeps no ended session (its next action would be lost).
   EXPECT_EQ(s.stroke_well->get_HK_panel_session_state(), HK_PANEL_SESSION_NONE);
   EXPECT_EQ(s.gradient_well->get_HK_panel_session_state(), HK_PANEL_SESSION_NONE);

@@ -383,6 +383,12 @@ void HK_Color_Well_Behavior::HK_send_action() {
   }
 }
 
+void HK_Color_Well_Behavior::HK_end_panel_session() {
+  HK_Control_Qualifier::HK_end_panel_session();
+  KOT_Page_Layer *page = owner_page();
+  if (!page || !page->get_KOT_press_under_way()) panel_session_state = HK_PANEL_SESSION_NONE;
+}
+
 void HK_Color_Well_Behavior::HK_perform_action() { perform_target_action(); }
 
 // ---- Events ----

@@ -68,6 +68,11 @@ class HK_Color_Well_Behavior : public HK_Control_Qualifier {
   void HK_show_message_phase(KOT_Event_Record *event, uint32_t phase) override;
   // Opens the colour panel (held while a panel session is open).
   void HK_send_action() override;
+  // The panel's session ends. Only a panel closed by a press on the well's
+  // page leaves the press's own action to be skipped (the click that closed
+  // the panel does not open it again); one closed otherwise (Escape, the
+  // browser session's end, a press elsewhere) leaves nothing to skip.
+  void HK_end_panel_session() override;
   void HK_perform_action() override;
   virtual void HK_toggle_pressed_look() {}
 

@@ -393,6 +393,14 @@ void HK_Color_Selector::KOT_close_panel() {
   HK_close_value_panel(this);
 }
 
+void HK_Color_Selector::KOT_close_container() {
+  if (HK_Color_Well_Behavior *well = client_well) {
+    client_well = nullptr;
+    well->HK_end_panel_session();
+  }
+  KOT_Color_Selector::KOT_close_container();
+}
+
 uint8_t HK_Color_Selector::KOT_finish_panel() { return HK_finish_value_panel(this); }
 
 void HK_Color_Selector::KOT_update_labels() {

@@ -148,6 +148,9 @@ class HK_Color_Selector : public KOT_Color_Selector {
   // The toolkit base's entry for a well: a session for it.
   void KOT_run_for_color_well(ZQ_Root *well) override;
   void KOT_close_panel() override;
+  // The panel let go by its manager, presented or not: a well it still
+  // serves ends its panel session.
+  void KOT_close_container() override;
   virtual uint8_t KOT_finish_panel();
   void KOT_broadcast_color_state(ZQ_Root *state) override;
   void KOT_register_outlets() override;

@@ -574,6 +574,10 @@ TEST_F(Well_Fixture, PaletteEntriesAreNamedWithTheirPalette) {
   }
 }
 
+// The click whose press closed the panel (its page closing its panels
+// under the press) does not reopen it; a panel closed any other way
+// (Escape, a press elsewhere) leaves nothing to skip, and the next click
+// opens it.
 TEST_F(Well_Fixture, TheFirstClickAfterThePanelClosedDoesNotReopenIt) {
   const KOT_Point at = centre_of(control);
   click(at.x, at.y);
@@ -581,7 +585,10 @@ TEST_F(Well_Fixture, TheFirstClickAfterThePanelClosedDoesNotReopenIt) {
   EXPECT_EQ(well->get_HK_panel_session_state(), 1u);
   click(at.x, at.y);  // the panel still edits the well
   EXPECT_EQ(ZQV_Color_Panel::attached, 1);
+  s.page->press_under_way = 1;
   well->HK_end_panel_session();
+  s.page->press_under_way = 0;
+  EXPECT_EQ(well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_ENDED));
   click(at.x, at.y);
   EXPECT_EQ(ZQV_Color_Panel::attached, 1);
   EXPECT_EQ(well->get_HK_panel_session_state(), 0u);
@@ -589,6 +596,12 @@ TEST_F(Well_Fixture, TheFirstClickAfterThePanelClosedDoesNotReopenIt) {
   EXPECT_EQ(ZQV_Color_Panel::attached, 2);
   // The release goes on to the layer's public object.
   EXPECT_EQ(s.layer_public->kinds.back(), uint32_t(HK_QUALIFIER_MOUSE_UP));
+  // Closed with no press under way: the next click opens it.
+  well->HK_end_panel_session();
+  EXPECT_EQ(well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_NONE));
+  click(at.x, at.y);
+  EXPECT_EQ(ZQV_Color_Panel::attached, 3);
+  EXPECT_EQ(well->get_HK_panel_session_state(), uint32_t(HK_PANEL_SESSION_OPEN));
 }
 
 // ---- Control group ----

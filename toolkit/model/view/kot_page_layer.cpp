@@ -301,7 +301,10 @@ ZQ_Root *KOT_Page_Layer::KOT_handle_dragging_info(ZQ_Root *info) {
 }
 
 uint8_t KOT_Page_Layer::KOT_window_mouse_down_using_record(KOT_Event_Record *record) {
+  // The panels the press closes are closed under the press.
+  press_under_way = 1;
   if (selector_manager) selector_manager->KOT_close_transient_selectors();
+  press_under_way = 0;
   return kot_view_send_record(KOT_page_event_target_for(record), "KOT_window_mouse_down_using_record:", record);
 }
 uint8_t KOT_Page_Layer::KOT_window_mouse_up_using_record(KOT_Event_Record *record) {

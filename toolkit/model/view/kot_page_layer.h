@@ -137,6 +137,9 @@ class KOT_Page_Layer : public KOT_View_Layer {
   uint32_t page_switch_mode = 0;  // KOT_Page_Switch_Mode
   // Panels presented at events in this view.
   uint32_t presentation_count = 0;
+  // 1 while a press in this view closes the transient panels: a panel
+  // closed then was closed by the pointer's click.
+  uint8_t press_under_way = 0;
 
   KOT_Page_Layer *KOT_init_with_view_master(ZQ_Root *view_master) override;
   // The edit notification goes to the root layer's edit part; a change
@@ -187,6 +190,7 @@ class KOT_Page_Layer : public KOT_View_Layer {
   // Counts a panel presented at an event in this layer's view.
   virtual void KOT_count_presentation();
   uint32_t get_KOT_presentation_count() const { return presentation_count; }
+  uint8_t get_KOT_press_under_way() const { return press_under_way; }
   // The selector manager; reported when none is assigned.
   virtual KOT_Selector_Manager *get_KOT_selector_manager();
   virtual void KOT_update_tracking_areas();
