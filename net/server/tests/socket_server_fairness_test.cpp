@@ -102,12 +102,14 @@ struct Fairness : Server_Test {
 TEST_F(Fairness, AFreeWorkerGoesToAWaitingPeerBeforeTheNextRequestOfAPeerJustServed) {
   start_pool(2, 50);
   // One peer's four requests: it holds one worker (never the last free
-  // one), the rest wait.
+  // one), the rest wait. The first two requests served work long enough
+  // for the third peer's request to be queued behind them on a slow
+  // machine.
   std::vector<int> flood;
   for (int i = 0; i < 4; ++i) {
     flood.push_back(connect_from("127.0.0.2", port));
     ASSERT_GE(flood.back(), 0);
-    ASSERT_TRUE(send_request(flood.back(), "sleep:300 a" + std::to_string(i)));
+    ASSERT_TRUE(send_request(flood.back(), (i == 0 ? "sleep:1500 a" : "sleep:300 a") + std::to_string(i)));
     if (i == 0) {
       ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
     }
@@ -117,12 +119,15 @@ TEST_F(Fairness, AFreeWorkerGoesToAWaitingPeerBeforeTheNextRequestOfAPeerJustSer
   const int second = connect_from("127.0.0.3", port), third = connect_from("127.0.0.4", port);
   ASSERT_GE(second, 0);
   ASSERT_GE(third, 0);
-  ASSERT_TRUE(send_request(second, "sleep:300 b"));
+  ASSERT_TRUE(send_request(second, "sleep:1500 b"));
   ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
   ASSERT_TRUE(send_request(third, "c"));
+  // The third peer's request waits with the flood's before a worker frees.
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 4; }, 5.0));
+  ASSERT_EQ(test_counters().processing.load(), 2);
   EXPECT_EQ(read_reply(third), "HTTP/1.1 200 OK\nContent-Length: 6\n\necho:c");
-  for (int descriptor : flood) EXPECT_NE(read_reply(descriptor).find("echo:sleep:300 a"), std::string::npos);
-  EXPECT_NE(read_reply(second).find("echo:sleep:300 b"), std::string::npos);
+  for (int descriptor : flood) EXPECT_NE(read_reply(descriptor).find("echo:sleep:"), std::string::npos);
+  EXPECT_NE(read_reply(second).find("echo:sleep:1500 b"), std::string::npos);
   // The waiting peer went before the flooding peer's second request.
   const std::vector<std::string> order = started();
   const auto c = std::find(order.begin(), order.end(), "c");
