@@ -85,6 +85,16 @@ struct Web_Inspector_Pages : Web_Inspector {
       if (dynamic_cast<Kind *>(list->HK_graphic_at_index(i))) return list->HK_graphic_at_index(i);
     return nullptr;
   }
+  // The sample graph book's first graph, clicked near its left edge, and
+  // the inspector that shows it.
+  void inspect_sample_graph(KOT_Graphic_Master **graph, HKE_Single_Coordinate_Graph_Editor **editor) {
+    ASSERT_TRUE(open_sample_graph());
+    *graph = first_of_kind<HK_Single_Coordinate_Graph>();
+    ASSERT_NE(*graph, nullptr);
+    click(page_point_of(*graph, 0.02, 0.5));
+    *editor = dynamic_cast<HKE_Single_Coordinate_Graph_Editor *>(shown_editor());
+    ASSERT_NE(*editor, nullptr) << console;
+  }
   HKE_Editor *shown_editor() {
     HK_Graphic_Inspector_Window *window = inspector();
     return window ? dynamic_cast<HKE_Editor *>(window->get_KOT_current_editor()) : nullptr;
@@ -309,12 +319,9 @@ TEST_F(Web_Inspector_Pages, ThePageInspectorShowsTheSizeAndTakesAMargin) {
 // typed and entered becomes the axis's, and the page the reply draws shows
 // the axis to it.
 TEST_F(Web_Inspector_Pages, TheGraphsAxisPageSetsTheAxisMaximum) {
-  ASSERT_TRUE(open_sample_graph());
-  KOT_Graphic_Master *graph = first_of_kind<HK_Single_Coordinate_Graph>();
-  ASSERT_NE(graph, nullptr);
-  click(page_point_of(graph, 0.02, 0.5));
-  auto *editor = dynamic_cast<HKE_Single_Coordinate_Graph_Editor *>(shown_editor());
-  ASSERT_NE(editor, nullptr) << console;
+  KOT_Graphic_Master *graph = nullptr;
+  HKE_Single_Coordinate_Graph_Editor *editor = nullptr;
+  ASSERT_NO_FATAL_FAILURE(inspect_sample_graph(&graph, &editor));
   auto *axis_page = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(editor->x_axis_surrogate);
   ASSERT_NE(axis_page, nullptr);
   auto *axis = dynamic_cast<HK_Axis_Source *>(static_cast<HK_Single_Coordinate_Graph *>(graph)->get_HK_x_axis()->source_part);
@@ -341,12 +348,9 @@ TEST_F(Web_Inspector_Pages, TheGraphsAxisPageSetsTheAxisMaximum) {
 // pop-up; the graph inspected anew (after a click on blank page) shows its
 // own page again, and the pop-up names it.
 TEST_F(Web_Inspector_Pages, AGraphInspectedAnewNamesItsOwnPageOnTheMainPopUp) {
-  ASSERT_TRUE(open_sample_graph());
-  KOT_Graphic_Master *graph = first_of_kind<HK_Single_Coordinate_Graph>();
-  ASSERT_NE(graph, nullptr);
-  click(page_point_of(graph, 0.02, 0.5));
-  auto *editor = dynamic_cast<HKE_Single_Coordinate_Graph_Editor *>(shown_editor());
-  ASSERT_NE(editor, nullptr) << console;
+  KOT_Graphic_Master *graph = nullptr;
+  HKE_Single_Coordinate_Graph_Editor *editor = nullptr;
+  ASSERT_NO_FATAL_FAILURE(inspect_sample_graph(&graph, &editor));
   auto main_title = [&] {
     auto *menu = dynamic_cast<HK_Popup_Button_Qualifier *>(editor->get_KOT_main_popup());
     KOF_Widestring *title = menu ? menu->HK_primary_title(nullptr) : nullptr;
