@@ -78,14 +78,20 @@ KOT_Graphic_Master *new_of(HK_Class_Information *information, KOT_Graphic_Master
   return graphic;
 }
 
-KOT_Graphic_Master *new_rectangle(KOT_Graphic_Master *layer, KOT_Rectangle frame, const KOT_Color_Record *fill,
-                                  const KOT_Color_Record *stroke, float width) {
-  KOT_Graphic_Master *graphic = new_of(HK_Rectangle::HK_class_information(), layer);
+// A painted shape of the kind in the frame.
+KOT_Graphic_Master *new_shape(HK_Class_Information *kind, KOT_Graphic_Master *layer, KOT_Rectangle frame,
+                              const KOT_Color_Record *fill, const KOT_Color_Record *stroke, float width) {
+  KOT_Graphic_Master *graphic = new_of(kind, layer);
   if (!graphic) return nullptr;
   graphic->source_part->HK_set_frame(frame);
   paint(graphic, fill, stroke, width);
   pull(graphic);
   return graphic;
+}
+
+KOT_Graphic_Master *new_rectangle(KOT_Graphic_Master *layer, KOT_Rectangle frame, const KOT_Color_Record *fill,
+                                  const KOT_Color_Record *stroke, float width) {
+  return new_shape(HK_Rectangle::HK_class_information(), layer, frame, fill, stroke, width);
 }
 
 KOT_Graphic_Master *new_polygon(KOT_Graphic_Master *layer, std::initializer_list<KOG_Point> points,
@@ -255,12 +261,7 @@ KOT_Graphic_Master *new_control(KOT_Graphic_Master *layer, ZQP_Layout_Control ki
       const double half = std::min(r.maximum.x - r.minimum.x, r.maximum.y - r.minimum.y) / 2;
       const KOT_Rectangle face{{cx - half, cy - half}, {cx + half, cy + half}};
       auto circle = [&](KOT_Rectangle frame, const KOT_Color_Record *fill, const KOT_Color_Record *stroke, float width) {
-        KOT_Graphic_Master *c = new_of(HK_Circle::HK_class_information(), layer);
-        if (!c) return c;
-        c->source_part->HK_set_frame(frame);
-        paint(c, fill, stroke, width);
-        pull(c);
-        return c;
+        return new_shape(HK_Circle::HK_class_information(), layer, frame, fill, stroke, width);
       };
       // The face, the indicator arc the behaviour turns, the centre cap.
       made = new_group(layer, {circle(face, &k_white, &k_frame_grey, 1), circle(face, nullptr, &k_mark_dark, 3),
