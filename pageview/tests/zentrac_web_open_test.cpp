@@ -75,8 +75,13 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
         "document.querySelector('input[value=Login]').click(); 'typed'");
     logged_in = browser.wait_for(
         "typeof dru_poll === 'function' && document.getElementById('onboard_status_bar') !== null", 60);
-    // (The inspector's strip may show a tab of the same title.)
-    for (const std::string &title : titles) centres.push_back(zentrac_text_centre(browser, title, "#onboard_status_bar"));
+    // (The inspector's strip may show a tab of the same title.) The bar's
+    // titles may come with a later body update than the bar itself.
+    for (const std::string &title : titles) {
+      std::string at;
+      zentrac_wait([&] { return !(at = zentrac_text_centre(browser, title, "#onboard_status_bar")).empty(); }, 30);
+      centres.push_back(at);
+    }
     bar_png = browser.screenshot();
     keep_screenshot(bar_png, "status_bar");
     // A press on each pop-up's title opens its menu: the menu panel's
