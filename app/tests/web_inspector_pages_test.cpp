@@ -345,8 +345,9 @@ TEST_F(Web_Inspector_Pages, TheGraphsAxisPageSetsTheAxisMaximum) {
 }
 
 // Control-2 shows the second page of the graph's menu, named on the main
-// pop-up; the graph inspected anew (after a click on blank page) shows its
-// own page again, and the pop-up names it.
+// pop-up, and the strip drops the graph's own tabs, which that page does
+// not have; the graph inspected anew (after a click on blank page) shows
+// its own page again, the pop-up names it and the strip has its tabs.
 TEST_F(Web_Inspector_Pages, AGraphInspectedAnewNamesItsOwnPageOnTheMainPopUp) {
   KOT_Graphic_Master *graph = nullptr;
   HKE_Single_Coordinate_Graph_Editor *editor = nullptr;
@@ -356,15 +357,29 @@ TEST_F(Web_Inspector_Pages, AGraphInspectedAnewNamesItsOwnPageOnTheMainPopUp) {
     KOF_Widestring *title = menu ? menu->HK_primary_title(nullptr) : nullptr;
     return title ? title->KOF_utf8_value() : std::string();
   };
+  auto *strip = dynamic_cast<HK_Public_Graphic_Interface *>(inspector()->get_HK_tabloid_selector_control());
+  ASSERT_NE(strip, nullptr);
+  auto strip_draws = [&] {
+    KOT_Graphic_Master *row = strip->get_KOT_graphic_master();
+    return row && row->draw_part && row->draw_part->get_KOT_does_draw();
+  };
   const std::string own = main_title();
   ASSERT_FALSE(own.empty());
-  press("50", true);
+  EXPECT_EQ(strip->get_HK_control_behavior(), editor->get_HKE_tab_menu());
+  EXPECT_TRUE(strip_draws());
+  const std::string page = press("50", true);
   const std::string second = main_title();
   EXPECT_NE(second, own);
+  EXPECT_NE(shown_editor(), editor);
+  EXPECT_NE(strip->get_HK_control_behavior(), editor->get_HKE_tab_menu());
+  EXPECT_FALSE(strip_draws());
+  EXPECT_EQ(page.find(">Legend<"), std::string::npos);
   click(Page_Point{"main", "300", "20"});
   click(page_point_of(graph, 0.02, 0.5));
   EXPECT_NE(dynamic_cast<HKE_Single_Coordinate_Graph_Editor *>(shown_editor()), nullptr) << console;
   EXPECT_EQ(main_title(), own);
+  EXPECT_EQ(strip->get_HK_control_behavior(), editor->get_HKE_tab_menu());
+  EXPECT_TRUE(strip_draws());
 }
 
 // The strip above the inspector's page shows the titles of the inspected

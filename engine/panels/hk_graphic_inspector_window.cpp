@@ -470,6 +470,14 @@ uint32_t HK_Graphic_Inspector_Window::KOT_show_object_editor(ZQ_Root *object, ZQ
   return shown;
 }
 
+void HK_Graphic_Inspector_Window::KOT_show_editor_object_sender(ZQ_Root *editor, ZQ_Root *object, ZQ_Root *sender) {
+  KOT_Inspector_Controller::KOT_show_editor_object_sender(editor, object, sender);
+  // A sub-inspector chosen from the main pop-up (a graph's "Titles &
+  // Labels") has tabs of its own or none; the main inspector again shows
+  // its own.
+  KOT_set_tabloid_selector(inspector_window_send(current_editor, "get_KOT_tabloid_selector"));
+}
+
 void HK_Graphic_Inspector_Window::dismiss_strip_selectors() {
   KOT_View_Master *master = HK_selectors_view_master();
   if (KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr) page->KOT_dismiss_selectors();

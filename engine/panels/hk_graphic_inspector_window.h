@@ -86,6 +86,9 @@ class HK_Graphic_Inspector_Window : public KOT_Inspector_Controller {
 
   // ---- Editors' controls ----
   uint32_t KOT_show_object_editor(ZQ_Root *object, ZQ_Root *editor) override;
+  // A tab or page of the menu shown: the strip's tab row follows the editor
+  // now shown (its own tabs, or none).
+  void KOT_show_editor_object_sender(ZQ_Root *editor, ZQ_Root *object, ZQ_Root *sender) override;
   virtual void KOT_set_main_popup(ZQ_Root *behaviour);
   virtual void KOT_set_expert_view(ZQ_Root *behaviour);
   virtual void KOT_set_component_popup(ZQ_Root *behaviour);
