@@ -555,6 +555,9 @@ namespace {
 
 // How long the launch waits for its servers to bind, and how often it looks.
 constexpr auto ZENTRAC_SERVER_BIND_WAIT = std::chrono::seconds(10);
+// How long the end waits for browser requests under way to let go of
+// their sessions, whose books go with them.
+constexpr double ZENTRAC_SESSION_END_WAIT_SECONDS = 10;
 constexpr auto ZENTRAC_SERVER_BIND_POLL = std::chrono::milliseconds(10);
 
 bool zentrac_server_listens(NEV_Socket_Server *server) {
@@ -581,13 +584,13 @@ DRU_Application_Preferences *zentrac_server_preferences() {
 
 void EX_Zentrac_App::EX_end_web_sessions() {
   // No browser request is taken from here on (one under way keeps its
-  // session until it ends); then every session goes, and with it its
-  // documents: an untitled book's backstore folder is removed as the
-  // desktop's are.
+  // session until it ends, and the end waits for it); then every session
+  // goes, and with it its documents: an untitled book's backstore folder
+  // is removed as the desktop's are.
   if (DRU_Application_Preferences *preferences = zentrac_server_preferences())
     for (NEV_Socket_Server *server : {preferences->get_DRU_ipv4_server(), preferences->get_DRU_ipv6_server()})
       if (server) server->NEV_stop();
-  DRU_Web_Image_Maker::DRU_remove_all_sessions();
+  DRU_Web_Image_Maker::DRU_remove_all_sessions(ZENTRAC_SESSION_END_WAIT_SECONDS);
 }
 
 int32_t EX_Zentrac_App::EX_report_serving() {

@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +246,35 @@ TEST_F(Web_Test, LoginMakesOneSessionAndLogoutEndsIt) {
   EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
   // Nothing the server wrote or printed holds the password.
   EXPECT_EQ(console.find("Web-pass-1"), std::string::npos);
+}
+
+// At the program's end every session goes; one that a request under way
+// still holds goes once that request lets go of it (its books with it),
+// not later on the request's thread. Without a wait (the tests' reset) the
+// table is emptied at once.
+TEST_F(Web_Test, TheEndWaitsForARequestUnderWayToLetGoOfItsSession) {
+  for (const double wait : {5.0, 0.0}) {
+    SCOPED_TRACE(wait);
+    const std::string name = wait > 0 ? "waited" : "not_waited";
+    make_account(name, "Web-pass-1");
+    serve(login_fields(name, "Web-pass-1"));
+    const std::vector<std::string> tokens = tokens_of(name);
+    ASSERT_EQ(tokens.size(), 1u) << console;
+    ZQ_Ref<KOF_String> token(KOF_new_string(tokens[0]));
+    DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(token.get());
+    ASSERT_NE(session, nullptr);
+    session->KOF_retain();  // the request's
+    std::atomic<bool> request_ended{false};
+    std::thread request([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      request_ended = true;
+      session->KOF_release();
+    });
+    DRU_Web_Image_Maker::DRU_remove_all_sessions(wait);
+    EXPECT_EQ(request_ended.load(), wait > 0);
+    EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+    request.join();
+  }
 }
 
 // An administrator's primed account: "password.txt" and the features

@@ -288,8 +288,10 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // The class-wide table: its size, and the session of a token (nil).
   static uint32_t DRU_session_count();
   static DRU_Web_User_Facility *DRU_session_with_token(KOF_String *token);
-  // Removes and releases every session, and the last-prune time (tests).
-  static void DRU_remove_all_sessions();
+  // Removes and releases every session, and the last-prune time. With a
+  // wait, each session is released once the requests under way that hold
+  // it have ended, or when the wait is over (the program's end).
+  static void DRU_remove_all_sessions(double wait_seconds = 0);
   static double get_DRU_last_prune_time();
   static void set_DRU_last_prune_time(double seconds);
 

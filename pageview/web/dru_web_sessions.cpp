@@ -25,9 +25,11 @@
 #include "toolkit/online/kot_application_edit_object.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -180,7 +182,7 @@ DRU_Web_User_Facility *DRU_Web_Image_Maker::DRU_session_with_token(KOF_String *t
   return at < 0 ? nullptr : t.sessions[size_t(at)];
 }
 
-void DRU_Web_Image_Maker::DRU_remove_all_sessions() {
+void DRU_Web_Image_Maker::DRU_remove_all_sessions(double wait_seconds) {
   std::vector<DRU_Web_User_Facility *> gone;
   {
     Web_Session_Table &t = web_sessions_table();
@@ -189,7 +191,16 @@ void DRU_Web_Image_Maker::DRU_remove_all_sessions() {
     t.guest_peers.clear();
     t.last_prune_time = 0;
   }
-  for (DRU_Web_User_Facility *s : gone) s->KOF_release();
+  // A request under way holds its session until it ends; given time, each
+  // session is let go here once those requests have let go of it (the
+  // table's is then its last reference), so that its books go on this
+  // thread, before the caller goes on.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, wait_seconds));
+  for (DRU_Web_User_Facility *s : gone) {
+    while (s->get_KOF_retain_count() > 1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s->KOF_release();
+  }
 }
 
 double DRU_Web_Image_Maker::get_DRU_last_prune_time() {
