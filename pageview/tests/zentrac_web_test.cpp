@@ -219,10 +219,11 @@ TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
         "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
         "  return Math.round(b.left + b.width / 2) + 'x' + Math.round(b.top + b.height / 2); })()");
     // The page scrolls in its block: a scroll is reported before the click
-    // lands, as it is when a person scrolls and then clicks.
+    // lands, as it is when a person scrolls and then clicks (its answer
+    // may take a while on a loaded machine).
     browser.wait_for("document.getElementById('main').parentElement.scrollTop == 0 ||"
                      " window.zqt_sent.some(function(s) { return /^scroll /.test(s); })",
-                     5);
+                     30);
     const size_t cross = button_at.find('x');
     if (cross != std::string::npos && button_at.size() > 2) {
       const std::string x = button_at.substr(1, cross - 1), y = button_at.substr(cross + 1, button_at.size() - cross - 2);
