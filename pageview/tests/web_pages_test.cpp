@@ -212,4 +212,31 @@ TEST(Web_Pages, TheLoginPageInPlaceOfTheMainPageEndsTheOldPagesSession) {
       "check(/Zentrac Login/.test(written), 'the login page stays');\n"));
 }
 
+// A scrolling block that the user scrolled keeps its offsets when a reply
+// drawn before the scroll reached the server brings the offsets it sent
+// before, and the scroll is reported again; offsets the server changes
+// are taken.
+TEST(Web_Pages, AScrollNotYetKnownToTheServerIsNotUndoneByAnOlderReply) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node not installed: script run skipped";
+  EXPECT_TRUE(script_scenario_holds(
+      "server_up = true;\n"
+      "var block = element('DIV'), svg = element('svg');\n"
+      "block.scrollLeft = 0; block.scrollTop = 0; block.appendChild(svg); svg.id = 'p1'; svg.parentElement = block;\n"
+      "block.firstElementChild = svg;\n"
+      "block.addEventListener = function() {}; block.removeEventListener = function() {};\n"
+      "function reply(left, top) { dru_update_esv_offsets(svg, left, top, true); dru_update_esv_offsets(svg, left, top, false); }\n"
+      "reply(0, 0);\n"
+      "block.scrollTop = 140;\n"
+      "var before = sent.length;\n"
+      "reply(0, 0);\n"
+      "check(block.scrollTop == 140, 'the user\\'s scroll stays: ' + block.scrollTop);\n"
+      "run(100);\n"
+      "check(sent.slice(before).some(function(s) { return /operation=scroll/.test(s.body) && /scroll_top=140/.test(s.body); }),\n"
+      "      'the scroll is reported again');\n"
+      "reply(0, 60);\n"
+      "check(block.scrollTop == 60, 'the server\\'s new offset is taken: ' + block.scrollTop);\n"
+      "reply(0, 60);\n"
+      "check(block.scrollTop == 60, 'and kept');\n"));
+}
+
 }  // namespace

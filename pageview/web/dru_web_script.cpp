@@ -12,6 +12,10 @@
 // so the next poll brings the body the dropped reply held; so does a body
 // drawn for another window size than the page's (an older reply applied
 // after a resize's), once for each size.
+// A scrolling block the user has scrolled keeps its offsets when a reply
+// brings the same offsets the server sent last (the reply was drawn before
+// the scroll reached the server): the scroll is reported again, not
+// undone. Offsets the server changes (a zoom) are taken as they come.
 // A server that does not answer is not hammered: after a few failures in a
 // row every try waits its turn, one every few seconds, and a notice at the
 // top of the page says so until the server answers again. A whole page
@@ -164,9 +168,16 @@ if (is_starting) {
 div.removeEventListener("scroll", dru_send_scroll_event);
 return;
 }
+var known = div.dru_server_offsets;
+var user_scrolled = known && known[0] == scroll_left && known[1] == scroll_top &&
+  (div.scrollLeft != scroll_left || div.scrollTop != scroll_top);
+div.dru_server_offsets = [scroll_left, scroll_top];
+if (!user_scrolled) {
 if (div.scrollLeft != scroll_left) div.scrollLeft = scroll_left;
 if (div.scrollTop != scroll_top) div.scrollTop = scroll_top;
+}
 div.addEventListener("scroll", dru_send_scroll_event);
+if (user_scrolled) dru_send_scroll_event({currentTarget: div});
 }
 
 function dru_update_dsv_offsets(svg_element, scroll_left, scroll_top, is_starting)
