@@ -197,6 +197,11 @@ TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
         "typeof dru_poll === 'function' && document.querySelectorAll('svg').length > 0 &&"
         " document.querySelector('[fill=\"#ccc\"]') !== null",
         60);
+    // The page's first full drawing puts the inspector beside the page,
+    // which moves the page (a poll later on a busy machine): the button is
+    // found and clicked only after it, its requests answered.
+    browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 30);
+    browser.wait_for(settled, 30);
     svg_count = browser.evaluate("document.querySelectorAll('svg').length");
     views_drawn = browser.evaluate(
         "Array.prototype.every.call(document.querySelectorAll('svg'), function(s) { return s.childElementCount > 0; })");
@@ -251,7 +256,7 @@ TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
   EXPECT_EQ(label_seen, "true") << output;
   EXPECT_NE(button_at, "\"\"") << "the button's grey face is not drawn";
   EXPECT_TRUE(answered) << button_at << ": " << sent << "\n" << output;
-  EXPECT_TRUE(updated) << sent << "\n" << output;
+  EXPECT_TRUE(updated) << button_at << ": " << sent << "\n" << output;
   // Before: the grey face and no green one; after: the green face and no
   // grey one, in a view redrawn.
   EXPECT_EQ(before.substr(before.find(':') + 1), "false\"") << before;
