@@ -362,12 +362,21 @@ inline std::string zentrac_text_centre(Zentrac_Browser &browser, const std::stri
   return found;
 }
 
+// The centre of a text the page draws, once it is drawn (within
+// `seconds`, as `zentrac_text_centre` gives it); "" when it never was.
+inline std::string zentrac_wait_text_centre(Zentrac_Browser &browser, const std::string &text, int seconds,
+                                            const std::string &scope = "svg") {
+  std::string at;
+  zentrac_wait([&] { return !(at = zentrac_text_centre(browser, text, scope)).empty(); }, seconds);
+  return at;
+}
+
 // Clicks the centre of a text the page draws, once it is drawn (within
 // `seconds`); false when it never was.
 inline bool zentrac_click_text(Zentrac_Browser &browser, const std::string &text, int seconds = 30,
                                const std::string &scope = "svg") {
-  std::string at;
-  if (!zentrac_wait([&] { return !(at = zentrac_text_centre(browser, text, scope)).empty(); }, seconds)) return false;
+  const std::string at = zentrac_wait_text_centre(browser, text, seconds, scope);
+  if (at.empty()) return false;
   const size_t comma = at.find(',');
   browser.click(std::atoi(at.c_str()), std::atoi(at.c_str() + comma + 1));
   return true;

@@ -77,11 +77,8 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
         "typeof dru_poll === 'function' && document.getElementById('onboard_status_bar') !== null", 60);
     // (The inspector's strip may show a tab of the same title.) The bar's
     // titles may come with a later body update than the bar itself.
-    for (const std::string &title : titles) {
-      std::string at;
-      zentrac_wait([&] { return !(at = zentrac_text_centre(browser, title, "#onboard_status_bar")).empty(); }, 30);
-      centres.push_back(at);
-    }
+    for (const std::string &title : titles)
+      centres.push_back(zentrac_wait_text_centre(browser, title, 30, "#onboard_status_bar"));
     bar_png = browser.screenshot();
     keep_screenshot(bar_png, "status_bar");
     // A press on each pop-up's title opens its menu: the menu panel's
@@ -92,11 +89,7 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
                                           "Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
                                           "  return /^HKF_Menu_Selector_Items/.test(s.id); })",
                                           30);
-      for (const std::string &item : pop_up.items) {
-        std::string at;
-        zentrac_wait([&] { return !(at = zentrac_text_centre(browser, item)).empty(); }, 10);
-        pop_up.centres.push_back(at);
-      }
+      for (const std::string &item : pop_up.items) pop_up.centres.push_back(zentrac_wait_text_centre(browser, item, 10));
       pop_up.png = browser.screenshot();
       keep_screenshot(pop_up.png, pop_up.shot);
       if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS"))

@@ -29,10 +29,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <thread>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
