@@ -44,12 +44,12 @@ TEST(Web_Pages, TheScriptParsesWithHostileInsertedValues) {
     out << "var dru_document_number = " << DRU_web_script_literal("1") << ";\n";
     out << "var dru_display_title = " << DRU_web_script_literal(hostile) << ";\n";
     out << "var dru_login_form = false;\n";
-    out << DRU_WEB_BROWSER_SCRIPT;
+    out << DRU_web_browser_script();
   }
   const std::string command = "node --check '" + path + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
   // The script's own text holds no closing script tag.
-  EXPECT_EQ(std::string(DRU_WEB_BROWSER_SCRIPT).find("</script"), std::string::npos);
+  EXPECT_EQ(DRU_web_browser_script().find("</script"), std::string::npos);
   std::remove(path.c_str());
   rmdir(folder);
 }
@@ -77,7 +77,7 @@ TEST(Web_Pages, TheScriptSendsTheKeyTextAndTheMultipartTextRequest) {
     out << "var dru_document_number = " << DRU_web_script_literal("1") << ";\n";
     out << "var dru_display_title = " << DRU_web_script_literal("t") << ";\n";
     out << "var dru_login_form = false;\n";
-    out << DRU_WEB_BROWSER_SCRIPT;
+    out << DRU_web_browser_script();
     out << "\nvar svg = {tagName: 'svg', id: 'v w'};\n"
            "dru_ske({type: 'keydown', keyCode: 65, location: 0, target: svg, currentTarget: svg,\n"
            "  stopPropagation: function(){}, preventDefault: function(){}});\n"
@@ -152,7 +152,7 @@ bool script_scenario_holds(const std::string &scenario) {
     out << "var dru_document_number = " << DRU_web_script_literal("1") << ";\n";
     out << "var dru_display_title = " << DRU_web_script_literal("t") << ";\n";
     out << "var dru_login_form = true;\n";
-    out << DRU_WEB_BROWSER_SCRIPT;
+    out << DRU_web_browser_script();
     out << "\n" << scenario << "\n";
   }
   const std::string command = "node '" + path + "' 2>&1";
@@ -210,6 +210,30 @@ TEST(Web_Pages, TheLoginPageInPlaceOfTheMainPageEndsTheOldPagesSession) {
       "answer = '<!DOCTYPE html>\\n<html><script>var dru_token = 1;</script></html>';\n"
       "dru_apply_by_content_type({status: 200, responseText: answer, getResponseHeader: function() { return 'text/html'; }});\n"
       "check(/Zentrac Login/.test(written), 'the login page stays');\n"));
+}
+
+// A logout is told by the reply of the event that logged out: a poll's
+// reply that is a page without a session (the session went under it) is
+// not shown while that event is under way. With no event under way, such
+// a page is shown (a session that expired).
+TEST(Web_Pages, ALogoutShowsItsOwnPageThoughAPollsReplyComesFirst) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node not installed: script run skipped";
+  const std::string server =
+      "server_up = true;\n"
+      "XMLHttpRequest.prototype.send = function(b) { var r = this, body = String(b); sent.push({at: now, body: body});\n"
+      "  var logout = /operation=keydown/.test(body);\n"
+      "  setTimeout(function() { r.status = 200; r.responseText = logout\n"
+      "    ? '<!DOCTYPE html>\\n<html><p>You are now logged out.</p></html>'\n"
+      "    : '<!DOCTYPE html>\\n<html><p>A spurious request was encountered.</p></html>'; r.onload(); }, logout ? 1500 : 10); };\n"
+      "dru_body_load();\n";
+  EXPECT_TRUE(script_scenario_holds(server +
+                                    "dru_fifo_response(dru_event_head('keydown') + '&key=l', false);\n"
+                                    "run(3000);\n"
+                                    "check(sent.some(function(s) { return /operation=refresh/.test(s.body); }), 'a poll went');\n"
+                                    "check(/logged out/.test(written), 'the logout\\'s own page: ' + written);\n"));
+  EXPECT_TRUE(script_scenario_holds(server +
+                                    "run(3000);\n"
+                                    "check(/spurious/.test(written), 'the poll\\'s page: ' + written);\n"));
 }
 
 // A scrolling block that the user scrolled keeps its offsets when a reply

@@ -323,7 +323,7 @@ void DRU_Web_Image_Maker::DRU_write_main_page(KOF_String *output) {
   pages_head_start(output, title);
   pages_line(output, "<script>");
   pages_append(output, pages_script_values(this));
-  pages_append(output, DRU_WEB_BROWSER_SCRIPT);
+  pages_append(output, DRU_web_browser_script());
   pages_line(output, "</script>");
   bool dark = false;
   if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object))

@@ -16,6 +16,9 @@
 // brings the same offsets the server sent last (the reply was drawn before
 // the scroll reached the server): the scroll is reported again, not
 // undone. Offsets the server changes (a zoom) are taken as they come.
+// A session's end (a logout) is told by the reply of the request that
+// ended it: while an event's request is under way, a poll's reply that
+// is a page without a session (the session went under it) is not shown.
 // A server that does not answer is not hammered: after a few failures in a
 // row every try waits its turn, one every few seconds, and a notice at the
 // top of the page says so until the server answers again. A whole page
@@ -24,7 +27,9 @@
 // its token.
 #include "pageview/web/dru_web_script.h"
 
-const char DRU_WEB_BROWSER_SCRIPT[] = R"DRUJS(var dru_init_state = 0;
+namespace {
+
+const char k_dru_web_browser_script[] = R"DRUJS(var dru_init_state = 0;
 var dru_poll_timer;
 var dru_ts_full = Date.now();
 var dru_ts_inner = Date.now();
@@ -215,6 +220,11 @@ node.addEventListener("keyup", dru_keyup_form_event);
 node.addEventListener("focusin", dru_focusin_form_event);
 }
 
+function dru_is_page_without_session(response_text)
+{
+return response_text.startsWith("<!DOCTYPE") && response_text.indexOf("var dru_token = ") < 0;
+}
+
 function dru_finish_html_text(response_text)
 {
 dru_does_lockout_events = 1;
@@ -234,7 +244,7 @@ if (dru_stale_size != size) dru_ts_inner = 0;
 dru_stale_size = size;
 }
 } else if (response_text.startsWith("<!DOCTYPE")) {
-var has_session = response_text.indexOf("var dru_token = ") >= 0;
+var has_session = !dru_is_page_without_session(response_text);
 if (dru_poll_timer !== undefined) clearInterval(dru_poll_timer);
 dru_poll_timer = undefined;
 if (dru_finish_body) dru_finish_body(true);
@@ -403,7 +413,9 @@ if (dru_lioo_queue_strings.length == 0) {
 dru_ts_inner = 0;
 return;
 }
-if (request.status == 200 && request.responseText) dru_finish_html_text(request.responseText);
+if (request.status == 200 && request.responseText &&
+    !(dru_fifo_queue_strings.length > 0 && dru_is_page_without_session(request.responseText)))
+dru_finish_html_text(request.responseText);
 if (dru_lioo_queue_strings.length > 1) dru_lioo_send_latest();
 else dru_lioo_queue_strings = [];
 }, function() {
@@ -868,3 +880,7 @@ if (dru_poll_timer !== undefined) clearInterval(dru_poll_timer);
 dru_poll_timer = undefined;
 }
 )DRUJS";
+
+}  // namespace
+
+std::string_view DRU_web_browser_script() { return {k_dru_web_browser_script, sizeof k_dru_web_browser_script - 1}; }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-extern "C" {
-extern const char DRU_WEB_BROWSER_SCRIPT[];
-}
+// The script's text. (A function, not an exported array: a program linked
+// against an earlier build of the library would keep a copy of the
+// array's earlier size.)
+std::string_view DRU_web_browser_script();
 
 // The text as a JavaScript string literal in double quotes: backslashes,
 // quotes, line terminators (U+2028 and U+2029 included) and "</" escaped,
