@@ -932,6 +932,21 @@ void append_rows() {
         g_sink += uint64_t(ints[n / 2]);
       }),
       "<= 1.0x");
+  row("10M KOF_Int_Array_Appender::append", "std::vector push_back", best_ms([&] {
+        KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
+        {
+          KOF_Int_Array_Appender appender(ints);
+          for (int i = 0; i < n; ++i) appender.append(i);
+        }
+        g_sink += uint64_t(ints->elements[n / 2]);
+        ints->KOF_release();
+      }),
+      best_ms([&] {
+        std::vector<int32_t> ints;
+        for (int i = 0; i < n; ++i) ints.push_back(i);
+        g_sink += uint64_t(ints[n / 2]);
+      }),
+      "<= 1.0x");
   row("10M KOF_int_array_append_element", "std::vector push_back", best_ms([&] {
         KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
         for (int i = 0; i < n; ++i) ints->KOF_int_array_append_element(i);

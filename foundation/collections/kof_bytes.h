@@ -238,49 +238,9 @@ inline void KOF_bytes_append(KOF_Bytes *array, uint8_t value) {
 }
 
 // A run of single appends to one byte array with the end of its elements
-// and of its room held in the appender: a byte stored into the elements
-// could otherwise be the array's own length or capacity to the compiler, so
-// each KOF_bytes_append reads the header again. The length is written back
-// before each growth and by finish() (or at scope end); while the appender
-// is open nothing else may change the array. A link goes each time to
-// KOF_bytes_append_growing, which refuses it as KOF_bytes_append does.
-class KOF_Bytes_Appender {
- public:
-  explicit KOF_Bytes_Appender(KOF_Bytes *array) : array_(array) { take_room(); }
-  KOF_Bytes_Appender(const KOF_Bytes_Appender &) = delete;
-  KOF_Bytes_Appender &operator=(const KOF_Bytes_Appender &) = delete;
-  ~KOF_Bytes_Appender() { finish(); }
-
-  void append(uint8_t value) {
-    if (__builtin_expect(next_ == end_, 0)) {
-      append_growing(value);
-      return;
-    }
-    *next_++ = value;
-  }
-  // Writes the length back; appends may go on afterwards.
-  void finish() {
-    if (owned_) array_->length = uint32_t(next_ - array_->elements);
-  }
-
- private:
-  void take_room() {
-    owned_ = array_ && array_->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE && array_->elements;
-    if (owned_) {
-      next_ = array_->elements + array_->length;
-      end_ = array_->elements + array_->capacity;
-    } else {
-      next_ = end_ = nullptr;
-    }
-  }
-  [[gnu::noinline]] void append_growing(uint8_t value) {
-    finish();
-    KOF_bytes_append_growing(array_, value);
-    take_room();
-  }
-
-  KOF_Bytes *array_;
-  uint8_t *next_ = nullptr;
-  uint8_t *end_ = nullptr;
-  bool owned_ = false;
-};
+// and of its room held in the appender (kof_collection.h): a byte stored
+// into the elements could otherwise be the array's own length or capacity
+// to the compiler, so each KOF_bytes_append reads the header again. A link
+// goes each time to KOF_bytes_append_growing, which refuses it as
+// KOF_bytes_append does.
+using KOF_Bytes_Appender = KOF_Run_Appender<KOF_Bytes, uint8_t, &KOF_Bytes::elements, KOF_bytes_append_growing>;

@@ -176,6 +176,69 @@ template <class Collection, class Owner, class Element, class Value>
   }
 }
 
+// A run of single appends to one array with the end of its elements and of
+// its room held in the appender, for the loops that append one element at
+// a time: an element stored into the elements could otherwise be the
+// array's own length or capacity to the compiler (a byte may alias
+// anything, an int the unsigned length), so each single append reads the
+// header again and waits for the length it stored the turn before. The
+// appender's own address is never handed out (its growth takes and answers
+// the cursor as values), so the compiler keeps the cursor and the end in
+// registers for the whole run. The length is written back before each
+// growth and by finish() (or at scope end); while the appender is open
+// nothing else may change the array. An array whose storage is not its own
+// (a link) goes each time to the family's growing append, which refuses it
+// as the single append does.
+template <class Array, class Element, auto Storage, void (*Grow)(Array *, Element)>
+class KOF_Run_Appender {
+ public:
+  explicit KOF_Run_Appender(Array *array) : array_(array) { set_room(room_of(array)); }
+  KOF_Run_Appender(const KOF_Run_Appender &) = delete;
+  KOF_Run_Appender &operator=(const KOF_Run_Appender &) = delete;
+  ~KOF_Run_Appender() { finish(); }
+
+  void append(Element value) {
+    Element *next = next_;
+    if (__builtin_expect(next == end_, 0)) {
+      set_room(append_growing(array_, owned_, next, value));
+      return;
+    }
+    *next = value;
+    next_ = next + 1;
+  }
+  // Writes the length back; appends may go on afterwards.
+  void finish() {
+    if (owned_) array_->length = uint32_t(next_ - array_->*Storage);
+  }
+
+ private:
+  struct Room {
+    Element *next;
+    Element *end;
+    bool owned;
+  };
+  static Room room_of(Array *array) {
+    if (array && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE && array->*Storage)
+      return {array->*Storage + array->length, array->*Storage + array->capacity, true};
+    return {nullptr, nullptr, false};
+  }
+  void set_room(Room room) {
+    next_ = room.next;
+    end_ = room.end;
+    owned_ = room.owned;
+  }
+  [[gnu::noinline]] static Room append_growing(Array *array, bool owned, Element *next, Element value) {
+    if (owned) array->length = uint32_t(next - array->*Storage);
+    Grow(array, value);
+    return room_of(array);
+  }
+
+  Array *array_;
+  Element *next_ = nullptr;
+  Element *end_ = nullptr;
+  bool owned_ = false;
+};
+
 // The inline half of a run append: copies a run of up to 16 bytes from
 // `source` to the end and answers true when it fits the room left in
 // storage of the collection's own; false (also for no elements and for

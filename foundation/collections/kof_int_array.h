@@ -244,3 +244,8 @@ void KOF_int_array_class_setup(int32_t mode);
 inline void KOF_int_array_append(KOF_Int_Array *array, int32_t value) {
   if (!KOF_append_in_place(array, &KOF_Int_Array::elements, value)) KOF_int_array_append_growing(array, value);
 }
+
+// A run of single appends to one int array, its cursor held in registers
+// (see KOF_Run_Appender in kof_collection.h).
+using KOF_Int_Array_Appender =
+    KOF_Run_Appender<KOF_Int_Array, int32_t, &KOF_Int_Array::elements, KOF_int_array_append_growing>;

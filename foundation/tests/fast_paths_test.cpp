@@ -202,8 +202,9 @@ TEST(FastPaths, InlineAppendsGrowAndRefuseLinks) {
 // The appender leaves an array as the same appends one by one leave it:
 // from no storage, from room ahead, from elements already there, through
 // growth, with finish() part way, and on a link (each append refused with
-// the same message).
-TEST(FastPaths, AppenderLeavesWhatSingleAppendsLeave) {
+// the same message); for bytes (which may alias the header) and ints alike.
+template <class Array, class Element, class Appender, void (*Append)(Array *, Element), class Link>
+void check_appender_against_single_appends(Link link_to_count) {
   struct Case {
     const char *name;
     uint32_t capacity;  // 0: plain init
@@ -220,23 +221,23 @@ TEST(FastPaths, AppenderLeavesWhatSingleAppendsLeave) {
       {"link", 0, 0, 3, 0, true},
   };
   for (const Case &c : cases) {
-    uint8_t linked_ours[4] = {1, 2, 3, 4}, linked_theirs[4] = {1, 2, 3, 4};
-    auto make = [&](uint8_t *linked) {
-      KOF_Bytes *b = c.link       ? (new KOF_Bytes)->KOF_bytes_init_link_to_count(linked, 4)
-                     : c.capacity ? (new KOF_Bytes)->KOF_init_with_capacity(c.capacity)
-                                  : (new KOF_Bytes)->KOF_init();
-      for (uint32_t i = 0; i < c.already; ++i) KOF_bytes_append(b, uint8_t(200 + i));
+    Element linked_ours[4] = {1, 2, 3, 4}, linked_theirs[4] = {1, 2, 3, 4};
+    auto make = [&](Element *linked) {
+      Array *b = c.link       ? link_to_count(linked, 4)
+                 : c.capacity ? (new Array)->KOF_init_with_capacity(c.capacity)
+                              : (new Array)->KOF_init();
+      for (uint32_t i = 0; i < c.already; ++i) Append(b, Element(200 + i));
       return b;
     };
-    KOF_Bytes *ours = make(linked_ours), *theirs = make(linked_theirs);
+    Array *ours = make(linked_ours), *theirs = make(linked_theirs);
     testing::internal::CaptureStderr();
-    for (uint32_t i = 0; i < c.count; ++i) KOF_bytes_append(theirs, uint8_t(i * 7));
+    for (uint32_t i = 0; i < c.count; ++i) Append(theirs, Element(i * 7));
     std::string their_messages = testing::internal::GetCapturedStderr();
     testing::internal::CaptureStderr();
     {
-      KOF_Bytes_Appender appender(ours);
+      Appender appender(ours);
       for (uint32_t i = 0; i < c.count; ++i) {
-        appender.append(uint8_t(i * 7));
+        appender.append(Element(i * 7));
         if (c.finish_at && i + 1 == c.finish_at) {
           appender.finish();
           EXPECT_EQ(ours->length, c.already + c.finish_at) << c.name;
@@ -249,11 +250,20 @@ TEST(FastPaths, AppenderLeavesWhatSingleAppendsLeave) {
       EXPECT_FALSE(our_messages.empty()) << c.name;
     }
     ASSERT_EQ(ours->length, theirs->length) << c.name;
-    EXPECT_EQ(std::memcmp(ours->elements, theirs->elements, ours->length), 0) << c.name;
-    EXPECT_EQ(std::memcmp(linked_ours, linked_theirs, 4), 0) << c.name;
+    EXPECT_EQ(std::memcmp(ours->elements, theirs->elements, ours->length * sizeof(Element)), 0) << c.name;
+    EXPECT_EQ(std::memcmp(linked_ours, linked_theirs, sizeof linked_ours), 0) << c.name;
     ours->KOF_release();
     theirs->KOF_release();
   }
+}
+
+TEST(FastPaths, AppenderLeavesWhatSingleAppendsLeave) {
+  check_appender_against_single_appends<KOF_Bytes, uint8_t, KOF_Bytes_Appender, KOF_bytes_append>(
+      [](uint8_t *linked, uint32_t count) { return (new KOF_Bytes)->KOF_bytes_init_link_to_count(linked, count); });
+  check_appender_against_single_appends<KOF_Int_Array, int32_t, KOF_Int_Array_Appender, KOF_int_array_append>(
+      [](int32_t *linked, uint32_t count) {
+        return (new KOF_Int_Array)->KOF_int_array_init_link_to_count(linked, count);
+      });
 }
 
 TEST(FastPaths, RunAppendsIntoRoomAndFromOwnStorage) {
