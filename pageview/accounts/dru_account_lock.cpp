@@ -43,10 +43,6 @@ Held_Account *held_by_this_thread(uint64_t device, uint64_t inode) {
 
 using Lock_Clock = std::chrono::steady_clock;
 
-double seconds_until(Lock_Clock::time_point deadline) {
-  return std::max(0.0, std::chrono::duration<double>(deadline - Lock_Clock::now()).count());
-}
-
 // The two bytes of an account's lock file that are locked: the gate, which
 // a change holds (exclusive) while it waits and a request holds (shared)
 // for a moment while it takes the record, and the record itself. Locks of
