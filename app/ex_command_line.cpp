@@ -24,6 +24,7 @@
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
 #include "pageview/server/dru_page_view_server.h"
+#include "platform/files/zqp_configuration_folder.h"
 #include "platform/files/zqp_private_folder.h"
 #include "platform/log/zqp_system_log.h"
 #include "platform/ui/app/zqp_application_main.h"
@@ -380,9 +381,14 @@ int EX_program_main(int argc, char **argv) {
   // The application's folder (the users folder and its lock files, the
   // books, the preferences) is the program's own before anything is read
   // or locked in it.
-  if (const std::string root = EX_run_root(); !root.empty()) {
+  // The settings folder likewise, when it is there (its settings and
+  // secrets are the program's).
+  std::error_code missing;
+  const std::string application = EX_run_root(), settings = ZQP_configuration_folder();
+  for (const std::string &folder : {application, settings}) {
+    if (folder.empty() || (folder == settings && !std::filesystem::is_directory(folder, missing))) continue;
     std::string error;
-    if (!EX_make_application_folder_private(root, &error)) fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    if (!EX_make_application_folder_private(folder, &error)) fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
   }
   if (line.account_action != EX_ACCOUNT_NONE) return EX_run_account_command(line, stdin);
   // One program per run root: the lock is held until the process ends.
