@@ -348,7 +348,6 @@ TEST_F(Zentrac_Long_Wait_Flood, TheFloodingAddressesOwnSmallPageGoesAheadOfItsLa
   for (auto &client : clients) client.join();
   EXPECT_TRUE(small.status == 200 || small.status == 503) << small.head;
   EXPECT_LT(seconds, 2.0) << "status " << small.status;
-  std::printf("small page: %d after %.2f s\n", small.status, seconds);
   // Every large page was answered too (its page or 503).
   EXPECT_EQ(answered.load(), large);
   EXPECT_EQ(other.load(), 0);
