@@ -24,6 +24,8 @@
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
 #include "pageview/server/dru_page_view_server.h"
+#include "platform/files/zqp_configuration_folder.h"
+#include "platform/files/zqp_private_folder.h"
 #include "platform/log/zqp_system_log.h"
 #include "platform/ui/app/zqp_application_main.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -183,16 +185,16 @@ bool EX_use_run_root(const std::string &root, std::string *error) {
       {"XDG_CACHE_HOME", EX_RUN_ROOT_CACHES},
       {"TMPDIR", EX_RUN_ROOT_TEMPORARY},
   };
-  std::filesystem::create_directories(text, failure);
-  if (failure) {
-    if (error) *error = "the run root " + text + " cannot be made: " + failure.message();
+  // A root that is there is the user's choice and keeps its mode; one made
+  // here, and the folders under it, are the program's own.
+  if (!std::filesystem::is_directory(text, failure) && !ZQP_make_private_folder(text)) {
+    if (error) *error = "the run root " + text + " cannot be made: " + std::strerror(errno);
     return false;
   }
   for (const auto &[variable, tail] : folders) {
     const std::string path = text + tail;
-    std::filesystem::create_directories(path, failure);
-    if (failure) {
-      if (error) *error = "the folder " + path + " cannot be made: " + failure.message();
+    if (*tail && !ZQP_make_private_folder(path)) {
+      if (error) *error = "the folder " + path + " cannot be made the program's own: " + std::strerror(errno);
       return false;
     }
     setenv(variable, path.c_str(), 1);
@@ -200,13 +202,26 @@ bool EX_use_run_root(const std::string &root, std::string *error) {
   return true;
 }
 
+bool EX_make_application_folder_private(const std::string &folder, std::string *error) {
+  if (ZQP_make_private_folder(folder)) return true;
+  if (error)
+    *error = "the folder " + folder + " cannot be made the program's own (mode 0700; not a link, nor another user's): " +
+             std::strerror(errno);
+  return false;
+}
+
 int EX_lock_run_root(const std::string &folder, std::string *error) {
-  std::error_code failure;
-  std::filesystem::create_directories(folder, failure);
+  const bool made = ZQP_make_private_folder(folder);
   const std::string path = folder + "/" + EX_RUN_ROOT_LOCK_FILE;
-  const int descriptor = failure ? -1 : open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const int descriptor = made ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600) : -1;
+  const int reason = errno;
+  if (descriptor >= 0 && !ZQP_tighten_descriptor(descriptor, 0600)) {
+    close(descriptor);
+    if (error) *error = "the lock file " + path + " is not this program's own file";
+    return EX_RUN_ROOT_NOT_LOCKED;
+  }
   if (descriptor < 0) {
-    if (error) *error = "the lock file " + path + " cannot be made: " + std::strerror(failure ? failure.value() : errno);
+    if (error) *error = "the lock file " + path + " cannot be made: " + std::strerror(reason);
     return EX_RUN_ROOT_NOT_LOCKED;
   }
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
@@ -362,6 +377,18 @@ int EX_program_main(int argc, char **argv) {
       fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
       return 1;
     }
+  }
+  // The application's folder (the users folder and its lock files, the
+  // books, the preferences) is the program's own before anything is read
+  // or locked in it.
+  // The settings folder likewise, when it is there (its settings and
+  // secrets are the program's).
+  std::error_code missing;
+  const std::string application = EX_run_root(), settings = ZQP_configuration_folder();
+  for (const std::string &folder : {application, settings}) {
+    if (folder.empty() || (folder == settings && !std::filesystem::is_directory(folder, missing))) continue;
+    std::string error;
+    if (!EX_make_application_folder_private(folder, &error)) fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
   }
   if (line.account_action != EX_ACCOUNT_NONE) return EX_run_account_command(line, stdin);
   // One program per run root: the lock is held until the process ends.

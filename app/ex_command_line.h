@@ -79,11 +79,21 @@ std::string EX_version_text();
 // "Temporary" (untitled books' backstores) under it stand for the
 // configuration, cache and temporary folders the libraries read from the
 // environment. Made when missing; a relative root is taken from the working
-// folder. False (with a reason) when a folder cannot be made.
+// folder. The root, when this makes it, and the folders under it are the
+// program's own (0700; ones an earlier release made more open are
+// tightened). False (with a reason) when a folder cannot be made.
 bool EX_use_run_root(const std::string &root, std::string *error);
 
-// Takes the lock of the application's folder (made when missing): its
-// lock file, locked for as long as the returned descriptor stays open (it
+// Makes the application's folder ("<data>/Quorvel", EX_run_root) the
+// program's own: made 0700 when missing, tightened to 0700 when an earlier
+// release left it open to other users (everything the server keeps, its
+// users folder and lock files included, lies under it). False with a
+// reason when it cannot be, or what is there is a link or another user's.
+bool EX_make_application_folder_private(const std::string &folder, std::string *error);
+
+// Takes the lock of the application's folder (made when missing, the
+// program's own): its lock file (0600, tightened when looser; never
+// through a link), locked for as long as the returned descriptor stays open (it
 // is not handed to programs this one starts), with this process's number
 // written in it. EX_RUN_ROOT_IN_USE with a reason when another process
 // holds it ("... is in use by another Zentrac (process N) ..."),

@@ -33,9 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   delegate->NEV_process_client(record);
   if (record->output_bytes && record->output_bytes->length > (16u << 20)) std::abort();
   record->NEV_drop_output();
-  // Nothing may appear beside the users folder.
+  // Nothing may appear beside the users folder but its lock folder, which
+  // holds the lock files of accounts only.
   std::error_code error;
-  for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(folder.users).parent_path(), error))
-    if (entry.path().filename() != "Users") std::abort();
+  for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(folder.users).parent_path(), error)) {
+    if (entry.path().filename() == "Users") continue;
+    if (entry.path().filename() != "Users.locks") std::abort();
+    for (const auto &lock : std::filesystem::directory_iterator(entry.path(), error))
+      if (!std::filesystem::is_directory(std::filesystem::path(folder.users) / lock.path().filename(), error))
+        std::abort();
+  }
   return 0;
 }

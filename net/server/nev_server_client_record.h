@@ -65,6 +65,9 @@ class NEV_Server_Client_Record : public ZQ_Root {
   // The peer's address as text ("127.0.0.1", "::1", "local" for a Unix
   // peer), noted at accept; empty when unknown.
   char peer_address[64] = {};
+  // 1 when the server deemed the request light as it queued it (a small
+  // page): it goes ahead of its peer's heavier requests.
+  uint32_t light_request = 0;
 
   NEV_Server_Client_Record *KOF_init() override;
   virtual NEV_Server_Client_Record *NEV_init_with_index(int32_t slot);
@@ -109,6 +112,8 @@ class NEV_Server_Client_Record : public ZQ_Root {
   uint32_t get_NEV_is_loopback_peer() { return is_loopback_peer; }
   const char *get_NEV_peer_address() { return peer_address; }
   void set_NEV_is_loopback_peer(uint32_t value) { is_loopback_peer = value; }
+  uint32_t get_NEV_light_request() { return light_request; }
+  void set_NEV_light_request(uint32_t value) { light_request = value; }
 
  protected:
   ~NEV_Server_Client_Record() override;

@@ -173,6 +173,13 @@ class NEV_Socket_Server : public ZQ_Root {
   // The reply of a request refused because the queue is full: a complete
   // HTTP 503 with Retry-After (a new byte array owned by the caller).
   virtual KOF_Bytes *NEV_new_busy_reply();
+  // Whether a request just read whole is light (done in a moment), asked
+  // on the loop's thread as it is queued: with a peer share, a light
+  // request goes ahead of its peer's other waiting requests, and may take
+  // the worker kept free for other peers while its peer has no other light
+  // request in hand. NO here (every request alike); a server that can tell
+  // from the request (a small page) says so.
+  virtual uint8_t NEV_request_is_light(NEV_Server_Client_Record *record);
   // A short HTTP error reply with a plain-text body, "Connection: close"
   // (a new byte array owned by the caller).
   static KOF_Bytes *NEV_new_http_error_reply_retry_after(uint32_t status, uint32_t retry_after_seconds);

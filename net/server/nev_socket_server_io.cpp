@@ -490,6 +490,8 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
         refuse_busy(slot, record);
         return true;
       }
+      // The fair order looks at what is light (only it needs to know).
+      record->light_request = peer_share != 0 && worker_limit > 1 && NEV_request_is_light(record) ? 1 : 0;
       nev_server::store_status(record, NEV_STATUS_READY);
       inner->queued.emplace_back(slot, record);
       return true;

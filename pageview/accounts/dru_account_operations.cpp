@@ -619,7 +619,8 @@ void DRU_File_Image_Maker::DRU_admin_create_account() {
   // As the account command makes one: under the account's lock, never
   // through a symbolic link in the users folder.
   std::string error;
-  if (DRU_make_account(name, new_password.get(), posted.get(), &error)) DRU_reply_text("Pass");
+  if (DRU_make_account(name, new_password.get(), posted.get(), &error, DRU_account_request_wait_seconds()))
+    DRU_reply_text("Pass");
   else account_ops_print("Creating account failed: " + error + "\n");
 }
 
@@ -627,7 +628,7 @@ void DRU_File_Image_Maker::DRU_admin_delete_account() {
   const std::string name = other_account_name();
   if (name.empty() || other_account_folder().empty()) return;
   std::string error;
-  if (DRU_remove_account(name, &error)) DRU_reply_text("Pass");
+  if (DRU_remove_account(name, &error, DRU_account_request_wait_seconds())) DRU_reply_text("Pass");
   else account_ops_print("Deleting account failed: " + error + "\n");
 }
 

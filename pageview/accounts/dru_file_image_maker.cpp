@@ -17,6 +17,7 @@
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "platform/random/zqp_password_hash.h"
+#include "platform/files/zqp_private_folder.h"
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_coder_files.h"
@@ -164,11 +165,10 @@ std::string DRU_File_Image_Maker::DRU_users_folder() {
   }
   // Every folder the server writes lies under the run root's library
   // folder; the users folder is made at the first request that names an
-  // account.
+  // account, the program's own (0700, tightened when an earlier release
+  // left it open).
   std::string folder = KOF_text(KOF_Resource_Directory::get_KOF_library_directory()) + "/Quorvel/Server/Users";
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) file_maker_print("Error creating server directory: " + folder + "\n");
+  if (!ZQP_make_private_folder(folder)) file_maker_print("Error creating server directory: " + folder + "\n");
   std::lock_guard<std::mutex> lock(file_maker_mutex);
   if (file_maker_users_folder.empty()) file_maker_users_folder = folder;
   return file_maker_users_folder;
@@ -356,7 +356,7 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
   // the account's lock (shared with the account command), held to the
   // end of the request.
   if (!KOF_is_confined_name(name)) return failed();
-  switch (account_lock.DRU_lock(DRU_users_folder(), name, DRU_account_lock_seconds())) {
+  switch (account_lock.DRU_lock(DRU_users_folder(), name, DRU_account_request_wait_seconds())) {
     case DRU_ACCOUNT_LOCKED: break;
     case DRU_ACCOUNT_BUSY:
       // Not a failed login: nothing is counted, and the client is told.
@@ -416,7 +416,7 @@ uint32_t DRU_File_Image_Maker::DRU_read_in_process_request() {
   if (user_name && !plain_user_name->length) KOT_unscramble_user_name(plain_user_name, user_name);
   const std::string name = KOF_text(plain_user_name);
   if (name.empty() || !token || !token->length || !KOF_is_confined_name(name)) return 0;
-  if (account_lock.DRU_lock(DRU_users_folder(), name, DRU_account_lock_seconds()) != DRU_ACCOUNT_LOCKED) return 0;
+  if (account_lock.DRU_lock(DRU_users_folder(), name, DRU_account_request_wait_seconds()) != DRU_ACCOUNT_LOCKED) return 0;
   account_folder = account_lock.DRU_folder();
   DRU_read_login_context();
   if (!login_context->KOT_has_token(token)) {
@@ -681,9 +681,10 @@ std::string file_maker_name_refusal(const std::string &name) {
 // Takes the lock of a named account for the account command, with the
 // reason when it cannot (no such account, or a symbolic link in its
 // place, or its lock kept past the wait).
-bool file_maker_lock_account(DRU_Account_Lock &lock, const std::string &name, std::string *error) {
+bool file_maker_lock_account(DRU_Account_Lock &lock, const std::string &name, std::string *error,
+                             double seconds = -1) {
   const std::string users = DRU_File_Image_Maker::DRU_users_folder();
-  const double seconds = DRU_account_lock_seconds();
+  if (seconds < 0) seconds = DRU_account_lock_seconds();
   switch (lock.DRU_lock(users, name, seconds, DRU_ACCOUNT_LOCK_CHANGING)) {
     case DRU_ACCOUNT_LOCKED: return true;
     case DRU_ACCOUNT_BUSY:
@@ -717,7 +718,7 @@ uint8_t DRU_account_name_is_sound(const std::string &name, std::string *error) {
 }
 
 uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Account_Features *features,
-                         std::string *error) {
+                         std::string *error, double seconds) {
   if (const std::string refusal = file_maker_name_refusal(name); !refusal.empty()) {
     if (error) *error = refusal;
     return 0;
@@ -748,7 +749,7 @@ uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Acco
     return 0;
   }
   DRU_Account_Lock lock;
-  if (!file_maker_lock_account(lock, name, error)) {
+  if (!file_maker_lock_account(lock, name, error, seconds)) {
     if (made) ::rmdir(folder.c_str());
     return 0;
   }
@@ -765,13 +766,13 @@ uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Acco
   return 1;
 }
 
-uint8_t DRU_remove_account(const std::string &name, std::string *error) {
+uint8_t DRU_remove_account(const std::string &name, std::string *error, double seconds) {
   if (const std::string refusal = file_maker_name_refusal(name); !refusal.empty()) {
     if (error) *error = refusal;
     return 0;
   }
   DRU_Account_Lock lock;
-  if (!file_maker_lock_account(lock, name, error)) return 0;
+  if (!file_maker_lock_account(lock, name, error, seconds)) return 0;
   // The folder held is the account's own (no link): what is inside goes
   // with it, links as links.
   std::error_code failure;
@@ -780,6 +781,7 @@ uint8_t DRU_remove_account(const std::string &name, std::string *error) {
     if (error) *error = "the account folder " + KOF_log_escaped(lock.DRU_folder()) + " cannot be removed: " + failure.message();
     return 0;
   }
+  lock.DRU_remove_lock_file();
   return 1;
 }
 

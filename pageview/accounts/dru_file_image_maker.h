@@ -237,15 +237,18 @@ KOT_Account_Features *DRU_copy_account_features_of_folder(const std::string &fol
 // active when the features are, and the user name; then the features
 // record. An existing account's login context (its sessions with it) and
 // features are replaced. NO, with a reason, when the name is not a single
-// name, the password is empty or a file cannot be written.
+// name, the password is empty or a file cannot be written. The changes
+// wait for the account's lock at most `seconds` (below 0: the lock wait
+// setting, as the account command waits; a server request passes its own
+// shorter wait).
 uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Account_Features *features,
-                         std::string *error);
+                         std::string *error, double seconds = -1);
 // YES when the name gives an account folder in the users folder; else NO
 // with the reason the account operations give (the account command asks
 // before it reads a password).
 uint8_t DRU_account_name_is_sound(const std::string &name, std::string *error);
-// Removes the account folder with everything in it.
-uint8_t DRU_remove_account(const std::string &name, std::string *error);
+// Removes the account folder with everything in it (and its lock file).
+uint8_t DRU_remove_account(const std::string &name, std::string *error, double seconds = -1);
 // Sets the features' active flag (0: every later login is refused with
 // "Deactive"); the folder and its books stay.
 uint8_t DRU_set_account_active(const std::string &name, uint8_t active, std::string *error);

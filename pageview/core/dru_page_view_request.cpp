@@ -43,19 +43,31 @@ std::string_view request_text(KOF_String *text) {
 }
 
 // A float from at most the first 16 characters; NO when none was used.
+// A size is a number as a whole: NO too when characters are left over
+// ("12abc"), or the text is longer than a number is written.
 bool request_read_float(const char *text, uint32_t length, float *value) {
-  if (!text || length == 0) return false;
+  if (!text || length == 0 || length > k_request_number_limit) return false;
   float number = 0;
-  if (KOF_float_from_text(text, std::min(length, k_request_number_limit), &number) == 0) return false;
+  if (KOF_float_from_text(text, length, &number) != length) return false;
   *value = number;
   return true;
 }
 
+// An integer from at most the first 16 characters; NO when none was used.
 bool request_read_int(KOF_String *text, int32_t *value) {
   if (!text || text->length == 0) return false;
   int32_t number = 0;
   if (KOF_int_from_text(text->characters, std::min(text->length, k_request_number_limit), &number) == 0)
     return false;
+  *value = number;
+  return true;
+}
+
+// The output type: a decimal integer as a whole ("1e3" or "4x" is none).
+bool request_read_whole_int(KOF_String *text, int32_t *value) {
+  if (!text || text->length == 0 || text->length > k_request_number_limit) return false;
+  int32_t number = 0;
+  if (KOF_int_from_text(text->characters, text->length, &number) != text->length) return false;
   *value = number;
   return true;
 }
@@ -346,7 +358,7 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
         // A size in neither place: the one that cannot be read is where
         // the full form has it when an output type stands before it.
         int32_t type = 0;
-        return DRU_reply_unreadable_size(request_read_int(components->elements[3], &type) ? components->elements[4]
+        return DRU_reply_unreadable_size(request_read_whole_int(components->elements[3], &type) ? components->elements[4]
                                                                                            : components->elements[3]);
       }
     }
@@ -362,7 +374,7 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
   // An output type given is a number, or the request is refused before
   // its maker is chosen.
   int32_t type = 0;
-  const bool type_read = request_read_int(output_text, &type);
+  const bool type_read = request_read_whole_int(output_text, &type);
   if (!type_read && output_text && output_text->length) return DRU_reply_unreadable_output_type(output_text);
 
   DRU_Maker_Protocol *maker = instance_at(uint32_t(index));

@@ -5,6 +5,7 @@
 #include "engine/render/hk_cg_drawing_context.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/text/kof_date.h"
 #include "foundation/core/zq_ref.h"
@@ -69,6 +70,38 @@ DRU_Page_View_Server *DRU_Page_View_Server::KOF_init() {
   set_NEV_keeps_delegates_with_clients(0);
   DRU_apply_load_settings();
   return this;
+}
+
+DRU_Page_View_Server::~DRU_Page_View_Server() {
+  if (light_scanner) light_scanner->KOF_release();
+}
+
+uint8_t DRU_Page_View_Server::NEV_request_is_light(NEV_Server_Client_Record *record) {
+  KOF_Bytes *payload = record ? record->input_bytes : nullptr;
+  if (!payload || payload->length > DRU_LIGHT_REQUEST_BYTES) return 0;
+  if (!light_scanner) {
+    light_scanner = (new NEV_Request_Input_String)->NEV_init_with_server(this);
+    light_scanner->set_NEV_key_mode(NEV_KEY_MODE_PAIRS);
+    // A compressed payload is read no further than a light one goes.
+    light_scanner->set_NEV_maximum_inflated_length(DRU_LIGHT_REQUEST_BYTES);
+  }
+  light_scanner->NEV_read_input(payload);
+  float width = NAN, height = NAN;
+  ZQ_Ref<KOF_String> width_key(KOF_new_string("image_width")), height_key(KOF_new_string("image_height"));
+  KOF_String *keyed_width = light_scanner->NEV_value_for_name(width_key.get());
+  KOF_String *keyed_height = light_scanner->NEV_value_for_name(height_key.get());
+  bool sized = false;
+  if (keyed_width && keyed_height) {
+    // The keyed sides, read as the size text's halves are.
+    ZQ_Ref<KOF_String> size(KOF_new_string(KOF_text(keyed_width) + "," + KOF_text(keyed_height)));
+    sized = DRU_Page_View_Request::DRU_parse_size_text(size.get(), &width, &height);
+  } else if (KOF_String_List *components = light_scanner->get_NEV_components(); components && components->length >= 4) {
+    // The positional forms: the size after the output type, or in its place.
+    sized = (components->length >= 5 && DRU_Page_View_Request::DRU_parse_size_text(components->elements[4], &width, &height)) ||
+            DRU_Page_View_Request::DRU_parse_size_text(components->elements[3], &width, &height);
+  }
+  if (!sized || !(width > 0) || !(height > 0)) return 0;
+  return double(width) * double(height) * double(DRU_PIXEL_GATE_SMALL_SHARE) <= double(pixel_gate.budget()) ? 1 : 0;
 }
 
 namespace {

@@ -24,6 +24,7 @@ class DRU_View_Host;
 class KOF_Bytes;
 class KOF_String;
 class NEV_HTTP_Response_Header;
+class NEV_Request_Input_String;
 
 // The user default that caps the body of a direct POST request, and the cap
 // without it (1 MiB).
@@ -80,6 +81,9 @@ constexpr uint32_t DRU_RENDER_MMAP_THRESHOLD = 4u * 1024u * 1024u;
 // most 1/DRU_PIXEL_GATE_SMALL_SHARE of the budget, is not held (the
 // workers bound what such renders take together).
 constexpr uint64_t DRU_PIXEL_GATE_SMALL_SHARE = 64;
+// The longest payload read for its size as the server queues it: a longer
+// one (chart data, a posted file) is no light request.
+constexpr uint32_t DRU_LIGHT_REQUEST_BYTES = 16u * 1024u;
 
 // Renders that wait go in the order they came: the first one whose
 // pixels fit goes, and no later one passes it; a wait ends at its
@@ -132,6 +136,8 @@ class DRU_Page_View_Server : public NEV_Socket_Server {
   // One request's pixel budget, and the gate of all renders in flight.
   uint64_t pixel_budget = 0;
   DRU_Pixel_Gate pixel_gate;
+  // Reads queued requests for their size (the loop's thread only).
+  NEV_Request_Input_String *light_scanner = nullptr;
 
   // No cache, every permission off; direct requests (on TCP) take bodies
   // up to the cap of the setting; the loop waits DRU_SERVER_LOOP_WAIT.
@@ -146,6 +152,11 @@ class DRU_Page_View_Server : public NEV_Socket_Server {
   // The inherited opening, then the cache follows the cache permission:
   // made when permitted and missing, taken out (under its lock) when not.
   uint8_t NEV_open_listening_socket() override;
+  // A request is light when it asks for a page no larger than a render the
+  // pixel gate does not hold (1/DRU_PIXEL_GATE_SMALL_SHARE of its budget):
+  // its size read as the request reads it, from a payload of at most
+  // DRU_LIGHT_REQUEST_BYTES; a request without a size is not light.
+  uint8_t NEV_request_is_light(NEV_Server_Client_Record *record) override;
   // The cache in the extension slot (nil when cache requests are off).
   DRU_Response_Cache *get_DRU_response_cache();
 
@@ -165,6 +176,9 @@ class DRU_Page_View_Server : public NEV_Socket_Server {
   void set_DRU_allows_guest_requests(uint8_t flag) { allows_guest_requests.store(flag ? 1 : 0); }
   uint8_t get_DRU_allows_mail_requests() const { return allows_mail_requests.load(); }
   void set_DRU_allows_mail_requests(uint8_t flag) { allows_mail_requests.store(flag ? 1 : 0); }
+
+ protected:
+  ~DRU_Page_View_Server() override;
 };
 
 // Encodes the view a host shows: PNG, JPEG (type 2), GIF (3) or TIFF (4);

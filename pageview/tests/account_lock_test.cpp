@@ -17,6 +17,7 @@
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "zentrac_test_support.h"
 #include "net/server/nev_server_client_record.h"
 #include "pageview/accounts/dru_account_lock.h"
 #include "pageview/accounts/dru_file_image_maker.h"
@@ -31,6 +32,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,11 +118,7 @@ struct Account_Lock : ::testing::Test {
     // The command hashes at the cheapest cost too, and waits half a
     // second at most for an account's lock.
     fs::create_directories(root / "Configuration" / "Quorvel");
-    std::ofstream(root / "Configuration" / "Quorvel" / "Zentrac.defaults")
-        << "# Quorvel defaults 1\n"
-        << "i " << DRU_PASSWORD_HASH_PASSES_KEY << " 1\n"
-        << "i " << DRU_PASSWORD_HASH_MEMORY_KEY << " 8192\n"
-        << "r " << DRU_ACCOUNT_LOCK_SECONDS_KEY << " 0.5\n";
+    set_command_lock_wait(0.5);
     DRU_File_Image_Maker::set_DRU_users_folder(users.c_str());
     DRU_File_Image_Maker::set_DRU_shared_server_preferences(preferences.get());
     server->set_NEV_report_level(0);
@@ -159,6 +158,33 @@ struct Account_Lock : ::testing::Test {
     waitpid(pid, &status, 0);
     if (output) *output = read_text(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The same command started, not waited for: its process id (-1 when it
+  // could not start); its output goes to "command.txt".
+  pid_t start_command(const std::vector<std::string> &words) {
+    const std::string log = home.path() + "/command.txt";
+    std::vector<std::string> all{ZQ_ZENTRAC_PROGRAM, "--run-root", root.string()};
+    all.insert(all.end(), words.begin(), words.end());
+    std::vector<char *> argv;
+    for (std::string &word : all) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, ZQ_ZENTRAC_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+  }
+  // Lets the account command wait at most `seconds` for an account's lock.
+  void set_command_lock_wait(double seconds) {
+    std::ofstream(root / "Configuration" / "Quorvel" / "Zentrac.defaults")
+        << "# Quorvel defaults 1\n"
+        << "i " << DRU_PASSWORD_HASH_PASSES_KEY << " 1\n"
+        << "i " << DRU_PASSWORD_HASH_MEMORY_KEY << " 8192\n"
+        << "r " << DRU_ACCOUNT_LOCK_SECONDS_KEY << " " << seconds << "\n";
   }
   int add_account(const std::string &name, const std::string &password, std::string *output = nullptr) {
     const std::string file = home.path() + "/password";
@@ -350,6 +376,138 @@ TEST_F(Account_Lock, ALoginWhileTheAccountIsBeingChangedIsToldToTryAgain) {
   EXPECT_EQ(head.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << head;
   ZQP_clock_advance(10);
   EXPECT_TRUE(is_token(logins.login("dave", "Dave-pass1")));
+}
+
+// Whether the process holds the file open (one of its descriptors leads there).
+bool process_holds_open(pid_t pid, const fs::path &file) {
+  std::error_code error;
+  for (const auto &entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unread;
+    if (fs::read_symlink(entry.path(), unread) == file) return true;
+  }
+  return false;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The account command waits for one account whose lock a request holds:
+// meanwhile another account logs in at once (the "file" maker and the web
+// login alike), and a request for the busy account is told to try again
+// after the short request wait, not the command's long one. The bounds
+// are generous; the command waits eight seconds.
+TEST_F(Account_Lock, WhileTheCommandWaitsForOneAccountAnotherLogsInAtOnce) {
+  std::string output;
+  ASSERT_EQ(add_account("busy", "Busy-pass1", &output), 0) << output;
+  ASSERT_EQ(add_account("free", "Free-pass1", &output), 0) << output;
+  set_command_lock_wait(8);
+  std::atomic<int> stage{0};
+  std::thread holder([&] {
+    DRU_Account_Lock held;
+    stage = held.DRU_lock(users.string(), "busy", 1) == DRU_ACCOUNT_LOCKED ? 1 : -1;
+    while (stage.load() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  while (stage.load() == 0) std::this_thread::yield();
+  ASSERT_EQ(stage.load(), 1);
+  const pid_t waiting = start_command({"--disable-account", "busy"});
+  ASSERT_GT(waiting, 0);
+  // The command waits with the busy account's lock file open.
+  const fs::path busy_lock = fs::path(DRU_account_locks_folder(users.string())) / "busy";
+  EXPECT_TRUE(zentrac_wait([&] { return process_holds_open(waiting, busy_lock); }, 60)) << read_text(home.path() + "/command.txt");
+
+  File_Logins logins(server.get());
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(is_token(logins.login("free", "Free-pass1")));
+  EXPECT_LT(seconds_since(start), 2.5);
+  ZQ_Ref<DRU_Page_View_Delegate> web((new DRU_Page_View_Delegate)->NEV_init_with_server(server.get()));
+  ZQ_Ref<NEV_Server_Client_Record> record((new NEV_Server_Client_Record)->KOF_init());
+  test_ready_web_server(server.get(), record.get(), users);
+  std::string console, head;
+  start = std::chrono::steady_clock::now();
+  const std::string page = test_serve_web_fields(
+      web.get(), record.get(),
+      {{"operation", "login"}, {"username", "free"}, {"password", "Free-pass1"}, {"image_width", "1024"},
+       {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}},
+      &console, &head);
+  EXPECT_LT(seconds_since(start), 2.5);
+  EXPECT_EQ(head.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << head;
+  // The busy account's login is told to try again, its worker soon free.
+  ZQP_clock_advance(10);
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(logins.login("busy", "Busy-pass1"), "Fail");
+  EXPECT_LT(seconds_since(start), 5.0);
+  // All the while the command waited.
+  int status = 0;
+  EXPECT_EQ(waitpid(waiting, &status, WNOHANG), 0);
+  stage = 2;
+  holder.join();
+  ASSERT_EQ(waitpid(waiting, &status, 0), waiting);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(home.path() + "/command.txt");
+  EXPECT_NE(read_text(home.path() + "/command.txt").find("Account busy disabled"), std::string::npos);
+}
+
+// The lock files are the program's own, beside the users folder: made
+// 0700 and 0600, tightened when found looser, never through a link. The
+// users folder and the account folders (the locks of an earlier release)
+// are tightened too, and a lock another holder keeps on them gates
+// nothing.
+TEST_F(Account_Lock, TheLockFilesAreTheProgramsOwnAndTheFoldersGateNothing) {
+  std::string output;
+  ASSERT_EQ(add_account("carl", "Carl-pass1", &output), 0) << output;
+  // As an earlier release left them, open to everyone, with a holder of
+  // their old locks.
+  fs::permissions(users, fs::perms(0755));
+  fs::permissions(users / "carl", fs::perms(0755));
+  const int users_held = open(users.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int account_held = open((users / "carl").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(users_held, LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(flock(account_held, LOCK_EX | LOCK_NB), 0);
+  File_Logins logins(server.get());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(is_token(logins.login("carl", "Carl-pass1")));
+  EXPECT_LT(seconds_since(start), 2.5);
+  auto mode_of = [](const fs::path &path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? unsigned(info.st_mode & 07777) : 07777u;
+  };
+  const fs::path locks = DRU_account_locks_folder(users.string());
+  EXPECT_EQ(locks, fs::path(users.string() + ".locks"));
+  EXPECT_EQ(mode_of(users), 0700u);
+  EXPECT_EQ(mode_of(users / "carl"), 0700u);
+  EXPECT_EQ(mode_of(locks), 0700u);
+  EXPECT_EQ(mode_of(locks / "carl"), 0600u);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(locks / "carl")));
+  // Found looser, tightened again at the next lock.
+  fs::permissions(locks, fs::perms(0777));
+  fs::permissions(locks / "carl", fs::perms(0666));
+  ZQP_clock_advance(10);
+  EXPECT_TRUE(is_token(logins.login("carl", "Carl-pass1")));
+  EXPECT_EQ(mode_of(locks), 0700u);
+  EXPECT_EQ(mode_of(locks / "carl"), 0600u);
+  close(users_held);
+  close(account_held);
+  // A name that is no account gets no lock file.
+  ZQP_clock_advance(10);
+  EXPECT_EQ(logins.login("nobody-here", "Some-pass1"), "Account Invalid");
+  EXPECT_FALSE(fs::exists(locks / "nobody-here"));
+  // A link in the lock folder's place is not followed: the request is told
+  // to try again and nothing is made where the link leads.
+  const fs::path elsewhere = fs::path(home.path()) / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::remove_all(locks);
+  fs::create_directory_symlink(elsewhere, locks);
+  ZQP_clock_advance(10);
+  EXPECT_EQ(logins.login("carl", "Carl-pass1"), "Fail");
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  fs::remove(locks);
+  // Removing the account takes its lock file with it.
+  ZQP_clock_advance(10);
+  EXPECT_TRUE(is_token(logins.login("carl", "Carl-pass1")));
+  ASSERT_TRUE(fs::exists(locks / "carl"));
+  EXPECT_EQ(command({"--remove-account", "carl"}, &output), 0) << output;
+  EXPECT_FALSE(fs::exists(users / "carl"));
+  EXPECT_FALSE(fs::exists(locks / "carl"));
 }
 
 TEST_F(Account_Lock, ASymbolicLinkInTheUsersFolderIsNoAccount) {

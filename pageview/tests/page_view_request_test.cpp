@@ -99,7 +99,23 @@ TEST_F(Request_Test, UnreadableSizesAndOutputTypesAreBadRequests) {
       {"dru_version=1&image_maker=foo&image_width=wide&image_height=5", "The size \"wide\" cannot be read."},
       {"dru_version=1&image_maker=foo&image_width=5&image_height=%1B%5B2J",
        "The size \"?[2J\" cannot be read."},
+      // A number is one as a whole: a number followed by anything else is
+      // none, in either form and on either side.
+      {"1&d&foo&1&12abc,10&x", "The size \"12abc,10\" cannot be read."},
+      {"1&d&foo&1&12,10px&x", "The size \"12,10px\" cannot be read."},
+      {"1&d&foo&12abc,10&x", "The size \"12abc,10\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_width=12abc&image_height=10", "The size \"12abc\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_width=12&image_height=10%20x", "The size \"10 x\" cannot be read."},
+      // An output type is a whole decimal integer: an exponent or a
+      // fraction makes none.
+      {"1&d&foo&1e3&400,300", "The output type \"1e3\" cannot be read."},
+      {"1&d&foo&4x&400,300", "The output type \"4x\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_output_type=1e3&image_width=4&image_height=3",
+       "The output type \"1e3\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_output_type=1.5", "The output type \"1.5\" cannot be read."},
       {"1&d&foo&1&400,300&x", nullptr},
+      {"1&d&foo&1&1.5e2,3.25&x", nullptr},
+      {"dru_version=1&image_maker=foo&image_output_type=1000&image_width=4&image_height=3", nullptr},
       {"1&d&foo&400,300&x", nullptr},
       {"dru_version=1&image_maker=foo&image_output_type=&image_width=&image_height=", nullptr},
       {"1&d&foo&5&400,300", nullptr},

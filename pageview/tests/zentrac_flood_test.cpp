@@ -284,4 +284,73 @@ TEST_F(Zentrac_Flood, AFloodFromOneAddressIsAnsweredWholeAndItsOwnSmallRequestWi
   for (const std::string &head : counted.busy_heads) EXPECT_NE(head.find("\r\nRetry-After: "), std::string::npos) << head;
 }
 
+// The program with its standard render wait (5 s), queue and peer share
+// (129 places), and two render workers: one address floods 120 pages of
+// 4096 x 4096 (within its share, so they all wait their turn), and its own
+// small page is answered (its page, or 503) within two seconds, not behind
+// the large pages it sent first (which wait up to the render wait).
+class Zentrac_Long_Wait_Flood : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home = new ZQ_Temporary_Folder("zentrac_long_flood");
+    const fs::path data = fs::path(home->path()) / "data";
+    const fs::path config = fs::path(home->path()) / "config";
+    fs::create_directories(config / "Quorvel");
+    zentrac_seed_run_root(data, {.user = "nobody", .password = "Nobody-pass1"});
+    for (int attempt = 0; attempt < 3 && !port; ++attempt) {
+      const uint16_t chosen = zentrac_free_base_port();
+      if (!chosen) continue;
+      std::ofstream(config / "Quorvel" / "Zentrac.defaults") << "# Quorvel defaults 1\n"
+                                                             << "i DRU_render_workers " << flood_workers << "\n";
+      log = home->path() + "/out.txt";
+      pid = zentrac_start(home->path(), data, config, log, chosen);
+      if (pid < 0) continue;
+      port = zentrac_wait_serving(pid, log);
+      if (!port) {
+        zentrac_stop(pid, log);
+        pid = -1;
+      }
+    }
+  }
+  static void TearDownTestSuite() {
+    if (pid > 0) zentrac_stop(pid, log);
+    pid = -1;
+    port = 0;
+    delete home;
+    home = nullptr;
+  }
+  void SetUp() override {
+    if (!port) GTEST_FAIL() << "the program did not start on a free port";
+  }
+  static inline ZQ_Temporary_Folder *home = nullptr;
+  static inline std::string log;
+  static inline pid_t pid = -1;
+  static inline uint16_t port = 0;
+};
+
+TEST_F(Zentrac_Long_Wait_Flood, TheFloodingAddressesOwnSmallPageGoesAheadOfItsLargeOnes) {
+  const std::string peer = "127.62.0.2";
+  constexpr int large = 120;
+  std::atomic<int> sent{0}, answered{0}, other{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < large; ++i)
+    clients.emplace_back([&] {
+      const Flood_Reply reply = flood_request(port, peer, "1&d&error&1&4096,4096", FLOOD_READS, &sent);
+      if (reply.status == 200 || reply.status == 503) ++answered;
+      else ++other;
+    });
+  // Every large page asked before the small one does.
+  ASSERT_TRUE(zentrac_wait([&] { return sent.load() == large; }, 60));
+  ASSERT_LT(answered.load(), large / 2) << "the flood was over before the small page asked";
+  const auto start = std::chrono::steady_clock::now();
+  const Flood_Reply small = flood_request(port, peer, "1&d&error&1&100,100", FLOOD_READS);
+  const double seconds = flood_seconds_since(start);
+  for (auto &client : clients) client.join();
+  EXPECT_TRUE(small.status == 200 || small.status == 503) << small.head;
+  EXPECT_LT(seconds, 2.0) << "status " << small.status;
+  // Every large page was answered too (its page or 503).
+  EXPECT_EQ(answered.load(), large);
+  EXPECT_EQ(other.load(), 0);
+}
+
 }  // namespace zentrac_flood_test

@@ -131,7 +131,7 @@ std::string web_sessions_folder_of_account(std::string_view name) {
 void web_sessions_withdraw_pruned_token(DRU_Web_User_Facility *gone) {
   DRU_Account_Lock lock;
   const std::string name(web_sessions_view_of(gone->get_DRU_user_name()));
-  if (lock.DRU_lock(DRU_Web_Image_Maker::DRU_users_folder(), name, DRU_account_lock_seconds()) != DRU_ACCOUNT_LOCKED) {
+  if (lock.DRU_lock(DRU_Web_Image_Maker::DRU_users_folder(), name, DRU_account_request_wait_seconds()) != DRU_ACCOUNT_LOCKED) {
     std::fputs("Force logout: The user directory does not exist.\n", stderr);
     return;
   }
@@ -320,7 +320,7 @@ uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
   // The account's records are read, changed and written under its lock
   // (held to the end of the request); an account folder that is a
   // symbolic link is no account.
-  switch (account_lock.DRU_lock(DRU_users_folder(), name, DRU_account_lock_seconds())) {
+  switch (account_lock.DRU_lock(DRU_users_folder(), name, DRU_account_request_wait_seconds())) {
     case DRU_ACCOUNT_LOCKED: break;
     case DRU_ACCOUNT_BUSY:
       // Nothing was checked: not a failed login.
@@ -682,7 +682,7 @@ void DRU_Web_Image_Maker::DRU_force_logout() {
   // 1. The token leaves the account's login context, and so does the
   // channel: the record as it is now, read and written under the
   // account's lock.
-  if (login_context && account_lock.DRU_lock(DRU_users_folder(), KOF_text(user_name), DRU_account_lock_seconds()) ==
+  if (login_context && account_lock.DRU_lock(DRU_users_folder(), KOF_text(user_name), DRU_account_request_wait_seconds()) ==
                            DRU_ACCOUNT_LOCKED) {
     DRU_read_login_context();
     login_context->KOT_remove_token(get_DRU_token());

@@ -2,7 +2,9 @@
 // peer that waits before the next request of a peer just served; every
 // request taken in gets a reply (its own, or 503 when no worker took it in
 // time or its work went stale); a peer that resets its connection frees
-// its place, its share and its worker at once. Peers are loopback
+// its place, its share and its worker at once; a light request goes ahead
+// of its peer's others and may take the worker kept for other peers, one
+// at a time. Peers are loopback
 // addresses 127.0.0.x, each connection bound to the one it stands for.
 #include "server_fixture.h"
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace socket_server_fairness_test {
@@ -138,6 +141,55 @@ TEST_F(Fairness, AFreeWorkerGoesToAWaitingPeerBeforeTheNextRequestOfAPeerJustSer
   for (int descriptor : flood) close(descriptor);
   close(second);
   close(third);
+}
+
+// A server that deems a request light when its text says "light".
+class Test_Light_Server : public NEV_Socket_Server {
+  ZQ_DECLARE_CLASS(Test_Light_Server)
+  uint8_t NEV_request_is_light(NEV_Server_Client_Record *record) override {
+    KOF_Bytes *bytes = record ? record->get_NEV_input_bytes() : nullptr;
+    return bytes && std::string_view(reinterpret_cast<const char *>(bytes->elements), bytes->length).find("light") !=
+                        std::string_view::npos;
+  }
+};
+ZQ_DEFINE_CLASS(Test_Light_Server, NEV_Socket_Server, {}, {})
+
+TEST_F(Fairness, APeersLightRequestGoesAheadOfItsOthersAndMayTakeTheLastWorkerOneAtATime) {
+  server = (new Test_Light_Server)->KOF_init();
+  server->set_NEV_server_type(QC_CONNECTION_IPV4);
+  server->set_NEV_base_port(some_port());
+  server->set_NEV_report_level(0);
+  server->set_NEV_channel_count(3);
+  server->set_NEV_maximum_delegates(32);
+  server->set_NEV_delegate_class(Test_Echo_Delegate::KOF_class_record());
+  server->set_NEV_keeps_delegates_with_clients(0);
+  server->set_NEV_worker_limit(2);
+  server->set_NEV_queue_limit(50);
+  server->set_NEV_peer_share(50);
+  ASSERT_TRUE(start(server));
+  port = server->get_NEV_base_port() + server->get_NEV_channel();
+  std::vector<int> peer;
+  auto ask = [&](const std::string &text) {
+    peer.push_back(connect_from("127.0.0.2", port));
+    return peer.back() >= 0 && send_request(peer.back(), text);
+  };
+  // The peer holds one worker with a long request; its next heavy one
+  // waits (the last free worker is kept for other peers).
+  ASSERT_TRUE(ask("sleep:1500 a0"));
+  ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
+  ASSERT_TRUE(ask("sleep:300 a1"));
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 1; }, 5.0));
+  // Its light request takes that worker at once, ahead of a1.
+  ASSERT_TRUE(ask("sleep:600 light x"));
+  EXPECT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
+  EXPECT_EQ(server->NEV_queued_request_count(), 1u);
+  // A second light one waits while the first is in hand, then still goes
+  // ahead of a1.
+  ASSERT_TRUE(ask("light y"));
+  for (int descriptor : peer) EXPECT_NE(read_reply(descriptor).find("echo:"), std::string::npos);
+  const std::vector<std::string> order = started();
+  EXPECT_EQ(order, (std::vector<std::string>{"sleep:1500 a0", "sleep:600 light x", "light y", "sleep:300 a1"}));
+  for (int descriptor : peer) close(descriptor);
 }
 
 TEST_F(Fairness, ARequestNoWorkerTookInTimeIsAnsweredBusy) {
