@@ -17,9 +17,11 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 fail() { echo "$*"; exit 1; }
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.txt" || { cat "$work/install.txt"; fail "cmake --install failed"; }
-[ "$(wc -l <"$work/install.txt")" -le 3 ] || { head -20 "$work/install.txt"; fail "cmake --install printed $(wc -l <"$work/install.txt") lines"; }
+# What it prints: its configuration, the run path set in each program and
+# library file, and one line of what went where; no line per file copied.
+[ "$(wc -l <"$work/install.txt")" -le 40 ] || { head -20 "$work/install.txt"; fail "cmake --install printed $(wc -l <"$work/install.txt") lines"; }
 grep -qF -- "-- Installed Zentrac " "$work/install.txt" || { cat "$work/install.txt"; fail "the install says nothing of what it installed"; }
-grep -q "^-- Installing: " "$work/install.txt" && fail "the install lists its files"
+grep -qE "^-- (Installing|Up-to-date): " "$work/install.txt" && fail "the install lists its files"
 
 [ -x "$prefix/$bindir/Zentrac" ] || fail "no program in $bindir"
 for file in Quorvel Quorvel_DRU Quorvel_Zentrac; do
