@@ -58,7 +58,7 @@ TEST(Zentrac_Web_Login, EnterLogsInAReloadNeverPostsThePasswordAndTheSessionPrin
   const pid_t pid = zentrac_start(home.path(), data, config, log, base_port);
   ASSERT_GE(pid, 0);
 
-  bool entered = false, reloaded = false, logged_out = false;
+  bool entered = false, reloaded = false, logged_out = false, fresh_page = false;
   std::string after_login, after_reload, cookie_seen, first_output, session_output;
   Sent on_login, on_reload;
   if (const uint16_t port = zentrac_wait_serving(pid, log)) {
@@ -96,6 +96,9 @@ TEST(Zentrac_Web_Login, EnterLogsInAReloadNeverPostsThePasswordAndTheSessionPrin
                                   60);
       on_reload = sent_requests(browser, password);
       after_reload = page_text(browser, "location.href");
+      // Loaded anew, the page checks its size and follows drags out of it
+      // as after the login itself.
+      fresh_page = browser.evaluate("dru_login_form === true") == "true";
       // A short session: a click on the page, then Ctrl-L logs out.
       browser.wait_for(settled, 20);
       click(browser, on_screen(browser, 20, 780));
@@ -127,6 +130,7 @@ TEST(Zentrac_Web_Login, EnterLogsInAReloadNeverPostsThePasswordAndTheSessionPrin
   ASSERT_FALSE(on_reload.documents.empty());
   EXPECT_EQ(on_reload.documents.front().rfind("GET ", 0), 0u) << on_reload.documents.front();
   EXPECT_EQ(after_reload, after_login);
+  EXPECT_TRUE(fresh_page);
   EXPECT_TRUE(logged_out) << stopped.output;
   // Nothing printed from the first page to the logout, nor at the exit.
   EXPECT_EQ(session_output, first_output);
