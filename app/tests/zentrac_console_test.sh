@@ -109,8 +109,31 @@ s KOT_support_address help@zentrac-test.example
 s DRU_web_contact_address desk@zentrac-test.example
 s DRU_web_sign_up_address https://zentrac-test.example/join
 EOF
+# Pinned to processors 0 and 1 where this process may use both and no CPU
+# quota of its control group allows fewer.
+quota=$(python3 - <<'PY'
+import math, os
+try:
+    group = next(l[3:].strip() for l in open("/proc/self/cgroup") if l.startswith("0::"))
+except (OSError, StopIteration):
+    group = ""
+smallest = 0
+while group.startswith("/"):
+    try:
+        quota, period = open("/sys/fs/cgroup" + group.rstrip("/") + "/cpu.max").read().split()
+        if quota != "max":
+            allowed = max(1, math.ceil(int(quota) / int(period)))
+            smallest = allowed if not smallest else min(smallest, allowed)
+    except (OSError, ValueError, ZeroDivisionError):
+        pass
+    if group == "/":
+        break
+    group = os.path.dirname(group)
+print(smallest)
+PY
+)
 pinned=()
-if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ] && taskset -c 0,1 true 2>/dev/null; then
+if command -v taskset >/dev/null && [ "$(taskset -c 0,1 nproc 2>/dev/null)" = 2 ] && [ "$quota" = 0 -o "$quota" -ge 2 ]; then
   pinned=(taskset -c 0,1)
 fi
 : >"$work/out2.txt"
