@@ -96,3 +96,26 @@ bool EX_seed_server_preferences(const std::string &default_file) {
   if (error) std::filesystem::remove(partial, error);
   return std::filesystem::exists(target, error);
 }
+
+uint32_t EX_seed_sample_books(const std::string &samples, const std::string &deployment) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (samples.empty() || deployment.empty() || !fs::is_directory(samples, error)) return 0;
+  uint32_t copied = 0;
+  for (fs::directory_iterator it(samples, error), end; !error && it != end; it.increment(error)) {
+    const fs::path book = it->path();
+    std::error_code failure;
+    if (book.extension() != ".zqibook" || !it->is_directory(failure)) continue;
+    const fs::path target = fs::path(deployment) / book.filename();
+    if (fs::exists(fs::symlink_status(target, failure))) continue;
+    fs::create_directories(deployment, failure);
+    fs::path partial = target;
+    partial += ".partial";
+    fs::remove_all(partial, failure);
+    fs::copy(book, partial, fs::copy_options::recursive, failure);
+    if (!failure) fs::rename(partial, target, failure);
+    if (failure) fs::remove_all(partial, failure);
+    else ++copied;
+  }
+  return copied;
+}

@@ -35,3 +35,13 @@ bool EX_write_default_desktop(const std::string &path);
 // Copies the default file of the program's bundle into the server
 // preferences folder when that holds none; true when a file is there after.
 bool EX_seed_server_preferences(const std::string &default_file);
+
+// The folder of the program's bundle that an install fills with the sample
+// books ("sample.zqibook", "sample_graph.zqibook"); a build's bundle has
+// none (scripts/run.sh copies the build's books itself).
+inline constexpr const char EX_SAMPLE_BOOKS_FOLDER[] = "sample_books";
+// Copies each book of `samples` into `deployment` that the deployment
+// folder lacks (an entry of that name already there is left alone, so a
+// user's change survives); each is copied beside its place and renamed
+// into it. Answers the books copied.
+uint32_t EX_seed_sample_books(const std::string &samples, const std::string &deployment);

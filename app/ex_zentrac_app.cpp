@@ -35,6 +35,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/threads/kof_thread.h"
 #include "net/server/nev_socket_server.h"
 #include "platform/ui/app/zqp_application_main.h"
@@ -246,6 +247,11 @@ void EX_Boot_Strap::EX_setup_for_type_edition_type(uint32_t type, uint32_t editi
   if (!run_root.empty()) {
     ZQ_Ref<KOF_String> deployment(EX_new_path_under(run_root, EX_DEPLOYMENT_FOLDER));
     DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(deployment.get());
+    // An installed program brings the sample books in its bundle: the
+    // deployment folder gets those it lacks, so "sample" is served.
+    if (!bundle.empty())
+      EX_seed_sample_books(ZQP_bundle_path_for_resource(bundle, EX_SAMPLE_BOOKS_FOLDER, "", ""),
+                           KOF_text(deployment.get()));
   }
 }
 
@@ -539,6 +545,15 @@ void EX_Zentrac_App::EX_open_file(KOF_String *path) {
   KOT_Application_Delegate *delegate = zentrac_delegate();
   if (!delegate || !path) return;
   std::string text(path->characters ? path->characters : "", path->length);
+  // Only a book is opened (and then served by its name): a table file, a
+  // folder that is not a book or a path with nothing at it is refused
+  // with its reason before anything announces it.
+  const std::string shown = KOF_log_escaped(text);
+  if (const std::string refusal = DRU_Document_Image_Maker::DRU_book_refusal(text); !refusal.empty()) {
+    fprintf(stderr, "The book \"%s\" could not be opened: %s.\n", shown.c_str(), refusal.c_str());
+    fflush(stderr);
+    return;
+  }
   if (delegate->application_openFile(this, path)) {
     KOF_console_printf("The book \"%s\" is open.\n", text.c_str());
     // The page-view servers serve it by its name while it is open.
@@ -548,7 +563,7 @@ void EX_Zentrac_App::EX_open_file(KOF_String *path) {
     if (ZQ_Ref<KOF_String> name(DRU_Document_Image_Maker::DRU_serve_open_book(full.get())); name)
       KOF_console_printf("The page-view servers serve it as the document \"%s\".\n", KOF_text(name.get()).c_str());
   } else
-    KOF_console_printf("The book \"%s\" could not be opened.\n", text.c_str());
+    KOF_console_printf("The book \"%s\" could not be opened.\n", shown.c_str());
 }
 
 namespace {
@@ -632,6 +647,10 @@ int32_t EX_Zentrac_App::EX_report_serving() {
     line += (server == ipv4 ? "http://127.0.0.1:" : "http://[::1]:") + std::to_string(port) + "/";
   }
   printf("%s\n", line.c_str());
+  // With --verbose: the workers each server renders on (one per processor
+  // the program may run on, or the setting "DRU_render_workers").
+  if (KOF_Console::get_KOF_shared_console()->get_KOF_developer_report_printing())
+    printf("The page-view servers render on %u workers each.\n", unsigned(reference->get_NEV_worker_limit()));
   fflush(stdout);
   for (NEV_Socket_Server *server : {ipv4, ipv6})
     if (server && zentrac_server_listens(server)) {

@@ -19,7 +19,7 @@ packages=(
   libsodium-dev
   libfftw3-dev
   libasound2-dev
-  poppler-utils iproute2 file
+  poppler-utils iproute2 file curl
   clang libclang-rt-dev
   nodejs chromium
 )

@@ -16,6 +16,13 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build
 say() { echo "run.sh: $*" >&2; }
+# CMake's closing lines of a configure ("-- Configuring done", "--
+# Generating done", "-- Build files have been written to: ...") print
+# whatever the log level; they say nothing a user needs. Everything else
+# (warnings and errors, the build's progress) passes.
+quiet_cmake() {
+  sed -u -e '/^-- Configuring done/d' -e '/^-- Generating done/d' -e '/^-- Build files have been written to: /d'
+}
 
 # --help prints the usage (the program's own options too, once it is
 # built) and exits, whatever another run is doing.
@@ -79,12 +86,12 @@ if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
   # Configure quietly: only warnings and errors print (the build's own
   # configure runs, when a CMakeLists.txt changed, stay as quiet).
   say "configuring $build (the first time takes a minute or so; only warnings and errors print)"
-  "$top/scripts/configure.sh" "$build" -DCMAKE_MESSAGE_LOG_LEVEL=NOTICE
+  "$top/scripts/configure.sh" "$build" -DCMAKE_MESSAGE_LOG_LEVEL=NOTICE | quiet_cmake
 fi
 # Ninja prints one "[done/total]" line per step; the long bundle step
 # says so as it starts.
 say "building Zentrac, its bundles, the sample books and the rest of the install"
-cmake --build "$build" -j "$(nproc)" --target Quorvel_install_set Quorvel_HK_sample_book_data
+cmake --build "$build" -j "$(nproc)" --target Quorvel_install_set Quorvel_HK_sample_book_data | quiet_cmake
 # The web deployment folder of the page-view servers' document makers (the
 # run root's, as the program resolves it): the sample book the build wrote,
 # as "sample.zqibook", the sample graph book as "sample_graph.zqibook", and

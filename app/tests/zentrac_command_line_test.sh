@@ -116,7 +116,7 @@ fetch "$port2" "1&d&error&1&200,100" "$work/error2.bin"
 head -c 200 "$work/error1.bin" | grep -aq "200 OK" || fail "the first instance did not answer"
 head -c 200 "$work/error2.bin" | grep -aq "200 OK" || fail "the second instance did not answer"
 for name in "$missing_named" "$missing_bare"; do
-  grep -qF "The book \"$name\" could not be opened." "$work/two.txt" ||
+  grep -qF "The book \"$name\" could not be opened: there is no file or folder at that path." "$work/two.txt" ||
     { cat "$work/two.txt"; fail "the missing book $name named on the command line was not reported"; }
 done
 # A missing book answers 404 with its page: the request line and "The

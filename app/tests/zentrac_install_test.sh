@@ -4,8 +4,10 @@
 # the libraries from the platform layer to the engine), each library's
 # headers and pkg-config file, the program's bundle with its data. Then the installed
 # program starts from there with a book that does not exist: it must find
-# its bundle (the launch seeds the server preferences from it), report the
-# book, and end with status 0 on SIGINT.
+# its bundle (the launch seeds the server preferences and the sample books
+# from it), report the book, serve "sample" to the README's curl line, and
+# end with status 0 on SIGINT. The install itself says one line, not one
+# per file.
 set -euo pipefail
 cmake=$1 build=$2 bindir=$3 libdir=$4 includedir=$5 resources=$6
 # A program outside the build, its book and the book's reference image.
@@ -15,6 +17,11 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 fail() { echo "$*"; exit 1; }
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.txt" || { cat "$work/install.txt"; fail "cmake --install failed"; }
+# What it prints: its configuration, the run path set in each program and
+# library file, and one line of what went where; no line per file copied.
+[ "$(wc -l <"$work/install.txt")" -le 40 ] || { head -20 "$work/install.txt"; fail "cmake --install printed $(wc -l <"$work/install.txt") lines"; }
+grep -qF -- "-- Installed Zentrac " "$work/install.txt" || { cat "$work/install.txt"; fail "the install says nothing of what it installed"; }
+grep -qE "^-- (Installing|Up-to-date): " "$work/install.txt" && fail "the install lists its files"
 
 [ -x "$prefix/$bindir/Zentrac" ] || fail "no program in $bindir"
 for file in Quorvel Quorvel_DRU Quorvel_Zentrac; do
@@ -61,6 +68,10 @@ done
 [ -d "$prefix/$resources/Quorvel_KOT/Resources" ] || fail "no toolkit bundle installed"
 [ -f "$prefix/$resources/Quorvel_HK/Resources/document_templates/default_desktop.zqibook/format" ] ||
   fail "no default desktop book installed"
+# The sample books the installed program serves.
+for book in sample sample_graph; do
+  [ -f "$bundle/sample_books/$book.zqibook/format" ] || fail "no sample book $book installed"
+done
 
 # A program outside the build, compiled against the installed headers and
 # libraries as pkg-config gives them (the run path names the installed
@@ -100,10 +111,17 @@ for _ in range(200):
 pid=$!
 seeded=$home/data/Quorvel/Server/Preferences/server.zqidefinition
 for _ in $(seq 1 600); do
-  [ -f "$seeded" ] && grep -q "no-such-book" "$work/out.txt" && break
+  [ -f "$seeded" ] && grep -q "no-such-book" "$work/out.txt" && grep -q "^Serving Zentrac on " "$work/out.txt" && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
+# The README's first request, against the installed program's port.
+port=$(sed -n 's|^Serving Zentrac on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/out.txt" | head -1)
+served=
+if [ -n "$port" ] && command -v curl >/dev/null; then
+  served=$(cd "$work" && curl -s --max-time 30 -o p.png -w '%{http_code} %{content_type}' \
+    "http://127.0.0.1:$port/direct?1&d&document&1&612,792&sample" || true)
+fi
 kill -INT "$pid" 2>/dev/null || true
 status=0
 wait "$pid" || status=$?
@@ -111,4 +129,9 @@ cat "$work/out.txt"
 [ "$status" -eq 0 ] || fail "the installed Zentrac ended with status $status"
 cmp -s "$seeded" "$bundle/server.zqidefinition" || fail "the server preferences were not seeded from the installed bundle"
 grep -q "no-such-book" "$work/out.txt" || fail "the missing book was not reported"
+if command -v curl >/dev/null; then
+  [ "$served" = "200 image/png" ] || fail "the installed program answers the sample page with '$served'"
+  [ -f "$home/data/Quorvel/Library/WebServer/Documents/sample.zqibook/format" ] ||
+    fail "the sample book was not put in the installed program's deployment folder"
+fi
 echo "1 passed, 0 failed"

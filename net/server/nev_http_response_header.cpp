@@ -242,6 +242,35 @@ extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length) {
   return deflate_accepted || (any_accepted && !deflate_named);
 }
 
+std::string NEV_head_cookie(const char *head, uint32_t length, std::string_view name) {
+  if (!head || name.empty()) return std::string();
+  std::string_view rest(head, length);
+  bool first = true;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (first) {
+      first = false;
+      continue;
+    }
+    if (line.empty()) break;
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || !same_letters(trimmed(line.substr(0, colon)), "Cookie")) continue;
+    std::string_view pairs = line.substr(colon + 1);
+    while (!pairs.empty()) {
+      const size_t semicolon = pairs.find(';');
+      const std::string_view pair = trimmed(pairs.substr(0, semicolon));
+      pairs = semicolon == std::string_view::npos ? std::string_view() : pairs.substr(semicolon + 1);
+      const size_t equals = pair.find('=');
+      if (equals != std::string_view::npos && trimmed(pair.substr(0, equals)) == name)
+        return std::string(trimmed(pair.substr(equals + 1)));
+    }
+  }
+  return std::string();
+}
+
 ZQ_DEFINE_CLASS(NEV_HTTP_Response_Header, ZQ_Root, {}, {})
 
 NEV_HTTP_Response_Header *NEV_HTTP_Response_Header::KOF_init() {
@@ -264,6 +293,8 @@ NEV_HTTP_Response_Header *NEV_HTTP_Response_Header::KOF_init() {
   location = (new KOF_String)->KOF_init();
   ZQ_RELEASE(attachment_name);
   attachment_name = (new KOF_String)->KOF_init();
+  ZQ_RELEASE(cookie);
+  cookie = (new KOF_String)->KOF_init();
   return this;
 }
 
@@ -271,6 +302,7 @@ NEV_HTTP_Response_Header::~NEV_HTTP_Response_Header() {
   ZQ_RELEASE(output);
   ZQ_RELEASE(location);
   ZQ_RELEASE(attachment_name);
+  ZQ_RELEASE(cookie);
 }
 
 void NEV_HTTP_Response_Header::set_NEV_output(KOF_Bytes *bytes) { ZQ_assign_retained(output, bytes); }
@@ -314,6 +346,11 @@ void NEV_HTTP_Response_Header::NEV_build_response() {
         std::string_view(attachment_name->characters, attachment_name->length));
     append(out, "Content-Disposition: ");
     append(out, value.data(), value.size());
+    end_line(out);
+  }
+  if (usable_location(cookie)) {
+    append(out, "Set-Cookie: ");
+    append(out, cookie->characters, cookie->length);
     end_line(out);
   }
   bool headers_only = method_code == NEV_METHOD_HEADERS_ONLY || no_content;

@@ -5,6 +5,9 @@
 
 #include "foundation/core/zq_root.h"
 
+#include <string>
+#include <string_view>
+
 class KOF_Bytes;
 
 // Content-Type codes.
@@ -46,6 +49,9 @@ enum NEV_HTTP_Status : uint32_t {
 // lines names "deflate", or "*" without refusing "deflate", at a quality
 // above 0. A head without the line accepts only the plain bytes.
 extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length);
+// The value of the cookie `name` that the head's "Cookie" lines carry (the
+// first one of that name), "" when none does.
+std::string NEV_head_cookie(const char *head, uint32_t length, std::string_view name);
 
 class NEV_HTTP_Response_Header : public ZQ_Root {
   ZQ_DECLARE_CLASS(NEV_HTTP_Response_Header)
@@ -83,6 +89,9 @@ class NEV_HTTP_Response_Header : public ZQ_Root {
   // made "_". Nothing of the name can end the line or the parameter. The
   // caller writes into it.
   KOF_String *attachment_name = nullptr;
+  // Not empty: a "Set-Cookie: <value>" line (not written when the value
+  // holds a line end). The caller writes into it.
+  KOF_String *cookie = nullptr;
 
   NEV_HTTP_Response_Header *KOF_init() override;
 
@@ -122,6 +131,7 @@ class NEV_HTTP_Response_Header : public ZQ_Root {
   void set_NEV_output(KOF_Bytes *bytes);
   KOF_String *get_NEV_location() const { return location; }
   KOF_String *get_NEV_attachment_name() const { return attachment_name; }
+  KOF_String *get_NEV_cookie() const { return cookie; }
 
  protected:
   ~NEV_HTTP_Response_Header() override;

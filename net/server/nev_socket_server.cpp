@@ -629,7 +629,8 @@ void NEV_Socket_Server::NEV_run_server_thread(ZQ_Root *) {
     ZQ_Autorelease_Scope scope;
     NEV_run();
   }
-  nev_server::report(this, QC_REPORT_ERRORS, true, "Exiting server thread.");
+  // A routine end, said only to a server that reports its notices.
+  nev_server::report(this, QC_REPORT_NOTICES, false, "Exiting server thread.");
 }
 
 void NEV_Socket_Server::NEV_stop() {

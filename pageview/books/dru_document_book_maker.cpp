@@ -23,6 +23,7 @@
 #include "net/server/nev_http_response_header.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 
@@ -642,6 +643,24 @@ KOF_String *DRU_Document_Image_Maker::DRU_serve_open_book(KOF_String *path) {
   for (uint32_t number = 2; taken(name); ++number) name = stem + "-" + std::to_string(number);
   open_books.push_back(Open_Book{name, text});
   return KOF_new_string(name.c_str());
+}
+
+std::string DRU_Document_Image_Maker::DRU_book_refusal(const std::string &path) {
+  if (path.empty()) return "no path is given";
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path.c_str());
+  file->KOF_refresh_attributes();
+  switch (HK_Graphic_Document::HK_check_book_quiet_level(file.get(), 3)) {
+    case KOT_BOOK_CHECK_IS_BOOK: break;
+    case KOT_BOOK_CHECK_MISSING: return "there is no file or folder at that path";
+    default:
+      if (file->get_KOF_file_type() != KOF_FILE_TYPE_DIRECTORY)
+        return std::string("it is a file, not a book (a book is a folder such as \"report.") + DRU_BOOK_EXTENSION +
+               "\")";
+      return "the folder is not a book (it has no readable \"format\" file)";
+  }
+  // The refusal names files of the book: outside text, escaped for a log.
+  return KOF_log_escaped(KOF_folder_tree_refusal(path));
 }
 
 void DRU_Document_Image_Maker::DRU_stop_serving_open_book(KOF_String *path) {

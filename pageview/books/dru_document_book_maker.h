@@ -186,6 +186,12 @@ class DRU_Document_Image_Maker : public DRU_Folder_Book_Image_Maker {
   // The path of the open book served under the name; nil when none is
   // (a new string).
   static KOF_String *DRU_new_open_book_path_named(KOF_String *name);
+  // Why the path cannot be served as a book ("" when it can): nothing is
+  // there, it is a file or a folder that is not a book, or the book holds
+  // a file the makers refuse (a FIFO, a link out of it). The same checks
+  // a request for the book runs. Names from the book are escaped as a log
+  // line escapes outside text.
+  static std::string DRU_book_refusal(const std::string &path);
 };
 
 class DRU_Reference_Image_Maker : public DRU_Folder_Book_Image_Maker {

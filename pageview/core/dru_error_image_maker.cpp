@@ -254,7 +254,8 @@ void DRU_Error_Report_Page::DRU_draw_on_view() {
       }
     }
   };
-  place(&request_label, request_text);
+  if (request_text.empty()) report_page_remove_label(root, &request_label);
+  else place(&request_label, request_text);
   place(&message_label, report_page_text(text));
   root->HK_rebuild_part_lists_recompute(1);
 }
@@ -267,9 +268,9 @@ double DRU_Error_Report_Page::DRU_height_for_width(double width) {
     if (KOT_Font_Cover *pool = KOT_Font_Cover::get_KOT_default_cover()) measured = pool->get_KOT_default_font();
   const double margin = report_page_margin(width);
   size_t rows = report_page_lines(measured, report_page_text(text), width - 2 * margin).size();
-  if (status != DRU_REPORT_NOTE) {
-    rows += report_page_lines(measured, report_page_request_text(), width - 2 * margin).size();
-  }
+  if (status != DRU_REPORT_NOTE)
+    if (const std::u32string request_text = report_page_request_text(); !request_text.empty())
+      rows += report_page_lines(measured, request_text, width - 2 * margin).size();
   return 2 * margin + double(rows) * report_page_line_height(measured);
 }
 
@@ -280,8 +281,10 @@ KOF_Widestring *DRU_Error_Report_Page::DRU_shown_text() const {
 }
 
 KOF_String *DRU_Error_Report_Page::DRU_new_request_line() {
-  // The suite's one support address (the setting "KOT_support_address").
-  ZQ_Ref<KOF_String> address(KOT_new_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  // The suite's one support address (the setting "KOT_support_address"),
+  // only when one is set: a placeholder reaches nobody.
+  ZQ_Ref<KOF_String> address(KOT_new_set_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  if (!address) return KOF_new_string("");
   return KOF_new_string(("Please email " + KOF_text(address.get()) + " with the following:").c_str());
 }
 

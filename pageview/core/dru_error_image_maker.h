@@ -60,7 +60,9 @@ class DRU_Error_Report_Page : public ZQ_Root {
   void DRU_draw_on_view();
   // The text the page shows now (nil: nothing to show).
   KOF_Widestring *DRU_shown_text() const;
-  // The line above the errors: "Please email <address> with the following:".
+  // The line above the errors: "Please email <address> with the following:"
+  // with the support address a deployment set (the setting
+  // "KOT_support_address"); empty, and left off the page, without one.
   static KOF_String *DRU_new_request_line();
   // The height the shown text needs on a page of the width, its margins
   // included (0 with nothing to show).

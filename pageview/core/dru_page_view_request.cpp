@@ -160,6 +160,8 @@ void DRU_Page_View_Request::reset_state() {
   reply_status = 0;
   reply_content_type = 0;
   reply_attachment_name.clear();
+  reply_cookie.clear();
+  request_head.clear();
   image_width = image_height = 0;
   image_expiration = 0;
   request_form = DRU_FORM_KEYED;

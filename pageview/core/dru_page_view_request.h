@@ -85,6 +85,12 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   // "Content-Disposition: attachment" line). Both end with the request.
   uint32_t reply_content_type = 0;
   std::string reply_attachment_name;
+  // The reply's "Set-Cookie" value when not empty; ends with the request.
+  std::string reply_cookie;
+  // The head of a request in the direct form (request line and header
+  // lines, up to the blank line; "" for other forms), which a maker reads
+  // its cookies from. Ends with the request.
+  std::string request_head;
   std::string peer_address;
   uint64_t pixel_budget = DRU_DEFAULT_PIXEL_BUDGET;
   uint64_t value_budget = DRU_DEFAULT_VALUE_BUDGET;
@@ -190,6 +196,10 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   void set_DRU_reply_content_type(uint32_t value) { reply_content_type = value; }
   const char *get_DRU_reply_attachment_name() const { return reply_attachment_name.c_str(); }
   void set_DRU_reply_attachment_name(const char *text) { reply_attachment_name = text ? text : ""; }
+  const char *get_DRU_reply_cookie() const { return reply_cookie.c_str(); }
+  void set_DRU_reply_cookie(const char *text) { reply_cookie = text ? text : ""; }
+  const std::string &get_DRU_request_head() const { return request_head; }
+  void set_DRU_request_head(const char *text) { request_head = text ? text : ""; }
   uint64_t get_DRU_pixel_budget() const { return pixel_budget; }
   void set_DRU_pixel_budget(uint64_t value) { pixel_budget = value; }
   uint64_t get_DRU_value_budget() const { return value_budget; }

@@ -23,6 +23,7 @@
 #include "pageview/core/dru_maker_protocol.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
+#include "platform/cpu/zqp_usable_processors.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
@@ -50,6 +51,9 @@ constexpr const char *page_view_admin_trap =
     "DRU-URL security trap: An administrative request can not come from a remote source. It must come directly from "
     "a local client through the channel port number. If you want to protect your admin instructions then block the "
     "channel port number through your firewall.\n";
+// The most of a request's head a maker is handed (its cookies).
+constexpr size_t DRU_REQUEST_HEAD_LIMIT = 16384;
+
 constexpr const char *page_view_not_found_text =
     "The response to your request can not be found. This usually occurs when the response has expired. Please "
     "contact the web master to correct this situation.";
@@ -130,8 +134,9 @@ void DRU_apply_allocator_settings() {
 void DRU_Page_View_Server::DRU_apply_load_settings() {
   // Memory the workers free goes back to the system once they are idle.
   DRU_apply_allocator_settings();
-  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-  const double workers = page_view_setting(DRU_RENDER_WORKERS_KEY, double(processors > 0 ? processors : 1));
+  // One worker per processor the process may run on (its affinity mask,
+  // its control group's CPU quota), unless the setting says otherwise.
+  const double workers = page_view_setting(DRU_RENDER_WORKERS_KEY, double(ZQP_usable_processor_count()));
   set_NEV_worker_limit(uint32_t(std::min(workers, 1024.0)));
   set_NEV_queue_limit(uint32_t(std::min(page_view_setting(DRU_RENDER_QUEUE_KEY, DRU_DEFAULT_RENDER_QUEUE), 1024.0)));
   const double places = double(get_NEV_worker_limit()) + double(get_NEV_queue_limit());
@@ -361,6 +366,12 @@ void DRU_Page_View_Delegate::NEV_process_client(NEV_Server_Client_Record *client
   if (is_direct()) {
     const KOF_Bytes *head = client->input_bytes;
     accepts_deflate = head ? NEV_head_accepts_deflate(reinterpret_cast<const char *>(head->elements), head->length) : 0;
+    // The head alone (its cookies), without the body after its blank line.
+    if (head) {
+      const std::string_view bytes(reinterpret_cast<const char *>(head->elements), head->length);
+      const size_t end = bytes.find("\r\n\r\n");
+      request->set_DRU_request_head(std::string(bytes.substr(0, std::min(end, DRU_REQUEST_HEAD_LIMIT))).c_str());
+    }
   }
   DRU_Page_View_Server *owner = page_view_server();
   auto allowed = [owner](uint8_t (DRU_Page_View_Server::*permission)() const) {
@@ -649,9 +660,12 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     // A download names the file it is saved as.
     KOF_String *attachment = response_header->get_NEV_attachment_name();
     if (attachment) attachment->KOF_copy_c_string(KOF_note(request->get_DRU_reply_attachment_name()));
+    KOF_String *cookie = response_header->get_NEV_cookie();
+    if (cookie) cookie->KOF_copy_c_string(KOF_note(request->get_DRU_reply_cookie()));
     reply = new_reply(status, request->get_NEV_method_code(), body, length, maker->get_DRU_reply_expiration(),
                       content_type, encoding);
     if (attachment) attachment->KOF_remove_all_elements();
+    if (cookie) cookie->KOF_remove_all_elements();
     error_reply = 0;
   }
   if (entry.get()) {

@@ -14,6 +14,8 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
 
+#include "toolkit/online/kot_online_addresses.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +87,9 @@ TEST_F(Book_Test, TheBookNamedStaysInsideTheDeploymentFolder) {
       {"dru_version=1&image_maker=document&image_width=50&image_height=50&image_output_type=1&file_path=/etc/passwd",
        "", missing},
   };
+  // A support address set: the request line names it above the failure.
+  ZQ_Ref<KOF_String> support(KOF_new_string("help@zentrac-test.example"));
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, support.get());
   for (const Case &c : cases) {
     SCOPED_TRACE(c.payload);
     DRU_Document_Image_Maker *maker = serve(c.payload);
@@ -134,6 +139,18 @@ TEST_F(Book_Test, TheBookNamedStaysInsideTheDeploymentFolder) {
     EXPECT_EQ(letters(shown), letters(KOF_text(request_line.get()) + c.failure));
     maker->DRU_end_request();
   }
+  // None set: no request line, the failure alone from the top.
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, nullptr);
+  DRU_Document_Image_Maker *maker = serve("1&d&document&1&200,100&reports&absent");
+  ASSERT_NE(maker, nullptr);
+  DRU_Error_Report_Page *page = maker->get_DRU_error_page();
+  EXPECT_EQ(page->get_DRU_request_label(), nullptr);
+  ASSERT_NE(page->get_DRU_message_label(), nullptr);
+  auto *message = dynamic_cast<HK_Label_Source *>(page->get_DRU_message_label()->source_part);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->get_HK_text()->KOF_utf8_value(), missing);
+  EXPECT_GT(message->get_HK_shape_rect().maximum.y, maker->get_DRU_image_height() - 20);
+  maker->DRU_end_request();
 }
 
 // Books the program opened are served by their file name; a name another

@@ -27,6 +27,8 @@
 #include "platform/images/zqp_images.h"
 
 #include <curl/curl.h>
+#include "toolkit/online/kot_online_addresses.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -311,8 +313,15 @@ TEST(ErrorReportPage, ANoteShowsUntilAnErrorReplacesItForTheRequest) {
   // The error maker's replies never carry an expiration.
   maker->set_DRU_image_expiration(90);
   EXPECT_EQ(maker->get_DRU_reply_expiration(), 0u);
+  // The request line names the support address only where one is set.
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, nullptr);
   ZQ_Ref<KOF_String> line(DRU_Error_Report_Page::DRU_new_request_line());
-  EXPECT_EQ(KOF_text(line.get()).rfind("Please email ", 0), 0u);
+  EXPECT_EQ(KOF_text(line.get()), "");
+  ZQ_Ref<KOF_String> address(KOF_new_string("help@zentrac-test.example"));
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, address.get());
+  ZQ_Ref<KOF_String> named(DRU_Error_Report_Page::DRU_new_request_line());
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, nullptr);
+  EXPECT_EQ(KOF_text(named.get()), "Please email help@zentrac-test.example with the following:");
 }
 
 // The report's lines are labels on the maker's view; drawn again (the

@@ -233,6 +233,10 @@ struct Zentrac_Browser {
   int to_browser = -1, from_browser = -1;
   int next_id = 1;
   std::string pending, session_id;
+  // With `keep_events` set, the events the browser sends (messages that
+  // answer no call, such as "Network.requestWillBeSent") are kept here.
+  bool keep_events = false;
+  std::vector<std::string> events;
 
   bool start(const std::string &profile) {
     int in[2], out[2];
@@ -291,6 +295,7 @@ struct Zentrac_Browser {
         std::string reply = pending.substr(0, end);
         pending.erase(0, end + 1);
         if (reply.find(wanted) != std::string::npos) return reply;
+        if (keep_events && reply.find("\"method\":\"") != std::string::npos) events.push_back(reply);
       }
       pollfd fd{from_browser, POLLIN, 0};
       if (poll(&fd, 1, 200) <= 0) continue;

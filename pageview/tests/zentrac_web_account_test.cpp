@@ -283,4 +283,107 @@ TEST(Zentrac_Web_Accounts, TheAccountCommandLogsInOverHttpAndTheExitLeavesNoSess
   EXPECT_TRUE(fs::exists(users / "piped"));
 }
 
+// A request's status, head and body, with the cookie header given (none
+// when empty); redirects are not followed.
+struct Headed_Reply {
+  long status = 0;
+  std::string head, body;
+  // The value of the head's line of that name ("" without one).
+  std::string line(const std::string &name) const {
+    const std::string wanted = "\r\n" + name + ": ";
+    const size_t at = head.find(wanted);
+    if (at == std::string::npos) return "";
+    const size_t end = head.find("\r\n", at + wanted.size());
+    return head.substr(at + wanted.size(), end - at - wanted.size());
+  }
+};
+
+Headed_Reply fetch_headed(const std::string &url, const std::string *body, const std::string &cookie) {
+  Headed_Reply reply;
+  CURL *curl = curl_easy_init();
+  if (!curl) return reply;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.head);
+  if (!cookie.empty()) curl_easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
+  if (body) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body->size()));
+  }
+  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+// The login form's login ("login_redirect" 1) is answered with a redirect
+// to the session page and the session's token in a cookie of the port;
+// that page is a GET the cookie opens as often as it is fetched (a
+// reload), nothing else does, and the logout sends the cookie away. A
+// login without the field (a program's) still gets the main page at once.
+TEST(Zentrac_Web_Accounts, TheLoginFormsLoginAnswersASeeOtherToAPageTheCookieOpens) {
+  ZQ_Temporary_Folder home{"zentrac_web_redirect"};
+  const fs::path data = fs::path(home.path()) / "data";
+  const fs::path config = fs::path(home.path()) / "config";
+  fs::create_directories(config / "Quorvel");
+  zentrac_seed_run_root(data, {.user = "redirected", .password = "Redirect-pass1", .client_access = true});
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = home.path() + "/out.txt";
+  const pid_t pid = zentrac_start(home.path(), data, config, log, base_port);
+  ASSERT_GE(pid, 0);
+  Headed_Reply login, page, again, without, wrong, logout, scripted;
+  std::string cookie_name;
+  if (const uint16_t port = zentrac_wait_serving(pid, log)) {
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    cookie_name = "zentrac_session_" + std::to_string(port);
+    const std::string form =
+        "dru_version=1&image_maker=web&string_encoding_type=1&image_output_type=1007&image_width=1280&"
+        "image_height=800&user_agent=curl&operation=login&login_redirect=1&username=redirected&password=Redirect-pass1";
+    login = fetch_headed(base + "/direct", &form, "");
+    const std::string cookie = login.line("Set-Cookie").substr(0, login.line("Set-Cookie").find(';'));
+    const std::string target = base + login.line("Location");
+    page = fetch_headed(target, nullptr, cookie);
+    again = fetch_headed(target, nullptr, cookie);
+    without = fetch_headed(target, nullptr, "");
+    wrong = fetch_headed(target, nullptr, cookie_name + "=0123456789abcdef0123456789abcdef");
+    // The page's own token logs it out.
+    const size_t at = page.body.find("var dru_token = encodeURIComponent(\"");
+    const std::string token = at == std::string::npos ? "" : page.body.substr(at + 36, 32);
+    const std::string out = "dru_version=1&image_maker=web&image_output_type=1007&operation=logout&document_name=0&token=" + token;
+    logout = fetch_headed(base + "/direct", &out, "");
+    const std::string plain =
+        "dru_version=1&image_maker=web&string_encoding_type=1&image_output_type=1007&image_width=1280&"
+        "image_height=800&user_agent=curl&operation=login&username=redirected&password=Redirect-pass1";
+    scripted = fetch_headed(base + "/direct", &plain, "");
+  }
+  const Zentrac_Stopped stopped = zentrac_stop(pid, log);
+  EXPECT_TRUE(stopped.clean()) << stopped.output;
+  EXPECT_EQ(login.status, 303) << login.head << stopped.output;
+  EXPECT_TRUE(login.body.empty());
+  EXPECT_EQ(login.line("Location").rfind("/direct?", 0), 0u) << login.head;
+  EXPECT_NE(login.line("Location").find("&operation=session&image_width=1280&image_height=800"), std::string::npos);
+  EXPECT_EQ(login.line("Location").find("password"), std::string::npos);
+  const std::string set_cookie = login.line("Set-Cookie");
+  EXPECT_EQ(set_cookie.rfind(cookie_name + "=", 0), 0u) << set_cookie;
+  EXPECT_EQ(set_cookie.size(), cookie_name.size() + 1 + 32 + std::string("; Path=/direct; HttpOnly; SameSite=Strict").size())
+      << set_cookie;
+  EXPECT_NE(set_cookie.find("; Path=/direct; HttpOnly; SameSite=Strict"), std::string::npos) << set_cookie;
+  for (const Headed_Reply *shown : {&page, &again}) {
+    EXPECT_EQ(shown->status, 200);
+    EXPECT_NE(shown->body.find("var dru_login_form = true;"), std::string::npos) << shown->body.substr(0, 300);
+    EXPECT_EQ(shown->body.find("<title>Zentrac Login</title>"), std::string::npos);
+  }
+  for (const Headed_Reply *refused : {&without, &wrong})
+    EXPECT_NE(refused->body.find("<title>Zentrac Login</title>"), std::string::npos) << refused->body.substr(0, 300);
+  EXPECT_NE(logout.line("Set-Cookie").find(cookie_name + "=; Path=/direct; Max-Age=0"), std::string::npos) << logout.head;
+  EXPECT_EQ(scripted.status, 200);
+  EXPECT_TRUE(scripted.line("Location").empty());
+  EXPECT_NE(scripted.body.find("var dru_login_form = true;"), std::string::npos);
+}
+
 }  // namespace zentrac_web_account_test

@@ -54,7 +54,7 @@ const KOF_C_String k_web_operations[DRU_WEB_OPERATION_COUNT] = {
     {"login", 5},       {"logincheck", 10}, {"logout", 6},            {"mousedown", 9},    {"mouseenter", 10},
     {"mouseleave", 10}, {"mousemove", 9},   {"mouseout", 8},          {"mouseup", 7},      {"orientationchange", 17},
     {"read", 4},        {"redirect", 8},    {"refresh", 7},           {"resize", 6},       {"scroll", 6},
-    {"string", 6},      {"touchcancel", 11}, {"touchend", 8},         {"touchmove", 9},    {"touchstart", 10},
+    {"session", 7},     {"string", 6},      {"touchcancel", 11}, {"touchend", 8},         {"touchmove", 9},    {"touchstart", 10},
     {"view", 4},        {"wheel", 5}};
 
 std::once_flag web_maker_once;
@@ -167,6 +167,7 @@ DRU_Web_Image_Maker *DRU_Web_Image_Maker::init_DRU_with_request(DRU_Page_View_Re
   if (!password) password = (new KOF_String)->KOF_init_with_capacity(32);
   if (!token_text) token_text = (new KOF_String)->KOF_init_with_capacity(128);
   if (!issued_token) issued_token = (new KOF_String)->KOF_init_with_capacity(64);
+  if (!cookie_token) cookie_token = (new KOF_String)->KOF_init_with_capacity(64);
   width = height = 0;
   page_kind = DRU_PAGE_NOTHING;
   login_reason = DRU_LOGIN_PLEASE;
@@ -186,6 +187,7 @@ DRU_Web_Image_Maker *DRU_Web_Image_Maker::init_DRU_with_request(DRU_Page_View_Re
     enter_type_key = key("enter_type");
     file_input_key = key("file_input");
     key_key = key("key");
+    login_redirect_key = key("login_redirect");
     operation_key = key("operation");
     password_key = key("password");
     registration_name_key = key("registration_name");
@@ -212,6 +214,7 @@ DRU_Web_Image_Maker::~DRU_Web_Image_Maker() {
   if (session) drop_session();
   ZQ_RELEASE(work_file);
   ZQ_RELEASE(operation_table);
+  ZQ_RELEASE(cookie_token);
   ZQ_RELEASE(login_context);
   ZQ_RELEASE(account_features);
   if (password && password->characters && password->length) std::memset(password->characters, 0, password->length);
@@ -292,8 +295,20 @@ uint32_t DRU_Web_Image_Maker::DRU_read_request() {
     const uint32_t at = operation_table->KOF_string_list_ordered_find(operation);
     if (at != KOF_NOT_FOUND) operation_code = at + 1;
   }
-  // 2. Token and document.
+  // 2. Token and document; the session page takes its token from the
+  // session cookie when the request names none.
   token = key_reader->DRU_value_for_key(token_key);
+  KOF_String *redirect = key_reader->DRU_value_for_key(login_redirect_key);
+  login_redirect = redirect && redirect->length == 1 && redirect->characters[0] == '1' ? 1 : 0;
+  cookie_token->KOF_remove_all_elements();
+  if (operation_code == DRU_WEB_SESSION && !web_maker_present(token) && request) {
+    const std::string &head = request->get_DRU_request_head();
+    const std::string value = NEV_head_cookie(head.data(), uint32_t(head.size()), DRU_session_cookie_name());
+    if (!value.empty()) {
+      cookie_token->KOF_append_c_string(KOF_C_String{value.data(), uint32_t(value.size())});
+      token = cookie_token;
+    }
+  }
   document_name = key_reader->DRU_value_for_key(document_name_key);
   if (web_maker_present(document_name)) {
     document_number = int32_t(web_maker_leading_decimal(document_name, 16, -1));
@@ -488,12 +503,19 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
       account_lock.DRU_unlock();
       lock_session();
       DRU_force_logout();
+      // The session cookie goes with the session.
+      if (request) request->set_DRU_reply_cookie((DRU_session_cookie_name() + "=; Path=/direct; Max-Age=0; HttpOnly; SameSite=Strict").c_str());
     }
   } else if (code == DRU_WEB_REDIRECT) {
     page_kind = DRU_PAGE_LOGIN;
     login_reason = DRU_LOGIN_REDIRECT;
     if (request) request->set_DRU_image_output_type(DRU_OUTPUT_RAW);
     drop_session();
+  } else if (code == DRU_WEB_SESSION) {
+    // The page a login redirected to, or its reload: the cookie's session,
+    // else the login page.
+    if (authorized && web_maker_present(token)) attach();
+    if (!authorized || !session) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_PLEASE);
   } else if (code == DRU_WEB_REFRESH || code == DRU_WEB_STRING) {
     if (!authorized) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SPURIOUS);
     else attach();
@@ -602,7 +624,8 @@ void DRU_Web_Image_Maker::DRU_render() {
   // 2. The document name is mandatory, except to log in and for the
   // export page's download link, which names the session's export text
   // and no document.
-  if (!document_name && operation_code != DRU_WEB_LOGIN && operation_code != DRU_WEB_STRING) {
+  if (!document_name && operation_code != DRU_WEB_LOGIN && operation_code != DRU_WEB_STRING &&
+      operation_code != DRU_WEB_SESSION) {
     std::string line = "Document name for account \"" + KOF_log_escaped(KOF_text(user_name)) + "\" is invalid and is now mandatory.\n";
     KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
     return;
@@ -629,6 +652,7 @@ void DRU_Web_Image_Maker::DRU_render() {
       DRU_keyboard_event();
       break;
     case DRU_WEB_LOGIN:
+    case DRU_WEB_SESSION:
       DRU_resize_window(1);
       page_kind = DRU_PAGE_MAIN;
       break;
@@ -662,6 +686,18 @@ void DRU_Web_Image_Maker::DRU_render() {
     const int32_t number = current ? current->get_KOTN_serial_number() : document_number;
     if (page_kind == DRU_PAGE_BODY_UPDATE) session->DRU_stamp_document_page_update(number, 0, 1);
     else if (page_kind == DRU_PAGE_MAIN) session->DRU_stamp_document_page_update(number, 1, 1);
+  }
+  // 6. A login form's login that opened its session is answered with the
+  // way to the session page; the page itself comes with that GET.
+  if (operation_code == DRU_WEB_LOGIN && login_redirect && page_kind == DRU_PAGE_MAIN && session &&
+      DRU_is_direct_form() && request) {
+    if (KOF_String *t = get_DRU_token(); web_maker_present(t)) {
+      answers_see_other = 1;
+      page_kind = DRU_PAGE_NOTHING;
+      request->set_DRU_reply_cookie((DRU_session_cookie_name() + "=" + KOF_text(t) +
+                                     "; Path=/direct; HttpOnly; SameSite=Strict")
+                                        .c_str());
+    }
   }
 }
 
@@ -953,7 +989,21 @@ void DRU_Web_Image_Maker::DRU_write_svg_output(KOF_String *output) {
 }
 
 void DRU_Web_Image_Maker::DRU_write_redirect_location(KOF_String *location) {
-  if (location) location->KOF_remove_all_elements();
+  if (!location) return;
+  location->KOF_remove_all_elements();
+  if (!answers_see_other) return;
+  // The window's size goes along, as the login form sent it.
+  const std::string target = "/direct?dru_version=1&image_maker=web&image_output_type=1007&string_encoding_type=1"
+                             "&operation=session&image_width=" +
+                             std::to_string(uint32_t(width)) + "&image_height=" + std::to_string(uint32_t(height));
+  location->KOF_append_c_string(KOF_C_String{target.data(), uint32_t(target.size())});
+}
+
+std::string DRU_Web_Image_Maker::DRU_session_cookie_name() const {
+  NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
+  const int32_t channel = DRU_server_channel();
+  const uint32_t port = (server ? server->get_NEV_base_port() : DRU_WEB_DIRECT_BASE_PORT) + uint32_t(channel > 0 ? channel : 0);
+  return "zentrac_session_" + std::to_string(port);
 }
 
 void DRU_Web_Image_Maker::DRU_finish_render() {
@@ -988,6 +1038,9 @@ void DRU_Web_Image_Maker::DRU_end_request() {
   failed_attempt = 0;
   account_busy = 0;
   no_room = 0;
+  login_redirect = 0;
+  answers_see_other = 0;
+  if (cookie_token) cookie_token->KOF_remove_all_elements();
   account_lock.DRU_unlock();
   operation_code = DRU_WEB_NONE;
   user_name->KOF_remove_all_elements();

@@ -62,6 +62,7 @@ enum DRU_Web_Operation : uint32_t {
   DRU_WEB_REFRESH,
   DRU_WEB_RESIZE,
   DRU_WEB_SCROLL,
+  DRU_WEB_SESSION,
   DRU_WEB_STRING,
   DRU_WEB_TOUCHCANCEL,
   DRU_WEB_TOUCHEND,
@@ -130,18 +131,17 @@ constexpr const char *DRU_WEB_PEER_GUEST_LIMIT_KEY = "DRU_web_peer_guest_limit";
 constexpr double DRU_WEB_DEFAULT_SESSION_LIMIT = 32;
 constexpr double DRU_WEB_DEFAULT_PEER_GUEST_LIMIT = 4;
 
-// The settings of the pages' addresses (neutral defaults stand in until a
-// deployment names its own): the contact address of "image_contact", the
-// cloud sign-up page and its shown text, and the host of the direct
-// endpoint (its port is the serving server's own). The support address
-// the pages name is the suite's one (KOT_ADDRESS_SUPPORT_MAIL, the setting
-// "KOT_support_address"), as on the error pages.
+// The settings of the pages' addresses: the contact address of
+// "image_contact", the sign-up page and its shown text, and the host of
+// the direct endpoint (its port is the serving server's own). The support
+// address the pages name is the suite's one (KOT_ADDRESS_SUPPORT_MAIL, the
+// setting "KOT_support_address"), as on the error pages. Where no contact,
+// sign-up or support address is set, the login page leaves out the field,
+// link or sentence that would name it.
 constexpr const char *DRU_WEB_CONTACT_ADDRESS_KEY = "DRU_web_contact_address";
 constexpr const char *DRU_WEB_SIGN_UP_ADDRESS_KEY = "DRU_web_sign_up_address";
 constexpr const char *DRU_WEB_SIGN_UP_TEXT_KEY = "DRU_web_sign_up_text";
 constexpr const char *DRU_WEB_DIRECT_HOST_KEY = "DRU_web_direct_host";
-constexpr const char *DRU_WEB_DEFAULT_CONTACT_ADDRESS = "contact@example.invalid";
-constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_ADDRESS = "https://example.invalid/sign-up";
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_TEXT = "Sign up";
 constexpr const char *DRU_WEB_DEFAULT_DIRECT_HOST = "127.0.0.1";
 // The largest export text the export page shows as text.
@@ -156,10 +156,11 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   uint32_t reply_expiration = 0;
   DRU_Request_Key_Reader *key_reader = nullptr;  // the request's
   KOF_File *work_file = nullptr;                 // owned
-  // The 26 keys, in the order they are interned.
+  // The 27 keys, in the order they are interned.
   KOF_String *button_key = nullptr, *controller_name_key = nullptr, *delta_x_key = nullptr, *delta_y_key = nullptr,
              *delta_z_key = nullptr, *document_name_key = nullptr, *enter_type_key = nullptr,
-             *file_input_key = nullptr, *key_key = nullptr, *operation_key = nullptr, *password_key = nullptr,
+             *file_input_key = nullptr, *key_key = nullptr, *login_redirect_key = nullptr, *operation_key = nullptr,
+             *password_key = nullptr,
              *registration_name_key = nullptr, *scroll_left_key = nullptr, *scroll_top_key = nullptr,
              *state_key = nullptr, *text_value_key = nullptr, *ts_key = nullptr, *ts_full_key = nullptr,
              *ts_inner_key = nullptr, *token_key = nullptr, *user_agent_key = nullptr, *username_key = nullptr,
@@ -210,6 +211,15 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   uint8_t account_busy = 0;
   // 1 when this request's new session found no room (the session cap).
   uint8_t no_room = 0;
+  // The login form asks for its answer as a redirect ("login_redirect"
+  // 1): a login that opens a session answers 303 See Other to the session
+  // page (operation "session", a GET a reload fetches again), with the
+  // session's token in a cookie of this server's port (HttpOnly,
+  // SameSite=Strict), so a reload never posts the password again.
+  uint8_t login_redirect = 0;
+  uint8_t answers_see_other = 0;
+  // The token of the session cookie a "session" request carries (owned).
+  KOF_String *cookie_token = nullptr;
   // The last key event made and the last committed text, as handed on
   // (what a test of the translation reads).
   uint32_t last_key_record_type = 0, last_key_record_flags = 0, last_key_record_value = 0, last_key_record_repeat = 0;
@@ -234,8 +244,11 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   void DRU_write_text_output(KOF_String *output) override;
   void DRU_write_svg_output(KOF_String *output) override;
   void DRU_write_raw_output(KOF_String *output) override;
-  // Empties the location: the reply is never a 303.
+  // The session page after a login that asked for a redirect; otherwise
+  // empties the location (no 303).
   void DRU_write_redirect_location(KOF_String *location) override;
+  // The name of the session cookie of the serving server's port.
+  std::string DRU_session_cookie_name() const;
   void DRU_finish_render() override;
   uint32_t get_DRU_reply_expiration() override { return 0; }
   void DRU_end_request() override;

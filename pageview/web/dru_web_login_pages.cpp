@@ -18,7 +18,7 @@
 
 namespace {
 
-// A setting's text, or the default.
+// A setting's text, or the default ("" for none).
 std::string web_page_setting(const char *key, const char *fallback) {
   if (KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults()) {
     ZQ_Ref<KOF_String> name(KOF_new_string(key));
@@ -60,10 +60,19 @@ struct Web_Page {
   void last(const std::string &value) { text += value; }
 };
 
+// The support address's mail link, "" where no address is set (the
+// sentence that would name it is then left out).
 std::string web_page_support_link() {
-  ZQ_Ref<KOF_String> support(KOT_new_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  ZQ_Ref<KOF_String> support(KOT_new_set_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  if (!support) return std::string();
   const std::string address = web_page_escaped(KOF_text(support.get()));
   return "<a href=\"mailto:" + address + "\">" + address + "</a>";
+}
+
+// The sentence with the support link in its place, or "" without one.
+std::string web_page_support_sentence(const std::string &before, const std::string &after) {
+  const std::string link = web_page_support_link();
+  return link.empty() ? std::string() : " " + before + link + after;
 }
 
 void web_page_head(Web_Page &page, const char *title) {
@@ -76,15 +85,14 @@ void web_page_head(Web_Page &page, const char *title) {
   page.line("");
   page.line("<script>");
   page.line("");
-  page.line("function dru_login(input_element)");
+  // The form is sent by its submit button or Enter in a field; the window's
+  // size and the browser go with it.
+  page.line("function dru_login(form)");
   page.line("{");
-  page.line("var form = input_element.parentElement;");
-  page.line("");
   page.line("form.image_width.value = document.documentElement.clientWidth;");
   page.line("form.image_height.value = document.documentElement.clientHeight;");
   page.line("form.user_agent.value = navigator.userAgent;");
-  page.line("");
-  page.line("form.submit();");
+  page.line("return true;");
   page.line("}");
   page.line("");
   page.line("</script>");
@@ -103,8 +111,9 @@ void web_page_table_start(Web_Page &page) {
 }
 
 void web_page_fixed_fields(Web_Page &page, const char *size) {
-  page.line("<input type=\"hidden\" name=\"image_contact\" value=\"" +
-            web_page_escaped(web_page_setting(DRU_WEB_CONTACT_ADDRESS_KEY, DRU_WEB_DEFAULT_CONTACT_ADDRESS)) + "\">");
+  // The contact address goes with the login only where one is set.
+  if (const std::string contact = web_page_setting(DRU_WEB_CONTACT_ADDRESS_KEY, ""); !contact.empty())
+    page.line("<input type=\"hidden\" name=\"image_contact\" value=\"" + web_page_escaped(contact) + "\">");
   page.line("<input type=\"hidden\" name=\"image_maker\" value=\"web\">");
   page.line("<input type=\"hidden\" name=\"string_encoding_type\" value=\"1\">");
   page.line("<input type=\"hidden\" name=\"image_output_type\" value=\"1007\">");
@@ -112,13 +121,16 @@ void web_page_fixed_fields(Web_Page &page, const char *size) {
   page.line("<input id=\"image_height\" type=\"hidden\" name=\"image_height\" value=\"0\">");
   page.line("<input id=\"user_agent\" type=\"hidden\" name=\"user_agent\" value=\"None\">");
   page.line("<input type=\"hidden\" name=\"operation\" value=\"login\">");
+  // Answered with a redirect to the session page, so that a reload of it
+  // fetches that page again rather than posting the password once more.
+  page.line("<input type=\"hidden\" name=\"login_redirect\" value=\"1\">");
   page.line("<label for=\"username\">Username:</label>");
   page.line(std::string("<input type=\"text\" id=\"username\" name=\"username\" size=") + size +
             " autocomplete=\"username\" autocapitalize=\"none\" autocorrect=\"off\" spellcheck=\"false\">");
   page.line("<label for=\"password\">Password:</label>");
   page.line(std::string("<input type=\"password\" id=\"password\" name=\"password\" size=") + size +
             " autocomplete=\"current-password\" autocapitalize=\"none\" autocorrect=\"off\" spellcheck=\"false\">");
-  page.line("<input type=\"button\" value=\"Login\" onclick=\"dru_login(this)\">");
+  page.line("<input type=\"submit\" value=\"Login\">");
   page.line("");
   page.line("</form>");
 }
@@ -157,12 +169,14 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
   page.line("</p>");
   page.line("");
   web_page_table_start(page);
-  page.line(
-      "Login to show and use next-generation website and mobile application technology. If you forgot your login "
-      "parameters then email " +
-      web_page_support_link() + " for help. To sign up for a cloud account see " + "<a href=\"" +
-      web_page_escaped(web_page_setting(DRU_WEB_SIGN_UP_ADDRESS_KEY, DRU_WEB_DEFAULT_SIGN_UP_ADDRESS)) + "\">" +
-      web_page_escaped(web_page_setting(DRU_WEB_SIGN_UP_TEXT_KEY, DRU_WEB_DEFAULT_SIGN_UP_TEXT)) + "</a>.");
+  // Who helps with a forgotten login and where to sign up, each only where
+  // its address is set.
+  std::string help = "Log in with the name and password of your account.";
+  help += web_page_support_sentence("If you forgot them, email ", " for help.");
+  if (const std::string sign_up = web_page_setting(DRU_WEB_SIGN_UP_ADDRESS_KEY, ""); !sign_up.empty())
+    help += " To sign up for an account see <a href=\"" + web_page_escaped(sign_up) + "\">" +
+            web_page_escaped(web_page_setting(DRU_WEB_SIGN_UP_TEXT_KEY, DRU_WEB_DEFAULT_SIGN_UP_TEXT)) + "</a>.";
+  page.line(help);
   page.line("");
   page.line("<br><br><p>");
   // The endpoint: the serving server's own direct address for a request
@@ -176,7 +190,7 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
     endpoint = "http://" + web_page_setting(DRU_WEB_DIRECT_HOST_KEY, DRU_WEB_DEFAULT_DIRECT_HOST) + ":" + web_page_decimal(port) +
                "/direct";
   }
-  page.line("<form action= \"" + web_page_escaped(endpoint) + "\" method=\"POST\">");
+  page.line("<form action= \"" + web_page_escaped(endpoint) + "\" method=\"POST\" onsubmit=\"return dru_login(this)\">");
   page.line("");
   page.line("<input type=\"hidden\" name=\"dru_version\" value=\"1\">");
   if (!DRU_is_direct_form() && channel != -1)
@@ -198,13 +212,13 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
       break;
     case DRU_LOGIN_EXPIRED:
       page.line(red);
-      page.line("Your account has expired. Please contact " + web_page_support_link() +
-                " to update your account information.");
+      page.line("Your account has expired." +
+                web_page_support_sentence("Please contact ", " to update your account information."));
       break;
     case DRU_LOGIN_NO_WEB_ACCESS:
       page.line(red);
-      page.line("Your account does not have web access. Please contact " + web_page_support_link() +
-                " to update your account information.");
+      page.line("Your account does not have web access." +
+                web_page_support_sentence("Please contact ", " to update your account information."));
       break;
     case DRU_LOGIN_NO_GUESTS:
       page.line(red);
@@ -212,7 +226,7 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
       break;
     case DRU_LOGIN_FAILED_CONTACT:
       page.line(red);
-      page.line("Login Failed. Please contact " + web_page_support_link() + " for assistance.");
+      page.line("Login Failed." + web_page_support_sentence("Please contact ", " for assistance."));
       break;
     case DRU_LOGIN_FAILED_INVALID:
       page.line(red);
@@ -230,8 +244,9 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
       page.line(red);
       page.line(
           "Your session expired probably because the server prunned inactive sessions or because the server "
-          "restarted. If you encounter this too often or in error then please report this condition to " +
-          web_page_support_link() + ".");
+          "restarted." +
+          web_page_support_sentence("If you encounter this too often or in error then please report this condition to ",
+                                    "."));
       break;
     default:
       page.line(black);
@@ -280,7 +295,7 @@ void DRU_Web_Image_Maker::DRU_write_redirect_page(KOF_String *output) {
       "automatic but for now it is explicit.");
   page.line("");
   page.line("<p>");
-  page.line("<form action= \"/zentrac.dru\" method=\"POST\">");
+  page.line("<form action= \"/zentrac.dru\" method=\"POST\" onsubmit=\"return dru_login(this)\">");
   page.line("");
   page.line("<input type=\"hidden\" name=\"dru_version\" value=\"1\">");
   page.line("<input type=\"hidden\" name=\"dru_channel\" value=\"" + web_page_decimal(stored) + "\">");

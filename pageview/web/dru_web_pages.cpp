@@ -307,7 +307,11 @@ std::string pages_script_values(const DRU_Web_Image_Maker *maker) {
   values += "var dru_token = encodeURIComponent(" + DRU_web_script_literal(t ? KOF_view(t) : std::string_view()) + ");\n";
   values += "var dru_document_number = " + DRU_web_script_literal(std::to_string(pages_document_number(current_document))) + ";\n";
   values += "var dru_display_title = " + DRU_web_script_literal(pages_display_title(current_document)) + ";\n";
-  values += std::string("var dru_login_form = ") + (maker->get_DRU_operation_code() == DRU_WEB_LOGIN ? "true" : "false") + ";\n";
+  // A page a login brought (or its session page, which a login redirects
+  // to and a reload fetches again) is a page loaded anew.
+  const uint32_t operation = maker->get_DRU_operation_code();
+  values += std::string("var dru_login_form = ") +
+            (operation == DRU_WEB_LOGIN || operation == DRU_WEB_SESSION ? "true" : "false") + ";\n";
   return values;
 }
 

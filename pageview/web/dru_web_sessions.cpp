@@ -370,7 +370,9 @@ uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
   }
   // 4. A token must be one the account issued.
   if (KOF_String *held = get_DRU_token(); web_sessions_present(held) && !login_context->KOT_has_token(held)) {
-    web_sessions_print("Token for account \"" + KOF_log_escaped(KOF_text(user_name)) + "\" is invalid.\n");
+    // A page left open after its session ended sends it: a routine event.
+    if (DRU_server_report_level() >= 2 || KOF_Console::get_KOF_shared_console()->get_KOF_developer_report_printing())
+      web_sessions_print("Token for account \"" + KOF_log_escaped(KOF_text(user_name)) + "\" is invalid.\n");
     return 0;
   }
   // 5, 6. The features, and web access.

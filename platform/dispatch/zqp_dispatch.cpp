@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/cpu/zqp_usable_processors.h"
+
 ZQP_Worker_Pool::ZQP_Worker_Pool(uint32_t workers) {
   workers = std::max<uint32_t>(workers, 1);
   workers_.reserve(workers);
@@ -21,7 +23,7 @@ ZQP_Worker_Pool::~ZQP_Worker_Pool() {
 
 ZQP_Worker_Pool &ZQP_Worker_Pool::shared() {
   static ZQP_Worker_Pool *pool = [] {
-    const uint32_t processors = std::thread::hardware_concurrency();
+    const uint32_t processors = ZQP_usable_processor_count();
     return new ZQP_Worker_Pool(std::clamp<uint32_t>(processors, 2, 8));
   }();
   return *pool;

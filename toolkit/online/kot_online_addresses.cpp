@@ -28,17 +28,32 @@ std::mutex online_address_lock;
 std::string online_address_override[KOT_ADDRESS_COUNT];
 bool online_address_overridden[KOT_ADDRESS_COUNT] = {};
 
-std::string online_address_text(uint32_t which) {
-  if (which >= KOT_ADDRESS_COUNT) return std::string();
+// The address set for this process or in the user defaults; false when
+// neither sets one.
+bool online_address_set_text(uint32_t which, std::string *text) {
+  if (which >= KOT_ADDRESS_COUNT) return false;
   {
     std::lock_guard<std::mutex> hold(online_address_lock);
-    if (online_address_overridden[which]) return online_address_override[which];
+    if (online_address_overridden[which]) {
+      *text = online_address_override[which];
+      return true;
+    }
   }
   if (KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults()) {
     ZQ_Ref<KOF_String> key(KOF_new_string(kot_online_address_table[which].key));
     KOF_String *value = defaults->KOF_string_for_key(key.get());
-    if (value && value->length) return KOF_text(value);
+    if (value && value->length) {
+      *text = KOF_text(value);
+      return true;
+    }
   }
+  return false;
+}
+
+std::string online_address_text(uint32_t which) {
+  if (which >= KOT_ADDRESS_COUNT) return std::string();
+  std::string text;
+  if (online_address_set_text(which, &text)) return text;
   return kot_online_address_table[which].placeholder;
 }
 
@@ -58,6 +73,14 @@ const char *KOT_online_address_default(uint32_t which) {
 
 KOF_String *KOT_new_online_address(uint32_t which) {
   std::string text = online_address_text(which);
+  auto *out = (new KOF_String)->KOF_init();
+  online_append(out, text);
+  return out;
+}
+
+KOF_String *KOT_new_set_online_address(uint32_t which) {
+  std::string text;
+  if (!online_address_set_text(which, &text) || text.empty()) return nullptr;
   auto *out = (new KOF_String)->KOF_init();
   online_append(out, text);
   return out;

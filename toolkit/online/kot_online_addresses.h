@@ -24,6 +24,10 @@ const char *KOT_online_address_key(uint32_t which);
 const char *KOT_online_address_default(uint32_t which);
 // A new string (the caller's) with the address in force.
 KOF_String *KOT_new_online_address(uint32_t which);
+// The address a deployment set (the process's replacement, else the user
+// default), as a new string; nil where none is set: a page then leaves
+// out what would name it rather than show the placeholder.
+KOF_String *KOT_new_set_online_address(uint32_t which);
 // Replaces the address for this process (nil: back to the user default or
 // the placeholder); tests and deployments use it.
 void KOT_set_online_address(uint32_t which, KOF_String *value);

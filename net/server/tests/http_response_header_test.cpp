@@ -4,9 +4,11 @@
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <ctime>
@@ -252,6 +254,37 @@ TEST(Accept_Encoding, DeflateOnlyWhenTheHeadAcceptsIt) {
   for (const auto &row : rows)
     EXPECT_EQ(NEV_head_accepts_deflate(row.head, uint32_t(std::strlen(row.head))) != 0, row.accepts) << row.head;
   EXPECT_EQ(NEV_head_accepts_deflate(nullptr, 10), 0);
+}
+
+TEST(Cookies, TheHeadsCookieOfThatName) {
+  const struct {
+    const char *head, *name, *value;
+  } rows[] = {
+      {"GET /direct?1 HTTP/1.1\r\n\r\n", "s", ""},
+      {"GET /direct?1 HTTP/1.1\r\nCookie: s=abc\r\n\r\n", "s", "abc"},
+      {"GET /direct?1 HTTP/1.1\r\ncookie:a=1; s = 2f ;b=3\r\n\r\n", "s", "2f"},
+      // A name that merely holds the one asked for is another cookie.
+      {"GET /direct?1 HTTP/1.1\r\nCookie: xs=1; sx=2\r\n\r\n", "s", ""},
+      {"GET /direct?1 HTTP/1.1\r\nCookie: a=1\r\nCookie: s=9\r\n\r\n", "s", "9"},
+      {"GET /direct?1 HTTP/1.1\r\nSet-Cookie: s=1\r\nX-Cookie: s=2\r\n\r\n", "s", ""},
+      // The body and the request line hold no cookies.
+      {"GET /direct?1 HTTP/1.1\r\n\r\nCookie: s=1\r\n", "s", ""},
+      {"Cookie: s=1\r\n\r\n", "s", ""},
+      {"GET /direct?1 HTTP/1.1\r\nCookie: s=\r\n\r\n", "s", ""},
+  };
+  for (const auto &row : rows)
+    EXPECT_EQ(NEV_head_cookie(row.head, uint32_t(std::strlen(row.head)), row.name), row.value) << row.head;
+  EXPECT_EQ(NEV_head_cookie(nullptr, 10, "s"), "");
+}
+
+TEST_F(Header_Test, ACookieIsOneLineAndOneThatWouldEndItIsLeftOut) {
+  header_->get_NEV_cookie()->KOF_copy_c_string(KOF_note("s=1; Path=/direct; HttpOnly"));
+  std::vector<std::string> head = lines();
+  EXPECT_EQ(std::count(head.begin(), head.end(), "Set-Cookie: s=1; Path=/direct; HttpOnly"), 1) << build();
+  header_->get_NEV_cookie()->KOF_copy_c_string(KOF_note("s=1\r\nX-Injected: 1"));
+  const std::string text = build();
+  EXPECT_EQ(text.find("Set-Cookie"), std::string::npos);
+  EXPECT_EQ(text.find("X-Injected"), std::string::npos);
 }
 
 time_t parse_http_date(const std::string &text) {
