@@ -267,8 +267,9 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
 }
 
 // Every chart type in every colour-table format finds the colour tables it
-// asks for (the numbered ones of the alternate formats among them): no
-// request reports a missing table. A table name that is not installed is
+// asks for (the numbered ones of the alternate formats among them), and so
+// do the positional makers, which ask for none by name: no request reports
+// a missing table. A table name that is not installed is
 // reported with the whole path that was looked for.
 TEST(Zentrac_Chart_Makers, EveryChartFormatFindsItsColourTables) {
   ZQ_Temporary_Folder run_root{"zentrac_tables_run"};
@@ -291,6 +292,18 @@ TEST(Zentrac_Chart_Makers, EveryChartFormatFindsItsColourTables) {
                                 "&chart_format_type=" + std::to_string(format) + "&data_values=3%205%202%207";
       asked.push_back({type, format, zentrac_chart_fetch::fetch(query, 30).status});
     }
+  // The positional makers read no template keys: they take the default
+  // table and report no missing one either.
+  const std::string positional = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&";
+  const char *const positional_queries[] = {
+      "line&1&200,150&Sales&Month&Units&1,2,3,4&4,6,5,8", "area&1&200,150&T&X&Y&1,2,3&3,4,2",
+      "bar&1&200,150&Sales&Region&Units&3,5,2",          "column&1&200,150&T&X&Y&1,2,3,4",
+      "pie&1&200,150&1,2,3",
+  };
+  std::vector<std::pair<std::string, long>> positional_asked;
+  for (int round = 0; round < 2; ++round)
+    for (const char *query : positional_queries)
+      positional_asked.emplace_back(query, zentrac_chart_fetch::fetch(positional + query, 30).status);
   // Only the missing table is reported from here on.
   std::ifstream before_in(log);
   const std::string before((std::istreambuf_iterator<char>(before_in)), std::istreambuf_iterator<char>());
@@ -303,7 +316,9 @@ TEST(Zentrac_Chart_Makers, EveryChartFormatFindsItsColourTables) {
   const std::string output((std::istreambuf_iterator<char>(log_in)), std::istreambuf_iterator<char>());
 
   for (const Asked &a : asked) EXPECT_EQ(a.status, 200) << "chart type " << a.type << ", format " << a.format;
+  for (const auto &[query, code] : positional_asked) EXPECT_EQ(code, 200) << query;
   EXPECT_EQ(before.find("does not exist!"), std::string::npos) << before;
+  EXPECT_EQ(before.find("Color table template at path"), std::string::npos) << before;
   EXPECT_EQ(missing.status, 200);
   const std::string said = output.substr(before.size());
   const std::string prefix = "Color table template at path: ";
