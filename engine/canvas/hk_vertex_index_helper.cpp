@@ -222,6 +222,8 @@ void HK_Vertex_Index_Helper::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder
   auto *label_draw = label_graphic ? dynamic_cast<HK_Label_Draw *>(label_graphic->draw_part) : nullptr;
   if (label_draw && label_draw->get_HK_label_mode() != k_network_label_mode) {
     label_draw->set_HK_label_mode(k_network_label_mode);
+    // The fit keeps the corner of the frame the label was stored with.
+    label_draw->HK_pull_source_data();
     ZQ_Ref<HK_Label_Text_Coder> fit((new HK_Label_Text_Coder)->HK_init_with_graphic(label_graphic));
     if (fit) fit->HK_size_to_fit();
   }

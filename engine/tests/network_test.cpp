@@ -228,7 +228,7 @@ TEST(VertexIndexHelper, ALabelReadBackTakesModeSevenAndFitsItsText) {
     EXPECT_EQ(read_draw->get_HK_label_mode(), 7u);
     auto *read_source = static_cast<HK_Label_Source *>(read->source_part);
     EXPECT_EQ(read_source->text->KOF_utf8_value(), "Node label");
-    const KOT_Rectangle frame = read->bounds_part->bounds.frame;
+    const KOT_Rectangle frame = read->bounds_part->bounds.reference;
     const double width = frame.maximum.x - frame.minimum.x, height = frame.maximum.y - frame.minimum.y;
     const KOT_Rectangle text = read_source->text_bounds;
     ASSERT_GT(text.maximum.x - text.minimum.x, 0);

@@ -258,7 +258,13 @@ uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t 
   const bool round = make == books_make_graph && type < DRU_TWO_AXIS_GRAPH_TYPE &&
                      (k_template_graph_kinds[type] == HK_GRAPH_KIND_POLAR || k_template_graph_kinds[type] == HK_GRAPH_KIND_R_LOG);
   graph->source_part->HK_set_frame(round ? k_template_polar_graph_frame : frame);
-  if (graph->container_part) graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
+  if (graph->container_part) {
+    graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
+    // A round graph's circle fits the shorter side of any frame: its frame
+    // follows the page in both directions, so a tall image gets as wide a
+    // circle as it has room for.
+    if (round) graph->container_part->maintain_aspect_type = 0;
+  }
   if (HK_Graph_Template *graph_template = graph->get_HK_graph_template()) {
     graph_template->HK_show_title();
     books_clear_axis_titles(graph_template);

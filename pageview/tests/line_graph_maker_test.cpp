@@ -648,8 +648,9 @@ TEST(Log_Axis_Labels, ALogXAxisWritesItsLabelsInOneFormWhateverItsRange) {
       EXPECT_EQ(formatter->get_HK_label_style(), uint32_t(HK_LABEL_STYLE_EXPONENT));
       const std::vector<std::string> labels = tick_label_texts(graph->get_HK_x_axis());
       ASSERT_GE(labels.size(), 3u);
-      // No label is written out in full ("100", "1000", ...).
-      for (const std::string &label : labels) EXPECT_EQ(label.find("00"), std::string::npos) << label;
+      // Every label is a power of ten in the exponent form, "1 10" with the
+      // exponent raised after it, never written out ("100", "1000").
+      for (const std::string &label : labels) EXPECT_EQ(label.rfind("1 10", 0), 0u) << label;
       if (hundred.empty()) hundred = labels[2];
       EXPECT_EQ(labels[2], hundred);
       maker->DRU_end_request();

@@ -108,7 +108,9 @@ TEST_F(PublicFile, OnlyTheBytesVariantMakesMissingFolders) {
     });
     EXPECT_EQ(answer != 0, c.written) << said;
     EXPECT_EQ(std::filesystem::exists(target), c.written);
-    if (!folder_was_there && !c.written) EXPECT_FALSE(std::filesystem::exists(folder));
+    if (!folder_was_there && !c.written) {
+      EXPECT_FALSE(std::filesystem::exists(folder));
+    }
     if (c.written) {
       std::ifstream in(target);
       std::string line;
