@@ -215,7 +215,9 @@ uint8_t HK_Linear_Axis_Autoscaler::autoscale_computed() {
   const double nominal = std::pow(10.0, std::floor(std::log10(u - t)));
   bool subdivide = true;
   double d = nominal;
-  if (does_use_minimum_increment && minimum_increment > nominal) {
+  // A minimum increment in force that the nominal one reaches is not
+  // subdivided either: a category axis never labels between categories.
+  if (does_use_minimum_increment && minimum_increment >= nominal) {
     d = minimum_increment;
     subdivide = false;
   }

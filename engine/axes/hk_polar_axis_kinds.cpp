@@ -23,6 +23,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -87,7 +88,7 @@ KOF_Unsigned_Array *polar_circle_codes() {
 
 
 // The shared circle of the polar kinds: the frame's middle and half its
-// width.
+// shorter side, so that the circle stands whole inside the frame.
 struct Polar_Circle {
   double cx, cy, radius;
 };
@@ -95,7 +96,7 @@ struct Polar_Circle {
 Polar_Circle polar_circle_of(const KOT_Edit_Object *part) {
   const KOT_Rectangle r = HK_reference_rect_of(part);
   return Polar_Circle{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2,
-                      (r.maximum.x - r.minimum.x) / 2};
+                      std::min(r.maximum.x - r.minimum.x, r.maximum.y - r.minimum.y) / 2};
 }
 
 KOG_Float_Point polar_point(const Polar_Circle &c, double distance, double theta) {

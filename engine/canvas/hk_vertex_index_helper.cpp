@@ -2,12 +2,15 @@
 
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_label_text_coder.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
@@ -42,6 +45,10 @@ KOF_String_List *network_keys() {
 }
 
 KOF_String *network_key(uint32_t k) { return network_keys()->elements[k]; }
+
+// The label mode (the keypad code placing the text in its frame) of a
+// network label.
+constexpr uint32_t k_network_label_mode = 7;
 
 HK_Coordinate_Mapping *network_mapping_of(KOT_Graphic_Master *g) {
   auto *draw = g ? dynamic_cast<HK_Graphic_Draw *>(g->draw_part) : nullptr;
@@ -210,6 +217,16 @@ void HK_Vertex_Index_Helper::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder
   label_graphic = HK_graphic_master_of(c->KOT_decode_object_of_class_for_key_status(
       label_graphic, KOT_Graphic_Master::KOF_class_record(), network_key(k_network_label_graphic), &status));
   if (!keeps_absent && status == KOF_NOT_FOUND) ZQ_RELEASE(label_graphic);
+  // A label read back takes the network label's placement of its text
+  // and a box that fits the text.
+  auto *label_draw = label_graphic ? dynamic_cast<HK_Label_Draw *>(label_graphic->draw_part) : nullptr;
+  if (label_draw && label_draw->get_HK_label_mode() != k_network_label_mode) {
+    label_draw->set_HK_label_mode(k_network_label_mode);
+    // The fit keeps the corner of the frame the label was stored with.
+    label_draw->HK_pull_source_data();
+    ZQ_Ref<HK_Label_Text_Coder> fit((new HK_Label_Text_Coder)->HK_init_with_graphic(label_graphic));
+    if (fit) fit->HK_size_to_fit();
+  }
 }
 
 // ---- HK_Reverse_Vertex_Index ----

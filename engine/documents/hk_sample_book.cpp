@@ -149,7 +149,10 @@ void sample_book_fill_page(HK_Graphic_Document *document) {
     static const struct {
       const char *text;
       KOT_Point at;
-    } k_labels[] = {{"Quorvel sample page", {72, 716}}, {"Rectangles, lines, a circle", {72, 456}}};
+    } k_labels[] = {{"Quorvel sample page", {72, 716}},
+                    // Between the rectangles (bottom at 480) and the lines (top
+                    // at 440), clear of both.
+                    {"Rectangles, lines, a circle", {72, 447}}};
     for (const auto &label : k_labels) {
       KOT_Graphic_Master *text = page.add(HK_Label::HK_class_information(), {label.at, {label.at.x + 400, label.at.y + 30}});
       auto *source = static_cast<HK_Label_Source *>(text->source_part);

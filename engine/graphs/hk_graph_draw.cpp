@@ -19,6 +19,7 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -239,6 +240,14 @@ void HK_Graph_Draw::HK_draw_in_context(ZQ_Root *context) {
     if (auto *graph_edit = dynamic_cast<HK_Graph_Edit *>(edit)) graph_edit->HK_draw_edit_overlay(c);
 }
 
+KOT_Rectangle HK_graph_plot_rect(uint32_t frame_shape, KOT_Rectangle frame) {
+  if (frame_shape != HK_FRAME_CIRCLE) return frame;
+  const double half =
+      std::min(std::fabs(frame.maximum.x - frame.minimum.x), std::fabs(frame.maximum.y - frame.minimum.y)) / 2;
+  const double cx = (frame.minimum.x + frame.maximum.x) / 2, cy = (frame.minimum.y + frame.maximum.y) / 2;
+  return KOT_Rectangle{{cx - half, cy - half}, {cx + half, cy + half}};
+}
+
 void HK_Graph_Draw::HK_place_title() {
   HK_Graph *graph = HK_graph_of(master);
   HK_Graph_Template *graph_template = graph ? graph->graph_template : nullptr;
@@ -246,7 +255,7 @@ void HK_Graph_Draw::HK_place_title() {
   graph_template->HK_bind_template_to_graph(graph);
   KOT_Graphic_Master *title = graph_template->get_HK_title_graphic();
   if (!title) return;
-  const KOT_Rectangle reference = graph->bounds_part->bounds.reference;
+  const KOT_Rectangle reference = HK_graph_plot_rect(frame_shape, graph->bounds_part->bounds.reference);
   const double x1 = reference.minimum.x, x2 = reference.maximum.x, top = reference.maximum.y;
   double dx = 0, dy = 0;
   if (auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(attributes); style && style->does_draw_extrusion == 1) {

@@ -19,6 +19,11 @@ enum HK_Frame_Shape : uint32_t {
   HK_FRAME_CIRCLE = 1,  // inscribed in the graph box (polar graphs)
 };
 
+// The rectangle a graph of the shape plots in: the frame itself, or for a
+// round frame the square of its shorter side in its middle (the circle
+// stands whole inside the frame whatever the frame's shape).
+KOT_Rectangle HK_graph_plot_rect(uint32_t frame_shape, KOT_Rectangle frame);
+
 class HK_Graph_Draw : public HK_Graphic_Draw {
   ZQ_DECLARE_CLASS(HK_Graph_Draw)
 

@@ -70,7 +70,10 @@ void HK_Single_Coordinate_Graph_Draw::set_HK_data_coordinate(HK_Coordinate_Mappi
 void HK_Single_Coordinate_Graph_Draw::HK_pull_source_data() {
   HK_Single_Coordinate_Graph *graph = HK_single_coordinate_graph_of(master);
   if (!graph || !graph->bounds_part) return;
-  const KOT_Rectangle reference = graph->bounds_part->bounds.reference;
+  // A round graph plots in the square of its frame's shorter side, in the
+  // frame's middle: its circle, axes, grids and data share that square, so
+  // the circle stands whole inside the frame whatever the frame's shape.
+  const KOT_Rectangle reference = HK_graph_plot_rect(frame_shape, graph->bounds_part->bounds.reference);
   // The data coordinate hangs under the graph's own mapping (a graph read
   // before its page was wired found none there yet).
   if (data_coordinate && coordinate_mapping) {

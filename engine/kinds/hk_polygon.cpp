@@ -79,15 +79,17 @@ void HK_Polygon_Source::set_HK_data_operation(ZQ_Root *value) {
 void HK_Polygon_Source::HK_update_geometry() {
   if (!points) return;
   HK_Coordinate_Mapping *mapping = polygon_mapping_of(master);
+  // Points with no finite one among them (status 2) leave the bounds as
+  // they were.
   KOG_Rect box{};
   points_status = points->KOG_bounding_box(&box);
-  data_bounds = polygon_rect_of(box);
+  if (points_status != HK_POINTS_STATUS_NO_FINITE) data_bounds = polygon_rect_of(box);
   if (polygon_warps(mapping)) {
     ZQ_Ref<KOG_Point_Array> warped((new KOG_Point_Array)->KOF_init());
     mapping->HK_warp_data_points_into(points, warped.get());
     KOG_Rect wbox{};
     warped_points_status = warped->KOG_bounding_box(&wbox);
-    warped_bounds = polygon_rect_of(wbox);
+    if (warped_points_status != HK_POINTS_STATUS_NO_FINITE) warped_bounds = polygon_rect_of(wbox);
   } else {
     warped_points_status = points_status;
     warped_bounds = data_bounds;

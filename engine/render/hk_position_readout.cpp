@@ -36,6 +36,10 @@ KOF_String_List *keys() {
 
 KOF_String *key(int i) { return keys()->elements[i]; }
 
+// A step an archive may hold as 0, or one that is not finite, gives no
+// grid to snap to.
+bool snaps_with(uint8_t snapping, double step) { return snapping && step != 0 && std::isfinite(step); }
+
 double snap(double v, double step) {
   if (v > 0) return std::floor(v / step + 0.5) * step;
   if (v < 0) return std::ceil(v / step - 0.5) * step;
@@ -67,18 +71,18 @@ HK_Position_Readout *HK_Position_Readout::KOF_init() {
 HK_Position_Readout::~HK_Position_Readout() { ZQ_RELEASE(work_text); }
 
 void HK_Position_Readout::HK_snap_point(KOG_Point *p) {
-  if (x_snapping) p->x = snap(p->x, x_snap_step);
-  if (y_snapping) p->y = snap(p->y, y_snap_step);
+  if (snaps_with(x_snapping, x_snap_step)) p->x = snap(p->x, x_snap_step);
+  if (snaps_with(y_snapping, y_snap_step)) p->y = snap(p->y, y_snap_step);
 }
 
 void HK_Position_Readout::HK_paste_offset_point(KOG_Point *p) {
   KOG_Point d{10, 10};
   if (readout_mapping) readout_mapping->HK_scale_size_from_device(&d);
-  if (x_snapping)
+  if (snaps_with(x_snapping, x_snap_step))
     p->x = std::floor((p->x - x_grid_origin) / x_snap_step + 1.5) * x_snap_step + x_grid_origin;
   else
     p->x += d.x;
-  if (y_snapping)
+  if (snaps_with(y_snapping, y_snap_step))
     p->y = std::ceil((p->y - y_grid_origin) / y_snap_step - 1.5) * y_snap_step + y_grid_origin;
   else
     p->y -= d.y;

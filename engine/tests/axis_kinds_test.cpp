@@ -455,6 +455,30 @@ TEST_F(Axis_Kinds, RadiusAxesRunFromTheCentreToTheRim) {
   EXPECT_EQ(axis(g)->major_tick_points->count, 0u);
 }
 
+// The circle fits the frame's shorter side, wide or tall, so that every
+// tick stands inside the frame (widened by the tick length).
+TEST_F(Axis_Kinds, TheCircleFitsTheShorterSideOfItsFrame) {
+  struct Case {
+    KOT_Rectangle frame;
+    double cx, cy, radius;
+  } cases[] = {{{{0, 0}, {300, 200}}, 150, 100, 100},
+               {{{10, 0}, {110, 260}}, 60, 130, 50},
+               {{{0, 0}, {200, 200}}, 100, 100, 100}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.radius);
+    KOT_Graphic_Master *g = make(&HK_Angle_Axis::HK_class_information, c.frame);
+    axis(g)->HK_pull_source_data();
+    KOG_Float_Point_Array *ticks = axis(g)->major_tick_points;
+    ASSERT_NE(ticks, nullptr);
+    ASSERT_EQ(ticks->count, 50u);
+    for (uint32_t i = 1; i < ticks->count; i += 2)  // the ends on the circle
+      EXPECT_NEAR(std::hypot(ticks->elements[i].x - c.cx, ticks->elements[i].y - c.cy), c.radius, 1e-3) << i;
+    KOT_Graphic_Master *radius = make(&HK_Radius_Axis::HK_class_information, c.frame);
+    axis(radius)->HK_pull_source_data();
+    EXPECT_NEAR(axis(radius)->axis_end_point.x - axis(radius)->axis_start_point.x, c.radius, 1e-3);
+  }
+}
+
 TEST_F(Axis_Kinds, AngleAxisTicksLabelsAndRing) {
   KOT_Graphic_Master *g = make(&HK_Angle_Axis::HK_class_information, {{0, 0}, {200, 200}});
   axis(g)->tick_label_formatter = (new HK_Number_Tick_Label_Formatter)->init_HK_with_axis(g);

@@ -415,6 +415,36 @@ TEST(FunctionKind, NewFunctionTextAndEditability) {
   EXPECT_EQ(edit->HK_paint_kind(), 3u);
 }
 
+
+// The bounds follow the finite points; points with no finite one among
+// them are not drawn and leave the bounds as they were.
+TEST(FunctionKind, ACurveWithEveryPointMissingKeepsItsBounds) {
+  Kind_Scene s = function_scene();
+  auto *source = static_cast<HK_Function_Source *>(s.g->source_part);
+  struct Step {
+    std::vector<KOG_Point> points;
+    uint32_t status;
+    KOT_Rectangle bounds;
+  } steps[] = {
+      {{{0, 1}, {kNaN, 2}, {3, -1}}, 3, {{0, -1}, {3, 1}}},
+      {{{kNaN, 1}, {kNaN, kNaN}, {2, kNaN}}, 2, {{0, -1}, {3, 1}}},
+      {{}, 2, {{0, -1}, {3, 1}}},
+      {{{5, 6}, {7, 8}}, 1, {{5, 6}, {7, 8}}},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.points.size());
+    s.set_points(step.points);
+    EXPECT_EQ(source->get_HK_points_status(), step.status);
+    EXPECT_EQ(source->get_HK_warped_points_status(), step.status);
+    for (const KOT_Rectangle &r : {source->get_HK_data_bounds(), source->get_HK_warped_bounds(),
+                                   s.g->bounds_part->bounds.reference}) {
+      EXPECT_EQ(r.minimum.x, step.bounds.minimum.x);
+      EXPECT_EQ(r.minimum.y, step.bounds.minimum.y);
+      EXPECT_EQ(r.maximum.x, step.bounds.maximum.x);
+      EXPECT_EQ(r.maximum.y, step.bounds.maximum.y);
+    }
+  }
+}
 TEST(ScatterKind, CentresSpokesAndTheirColours) {
   Kind_Scene s = scatter_scene();
   auto *source = static_cast<HK_Scatter_Source *>(s.g->source_part);

@@ -573,6 +573,41 @@ TEST(LinearAutoscaler, ComputedRangesRoundTheData) {
   }
 }
 
+// A minimum increment in force is never subdivided, also where the nominal
+// increment equals it: categories 1, 2, 3 (each half a category wide on
+// either side) are labelled only at whole categories. Without the minimum
+// increment, or with one below the nominal increment, the range is
+// subdivided as before.
+TEST(LinearAutoscaler, AMinimumIncrementInForceIsNotSubdivided) {
+  struct Case {
+    double low, high;
+    uint8_t uses_minimum;
+    double minimum_increment;
+    double first, last, increment;
+  } cases[] = {
+      {0.5, 3.5, 1, 1, 1, 3, 1},    // 3 categories: E = 1 equals the minimum
+      {0.5, 4.5, 1, 1, 1, 4, 1},    // 4
+      {0.5, 5.5, 1, 1, 1, 5, 1},    // 5
+      {0.5, 2.5, 1, 1, 1, 2, 1},    // 2
+      {0.5, 3.5, 1, 2, 2, 2, 2},    // the minimum above E: as before
+      {0.5, 3.5, 0, 1, 0.5, 3.5, 0.5},  // no minimum: halves
+      {0.5, 3.5, 1, 0.1, 0.5, 3.5, 0.5},  // a minimum below E: halves
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high) + " minimum " +
+                 std::to_string(c.minimum_increment) + (c.uses_minimum ? " in force" : " off"));
+    Scaler_Scene s;
+    s.scaler->does_keep_ticks_inside_data = 1;
+    s.scaler->does_use_minimum_increment = c.uses_minimum;
+    s.scaler->minimum_increment = c.minimum_increment;
+    ASSERT_EQ(s.run(c.low, c.high), 1);
+    HK_Axis_Source *a = s.source();
+    EXPECT_NEAR(a->tick_increment, c.increment, 1e-12);
+    EXPECT_NEAR(a->first_tick, c.first, 1e-12);
+    EXPECT_NEAR(a->last_tick, c.last, 1e-12);
+  }
+}
+
 TEST(LinearAutoscaler, SecondPassForceModesAndUnusableData) {
   Scaler_Scene s;
   EXPECT_EQ(s.scaler->autoscale_mode, HK_AUTOSCALE_AUTOMATIC);

@@ -6,6 +6,8 @@
 #include "engine/canvas/hk_vertex_index_helper.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_label_text_coder.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
@@ -16,7 +18,10 @@
 #include "engine/render/hk_recording_context.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -177,4 +182,69 @@ TEST(VertexIndexHelper, AnArchiveWithoutGraphicsReleasesTheOldOnes) {
   EXPECT_EQ(helper->get_HK_link_graphic(), nullptr);
   EXPECT_EQ(helper->get_HK_edited_graphic(), nullptr);
   EXPECT_EQ(s.link->get_KOF_retain_count(), before - 2);
+}
+
+// A label read back with the helper takes the network label's mode (7)
+// whatever mode it was archived with, and a box that fits its text.
+TEST(VertexIndexHelper, ALabelReadBackTakesModeSevenAndFitsItsText) {
+  Network_Scene s;
+  KOT_Graphic_Master *owner = s.add<HK_Rectangle>();
+  KOT_Graphic_Master *label = HK_Label::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+  auto *label_source = static_cast<HK_Label_Source *>(label->source_part);
+  label_source->font = KOT_User_Facility::KOT_shared_user_facility_of_kind(1)->get_KOT_font_cover()
+                           ->KOT_font_named_utf8_size("Helvetica", 12);
+  {
+    ZQ_Ref<HK_Label_Text_Coder> text((new HK_Label_Text_Coder)->HK_init_with_graphic(label));
+    ZQ_Ref<KOF_Widestring> words((new KOF_Widestring)->KOF_init_from_utf8("Node label"));
+    text->HK_set_text_wide(words.get());
+  }
+  label_source->HK_set_frame(KOT_Rectangle{{10, 20}, {310, 120}});  // far larger than its text
+  auto *label_draw = static_cast<HK_Label_Draw *>(label->draw_part);
+  ZQ_Ref<HK_Vertex_Index_Helper> helper((new HK_Vertex_Index_Helper)->HK_init_with_network_owner(owner));
+  helper->set_HK_connection_type(HK_NETWORK_FROM_CENTRE);
+  helper->set_HK_edited_graphic(label);  // taken over
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  struct Case {
+    uint32_t mode;
+  } cases[] = {{3}, {1}, {9}, {7}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode);
+    label_draw->set_HK_label_mode(c.mode);
+    ZQ_Ref<KOT_Dictionary_Coder> out(
+        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    out->KOT_encode_root_object(helper.get());
+    ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+    bytes->KOF_copy_characters_length(out->encoding->characters, out->encoding->length);
+    ZQ_Ref<KOT_Dictionary_Coder> reader(
+        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, bytes.get()));
+    auto *decoded = dynamic_cast<HK_Vertex_Index_Helper *>(back.get());
+    ASSERT_NE(decoded, nullptr);
+    KOT_Graphic_Master *read = decoded->get_HK_edited_graphic();
+    ASSERT_NE(read, nullptr);
+    auto *read_draw = dynamic_cast<HK_Label_Draw *>(read->draw_part);
+    ASSERT_NE(read_draw, nullptr);
+    EXPECT_EQ(read_draw->get_HK_label_mode(), 7u);
+    auto *read_source = static_cast<HK_Label_Source *>(read->source_part);
+    EXPECT_EQ(read_source->text->KOF_utf8_value(), "Node label");
+    const KOT_Rectangle frame = read->bounds_part->bounds.reference;
+    const double width = frame.maximum.x - frame.minimum.x, height = frame.maximum.y - frame.minimum.y;
+    const KOT_Rectangle text = read_source->text_bounds;
+    ASSERT_GT(text.maximum.x - text.minimum.x, 0);
+    if (c.mode == 7) {
+      // Already in mode 7: the label keeps the box it was stored with.
+      EXPECT_DOUBLE_EQ(width, 300);
+      EXPECT_DOUBLE_EQ(height, 100);
+      continue;
+    }
+    // The box is the text's bounds and the margin, at the stored corner.
+    EXPECT_LT(width, 300);
+    EXPECT_LT(height, 100);
+    EXPECT_NEAR(width, read_source->shape_rect.maximum.x - read_source->shape_rect.minimum.x, 1e-3);
+    EXPECT_NEAR(height, read_source->shape_rect.maximum.y - read_source->shape_rect.minimum.y, 1e-3);
+    EXPECT_GE(width, text.maximum.x - text.minimum.x);
+    EXPECT_DOUBLE_EQ(frame.minimum.x, 10);
+    EXPECT_DOUBLE_EQ(frame.minimum.y, 20);
+  }
 }

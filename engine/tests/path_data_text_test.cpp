@@ -105,6 +105,18 @@ TEST(PathDataText, ListFormHasOneElementACommand) {
   EXPECT_EQ(back.value_list(), (std::vector<double>{2.5, -1}));
   HK_Path_Data_Text::HK_write_path_values_codes_to_list(back.values.get(), Path_Arrays().codes.get(), list.get());
   EXPECT_EQ(list->length, 0u);
+  // An element far longer than any line buffer reads whole too: its numbers
+  // stay together and its tail is no command of its own.
+  ZQ_Ref<KOF_String_List> long_list((new KOF_String_List)->KOF_init_with_capacity(0));
+  for (const std::string &element : {"add line to point: " + std::string(3000, ' ') + "12.5 -7 close path",
+                                     std::string("close path")}) {
+    ZQ_Ref<KOF_String> text(key(element.c_str()));
+    long_list->KOF_string_list_append_element(text.get());
+  }
+  Path_Arrays whole;
+  HK_Path_Data_Text::HK_read_list_into_path_values_codes(long_list.get(), whole.values.get(), whole.codes.get());
+  EXPECT_EQ(whole.code_list(), (std::vector<uint32_t>{2, 7}));
+  EXPECT_EQ(whole.value_list(), (std::vector<double>{12.5, -7}));
 }
 
 // Codes that ask for more values than the array holds, also an array with

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 KOT_Dictionary_Coder *text_coder(ZQ_Root *owner) {
@@ -70,6 +72,49 @@ TEST(PasteOffset, MovesOneStepOrTenPixels) {
     EXPECT_DOUBLE_EQ(p.x, k.x);
     EXPECT_DOUBLE_EQ(p.y, k.y);
   }
+}
+
+// A snap step of 0 (an archive can hold one) or one that is not finite
+// gives no grid: the point is left as it is, on snapping and on a paste
+// offset alike (which then moves by ten pixels as without snapping).
+TEST(PositionReadout, AStepOfZeroOrNotFiniteSnapsNothing) {
+  ZQ_Ref<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  mapping->HK_set_data_rect({{0, 0}, {100, 100}});
+  mapping->HK_set_view_rect({{0, 0}, {200, 200}});  // a device pixel is 0.5
+  mapping->HK_update_maps();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double steps[] = {0, -0.0, std::numeric_limits<double>::quiet_NaN(), inf, -inf};
+  for (double step : steps) {
+    SCOPED_TRACE(step);
+    // Read from an archive, as a stored document holds it.
+    ZQ_Ref<HK_Position_Readout> stored(new_readout());
+    stored->x_snapping = stored->y_snapping = 1;
+    ZQ_Ref<HK_Position_Readout> r(new_readout());
+    decode_text(encode_text(stored.get()), r.get());
+    r->x_snap_step = r->y_snap_step = step;
+    r->readout_mapping = mapping.get();
+    for (KOG_Point in : {KOG_Point{1.26, -3.7}, KOG_Point{0, 0}, KOG_Point{-2.5, 4}}) {
+      KOG_Point p = in;
+      r->HK_snap_point(&p);
+      EXPECT_EQ(p.x, in.x);
+      EXPECT_EQ(p.y, in.y);
+      p = in;
+      r->HK_paste_offset_point(&p);
+      EXPECT_DOUBLE_EQ(p.x, in.x + 5);
+      EXPECT_DOUBLE_EQ(p.y, in.y - 5);
+    }
+  }
+  // A step of 0 read from an archive.
+  ZQ_Ref<HK_Position_Readout> stored(new_readout());
+  stored->x_snapping = 1;
+  stored->x_snap_step = 0;
+  ZQ_Ref<HK_Position_Readout> zero(new_readout());
+  decode_text(encode_text(stored.get()), zero.get());
+  ASSERT_EQ(zero->x_snapping, 1);
+  ASSERT_EQ(zero->x_snap_step, 0);
+  KOG_Point p{2.2, 1};
+  zero->HK_snap_point(&p);
+  EXPECT_EQ(p.x, 2.2);
 }
 
 TEST(PositionReadout, WritesNamesValuesAndSeparator) {

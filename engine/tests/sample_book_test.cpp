@@ -138,6 +138,35 @@ TEST_F(Sample_Book, PageOneAsPngPdfAndSvgMatchesTheStoredReference) {
   EXPECT_LT(sample_mismatches(from_svg, reference), allowed) << "SVG";
 }
 
+// The label under the rectangles stands clear of them and of the lines
+// below it: on the drawn page, white rows part its dark text from the blue
+// rectangle above and from the green and purple lines below.
+TEST_F(Sample_Book, TheMiddleLabelTouchesNeitherTheRectanglesNorTheLines) {
+  const ZQP_Bitmap page = sample_png_bitmap(render(HK_PAGE_OUTPUT_PNG));
+  ASSERT_EQ(page.width, HK_SAMPLE_PAGE_WIDTH);
+  // Image rows of page heights 500 down to 420, across the label's columns.
+  const uint32_t top = HK_SAMPLE_PAGE_HEIGHT - 500, bottom = HK_SAMPLE_PAGE_HEIGHT - 420;
+  int last_blue = -1, first_text = -1, last_text = -1, first_line = -1;
+  for (uint32_t y = top; y <= bottom; ++y)
+    for (uint32_t x = 72; x <= 400; ++x) {
+      const uint8_t *p = &page.pixels[(size_t(y) * page.width + x) * 4];
+      const int r = p[0], g = p[1], b = p[2];
+      if (p[3] <= 128) continue;
+      if (b > 150 && r < 100 && g < 150) last_blue = std::max(last_blue, int(y));
+      else if (r < 90 && g < 90 && b < 90) {
+        if (first_text < 0) first_text = int(y);
+        last_text = int(y);
+      } else if ((g > 90 && r < 90 && b < 90) || (r > 100 && b > 100 && g < 90)) {
+        if (first_line < 0 && first_text >= 0) first_line = int(y);
+      }
+    }
+  ASSERT_GE(last_blue, 0);
+  ASSERT_GE(first_text, 0);
+  ASSERT_GE(first_line, 0);
+  EXPECT_GE(first_text - last_blue, 4) << "rectangle to text";
+  EXPECT_GE(first_line - last_text, 4) << "text to lines";
+}
+
 // One document rendered again and again gives the same SVG bytes: the page
 // is named "main" for every pass and left unnamed after each.
 TEST_F(Sample_Book, RepeatedSvgRendersOfOneDocumentAreTheSameBytes) {

@@ -90,6 +90,11 @@ constexpr KOT_Rectangle k_template_graph_frame = {
 // axis's slanted labels stand inside the page.
 constexpr KOT_Rectangle k_template_date_graph_frame = {
     {60, 80}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
+// The polar and radius-log graphs' frame: their circle fits its shorter
+// side, and their title stands above the circle's top labels, so it keeps
+// more room above than below.
+constexpr KOT_Rectangle k_template_polar_graph_frame = {
+    {60, 40}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 60}};
 // The perspective graphs' frame: a square in the middle of the page, so that
 // the projected box, its tick labels and axis titles stand inside the page
 // at any of the views the observer angles give.
@@ -250,8 +255,16 @@ uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t 
   }
   if (graph->edit_part) graph->edit_part->does_draw_through_edit_part = 0;
   books_fonts(dynamic_cast<HK_Single_Coordinate_Graph *>(graph));
-  graph->source_part->HK_set_frame(frame);
-  if (graph->container_part) graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
+  const bool round = make == books_make_graph && type < DRU_TWO_AXIS_GRAPH_TYPE &&
+                     (k_template_graph_kinds[type] == HK_GRAPH_KIND_POLAR || k_template_graph_kinds[type] == HK_GRAPH_KIND_R_LOG);
+  graph->source_part->HK_set_frame(round ? k_template_polar_graph_frame : frame);
+  if (graph->container_part) {
+    graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
+    // A round graph's circle fits the shorter side of any frame: its frame
+    // follows the page in both directions, so a tall image gets as wide a
+    // circle as it has room for.
+    if (round) graph->container_part->maintain_aspect_type = 0;
+  }
   if (HK_Graph_Template *graph_template = graph->get_HK_graph_template()) {
     graph_template->HK_show_title();
     books_clear_axis_titles(graph_template);

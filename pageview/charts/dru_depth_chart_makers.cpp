@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -407,6 +408,18 @@ void DRU_Perspective_Volume_Chart_Maker::DRU_fill_data() {
   if (!foreground || !source) return;
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
   if (source->get_HK_values()) source->get_HK_values()->KOF_double_array_copy_from(z_values);
+  // A grid that its values do not fill makes no cells: the picture says why
+  // instead of showing an empty box.
+  if (auto *grid = dynamic_cast<DRU_Grid3D_Parser *>(grid_parser)) {
+    const uint64_t cells = uint64_t(grid->get_DRU_x_length()) * grid->get_DRU_y_length() * grid->get_DRU_z_length();
+    if (cells > z_values->length) {
+      const std::string note = "The grid of " + std::to_string(grid->get_DRU_x_length()) + " by " +
+                               std::to_string(grid->get_DRU_y_length()) + " by " +
+                               std::to_string(grid->get_DRU_z_length()) + " cells needs " + std::to_string(cells) +
+                               " values; the request gives " + std::to_string(z_values->length) + ".";
+      DRU_report_maker_error(this, note.c_str(), DRU_REPORT_ERROR);
+    }
+  }
   grid_parser->DRU_apply_grid_to(source);
   volume_data->HK_bind_to_graphic(graphic_prototype);
   if (source) source->HK_update_geometry();

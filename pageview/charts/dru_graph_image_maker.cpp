@@ -271,6 +271,9 @@ KOF_Object_Array *DRU_Graph_Image_Maker::DRU_color_table_at(uint32_t index) {
   if (index >= DRU_COLOR_TABLE_SLOTS) return nullptr;
   auto *table = static_cast<KOF_Object_Array *>(color_tables->elements[index]);
   if (color_tables_enabled && (!table || templates_folder_changed || color_table_reload)) {
+    // A maker that reads no template keys has no name yet: the default
+    // table serves it.
+    if (current_color_table_name->length == 0) copy_string(current_color_table_name, default_color_table_name);
     DRU_load_color_table_index(current_color_table_name, index);
     loaded_color_table_index = int32_t(index);
     table = static_cast<KOF_Object_Array *>(color_tables->elements[index]);
@@ -285,7 +288,8 @@ KOF_Object_Array *DRU_Graph_Image_Maker::DRU_color_table_at(uint32_t index) {
 
 void DRU_Graph_Image_Maker::DRU_load_color_table_index(KOF_String *name, uint32_t index) {
   if (index >= DRU_COLOR_TABLE_SLOTS) return;
-  std::string book(KOF_view(name));
+  // No name (or an empty one) means the default table.
+  std::string book(name && name->length ? KOF_view(name) : KOF_view(default_color_table_name));
   if (index != 0) {
     char digits[16];
     QC_pretty_format_unsigned(digits, index);

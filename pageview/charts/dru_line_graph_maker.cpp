@@ -5,6 +5,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_grid.h"
+#include "engine/axes/hk_log_axes.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/canvas/hk_layer_commands.h"
@@ -510,9 +511,19 @@ void DRU_Line_Graph_Maker::DRU_apply_axis_limits() {
       grid_source->set_HK_grid_line_increment(1);
     }
   }
-  uint8_t changed = graph_template->HK_autoscale();
   auto *single_template = dynamic_cast<HK_Single_Coordinate_Graph_Template *>(graph_template);
   auto *single = dynamic_cast<HK_Single_Coordinate_Graph *>(shown);
+  // A log axis that sets its label format writes its labels in that form
+  // even where the data's range is the one the book was stored with (an
+  // autoscale that finds the range unchanged would leave the stored form).
+  if (single)
+    for (KOT_Graphic_Master *axis : {single->get_HK_x_axis(), single->get_HK_y_axis()}) {
+      HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+      auto *log = draw ? dynamic_cast<HK_Log_Axis_Autoscaler *>(draw->get_HK_axis_autoscaler()) : nullptr;
+      if (log && log->get_HK_autoscale_mode() != 0 && log->get_HK_log_sets_label_format())
+        log->set_HK_force_autoscale(1);
+    }
+  uint8_t changed = graph_template->HK_autoscale();
   if (get_DRU_axis_keys_given() && single_template && single) {
     HK_Axis_Source *x = HK_axis_source_of(single->get_HK_x_axis());
     HK_Axis_Source *y = HK_axis_source_of(single->get_HK_y_axis());

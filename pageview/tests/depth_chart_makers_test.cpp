@@ -9,6 +9,7 @@
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
+#include "depthgraphs/graph/rp_depth_volume.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "engine/graphs/hk_graph.h"
 #include "foundation/collections/kof_double_array.h"
@@ -159,6 +160,40 @@ TEST_F(Perspective_Volume_Test, TwentySevenValuesGiveAGridOfThree) {
   EXPECT_EQ(maker->get_DRU_z_values()->length, 27u);
   EXPECT_EQ(maker->get_DRU_grid_parser()->get_DRU_default_grid_length(), 3u);
   EXPECT_NE(maker->get_DRU_graphic_prototype(), nullptr) << lines;
+}
+
+// A value count that fills its default cube draws its cells; one that
+// does not (100 values: a grid of 5 by 5 by 5 needs 125) says why on the
+// picture instead of leaving an empty box.
+TEST_F(Perspective_Volume_Test, ValuesThatDoNotFillTheCubeSayWhy) {
+  struct Case {
+    uint32_t count, side;
+    const char *reason;  // nil: drawn, no reason
+  } cases[] = {
+      {27, 3, nullptr},
+      {125, 5, nullptr},
+      {100, 5, "The grid of 5 by 5 by 5 cells needs 125 values; the request gives 100."},
+      {130, 5, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.count);
+    std::string values;
+    for (uint32_t i = 0; i < c.count; ++i) values += (i ? "%20" : "") + std::to_string((i % 7) / 7.0);
+    const std::string lines = serve("data_values=" + values);
+    EXPECT_EQ(maker->get_DRU_grid_parser()->get_DRU_default_grid_length(), c.side);
+    ASSERT_NE(maker->get_DRU_graphic_prototype(), nullptr) << lines;
+    KOF_Widestring *shown = maker->get_DRU_error_page()->DRU_shown_text();
+    const std::string said = shown ? shown->KOF_utf8_value() : std::string();
+    auto *source = dynamic_cast<RP_Volume3D_Source *>(maker->get_DRU_graphic_prototype()->source_part);
+    ASSERT_NE(source, nullptr);
+    const KOG_Box3D cubes = source->point_bounds;  // the cells' cubes
+    if (c.reason) {
+      EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said.find("cells needs"), std::string::npos) << said;
+      EXPECT_GT(cubes.second.x - cubes.first.x, 0.5);
+    }
+  }
 }
 
 }  // namespace depth_chart_makers_test

@@ -4,6 +4,7 @@
 // graph that stands in when no template book holds "DRU_graph", and the
 // in-process event routing to the chart tasks' event qualifier.
 #include "dru_test_support.h"
+#include "chart_books_support.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -18,6 +19,7 @@
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "pageview/charts/quorvel_code_attribute_qualifier.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
@@ -36,7 +38,9 @@
 #include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -573,3 +577,83 @@ TEST_F(Line_Legend_Test, TheLegendIsDrawnInItsCorner) {
 }
 
 }  // namespace line_graph_maker_test
+
+namespace line_graph_maker_test {
+
+// The books a maker opens make the shared user facility; it goes with
+// each test.
+struct Log_Shared_Facility {
+  bool had = KOT_User_Facility::get_KOT_shared_user_facility() != nullptr;
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  ~Log_Shared_Facility() {
+    if (had) return;
+    KOT_User_Facility *made = KOT_User_Facility::get_KOT_shared_user_facility();
+    if (!made) return;
+    KOT_User_Facility::KOT_shared_user_facility_of_class_kind(nullptr, KOT_FACILITY_FORGET_SHARED);
+    KOT_Font_Cover::set_KOT_default_cover(cover);
+    made->KOF_release();
+  }
+};
+
+// The texts of an axis's tick labels, as laid out.
+std::vector<std::string> tick_label_texts(KOT_Graphic_Master *axis) {
+  std::vector<std::string> out;
+  HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+  HK_Graphic_List *labels = draw ? draw->get_HK_tick_label_graphics() : nullptr;
+  for (uint32_t i = 0; labels && i < labels->get_HK_graphic_count(); ++i) {
+    auto *label = dynamic_cast<HK_Label_Source *>(labels->HK_graphic_at_index(i)->source_part);
+    if (label && label->text && label->text->length) out.push_back(label->text->KOF_utf8_value());
+  }
+  return out;
+}
+
+}  // namespace line_graph_maker_test
+
+// The x-log and log-log books' log X axis writes its labels in the one
+// exponent form whatever the data's range, also over the range the book
+// was stored with (1 to 10000), as its Y axis does.
+TEST(Log_Axis_Labels, ALogXAxisWritesItsLabelsInOneFormWhateverItsRange) {
+  using namespace line_graph_maker_test;
+  Log_Shared_Facility facility_scope;
+  const std::string shared = dru_test_chart_books_configuration();
+  ASSERT_FALSE(shared.empty());
+  struct Chart {
+    const char *name;
+    uint32_t subtype;
+  } charts[] = {{"x-log", 2}, {"log-log", 3}};
+  for (const Chart &chart : charts) {
+    ZQ_Ref<DRU_Page_View_Request> request((new DRU_Page_View_Request)->KOF_init());
+    ZQ_Ref<DRU_Line_Graph_Variant_Maker> maker(
+        static_cast<DRU_Line_Graph_Variant_Maker *>((new DRU_Line_Graph_Variant_Maker)->init_DRU_with_request(request.get())));
+    ZQ_Ref<KOF_String> folder(KOF_new_string(shared));
+    maker->set_DRU_configuration_folder(folder.get());
+    maker->set_DRU_image_width_height(640, 480);
+    maker->set_DRU_chart_subtype(chart.subtype);
+    std::string hundred;  // the label of 100, the same in every range
+    for (const char *top : {"10000", "1000", "1000000", "10000"}) {
+      SCOPED_TRACE(std::string(chart.name) + " 1.." + top);
+      ZQ_Ref<KOF_Bytes> bytes(test_payload(std::string("data_1=1%201%20") + top + "%2010"));
+      request->NEV_read_input(bytes.get());
+      ::testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStderr();
+      maker->DRU_read_request();
+      maker->DRU_render();
+      ::testing::internal::GetCapturedStdout();
+      ::testing::internal::GetCapturedStderr();
+      auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(maker->get_DRU_graph());
+      ASSERT_NE(graph, nullptr);
+      HK_Axis_Draw *x = HK_axis_draw_of(graph->get_HK_x_axis());
+      auto *formatter = x ? dynamic_cast<HK_Number_Tick_Label_Formatter *>(x->get_HK_tick_label_formatter()) : nullptr;
+      ASSERT_NE(formatter, nullptr);
+      EXPECT_EQ(formatter->get_HK_label_style(), uint32_t(HK_LABEL_STYLE_EXPONENT));
+      const std::vector<std::string> labels = tick_label_texts(graph->get_HK_x_axis());
+      ASSERT_GE(labels.size(), 3u);
+      // Every label is a power of ten in the exponent form, "1 10" with the
+      // exponent raised after it, never written out ("100", "1000").
+      for (const std::string &label : labels) EXPECT_EQ(label.rfind("1 10", 0), 0u) << label;
+      if (hundred.empty()) hundred = labels[2];
+      EXPECT_EQ(labels[2], hundred);
+      maker->DRU_end_request();
+    }
+  }
+}

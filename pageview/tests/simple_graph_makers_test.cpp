@@ -169,6 +169,59 @@ TEST_F(Simple_Column_Test, ColumnsStandVertically) {
   EXPECT_EQ(scaler->get_HK_leading_tick_skip(), 1u);
 }
 
+// The category axis of the bars (the one whose autoscaler keeps the
+// minimum increment of 1): its ticks and their labels, as drawn.
+struct Category_Ticks {
+  double first = -1, last = -1, increment = -1;
+  std::vector<std::string> labels;
+};
+
+Category_Ticks category_ticks(DRU_Graph_Image_Maker *maker) {
+  Category_Ticks out;
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(maker->get_DRU_graph());
+  if (!graph) return out;
+  for (KOT_Graphic_Master *axis : {graph->get_HK_x_axis(), graph->get_HK_y_axis()}) {
+    HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+    auto *scaler = draw ? dynamic_cast<HK_Linear_Axis_Autoscaler *>(draw->get_HK_axis_autoscaler()) : nullptr;
+    if (!scaler || !scaler->get_HK_does_use_minimum_increment()) continue;
+    HK_Axis_Source *source = HK_axis_source_of(axis);
+    out.first = source->get_HK_first_tick();
+    out.last = source->get_HK_last_tick();
+    out.increment = source->get_HK_tick_increment();
+    HK_Graphic_List *labels = draw->get_HK_tick_label_graphics();
+    for (uint32_t i = 0; labels && i < labels->get_HK_graphic_count(); ++i) {
+      auto *label = dynamic_cast<HK_Label_Source *>(labels->HK_graphic_at_index(i)->source_part);
+      if (label && label->text) out.labels.push_back(label->text->KOF_utf8_value());
+    }
+  }
+  return out;
+}
+
+// Bars and columns of 3, 4 and 5 values are labelled at whole categories
+// only: 1, 2, 3 and never 1.5.
+template <class M>
+void expect_whole_categories(Simple_Maker_Fixture<M> &fixture, const char *kind) {
+  for (const char *values : {"3,5,2", "3,5,2,4", "3,5,2,4,1"}) {
+    SCOPED_TRACE(std::string(kind) + " " + values);
+    fixture.maker->DRU_end_request();
+    fixture.serve(std::string("1&d&") + kind + "&1&640,480&T&X&Y&" + values);
+    const uint32_t n = uint32_t(fixture.maker->get_DRU_values()->length);
+    const Category_Ticks ticks = category_ticks(fixture.maker.get());
+    EXPECT_EQ(ticks.increment, 1);
+    EXPECT_EQ(ticks.first, 1);
+    EXPECT_EQ(ticks.last, double(n));
+    std::vector<std::string> whole;
+    for (uint32_t i = 1; i <= n; ++i) whole.push_back(std::to_string(i));
+    std::vector<std::string> shown;
+    for (const std::string &label : ticks.labels)
+      if (!label.empty()) shown.push_back(label);
+    EXPECT_EQ(shown, whole);
+  }
+}
+
+TEST_F(Simple_Bar_Test, CategoriesAreLabelledOnlyWhole) { expect_whole_categories(*this, "bar"); }
+TEST_F(Simple_Column_Test, CategoriesAreLabelledOnlyWhole) { expect_whole_categories(*this, "column"); }
+
 TEST_F(Simple_Pie_Test, ThreeValuesGiveThreeWedgesInsideTheMarginWithoutAxes) {
   serve("1&d&pie&1&640,480&1,2,3");
   EXPECT_EQ(maker->get_DRU_graph(), nullptr);

@@ -267,8 +267,9 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
 }
 
 // Every chart type in every colour-table format finds the colour tables it
-// asks for (the numbered ones of the alternate formats among them): no
-// request reports a missing table. A table name that is not installed is
+// asks for (the numbered ones of the alternate formats among them), and so
+// do the positional makers, which ask for none by name: no request reports
+// a missing table. A table name that is not installed is
 // reported with the whole path that was looked for.
 TEST(Zentrac_Chart_Makers, EveryChartFormatFindsItsColourTables) {
   ZQ_Temporary_Folder run_root{"zentrac_tables_run"};
@@ -291,6 +292,18 @@ TEST(Zentrac_Chart_Makers, EveryChartFormatFindsItsColourTables) {
                                 "&chart_format_type=" + std::to_string(format) + "&data_values=3%205%202%207";
       asked.push_back({type, format, zentrac_chart_fetch::fetch(query, 30).status});
     }
+  // The positional makers read no template keys: they take the default
+  // table and report no missing one either.
+  const std::string positional = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&";
+  const char *const positional_queries[] = {
+      "line&1&200,150&Sales&Month&Units&1,2,3,4&4,6,5,8", "area&1&200,150&T&X&Y&1,2,3&3,4,2",
+      "bar&1&200,150&Sales&Region&Units&3,5,2",          "column&1&200,150&T&X&Y&1,2,3,4",
+      "pie&1&200,150&1,2,3",
+  };
+  std::vector<std::pair<std::string, long>> positional_asked;
+  for (int round = 0; round < 2; ++round)
+    for (const char *query : positional_queries)
+      positional_asked.emplace_back(query, zentrac_chart_fetch::fetch(positional + query, 30).status);
   // Only the missing table is reported from here on.
   std::ifstream before_in(log);
   const std::string before((std::istreambuf_iterator<char>(before_in)), std::istreambuf_iterator<char>());
@@ -303,7 +316,9 @@ TEST(Zentrac_Chart_Makers, EveryChartFormatFindsItsColourTables) {
   const std::string output((std::istreambuf_iterator<char>(log_in)), std::istreambuf_iterator<char>());
 
   for (const Asked &a : asked) EXPECT_EQ(a.status, 200) << "chart type " << a.type << ", format " << a.format;
+  for (const auto &[query, code] : positional_asked) EXPECT_EQ(code, 200) << query;
   EXPECT_EQ(before.find("does not exist!"), std::string::npos) << before;
+  EXPECT_EQ(before.find("Color table template at path"), std::string::npos) << before;
   EXPECT_EQ(missing.status, 200);
   const std::string said = output.substr(before.size());
   const std::string prefix = "Color table template at path: ";
@@ -317,3 +332,85 @@ TEST(Zentrac_Chart_Makers, EveryChartFormatFindsItsColourTables) {
 }
 
 }  // namespace zentrac_chart_makers_test
+
+namespace zentrac_chart_makers_test {
+
+// Where the dark (text and axis) pixels of a band of rows lie: their count
+// and the width they span.
+struct Makers_Dark_Band {
+  long count = 0;
+  uint32_t left = ~0u, right = 0;
+};
+
+Makers_Dark_Band makers_dark_band(const std::string &png, uint32_t first_row, uint32_t rows) {
+  Makers_Dark_Band out;
+  ZQP_Bitmap image;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &image)) return out;
+  for (uint32_t y = first_row; y < first_row + rows && y < image.height; ++y)
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const uint8_t *pixel = &image.pixels[size_t(y) * image.bytes_per_row() + size_t(x) * 4];
+      if (pixel[3] <= 128 || pixel[0] > 90 || pixel[1] > 90 || pixel[2] > 90) continue;
+      ++out.count;
+      out.left = std::min(out.left, x);
+      out.right = std::max(out.right, x);
+    }
+  return out;
+}
+
+}  // namespace zentrac_chart_makers_test
+
+// The polar and radius-log line charts, wide and tall: the whole circle,
+// its angle labels and the title lie inside the image (no painted pixel
+// within a few pixels of its sides), the circle spans most of the image's
+// shorter side, and the topmost painted rows are the title's (a wide run
+// of text, not one angle label).
+TEST(Zentrac_Chart_Makers, PolarChartsFitTheImageWithTheirTitle) {
+  using namespace zentrac_chart_makers_test;
+  ZQ_Temporary_Folder run_root{"zentrac_polar_run"};
+  const std::string log = run_root.path() + "/out.txt";
+  pid_t pid = -1;
+  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
+  if (!port) {
+    zentrac_chart_fetch::stop_program(pid);
+    FAIL() << "the program does not serve";
+  }
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&chart&1&";
+  const std::string data =
+      "&title=Polar%20Chart%20Title&data_1=0%201%2045%202%2090%203%20135%202.5%20180%201%20225%202%20270%203%20315%202";
+  struct Case {
+    const char *subtype;
+    uint32_t width, height;
+  } cases[] = {{"polar", 640, 480}, {"polar", 480, 640}, {"r-log", 640, 480}, {"r-log", 480, 640}};
+  std::vector<zentrac_chart_fetch::Reply> replies;
+  for (const Case &c : cases)
+    replies.push_back(zentrac_chart_fetch::fetch(base + std::to_string(c.width) + "," + std::to_string(c.height) +
+                                                     "&chart_type=line&chart_subtype=" + c.subtype + data,
+                                                 30));
+  zentrac_chart_fetch::stop_program(pid);
+  const char *keep = std::getenv("ZQ_POLAR_CHARTS_FOLDER");  // where to leave the pictures to look at
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case &c = cases[i];
+    const zentrac_chart_fetch::Reply &reply = replies[i];
+    SCOPED_TRACE(std::string(c.subtype) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    ASSERT_EQ(reply.status, 200);
+    if (keep && *keep)
+      std::ofstream(std::string(keep) + "/" + c.subtype + "_" + std::to_string(c.width) + "x" +
+                        std::to_string(c.height) + ".png",
+                    std::ios::binary)
+          << reply.body;
+    ASSERT_EQ(zentrac_chart_fetch::big_endian(reply.body, 16), c.width);
+    ASSERT_EQ(zentrac_chart_fetch::big_endian(reply.body, 20), c.height);
+    const Makers_Painted painted = makers_painted_box(reply.body, 3);
+    ASSERT_GE(painted.near_sides, 0);
+    EXPECT_EQ(painted.near_sides, 0) << painted.left << " " << painted.top << " " << painted.right << " "
+                                     << painted.bottom;
+    const uint32_t shorter = std::min(c.width, c.height);
+    EXPECT_GE(painted.right - painted.left, shorter * 70 / 100);
+    EXPECT_GE(painted.bottom - painted.top, shorter * 70 / 100);
+    // The title: the top rows of the painted box hold a run of text wider
+    // than any angle label.
+    const Makers_Dark_Band title = makers_dark_band(reply.body, painted.top, 14);
+    EXPECT_GT(title.count, 60);
+    EXPECT_GT(title.right - title.left, 100u) << title.left << ".." << title.right;
+  }
+}

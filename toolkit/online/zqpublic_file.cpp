@@ -137,19 +137,22 @@ void ZQPUBLIC_File::updateToPath(ZQPUBLIC_String *path) {
   is_account_file = 0;
 }
 
-void ZQPUBLIC_File::createFileWithContentString(ZQPUBLIC_String *text) {
+// The text is written into the file's folder as it stands: a missing
+// folder is not made, and the write then fails (and says so).
+uint8_t ZQPUBLIC_File::createFileWithContentString(ZQPUBLIC_String *text) {
   if (!is_authorised || !text || !text->get_KOT_string_value() || !file->get_KOF_path() ||
       file->get_KOF_path()->length == 0)
-    return;
-  // The folders on the way are made with the first file written there.
-  if (file->KOF_create_directory_path() != 0) file->KOF_write_contents_from_string(text->get_KOT_string_value());
+    return 0;
+  return file->KOF_write_contents_from_string(text->get_KOT_string_value());
 }
 
-void ZQPUBLIC_File::createFileWithContentBytes(ZQPUBLIC_Bytes *bytes) {
+// The folders on the way are made first.
+uint8_t ZQPUBLIC_File::createFileWithContentBytes(ZQPUBLIC_Bytes *bytes) {
   if (!is_authorised || !bytes || !bytes->get_KOT_bytes_value() || !file->get_KOF_path() ||
       file->get_KOF_path()->length == 0)
-    return;
-  if (file->KOF_create_directory_path() != 0) file->KOF_write_contents_from_bytes(bytes->get_KOT_bytes_value());
+    return 0;
+  if (file->KOF_create_directory_path() == 0) return 0;
+  return file->KOF_write_contents_from_bytes(bytes->get_KOT_bytes_value());
 }
 
 void ZQPUBLIC_File::readFileContentToBytes(ZQPUBLIC_Bytes *bytes) {

@@ -29,8 +29,9 @@ class ZQPUBLIC_File : public ZQ_Root {
   void updateToPath_documentName_username_password(ZQPUBLIC_String *path, ZQPUBLIC_String *book,
                                                    ZQPUBLIC_String *user, ZQPUBLIC_String *password);
   void updateToPath(ZQPUBLIC_String *path);
-  void createFileWithContentString(ZQPUBLIC_String *text);
-  void createFileWithContentBytes(ZQPUBLIC_Bytes *bytes);
+  // YES when the whole file was written.
+  uint8_t createFileWithContentString(ZQPUBLIC_String *text);
+  uint8_t createFileWithContentBytes(ZQPUBLIC_Bytes *bytes);
   void readFileContentToBytes(ZQPUBLIC_Bytes *bytes);
 
   KOF_File *get_KOT_public_file_object() const { return file; }

@@ -72,6 +72,53 @@ TEST_F(PublicFile, AnAccountFileIsWrittenAndReadOnceThePasswordMatches) {
   EXPECT_EQ(contents(back.get()), "page bytes");
 }
 
+// Only the bytes variant makes the folders on the way; the string
+// variant into a missing folder writes nothing and answers NO. Into a
+// folder that is there, both write.
+TEST_F(PublicFile, OnlyTheBytesVariantMakesMissingFolders) {
+  struct Case {
+    const char *name;
+    bool as_bytes;
+    const char *path;  // under the book
+    bool written;
+  } cases[] = {
+      {"string, missing folders", false, "new/deeper/s.txt", false},
+      {"bytes, missing folders", true, "made/deeper/b.txt", true},
+      {"string, folder there", false, "made/deeper/s.txt", true},
+      {"bytes, folder there", true, "made/b2.txt", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ZQ_Ref<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
+    ZQ_Ref<ZQPUBLIC_String> path(text(c.path)), book(text("report")), user(text("alice")), password(text("secret"));
+    file->updateToPath_documentName_username_password(path.get(), book.get(), user.get(), password.get());
+    ASSERT_TRUE(file->get_KOT_is_authorised());
+    const std::string target = users_ + "/alice/report.zqibook/" + c.path;
+    const std::string folder = target.substr(0, target.rfind('/'));
+    const bool folder_was_there = std::filesystem::exists(folder);
+    uint8_t answer = 0;
+    std::string said = stderr_of([&] {
+      if (c.as_bytes) {
+        ZQ_Ref<ZQPUBLIC_Bytes> data(bytes("the words"));
+        answer = file->createFileWithContentBytes(data.get());
+      } else {
+        ZQ_Ref<ZQPUBLIC_String> words(text("the words"));
+        answer = file->createFileWithContentString(words.get());
+      }
+    });
+    EXPECT_EQ(answer != 0, c.written) << said;
+    EXPECT_EQ(std::filesystem::exists(target), c.written);
+    if (!folder_was_there && !c.written) {
+      EXPECT_FALSE(std::filesystem::exists(folder));
+    }
+    if (c.written) {
+      std::ifstream in(target);
+      std::string line;
+      EXPECT_TRUE(std::getline(in, line) && line == "the words");
+    }
+  }
+}
+
 TEST_F(PublicFile, WrongOrEmptyPasswordsAndEscapingNamesAreRefused) {
   struct Case {
     const char *user, *book, *path, *password, *report;
@@ -105,7 +152,7 @@ namespace {
 
 // Starting the toolkit in a fresh process makes no folder in the user's
 // home: the users folder is only named (under the data folder); the first
-// account file written there makes the folders on its way.
+// account file written there as bytes makes the folders on its way.
 TEST(PublicFileStartUpDeathTest, StartingTheToolkitMakesNoFolderInTheHome) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -126,8 +173,8 @@ TEST(PublicFileStartUpDeathTest, StartingTheToolkitMakesNoFolderInTheHome) {
         ZQ_Ref<KOF_File> target((new KOF_File)->KOF_init());
         target->KOF_set_path_text((users + "/dana/notes.txt").c_str());
         file->set_KOT_public_file_object(target.get());
-        ZQ_Ref<ZQPUBLIC_String> words(text("first words"));
-        file->createFileWithContentString(words.get());
+        ZQ_Ref<ZQPUBLIC_Bytes> words(bytes("first words"));
+        file->createFileWithContentBytes(words.get());
         std::ifstream written(users + "/dana/notes.txt");
         std::string line;
         ok = ok && std::getline(written, line) && line == "first words";
