@@ -1,10 +1,11 @@
 // Focusing a graph in the browser, on the real program in headless
-// Chromium: in the sample graph book a double click on the linear graph
-// focuses it (its data layer takes the page's presses), a click on its
-// curve selects the curve, whose markers show and whose data-graphic
-// inspector shows the curve's line width; a width typed there draws the
-// curve that wide, Control-Z takes it back (in the page and in the book
-// the server holds), and a double click on an empty part of the graph, or
+// Chromium: in the sample graph book a double click on the linear graph's
+// curve focuses the graph (its data layer takes the page's presses), a
+// click on the curve selects the curve, whose markers show and whose
+// data-graphic inspector shows its pages; the Stats page shows the
+// curve's statistics, the Graphics page its line width, a width typed
+// there draws the curve that wide and Control-Z takes it back (in the page
+// and in the field); a double click on an empty part of the plot, or
 // Escape, ends the focus (a click on the curve then selects the graph
 // again). The inspector of the focused graph's curve is kept as a
 // screenshot and compared with its reference.
@@ -152,7 +153,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
   bool opened = false;
   std::string tabs_selected, tabs_focused, width_field, width_drawn, width_set, width_field_set, width_undone,
       width_field_undone, curve_png;
-  std::string markers_focused, tabs_after_double_click, tabs_refocused, tabs_after_escape;
+  std::string stats_shown, markers_focused, tabs_after_double_click, tabs_refocused, tabs_after_escape;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -175,6 +176,12 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
     markers_focused = markers_in_page(browser);
     curve_png = screenshot(browser);
     keep_for_review(curve_png, "focus_curve_inspector.png");
+    // The Stats page shows the curve's statistics: its 400 points, its x
+    // range 0 to 10.
+    click_at(browser, text_in(browser, "#onboard_inspector_selectors", "Stats"));
+    browser.wait_for("document.querySelector('input[name=registration_name][value=x_maximum_text_field]') !== null", 20);
+    stats_shown = field_value(browser, "number_of_data_values_text_field") + " " +
+                  field_value(browser, "x_minimum_text_field") + " " + field_value(browser, "x_maximum_text_field");
     // The Graphics page shows the curve's line width; 3 typed there draws
     // the curve 3 wide.
     click_at(browser, text_in(browser, "#onboard_inspector_selectors", "Graphics"));
@@ -221,6 +228,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
   EXPECT_EQ(tabs_selected.rfind("Graph (Sample Graph),", 0), 0u) << tabs_selected;
   EXPECT_EQ(tabs_focused, "Function,Function,Data,Graphics,Segments,Stats,Derived");
   EXPECT_NE(markers_focused, "0");
+  EXPECT_EQ(stats_shown, "400 0 10");
   // The line width: shown, set, undone (page and field).
   EXPECT_EQ(width_drawn, "1.5");
   EXPECT_EQ(width_field, "1.5");
