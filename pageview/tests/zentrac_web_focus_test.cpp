@@ -70,6 +70,23 @@ void double_click(Web_Browser &browser, Screen_Point at) {
   browser.wait_for(settled, 20);
 }
 
+// The titles of the inspector's strip of tabs, joined by commas.
+std::string tab_titles(Web_Browser &browser);
+
+// A double click on the graph at the point, then a click there: true when
+// the inspector shows the function inspector (the graph focused and its
+// curve selected). The server counts a double click from the browser's
+// time stamps of the two presses; on a machine so loaded that they come
+// more than half a second apart the user's gesture is tried again.
+bool focus_and_pick(Web_Browser &browser, Screen_Point at) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    double_click(browser, at);
+    click_at(browser, at);
+    if (tab_titles(browser).rfind("Function,", 0) == 0) return true;
+  }
+  return false;
+}
+
 // The screen point halfway along the page's path stroked in the colour
 // ("x y"; empty without one).
 Screen_Point on_path(Web_Browser &browser, const std::string &stroke) {
@@ -150,7 +167,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
   const pid_t pid =
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
-  bool opened = false;
+  bool opened = false, focused = false, refocused = false;
   std::string tabs_selected, tabs_focused, width_field, width_drawn, width_set, width_field_set, width_undone,
       width_field_undone, curve_png;
   std::string stats_shown, markers_focused, tabs_after_double_click, tabs_refocused, tabs_after_escape;
@@ -168,8 +185,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
     tabs_selected = tab_titles(browser);
     // A double click on it focuses the graph; a click on the curve then
     // selects the curve: the function inspector with its pages.
-    double_click(browser, curve);
-    click_at(browser, curve);
+    focused = focus_and_pick(browser, curve);
     browser.wait_for("document.querySelector('input[name=registration_name][value=data_table_vertical_text_field]')"
                      " !== null", 20);
     tabs_focused = tab_titles(browser);
@@ -211,8 +227,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
     click_at(browser, curve);
     tabs_after_double_click = tab_titles(browser);
     // Focused again, Escape ends the focus as well.
-    double_click(browser, curve);
-    click_at(browser, curve);
+    refocused = focus_and_pick(browser, curve);
     tabs_refocused = tab_titles(browser);
     key(browser, "Escape", 27);
     browser.wait_for(settled, 20);
@@ -224,6 +239,8 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
   const std::string output = text_of(run_log);
   keep_for_review(output, "focus_run.txt");
   EXPECT_TRUE(opened) << output;
+  EXPECT_TRUE(focused) << output;
+  EXPECT_TRUE(refocused) << output;
   // Selected, the graph shows its own inspector; focused, the curve its.
   EXPECT_EQ(tabs_selected.rfind("Graph (Sample Graph),", 0), 0u) << tabs_selected;
   EXPECT_EQ(tabs_focused, "Function,Function,Data,Graphics,Segments,Stats,Derived");
