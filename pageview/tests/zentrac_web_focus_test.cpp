@@ -7,7 +7,7 @@
 // there draws the curve that wide and Control-Z takes it back (in the page
 // and in the field); a double click on an empty part of the plot, or
 // Escape, ends the focus (a click on the curve then selects the graph
-// again). The inspector of the focused graph's curve is kept as a
+// again), and Control-F on the selected graph focuses it. The inspector of the focused graph's curve is kept as a
 // screenshot and compared with its reference.
 #include "zentrac_browser_support.h"
 
@@ -170,7 +170,8 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
   bool opened = false, focused = false, refocused = false;
   std::string tabs_selected, tabs_focused, width_field, width_drawn, width_set, width_field_set, width_undone,
       width_field_undone, curve_png;
-  std::string stats_shown, markers_focused, tabs_after_double_click, tabs_refocused, tabs_after_escape;
+  std::string stats_shown, markers_focused, tabs_after_double_click, tabs_refocused, tabs_after_escape,
+      tabs_after_control_f;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -233,6 +234,12 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
     browser.wait_for(settled, 20);
     click_at(browser, curve);
     tabs_after_escape = tab_titles(browser);
+    // Control-F with the graph selected focuses it as well (the layer's
+    // focus command sends it the double click).
+    key(browser, "f", 70, 2, "KeyF");
+    browser.wait_for(settled, 20);
+    click_at(browser, curve);
+    tabs_after_control_f = tab_titles(browser);
   }
   kill(pid, SIGTERM);
   exit_status_of(pid);
@@ -257,6 +264,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
   EXPECT_EQ(tabs_after_double_click.rfind("Graph (Sample Graph),", 0), 0u) << tabs_after_double_click;
   EXPECT_EQ(tabs_refocused.rfind("Function,", 0), 0u) << tabs_refocused;
   EXPECT_EQ(tabs_after_escape.rfind("Graph (Sample Graph),", 0), 0u) << tabs_after_escape;
+  EXPECT_EQ(tabs_after_control_f.rfind("Function,", 0), 0u) << tabs_after_control_f;
   EXPECT_EQ(output.find("Need to"), std::string::npos) << output;
   expect_like_reference(curve_png, "focus_curve_inspector");
 }
