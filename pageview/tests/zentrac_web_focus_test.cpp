@@ -7,8 +7,9 @@
 // there draws the curve that wide and Control-Z takes it back (in the page
 // and in the field); a double click on an empty part of the plot, or
 // Escape, ends the focus (a click on the curve then selects the graph
-// again), and Control-F on the selected graph focuses it. The inspector of the focused graph's curve is kept as a
-// screenshot and compared with its reference.
+// again), and Control-F on the selected graph focuses it. The inspector
+// of the focused graph's curve is kept as a screenshot and compared with
+// its reference.
 #include "zentrac_browser_support.h"
 
 #include "foundation/tests/support/zq_test_support.h"
