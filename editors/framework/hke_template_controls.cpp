@@ -254,7 +254,8 @@ namespace {
 // actions read the chosen index: the point types (absolute, relative to
 // the previous graphic, relative to the next), the seven data operations,
 // the function's three representations (1, 3, 4) and the scatter's four
-// centre point types (0, 101, 102, 103).
+// centre point types (0, 101, 102, 103); the colour-map pages' two map
+// kinds.
 const char *const *hke_data_graphic_popup_items(const std::string &registration_name) {
   static const char *const x_point_types[] = {"X[i]", "X[i] - X[i-1]", "X[i] - X[i+1]", nullptr};
   static const char *const y_point_types[] = {"Y[i]", "Y[i] - Y[i-1]", "Y[i] - Y[i+1]", nullptr};
@@ -264,10 +265,14 @@ const char *const *hke_data_graphic_popup_items(const std::string &registration_
   static const char *const representations[] = {"Curve", "Steps", "Steps With Risers", nullptr};
   static const char *const center_points[] = {"Outline", "Spokes From The Mean", "Spokes From The Middle",
                                               "Spokes From The Origin", nullptr};
+  // A colour map's interpolation kinds 0 to 3.
+  static const char *const color_map_kinds[] = {"Constant", "Linear", "Slow Start", "Slow End", nullptr};
   static const struct {
     const char *name;
     const char *const *items;
-  } k_items[] = {{"x_point_type_pub", x_point_types},
+  } k_items[] = {{"color_map_1_type_pub", color_map_kinds},
+                 {"color_map_2_type_pub", color_map_kinds},
+                 {"x_point_type_pub", x_point_types},
                  {"y_point_type_pub", y_point_types},
                  {"data_operations_pub", data_operations},
                  {"function_representation_type_pub", representations},
