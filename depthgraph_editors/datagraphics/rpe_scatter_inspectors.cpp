@@ -94,6 +94,7 @@ void RPE_Scatter3D_Inspector::HKE_configure_controls() {
 
 void RPE_Scatter3D_Inspector::HKE_update_controls() {
   HKE_Scatter_Editor::HKE_update_controls();
+  HKE_connect_surrogate_pages(this, color_map_surrogate);
   if (color_map_surrogate) color_map_surrogate->HKE_update_controls();
   if (data_table && tab_host && tab_host->HKE_is_view_in_host(data_table))
     if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(data_table))

@@ -394,7 +394,8 @@ uint8_t RP_Scatter3D_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
   if (source->bounds_status != RP_BOUNDS_ALL_FINITE && source->bounds_status != RP_BOUNDS_SOME_FINITE) return 0;
   const uint32_t n = std::min(path->count, source->points->count);
   KOG_Point t{context->hit_tolerance, context->hit_tolerance};
-  if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_size_from_device(&t);
+  // The projected points are view points: the tolerance in view units.
+  if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_view_size_from_device(&t);
   const double tx = std::fabs(t.x), ty = std::fabs(t.y);
   const KOG_Point h = context->hit_point;
   const KOG_Float_Point *p = path->elements;

@@ -16,6 +16,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/parts/hk_page_display_interface.h"
 #include "engine/public/zqpublic_data_table.h"
 #include "engine/tables/hk_table_event_qualifier.h"
@@ -25,6 +26,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -223,8 +225,23 @@ void HKE_Data_Graphic_Editor::HKE_update_controls() {
       popup->set_HK_popup_option(0);
       popup->set_HK_delegate(this);
     }
+  HKE_connect_surrogate_pages(this, statistics_surrogate);
+  HKE_connect_surrogate_pages(this, derived_surrogate);
   if (statistics_surrogate) statistics_surrogate->HKE_update_controls();
   if (derived_surrogate) derived_surrogate->HKE_update_controls();
+}
+
+void HKE_connect_surrogate_pages(HKE_Editor *host, HKE_Editor_Surrogate *surrogate) {
+  HKE_Editor_Control_Registry *registry = surrogate ? surrogate->get_HKE_control_registry() : nullptr;
+  if (!host || !registry) return;
+  for (KOF_Object_Array *views : {host->get_KOT_page_views(), host->get_KOT_tab_views()})
+    for (uint32_t i = 0; views && i < views->length; ++i) {
+      ZQ_Root *view = views->elements[i];
+      // A page shown in a scroll view is its document view.
+      if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(view)) view = scroll->KOI_document_view();
+      if (KOT_View_Master *master = view ? HK_panel_view_master(view) : nullptr)
+        registry->HK_connect_named_graphics_of(master->get_KOT_root_layer());
+    }
 }
 
 void HKE_Data_Graphic_Editor::HKE_bind_table_controls() {

@@ -156,6 +156,11 @@ class HKE_Data_Graphic_Editor : public HKE_Basic_Graphic_Editor {
 
 // The graphic master of a layout graphic (a master or a public graphic).
 KOT_Graphic_Master *HKE_data_graphic_master_of(ZQ_Root *graphic);
+// Connects the controls of the host's loaded pages that the surrogate's
+// registry names (a "Stats", "Derived" or "Map" page carries its controls
+// under their plain names, which the host's registry does not hold) to
+// the surrogate; nothing without a surrogate.
+void HKE_connect_surrogate_pages(HKE_Editor *host, HKE_Editor_Surrogate *surrogate);
 // Redisplays the graphic's frame on the page that shows it.
 void HKE_data_redisplay_graphic(KOT_Graphic_Master *graphic);
 

@@ -684,6 +684,7 @@ void HKE_Point_Map_Editor::HKE_update_controls() {
         field->set_KOI_dirty_type(2);
       }
   } else if (color_map_surrogate) {
+    HKE_connect_surrogate_pages(this, color_map_surrogate);
     color_map_surrogate->HKE_update_controls();
   }
 }

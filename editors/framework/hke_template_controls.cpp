@@ -248,7 +248,44 @@ bool HKE_template_button_holds_state(const std::string &name) {
   return stem.find("_is_") != std::string::npos || stem.find("_does_") != std::string::npos;
 }
 
+namespace {
+
+// The pop-ups of the data-graphic inspectors' pages, in the order their
+// actions read the chosen index: the point types (absolute, relative to
+// the previous graphic, relative to the next), the seven data operations,
+// the function's three representations (1, 3, 4) and the scatter's four
+// centre point types (0, 101, 102, 103); the colour-map pages' two map
+// kinds.
+const char *const *hke_data_graphic_popup_items(const std::string &registration_name) {
+  static const char *const x_point_types[] = {"X[i]", "X[i] - X[i-1]", "X[i] - X[i+1]", nullptr};
+  static const char *const y_point_types[] = {"Y[i]", "Y[i] - Y[i-1]", "Y[i] - Y[i+1]", nullptr};
+  static const char *const data_operations[] = {"X = Point Number", "Sort By X (Ascending)", "Sort By X (Descending)",
+                                                "Sort By Y (Ascending)", "Sort By Y (Descending)", "Reverse Order",
+                                                "Exchange X And Y", nullptr};
+  static const char *const representations[] = {"Curve", "Steps", "Steps With Risers", nullptr};
+  static const char *const center_points[] = {"Outline", "Spokes From The Mean", "Spokes From The Middle",
+                                              "Spokes From The Origin", nullptr};
+  // A colour map's interpolation kinds 0 to 3.
+  static const char *const color_map_kinds[] = {"Constant", "Linear", "Slow Start", "Slow End", nullptr};
+  static const struct {
+    const char *name;
+    const char *const *items;
+  } k_items[] = {{"color_map_1_type_pub", color_map_kinds},
+                 {"color_map_2_type_pub", color_map_kinds},
+                 {"x_point_type_pub", x_point_types},
+                 {"y_point_type_pub", y_point_types},
+                 {"data_operations_pub", data_operations},
+                 {"function_representation_type_pub", representations},
+                 {"center_point_type_pub", center_points}};
+  for (const auto &entry : k_items)
+    if (registration_name == entry.name) return entry.items;
+  return nullptr;
+}
+
+}  // namespace
+
 const char *const *HKE_template_popup_items(const std::string &registration_name) {
+  if (const char *const *items = hke_data_graphic_popup_items(registration_name)) return items;
   static const char *const stroke_units[] = {"None", "Pixels", "Points", nullptr};
   static const char *const fill_rules[] = {"None", "Non-Zero", "Even-Odd", nullptr};
   static const char *const line_breaks[] = {"None",      "Clip",      "Drop Middle",    "Ellipsis",

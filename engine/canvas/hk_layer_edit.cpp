@@ -42,6 +42,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_edit_part.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -81,6 +82,12 @@ void layer_edit_update_editor(KOT_Graphic_Master *g) {
   if (!g || !g->edit_part) return;
   g->edit_part->set_KOT_is_being_edited(0);
   g->edit_part->KOT_update_editor();
+}
+
+// Whether the graphic's edit part takes presses itself (a graph's or a
+// layer's does: a double click there focuses).
+bool layer_edit_takes_presses(KOT_Graphic_Master *g) {
+  return g && g->edit_part && g->edit_part->KOF_responds_to_selector(ZQ_SEL("KOT_window_mouse_down_using_record:"));
 }
 
 void layer_edit_set_text(KOF_String *buffer, const char *text) {
@@ -477,8 +484,10 @@ uint8_t HK_Layer_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
 
 uint8_t HK_Layer_Edit::HK_hit_test_event(KOT_Event_Record *event) {
   if (!event) return 0;
-  const KOT_Point p = map_point(event->location, false);
-  hit_test_context->HK_begin_hit_test_in_at(event, KOG_Point{p.x, p.y});
+  // The children test in view coordinates (their view points and graphic
+  // rectangles), so the hit point is the event's view location: mapped
+  // into a graph's data layer it would miss every child there.
+  hit_test_context->HK_begin_hit_test_in_at(event, KOG_Point{event->location.x, event->location.y});
   return KOT_hit_test(hit_test_context);
 }
 
@@ -524,6 +533,44 @@ void HK_Layer_Edit::KOT_save_hit_results() {
   saved_hit_graphic = hit_graphic;
   saved_hit_index = hit_index;
   if (saved_hit_graphic && saved_hit_graphic->edit_part) saved_hit_graphic->edit_part->KOT_save_hit_results();
+}
+
+// ---- Graph focus ----
+
+void HK_Layer_Edit::HK_end_graph_focus(KOT_Event_Record *record) {
+  KOT_Graphic_Master *graph = focus_graph;
+  if (!graph) return;
+  KOT_Graphic_Master *owner = graph->owner_graphic;
+  // The graph's edit part leaves the focus: no focus kind, no focused
+  // layer; its owner layer no longer has a focused layer.
+  if (ZQ_Root *graph_edit = graph->edit_part) {
+    uint32_t none = 0;
+    void *kind_args[] = {&none};
+    graph_edit->KOF_perform_selector_with_arguments(ZQ_SEL("HK_note_focus_layer_kind:"), "vI", kind_args, nullptr);
+    ZQ_Root *no_layer = nullptr;
+    void *layer_args[] = {&no_layer};
+    graph_edit->KOF_perform_selector_with_arguments(ZQ_SEL("HK_bind_focused_layer:"), "v@", layer_args, nullptr);
+  }
+  auto *owner_edit = owner ? dynamic_cast<HK_Layer_Edit *>(owner->edit_part) : nullptr;
+  if (owner_edit) owner_edit->set_HK_focused_layer(nullptr);
+  KOT_Page_Layer *page = edit_page_layer();
+  if (auto *engine_page = dynamic_cast<HK_Page_Layer_Interface *>(page)) engine_page->set_HK_root_layer(owner);
+  else if (page) page->set_KOT_active_layer(owner);
+  focus_graph = nullptr;
+  active_layer = nullptr;
+  forget_active_graphic();
+  HK_deselect_all();
+  if (page && page->get_KOT_page_cache_mode() == 2)
+    if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page->get_KOT_page_image_cache()))
+      cache->KOT_request_focus_caching_for(owner, owner);
+  if (page) page->KOT_display_all();
+  if (message_selector) {
+    message_selector->KOT_show_pointer_readout_graphic(record, owner);
+    HK_forget_selector(message_selector);
+  }
+  if (record) record->is_handled = HK_EVENT_HANDLED;
+  // The inspector shows what the owner layer has active (the graph).
+  if (owner_edit) owner_edit->show_layer_in_inspector(owner_edit->active_graphic);
 }
 
 // ---- Events ----
@@ -577,6 +624,21 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
         }
       }
       if (tracker) tracker->HK_track_press_drag(nullptr);
+    } else if (record->click_count >= 2 && (focus_graph || layer_edit_takes_presses(active_graphic))) {
+      // A double click ends the focus of the graph that focused this
+      // layer, or goes to the active graph (or layer), which focuses.
+      if (tracker) tracker->HK_track_press_drag(nullptr);
+      if (focus_graph) {
+        HK_end_graph_focus(record);
+        notify_qualifier(HK_QUALIFIER_MOUSE_DOWN, record);
+        return 1;
+      }
+      ZQ_Root *argument = record;
+      void *args[] = {&argument};
+      uint8_t answer = 0;
+      active_graphic->edit_part->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_window_mouse_down_using_record:"),
+                                                                    "C@", args, &answer);
+      return answer;
     } else {
       // The pointer message panel of the mode follows the press.
       if (KOT_Cursor_Selector *panel = panel_for_mode(); panel && panel->get_KOT_dismiss_kind() != 0)
@@ -1011,8 +1073,9 @@ void HK_Layer_Edit::HK_select_at_event(KOT_Event_Record *record) {
   const uint32_t n = list ? list->get_HK_graphic_count() : 0;
   if (n == 0) return;
   const bool shift = record->modifier_flags & KOT_SHIFT_KEY_MASK;
-  const KOT_Point p = map_point(record->location, false);
-  hit_test_context->HK_begin_hit_test_in_at(record, KOG_Point{p.x, p.y});
+  // The hit point in view coordinates, as the children test (see
+  // HK_hit_test_event).
+  hit_test_context->HK_begin_hit_test_in_at(record, KOG_Point{record->location.x, record->location.y});
   KOT_Graphic_Master *h = nullptr;
   for (uint32_t k = n; k-- > 0 && !h;) {
     KOT_Graphic_Master *g = list->HK_graphic_at_index(k);

@@ -63,6 +63,7 @@ enum HK_Layer_History_Type : uint32_t {
 // The plain keys the layer answers (first character of a key event).
 enum HK_Layer_Key : uint32_t {
   HK_LAYER_KEY_TAB = 9,
+  HK_LAYER_KEY_ESCAPE = 27,
   HK_LAYER_KEY_DELETE = 127,
   HK_LAYER_KEY_UP_ARROW = 0xF700,
   HK_LAYER_KEY_DOWN_ARROW = 0xF701,
@@ -253,7 +254,19 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint8_t HK_hit_test_selection_at(KOT_Event_Record *event, KOT_Point point);
   void KOT_save_hit_results() override;
 
+  // ---- Graph focus ----
+  // Ends the focus of the graph that focused this layer (nothing when no
+  // graph did): the graph's edit part and its owner layer's forget the
+  // focused layer, the page's root layer is the graph's owner again, this
+  // layer's selection is cleared, the page redisplays and the inspector
+  // shows the owner layer's active graphic. A double click in the layer
+  // (or Escape) comes here; the record (may be nil) is marked handled.
+  void HK_end_graph_focus(KOT_Event_Record *record);
+
   // ---- Events ----
+  // A double click (click count 2 or more) ends the focus of the graph
+  // that focused this layer, or goes to the active graphic when its edit
+  // part takes presses itself (a graph focuses there).
   uint8_t KOT_window_mouse_down_using_record(KOT_Event_Record *record);
   uint8_t KOT_window_mouse_up_using_record(KOT_Event_Record *record);
   uint8_t KOT_window_mouse_dragged_using_record(KOT_Event_Record *record);

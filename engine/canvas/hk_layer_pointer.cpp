@@ -462,6 +462,10 @@ void HK_Layer_Edit::KOT_window_key_down_using_record(KOT_Event_Record *record) {
   if (interaction_mode != HK_INTERACTION_QUALIFIER_ONLY && interaction_mode != HK_INTERACTION_QUALIFIER_ONLY_TOO) {
     if (tracking_state == HK_TRACKING_GRAPHIC_EDITING) {
       end_graphic_edit_key(record);
+    } else if (tracking_state == HK_TRACKING_IDLE && focus_graph &&
+               pointer_first_character(record) == HK_LAYER_KEY_ESCAPE) {
+      // Escape ends the focus of the graph that focused this layer.
+      HK_end_graph_focus(record);
     } else if (tracking_state == HK_TRACKING_IDLE) {
       if (selection_list->get_HK_graphic_count() == 0) {
         // Only the read-out changes; the qualifier hears nothing of it.

@@ -152,7 +152,7 @@ uint8_t HK_Cubic_Bezier_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
   const uint32_t status = status_of(source);
   if (status != HK_BEZIER_BOUNDS_FINITE && status != HK_BEZIER_BOUNDS_GAPS) return 0;
   KOG_Point t{context->hit_tolerance, context->hit_tolerance};
-  if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_size_from_device(&t);
+  if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_view_size_from_device(&t);
   const double tx = std::fabs(t.x), ty = std::fabs(t.y);
   const double hx = context->hit_point.x, hy = context->hit_point.y;
   if (context->bounds_precheck && m->bounds_part) {

@@ -126,7 +126,7 @@ uint8_t HK_Polygon_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
   if (status == HK_POINTS_STATUS_NONE || status == HK_POINTS_STATUS_NO_FINITE || draw->view_points->count == 0)
     return 0;
   KOG_Point t{context->hit_tolerance, context->hit_tolerance};
-  draw->coordinate_mapping->HK_scale_size_from_device(&t);
+  draw->coordinate_mapping->HK_scale_view_size_from_device(&t);
   const double tx = std::fabs(t.x), ty = std::fabs(t.y);
   const double hx = context->hit_point.x, hy = context->hit_point.y;
   if (context->bounds_precheck && m->bounds_part) {

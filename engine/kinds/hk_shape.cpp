@@ -332,7 +332,7 @@ bool HK_Shape_Edit::passes_bounds_precheck(HK_Hit_Test_Context *context) {
   auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
   if (!draw || !draw->coordinate_mapping || !m->bounds_part) return false;
   KOG_Point t{context->hit_tolerance, context->hit_tolerance};
-  draw->coordinate_mapping->HK_scale_size_from_device(&t);
+  draw->coordinate_mapping->HK_scale_view_size_from_device(&t);
   t.x = std::fabs(t.x);
   t.y = std::fabs(t.y);
   const KOT_Rectangle &g = m->bounds_part->bounds.graphic;

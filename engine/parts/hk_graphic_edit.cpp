@@ -105,7 +105,7 @@ KOT_Cursor_Selector *edit_shown_readout_of(KOT_Graphic_Master *m) {
 // The tolerance (device pixels) in the mapping's units, both axes.
 KOG_Point edit_tolerance_in_data(HK_Coordinate_Mapping *mapping, double tolerance) {
   KOG_Point t{tolerance, tolerance};
-  mapping->HK_scale_size_from_device(&t);
+  mapping->HK_scale_view_size_from_device(&t);
   return KOG_Point{std::fabs(t.x), std::fabs(t.y)};
 }
 

@@ -176,6 +176,10 @@ void HK_Coordinate_Mapping::HK_rect_to_device(KOG_Rect *r) { apply_rect(data_to_
 void HK_Coordinate_Mapping::HK_map_rect_to_device(KOT_Scale_Translate *f) { apply_frame(data_to_device, f); }
 void HK_Coordinate_Mapping::HK_point_from_device(KOG_Point *p) { apply_point(device_to_data, p); }
 void HK_Coordinate_Mapping::HK_scale_size_from_device(KOG_Point *s) { apply_size(device_to_data, s); }
+void HK_Coordinate_Mapping::HK_scale_view_size_from_device(KOG_Point *s) {
+  if (page_point_mapping && page_point_mapping != this) page_point_mapping->HK_scale_size_from_device(s);
+  else HK_scale_size_from_device(s);
+}
 void HK_Coordinate_Mapping::HK_rect_from_device(KOG_Rect *r) { apply_rect(device_to_data, r); }
 void HK_Coordinate_Mapping::HK_map_rect_from_device(KOT_Scale_Translate *f) { apply_frame(device_to_data, f); }
 void HK_Coordinate_Mapping::HK_point_from_enclosing(KOG_Point *p) { apply_point(enclosing_to_data, p); }

@@ -128,6 +128,11 @@ class HK_Coordinate_Mapping : public ZQ_Root {
   void HK_map_rect_to_device(KOT_Scale_Translate *frame);
   void HK_point_from_device(KOG_Point *point);
   void HK_scale_size_from_device(KOG_Point *size);
+  // A size in device pixels in view units: the page's point mapping's
+  // scale (this mapping's own without one). Hit tests compare tolerances
+  // so with view points and graphic rectangles; a data mapping's own scale
+  // would give data units.
+  void HK_scale_view_size_from_device(KOG_Point *size);
   void HK_rect_from_device(KOG_Rect *rect);
   void HK_map_rect_from_device(KOT_Scale_Translate *frame);
   void HK_point_from_enclosing(KOG_Point *point);
