@@ -215,8 +215,12 @@ uint8_t HK_Layer_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode) 
     }
   }
   steps.push_back(t);
+  // The walk changed the layer when any of its steps did: a redone Delete
+  // ends on an element state that changes nothing after the sort step
+  // that took the graphic away, and the page must still be drawn anew.
   uint8_t answer = 0;
-  for (uint32_t index : steps) answer = read_history_step(index, mode);
+  for (uint32_t index : steps)
+    if (read_history_step(index, mode)) answer = 1;
   last_history_index = t;
   if (mode == 1) history_index = t;
   return answer;
