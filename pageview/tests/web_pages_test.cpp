@@ -299,6 +299,9 @@ const char k_typing_page[] =
     "  if (/operation=form/.test(body)) { form_requests.push(body);\n"
     "    if (text) server_value = decodeURIComponent(text[1].replace(/\\+/g, ' ')); }\n"
     "  if (/operation=key/.test(body)) key_requests.push(body);\n"
+    // The page's Undo and Redo change the field's value on the server.
+    "  if (/operation=keydown/.test(body) && /key=0010\\d*90/.test(body)) server_value = '3';\n"
+    "  if (/operation=keydown/.test(body) && /key=0010\\d*89/.test(body)) server_value = '4';\n"
     "  var shown = server_value;\n"
     "  setTimeout(function() { r.status = 200; r.responseText = '<div><input value=\"' + shown + '\"/></div>'; r.onload(); }, 70); };\n"
     "function key_event(type, ch, code, flags) { flags = flags || {};\n"
@@ -350,7 +353,9 @@ TEST(Web_Pages, ControlZInAFieldWithItsTextEnteredIsThePagesUndo) {
                                     "      /operation=keyup/.test(key_requests[1]) && /key=0010\\d*90/.test(key_requests[0]),\n"
                                     "      'Control-Z goes to the page: ' + key_requests.join(' | '));\n"
                                     "check(form_requests.length == forms, 'and not to the field');\n"
-                                    "check(field.value == '4', 'the field is left as the server draws it: ' + field.value);\n"
+                                    "check(field.value == '3', 'the field shows the value undone: ' + field.value);\n"
+                                    "type_key('y', 89, {ctrl: true}); run(1000);\n"
+                                    "check(field.value == '4', 'and the value redone: ' + field.value);\n"
                                     // Typed, not entered: the field's own.
                                     "type_key('5', 53); run(200);\n"
                                     "var keys = key_requests.length;\n"

@@ -3,7 +3,9 @@
 // one step and the drag another; an oval's end angle typed in the
 // inspector is undone with the focus left in the field and after a click
 // on the oval, the move before it staying; a colour picked for a shape
-// just made is undone without taking the shape away; a Delete undone and
+// just made is undone without taking the shape away; the page's width
+// set in the page inspector is undone and redone, the drawn page and the
+// field agreeing; a Delete undone and
 // redone leaves nothing of the shape on the drawn page, and a drag where
 // it was does not bring it back. The saved book agrees with the drawn
 // page. And a word typed into an inspector field 20 ms a key reaches the
@@ -173,6 +175,7 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
   int made_before = 0, made_after = 0, made_picked = 0, made_undone = 0;
   std::string made_box, made_box_undone;
   std::string circle_undeleted, circle_redone, markers_redone, circle_after_drag;
+  std::string width_before, width_set, width_undone, width_redone, width_undone_again, page_png;
   Saved_Page saved;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
@@ -302,6 +305,23 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
     drag(browser, moved, Screen_Point{moved.x + 30, moved.y + 20});
     circle_after_drag = box_filled(browser, "#ffc71a");
 
+    // ---- The page's width from the page inspector, then Control-Z.
+    click(browser, on_screen(browser, 20, 780));
+    browser.wait_for(settled, 20);
+    browser.wait_for("(" + field_script("page_width_text_field") + ") !== undefined", 20);
+    // The drawn page's width (its SVG's view box) and the field.
+    const std::string svg_width = "String(document.getElementById('main').viewBox.baseVal.width)";
+    width_before = page_text(browser, svg_width) + " " + field_value(browser, "page_width_text_field");
+    enter_into(browser, "page_width_text_field", "700");
+    width_set = page_text(browser, svg_width) + " " + field_value(browser, "page_width_text_field");
+    page_png = screenshot(browser);
+    control_z(browser);
+    width_undone = page_text(browser, svg_width) + " " + field_value(browser, "page_width_text_field");
+    press(browser, "y", 89, 2, "KeyY");
+    width_redone = page_text(browser, svg_width) + " " + field_value(browser, "page_width_text_field");
+    control_z(browser);
+    width_undone_again = page_text(browser, svg_width) + " " + field_value(browser, "page_width_text_field");
+
     // ---- Saved: the book holds what the page shows.
     show_account_page(browser);
     const Screen_Point save = title_on_screen(browser, "Save");
@@ -347,6 +367,14 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
   EXPECT_EQ(circle_redone, "");
   EXPECT_EQ(markers_redone, "0");
   EXPECT_EQ(circle_after_drag, "");
+  // The page's width: set, undone, redone and undone again, the drawn
+  // page and the field agreeing each time.
+  EXPECT_EQ(width_before, "612 612");
+  EXPECT_EQ(width_set, "700 700");
+  EXPECT_EQ(width_undone, "612 612");
+  EXPECT_EQ(width_redone, "700 700");
+  EXPECT_EQ(width_undone_again, "612 612");
+  keep_for_review(page_png, "undo_page_width_set.png");
   // The saved book: no circle, the green rectangle where it began, and
   // the new rectangle with the others.
   EXPECT_TRUE(saved.read);

@@ -312,7 +312,12 @@ return {identity: identity, value: field.value, start: field.selectionStart, end
 
 function dru_keep_typed_field(typed)
 {
-if (!typed) return;
+if (!typed) {
+var shown = document.activeElement;
+if (dru_field_sent && shown && shown.tagName == "INPUT" && dru_field_identity(shown) == dru_field_sent.identity)
+dru_field_sent.value = shown.value;
+return;
+}
 var field = dru_field_with_identity(typed.identity);
 if (!field) return;
 if (field.value != typed.value) field.value = typed.value;
