@@ -19,6 +19,13 @@
 // A session's end (a logout) is told by the reply of the request that
 // ended it: while an event's request is under way, a poll's reply that
 // is a page without a session (the session went under it) is not shown.
+// An inspector field keeps what the user typed while replies come in:
+// a body drawn while the focused field holds text not yet sent, or while
+// a request of its own is still queued, gets the field back as typed.
+// One keyup is one request (the field's handler and the autofocus
+// listener both see it), Enter and Tab send none of their own, and
+// Control-Z and Control-Y in a field whose text is entered are the page's
+// Undo and Redo.
 // A server that does not answer is not hammered: after a few failures in a
 // row every try waits its turn, one every few seconds, and a notice at the
 // top of the page says so until the server answers again. A whole page
