@@ -3,7 +3,8 @@
 // one step and the drag another; an oval's end angle typed in the
 // inspector is undone with the focus left in the field and after a click
 // on the oval, the move before it staying; a colour picked for a shape
-// just made is undone without taking the shape away; the page's width
+// just made (and the colour panel's Revert after it) is undone step by
+// step without taking the shape away; the page's width
 // set in the page inspector is undone and redone, the drawn page and the
 // field agreeing; a Delete undone and
 // redone leaves nothing of the shape on the drawn page, and a drag where
@@ -133,6 +134,20 @@ int paths_filled(Web_Browser &browser, const char *fill) {
       browser.evaluate(std::string("document.querySelectorAll('#main path[fill=\"") + fill + "\"]').length").c_str());
 }
 
+// The requests seen, polls left out (they come at any time).
+std::string requests_but_polls(const std::string &seen) {
+  std::string text = seen.size() >= 2 && seen.front() == '"' ? seen.substr(1, seen.size() - 2) : seen, kept;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find(" ; ", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string one = text.substr(at, end - at);
+    if (!one.empty() && one.rfind("refresh", 0) != 0) kept += (kept.empty() ? "" : " ; ") + one;
+    at = end + 3;
+  }
+  return kept;
+}
+
 bool page_shows_text(Web_Browser &browser, const std::string &text) {
   return browser.evaluate("Array.prototype.some.call(document.querySelectorAll('#main text'), function(e) {"
                           "  return e.textContent.trim() == '" + text + "'; })") == "true";
@@ -172,7 +187,7 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
   std::string circle_full, circle_moved_box, circle_wedge, circle_in_field_undo, circle_box_in_field_undo;
   std::string circle_click_undo, circle_box_click_undo, end_angle_after_undo;
   bool focus_in_field = false;
-  int made_before = 0, made_after = 0, made_picked = 0, made_undone = 0;
+  int made_before = 0, made_after = 0, made_picked = 0, made_reverted = 0, made_revert_undone = 0, made_undone = 0;
   std::string made_box, made_box_undone;
   std::string circle_undeleted, circle_redone, markers_redone, circle_after_drag;
   std::string width_before, width_set, width_undone, width_redone, width_undone_again, page_png;
@@ -218,7 +233,7 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
     browser.wait_for(settled, 20);
     browser.wait_for("Array.prototype.some.call(document.querySelectorAll('#main text'), function(e) {"
                      "  return e.textContent.trim() == 'HelloWorld'; })", 20);
-    enter_requests = requests_seen(browser);
+    enter_requests = requests_but_polls(requests_seen(browser));
     typed_drawn = page_shows_text(browser, "HelloWorld");
 
     // ---- A drag, three nudges, two undos.
@@ -283,7 +298,15 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
     click(browser, pick);
     browser.wait_for(settled, 20);
     made_picked = paths_filled(browser, "#00f");
+    // The panel's Revert: a pick of its own, one step.
+    const Screen_Point revert = title_on_screen(browser, "Revert");
+    mouse(browser, "mouseMoved", revert, 0);
+    click(browser, revert);
+    browser.wait_for(settled, 20);
+    made_reverted = paths_filled(browser, "#00f");
     press(browser, "Escape", 27);
+    control_z(browser);
+    made_revert_undone = paths_filled(browser, "#00f");
     control_z(browser);
     made_undone = paths_filled(browser, "#00f");
     made_box_undone = box_filled(browser, "#00f");
@@ -341,7 +364,7 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
   // Enter is one request.
   EXPECT_EQ(typed_field, "HelloWorld") << typed_requests;
   EXPECT_TRUE(typed_drawn);
-  EXPECT_EQ(enter_requests, "\"form 200\"");
+  EXPECT_EQ(enter_requests, "form 200");
   // The run of nudges is one step, the drag another.
   EXPECT_NE(green_dragged, green_before);
   EXPECT_NE(green_nudged, green_dragged);
@@ -360,6 +383,8 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
   // The new rectangle's colour undone; the rectangle stays.
   EXPECT_EQ(made_after, made_before + 1);
   EXPECT_EQ(made_picked, made_before);
+  EXPECT_EQ(made_reverted, made_before + 1);
+  EXPECT_EQ(made_revert_undone, made_before);
   EXPECT_EQ(made_undone, made_before + 1);
   EXPECT_EQ(made_box_undone, made_box);
   // Delete undone and redone: nothing of the circle on the page.
