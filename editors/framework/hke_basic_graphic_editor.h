@@ -128,9 +128,9 @@ class HKE_Basic_Graphic_Editor : public HKE_Basic_Graphic_Editor_Base {
   // Whether a colour well's change of that event kind begins a history
   // step: a press or a key release does, and so does a pick outside a
   // pressed gesture (a simple colour, a palette well or a name from the
-  // colour panel, its Revert); the drags and the release of a pressed
-  // gesture continue its step.
-  bool colour_step_begins(uint32_t kind);
+  // colour panel, its Revert) that changes the colour; the drags and the
+  // release of a pressed gesture continue its step.
+  bool colour_step_begins(uint32_t kind, bool changes);
   uint8_t colour_gesture_open = 0;
   // The three colour wells end their panel sessions.
   void end_colour_panel_sessions();
