@@ -6,7 +6,7 @@
 // just made (and the colour panel's Revert after it) is undone step by
 // step without taking the shape away; the page's width
 // set in the page inspector is undone and redone, the drawn page and the
-// field agreeing; a Delete undone and
+// field agreeing, and so is its orientation; a Delete undone and
 // redone leaves nothing of the shape on the drawn page, and a drag where
 // it was does not bring it back. The saved book agrees with the drawn
 // page. And a word typed into an inspector field 20 ms a key reaches the
@@ -148,6 +148,15 @@ std::string requests_but_polls(const std::string &seen) {
   return kept;
 }
 
+// The centre of a text of the inspector beside the page.
+Screen_Point text_in_inspector(Web_Browser &browser, const std::string &text) {
+  return screen_point(browser.evaluate(
+      "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('svg:not(#main) text'),"
+      "  function(t) { return t.textContent.trim() == '" + text + "' && !t.closest('[id^=HKF_Menu]'); })[0];"
+      "  if (!e) return ''; var b = e.getBoundingClientRect();"
+      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
 bool page_shows_text(Web_Browser &browser, const std::string &text) {
   return browser.evaluate("Array.prototype.some.call(document.querySelectorAll('#main text'), function(e) {"
                           "  return e.textContent.trim() == '" + text + "'; })") == "true";
@@ -190,7 +199,7 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
   int made_before = 0, made_after = 0, made_picked = 0, made_reverted = 0, made_revert_undone = 0, made_undone = 0;
   std::string made_box, made_box_undone;
   std::string circle_undeleted, circle_redone, markers_redone, circle_after_drag;
-  std::string width_before, width_set, width_undone, width_redone, width_undone_again, page_png;
+  std::string width_before, width_set, width_undone, width_redone, width_undone_again, page_png, turned, turned_back;
   Saved_Page saved;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
@@ -344,6 +353,27 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
     width_redone = page_text(browser, svg_width) + " " + field_value(browser, "page_width_text_field");
     control_z(browser);
     width_undone_again = page_text(browser, svg_width) + " " + field_value(browser, "page_width_text_field");
+    // The orientation pop-up: Landscape, then Control-Z.
+    const std::string svg_box = "(function() { var v = document.getElementById('main').viewBox.baseVal;"
+                                " return v.width + 'x' + v.height; })()";
+    const Screen_Point portrait = text_in_inspector(browser, "Portrait");
+    mouse(browser, "mouseMoved", portrait, 0);
+    click(browser, portrait);
+    browser.wait_for(settled, 20);
+    browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HKF_Menu] text'),"
+                     "  function(e) { return e.textContent.trim() == 'Landscape'; })", 20);
+    const Screen_Point landscape = screen_point(browser.evaluate(
+        "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('svg[id^=HKF_Menu] text'),"
+        "  function(t) { return t.textContent.trim() == 'Landscape'; })[0]; if (!e) return '';"
+        "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+    mouse(browser, "mouseMoved", landscape, 0);
+    click(browser, landscape);
+    browser.wait_for(settled, 20);
+    turned = page_text(browser, svg_box) + " " + (text_in_inspector(browser, "Landscape").found() ? "Landscape" : "?");
+    click(browser, on_screen(browser, 20, 500));
+    browser.wait_for(settled, 20);
+    control_z(browser);
+    turned_back = page_text(browser, svg_box) + " " + (text_in_inspector(browser, "Portrait").found() ? "Portrait" : "?");
 
     // ---- Saved: the book holds what the page shows.
     show_account_page(browser);
@@ -400,6 +430,8 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
   EXPECT_EQ(width_redone, "700 700");
   EXPECT_EQ(width_undone_again, "612 612");
   keep_for_review(page_png, "undo_page_width_set.png");
+  EXPECT_EQ(turned, "792x612 Landscape");
+  EXPECT_EQ(turned_back, "612x792 Portrait");
   // The saved book: no circle, the green rectangle where it began, and
   // the new rectangle with the others.
   EXPECT_TRUE(saved.read);
