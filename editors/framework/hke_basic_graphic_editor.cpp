@@ -588,11 +588,20 @@ void HKE_Basic_Graphic_Editor::HKE_stroke_width_changed(ZQ_Root *sender) {
   HKE_end_change();
 }
 
+bool HKE_Basic_Graphic_Editor::colour_step_begins(uint32_t kind, bool changes) {
+  const bool open = colour_gesture_open != 0;
+  colour_gesture_open = kind == k_hke_basic_press || kind == k_hke_basic_drag ? 1 : 0;
+  if (kind == k_hke_basic_press || kind == k_hke_basic_key_release) return true;
+  return changes && !open && kind != k_hke_basic_drag && kind != k_hke_basic_key_press;
+}
+
 void HKE_Basic_Graphic_Editor::HKE_stroke_color_changed(ZQ_Root *sender) {
   HK_Color_Well_Behavior *well = hke_basic_well(sender);
   if (!well || !attributes || !attributes->get_HK_stroke_color()) return;
   const uint32_t kind = well->get_HK_event_kind();
-  if (kind == k_hke_basic_key_release || kind == k_hke_basic_press) set_history(HKE_HISTORY_ATTRIBUTES, "Stroke Color");
+  const KOT_Color_Record chosen = well->get_HK_color();
+  if (colour_step_begins(kind, !KOT_color_records_are_equal(&chosen, &attributes->get_HK_stroke_color()->color)))
+    set_history(HKE_HISTORY_ATTRIBUTES, "Stroke Color");
   HKE_begin_change();
   well->HK_get_color(attributes->get_HK_stroke_color());
   HKE_end_change();
@@ -607,7 +616,7 @@ void HKE_Basic_Graphic_Editor::colour_change(ZQ_Root *sender, bool gradient_end)
   if (!own) return;
   const KOT_Color_Record chosen = well->get_HK_color();
   const uint32_t kind = well->get_HK_event_kind();
-  if (kind == k_hke_basic_key_release || kind == k_hke_basic_press) {
+  if (colour_step_begins(kind, !KOT_color_records_are_equal(&chosen, &own->color))) {
     continuous_color_change = 0;
     set_history(HKE_HISTORY_ATTRIBUTES, gradient_end ? "Gradient End Color" : "Fill Color");
   }

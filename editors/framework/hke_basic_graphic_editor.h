@@ -125,6 +125,13 @@ class HKE_Basic_Graphic_Editor : public HKE_Basic_Graphic_Editor_Base {
   void set_history(int32_t type, const char *label);
   // The fill (or, exchanged, the gradient end) colour change.
   void colour_change(ZQ_Root *sender, bool gradient_end);
+  // Whether a colour well's change of that event kind begins a history
+  // step: a press or a key release does, and so does a pick outside a
+  // pressed gesture (a simple colour, a palette well or a name from the
+  // colour panel, its Revert) that changes the colour; the drags and the
+  // release of a pressed gesture continue its step.
+  bool colour_step_begins(uint32_t kind, bool changes);
+  uint8_t colour_gesture_open = 0;
   // The three colour wells end their panel sessions.
   void end_colour_panel_sessions();
   // A change of one attribute value with its history label, then the view

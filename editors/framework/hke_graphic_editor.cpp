@@ -1,10 +1,12 @@
 #include "editors/framework/hke_graphic_editor.h"
 
 #include "editors/framework/hke_inspector_tab_host.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_page_display_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_master.h"
+#include "engine/parts/hk_last_state_interface.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -110,6 +112,20 @@ void HKE_Graphic_Editor::KOT_forget_object(ZQ_Root *object) {
   HKE_Editor::KOT_forget_object(object);
 }
 
+namespace {
+
+// The edit part of the layer that holds the graphic, when the graphic is
+// not a layer itself (a layer's own steps are its history already).
+HK_Layer_Edit *hke_graphic_editor_layer_edit_of(KOT_Graphic_Master *graphic) {
+  if (!graphic || dynamic_cast<HK_Layer_Edit *>(graphic->get_KOT_edit_part())) return nullptr;
+  KOT_Graphic_Master *owner = graphic->get_KOT_owner_graphic();
+  auto *edit = owner ? dynamic_cast<HK_Layer_Edit *>(owner->get_KOT_edit_part()) : nullptr;
+  if (edit) edit->HK_ensure_edit_helpers();
+  return edit;
+}
+
+}  // namespace
+
 void HKE_Graphic_Editor::HKE_begin_change() {
   if (is_linked && linked_editor) {
     auto *parent = dynamic_cast<HKE_Graphic_Editor *>(linked_editor);
@@ -120,17 +136,35 @@ void HKE_Graphic_Editor::HKE_begin_change() {
   if (changes_suppressed) return;
   history_recorded = 0;
   if (history_type != HKE_HISTORY_NONE && history_label && history_label->length > 0) {
+    // The change is a step of the layer's history too, naming the graphics
+    // whose own steps hold their state before it (as a drag records its
+    // move): Undo finds it whichever history it walks, the layer's or the
+    // focused graphic's.
+    KOT_Graphic_Master *first = target_kind == HKE_ATTACHMENT_GRAPHIC_LIST
+                                    ? (selection_list && selection_list->get_HK_graphic_count()
+                                           ? selection_list->HK_graphic_at_index(0)
+                                           : nullptr)
+                                    : dynamic_cast<KOT_Graphic_Master *>(edited_object);
+    HK_Layer_Edit *layer_edit = hke_graphic_editor_layer_edit_of(first);
+    HK_Last_State_Interface *snapshot = layer_edit ? layer_edit->get_HK_last_state() : nullptr;
+    if (snapshot) snapshot->HK_reset_snapshot();
+    auto record = [&](KOT_Graphic_Master *graphic, KOT_Graphic_Edit *edit) {
+      if (!edit || !edit->HK_record_history_type(history_label, static_cast<uint32_t>(history_type))) return;
+      history_recorded = 1;
+      if (snapshot && graphic && hke_graphic_editor_layer_edit_of(graphic) == layer_edit)
+        snapshot->HK_register_graphic(graphic);
+    };
     if (target_kind == HKE_ATTACHMENT_GRAPHIC_LIST) {
       const uint32_t count = selection_list ? selection_list->get_HK_graphic_count() : 0;
       for (uint32_t i = 0; i < count; ++i) {
         KOT_Graphic_Master *graphic = selection_list->HK_graphic_at_index(i);
-        KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
-        if (edit && edit->HK_record_history_type(history_label, static_cast<uint32_t>(history_type)))
-          history_recorded = 1;
+        record(graphic, graphic ? graphic->get_KOT_edit_part() : nullptr);
       }
     } else if (edit_part) {
-      history_recorded = edit_part->HK_record_history_type(history_label, static_cast<uint32_t>(history_type)) ? 1 : 0;
+      record(first && first->get_KOT_edit_part() == edit_part ? first : nullptr, edit_part);
     }
+    if (history_recorded && snapshot && snapshot->get_HK_is_valid())
+      layer_edit->HK_record_history_type(history_label, HK_LAYER_HISTORY_ELEMENT);
     history_label->KOF_truncate_to_length(0);
   }
   history_type = default_history_type;

@@ -7,6 +7,7 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
 #include "editors/view/hke_pages_table.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_layer_manager.h"
@@ -72,6 +73,22 @@ const char *hke_view_fallback_symbol(uint32_t code) {
     default: return "";
   }
 }
+
+// A step of the page's root layer history holding the page as it is
+// (size, orientation, margins), recorded before the inspector changes it:
+// Undo sets the page back, fields and drawn page together.
+void hke_view_record_page_step(ZQ_Root *page_layer, const char *title) {
+  ZQ_Root *root = nullptr;
+  KOT_send_for(page_layer, "get_HK_root_layer", '@', &root);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(root);
+  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part()) : nullptr;
+  if (!edit) return;
+  edit->HK_ensure_edit_helpers();
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8(title));
+  edit->HK_record_history_type(name.get(), HK_LAYER_HISTORY_PAGE);
+}
+
+bool hke_view_same_size(KOT_Point a, KOT_Point b) { return a.x == b.x && a.y == b.y; }
 
 std::string hke_view_label_text(ZQ_Root *label) {
   if (!label) return std::string();
@@ -253,6 +270,9 @@ void HKE_Graphic_View_Editor::HKE_page_size_action(ZQ_Root *sender) {
     if (!from_fields || (across && down)) info->set_KOT_tile_size(size);
     if (across && down) page = {size.x * across, size.y * down};
   }
+  const KOT_Rectangle shown = view_rectangle();
+  if (!hke_view_same_size(page, {shown.maximum.x - shown.minimum.x, shown.maximum.y - shown.minimum.y}))
+    hke_view_record_page_step(page_layer, "Page Size");
   HKE_resize_page_to_size(page);
   HKE_page_did_resize();
   HKE_show_page_size();
@@ -281,6 +301,8 @@ void HKE_Graphic_View_Editor::HKE_page_stepper_action(ZQ_Root *sender) {
     else h = v * y_scale();
     if (info && type == KOT_PRINT_VARIANT_PAGE_PER_SHEET) info->set_KOT_tile_size({w, h});
   }
+  if (!hke_view_same_size({w, h}, {r.maximum.x - r.minimum.x, r.maximum.y - r.minimum.y}))
+    hke_view_record_page_step(page_layer, "Page Size");
   HKE_resize_page_to_size({w, h});
   HKE_page_did_resize();
   HKE_show_page_size();
@@ -293,6 +315,7 @@ void HKE_Graphic_View_Editor::HKE_page_orientation_action(ZQ_Root *sender) {
       HK_outlet_selected_index(page_orientation_popup) == 1 ? KOT_PRINT_ORIENTATION_LANDSCAPE : KOT_PRINT_ORIENTATION_PORTRAIT;
   auto *widget = dynamic_cast<HK_Graphic_View_Widget *>(view_edit_part);
   if (!widget || orientation == widget->get_HK_page_orientation()) return;
+  hke_view_record_page_step(page_layer, "Page Orientation");
   widget->set_HK_page_orientation(orientation);
   const double w = hke_view_field_number(page_width_field), h = hke_view_field_number(page_height_field);
   HK_outlet_show_double(page_width_field, h);
@@ -396,25 +419,9 @@ void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
 }
 
 void HKE_Graphic_View_Editor::HKE_resize_page_to_size(KOT_Point size) {
-  auto *layer = dynamic_cast<KOT_Coordinate_Layer *>(coordinate_layer);
-  const KOT_Rectangle old = view_rectangle();
-  const KOT_Rectangle resized = {old.minimum, {old.minimum.x + size.x, old.minimum.y + size.y}};
-  if (page_swapping_layer) {
-    const uint8_t tracks = page_swapping_layer->get_KOT_does_track_view_size();
-    page_swapping_layer->set_KOT_does_track_view_size(0);
-    page_swapping_layer->KOT_resize_view_from_to(old, resized);
-    // Without a scroll view around it the host view is the page itself:
-    // its frame is the page size the book keeps and the server draws.
-    auto *host = dynamic_cast<KOI_View *>(page_layer ? page_layer->get_KOT_host_view() : nullptr);
-    if (host && !host->KOI_enclosing_scroll_view()) host->KOI_update_to_frame_size(size.x, size.y);
-    page_swapping_layer->set_KOT_does_track_view_size(tracks);
-  }
-  if (layer) layer->set_KOT_view_rectangle(resized);
-  if (page_layer && page_layer->get_HK_magnification()) page_layer->get_HK_magnification()->HK_reset_magnification();
-  if (background && background->source_part) {
-    background->source_part->HK_set_frame(resized);
-    if (background->draw_part) background->draw_part->HK_pull_source_data();
-  }
+  // The view's own resize (which Undo uses too): view rectangle, scrolled
+  // document or host frame, magnification and page background.
+  if (auto *widget = dynamic_cast<HK_Graphic_View_Widget *>(view_edit_part)) widget->HK_resize_page_to_size(size);
   relay_sheet();
   HKE_refresh_navigator();
 }
@@ -498,6 +505,8 @@ void HKE_Graphic_View_Editor::HKE_margin_field_action(ZQ_Root *sender) {
   } else if (origin.y + bottom > size.y - top) {
     report("The vertical margins must not invert the grid.\n", margin_bottom_field);
   } else {
+    if (left != stored.minimum.x || bottom != stored.minimum.y || right != stored.maximum.x || top != stored.maximum.y)
+      hke_view_record_page_step(page_layer, "Page Margins");
     page_layer->set_HK_page_margins({{left, bottom}, {right, top}});
     relay_sheet();
     HKE_commit_page_change();

@@ -650,8 +650,52 @@ void HK_Layer_Commands::HK_ungroup_after_confirmation(ZQ_Root *answer) {
   qualifier_notice(HK_LAYER_COMMAND_UNGROUP);
 }
 
+uint64_t HK_Layer_Commands::move_run_mark() const {
+  HK_Layer_Edit *edit = layer_edit();
+  HK_Graphic_List *list = selection();
+  if (!edit || !list) return 0;
+  // FNV-1a over the layer's history position and length and each selected
+  // graphic with the length of its own history: any step recorded or
+  // walked since, or another selection, changes it.
+  uint64_t mark = 14695981039346656037ull;
+  auto mix = [&mark](uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+      mark ^= (value >> (8 * i)) & 0xFF;
+      mark *= 1099511628211ull;
+    }
+  };
+  mix(edit->KOT_history_step_count());
+  mix(edit->get_KOT_history_index());
+  mix(edit->get_KOT_last_history_index());
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    mix(reinterpret_cast<uintptr_t>(g));
+    mix(g && g->edit_part ? g->edit_part->KOT_history_step_count() : 0);
+  }
+  return mark == 0 ? 1 : mark;
+}
+
 void HK_Layer_Commands::HK_move_selection_by(KOT_Point offset) {
-  if (HK_Edit_Commands *commands = edit_commands()) commands->HK_move_selection_by(offset);
+  HK_Edit_Commands *commands = edit_commands();
+  HK_Layer_Edit *edit = layer_edit();
+  HK_Graphic_List *list = selection();
+  if (!commands || !edit || !list || list->get_HK_graphic_count() == 0) return;
+  if (last_move_run_mark == 0 || last_move_run_mark != move_run_mark()) {
+    // The state before the run: each graphic's own step, then the layer's
+    // step that names them, as a drag records its move.
+    edit->HK_ensure_edit_helpers();
+    HK_Last_State_Interface *snapshot = edit->get_HK_last_state();
+    snapshot->HK_reset_snapshot();
+    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Move"));
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+      if (g && g->edit_part && g->edit_part->HK_record_history_type(title.get(), HK_HISTORY_SOURCE_PART))
+        snapshot->HK_register_graphic(g);
+    }
+    record_layer_step("Selection Move", HK_LAYER_HISTORY_ELEMENT);
+  }
+  commands->HK_move_selection_by(offset);
+  last_move_run_mark = move_run_mark();
 }
 
 uint8_t HK_Layer_Commands::HK_size_to_fit() {

@@ -189,7 +189,9 @@ class HK_Layer_Commands : public ZQ_Root {
   uint32_t HK_ungroup_after_alert(ZQ_Root *panel);
   // Nil or the first button ungroups; the qualifier is told either way.
   void HK_ungroup_after_confirmation(ZQ_Root *answer);
-  // The arrow keys' move, through the edit commands.
+  // The arrow keys' move, through the edit commands. A run of moves with
+  // no other edit between them is one history step ("Move" per graphic,
+  // "Selection Move" on the layer), recorded before the run's first move.
   virtual void HK_move_selection_by(KOT_Point offset);
   uint8_t HK_size_to_fit();
   // A legend of the page's active layer in the view rectangle of this
@@ -260,6 +262,11 @@ class HK_Layer_Commands : public ZQ_Root {
   uint8_t align(uint32_t alignment);
   uint8_t record_layer_step(const char *title, uint32_t type);
   void after_change();
+  // What the histories and the selection are after the last arrow-key
+  // move (0 before any): the next move continues the run while they are
+  // the same.
+  uint64_t move_run_mark() const;
+  uint64_t last_move_run_mark = 0;
 };
 
 extern "C" void HK_layer_commands_class_setup(int32_t mode);

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class KOF_Bytes;
 class HK_Coordinate_Mapping;
 class HK_Edit_Commands;
 class HK_Graphic_List;
@@ -58,6 +59,9 @@ enum HK_Layer_History_Type : uint32_t {
   HK_LAYER_HISTORY_ELEMENT_NOW = 2,
   HK_LAYER_HISTORY_SORT = 11,     // the content index
   HK_LAYER_HISTORY_SORT_NOW = 12,
+  // The page of the root layer's view: its size, orientation and margins,
+  // as its view edit part tells them (HK_page_state_text).
+  HK_LAYER_HISTORY_PAGE = 21,
 };
 
 // The plain keys the layer answers (first character of a key event).
@@ -465,6 +469,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void refresh_selection_list();
   // Writes one step; `now` has an element step capture the present first.
   uint8_t write_history_step(KOF_Widestring *title, uint32_t type, bool now = false);
+  void append_history_step(KOF_Widestring *title, uint32_t type, KOF_Bytes *archive);
   uint8_t read_history_step(uint32_t index, uint32_t mode);
   uint32_t children_history_answer(uint32_t command, uint32_t count);
   void set_emphasized(KOT_Graphic_Master *graphic, uint8_t flag);

@@ -19,7 +19,10 @@
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_edit_part.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <cstdio>
 #include <vector>
@@ -35,6 +38,13 @@ uint32_t layer_history_kind(uint32_t type) {
 
 bool layer_history_is_sort(uint32_t type) { return layer_history_kind(type) == HK_LAYER_HISTORY_SORT; }
 
+// The view edit part of the page the layer is drawn in, which tells and
+// sets the page's state by name.
+ZQ_Root *layer_history_page_part(KOT_Page_Layer *page) {
+  auto *view = page ? dynamic_cast<KOT_View_Master *>(page->view_master) : nullptr;
+  return view ? view->get_KOT_edit_part() : nullptr;
+}
+
 KOF_Widestring *layer_history_title(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
 
 }  // namespace
@@ -43,6 +53,18 @@ uint8_t HK_Layer_Edit::write_history_step(KOF_Widestring *title, uint32_t type, 
   KOT_Graphic_Master *m = hk_master();
   const uint32_t index = KOT_history_step_count();
   ZQ_Root *state = nullptr;
+  if (type == HK_LAYER_HISTORY_PAGE) {
+    // The page's state is a line of numbers of its own, archived as the
+    // coded states are.
+    ZQ_Root *page_text = nullptr;
+    KOT_send_for(layer_history_page_part(edit_page_layer()), "HK_page_state_text", '@', &page_text);
+    auto *text = dynamic_cast<KOF_String *>(page_text);
+    if (!text || text->length == 0) return 0;
+    ZQ_Ref<KOF_Bytes> archive((new KOF_Bytes)->KOF_init_with_capacity(text->length + 16));
+    if (KOF_compress_string_to_bytes(text, archive.get()) != 0) return 0;
+    append_history_step(title, type, archive.get());
+    return 1;
+  }
   if (layer_history_is_sort(type)) {
     // A sort step holds which graphics are present now: the index's states
     // are read from the graphics first. Left as the last rebuild made them,
@@ -69,6 +91,11 @@ uint8_t HK_Layer_Edit::write_history_step(KOF_Widestring *title, uint32_t type, 
     hk_parts::fix_algorithm(ZQ_SEL("HK_record_history:type:"), this, "The layer state could not be archived.");
     return 0;
   }
+  append_history_step(title, type, archive.get());
+  return 1;
+}
+
+void HK_Layer_Edit::append_history_step(KOF_Widestring *title, uint32_t type, KOF_Bytes *archive) {
   make_history();
   history_types->KOF_unsigned_array_append_element(type);
   history_times->KOF_double_array_append_element(ZQP_clock_now());
@@ -78,8 +105,7 @@ uint8_t HK_Layer_Edit::write_history_step(KOF_Widestring *title, uint32_t type, 
     ZQ_Ref<KOF_Widestring> empty((new KOF_Widestring)->KOF_init());
     history_titles->KOF_widestring_list_append_element(empty.get());
   }
-  history_archives->KOF_bytes_list_append_element(archive.get());
-  return 1;
+  history_archives->KOF_bytes_list_append_element(archive);
 }
 
 uint8_t HK_Layer_Edit::HK_record_history_type(KOF_Widestring *title, uint32_t type) {
@@ -100,6 +126,9 @@ uint8_t HK_Layer_Edit::HK_record_history_type(KOF_Widestring *title, uint32_t ty
       break;
     case HK_LAYER_HISTORY_SORT_NOW:
       break;
+    case HK_LAYER_HISTORY_PAGE:
+      if (!below_limit) return 0;
+      break;
     default:
       hk_parts::fix_algorithm(ZQ_SEL("HK_record_history:type:"), this,
                               "Attempting to archive unaccounted for history type ");
@@ -119,13 +148,23 @@ uint8_t HK_Layer_Edit::HK_record_history_type(KOF_Widestring *title, uint32_t ty
   if (!write_history_step(title, type)) return 0;
   const uint32_t written = KOT_history_step_count() - 1;
   last_history_index = written;
-  if (type == HK_LAYER_HISTORY_ELEMENT || type == HK_LAYER_HISTORY_SORT) history_index = written + 1;
+  if (type == HK_LAYER_HISTORY_ELEMENT || type == HK_LAYER_HISTORY_SORT || type == HK_LAYER_HISTORY_PAGE)
+    history_index = written + 1;
   return 1;
 }
 
 uint8_t HK_Layer_Edit::read_history_step(uint32_t index, uint32_t mode) {
   KOT_Graphic_Master *m = hk_master();
   const uint32_t type = history_types->elements[index];
+  if (type == HK_LAYER_HISTORY_PAGE) {
+    ZQ_Ref<KOF_String> page_text(KOT_new_history_archive_at(index));
+    ZQ_Root *part = layer_history_page_part(edit_page_layer());
+    if (!page_text || !part || !part->KOF_responds_to_selector(ZQ_SEL("HK_restore_page_state_text:"))) return 0;
+    KOF_String *text = page_text.get();
+    void *args[] = {&text};
+    part->KOF_perform_selector_with_arguments(ZQ_SEL("HK_restore_page_state_text:"), "v@", args, nullptr);
+    return 1;
+  }
   const bool sort = layer_history_is_sort(type);
   ZQ_Root *existing = sort ? static_cast<ZQ_Root *>(content_index) : static_cast<ZQ_Root *>(last_state);
   // The archive inflates into a string that grows as needed, up to the
@@ -215,8 +254,12 @@ uint8_t HK_Layer_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode) 
     }
   }
   steps.push_back(t);
+  // The walk changed the layer when any of its steps did: a redone Delete
+  // ends on an element state that changes nothing after the sort step
+  // that took the graphic away, and the page must still be drawn anew.
   uint8_t answer = 0;
-  for (uint32_t index : steps) answer = read_history_step(index, mode);
+  for (uint32_t index : steps)
+    if (read_history_step(index, mode)) answer = 1;
   last_history_index = t;
   if (mode == 1) history_index = t;
   return answer;

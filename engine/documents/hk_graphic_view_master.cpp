@@ -7,6 +7,7 @@
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/documents/hk_coordinate_update_layer.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_view_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
@@ -26,13 +27,21 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/documents/kot_user_facility.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <locale>
+#include <sstream>
+#include <string>
 #include <mutex>
 
 namespace {
@@ -199,6 +208,79 @@ void HK_Graphic_View_Master::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder
 // View widget.
 
 ZQ_DEFINE_CLASS(HK_Graphic_View_Widget, KOT_View_Edit_Part, {}, {})
+
+namespace {
+
+KOT_View_Master *widget_view_master(HK_Graphic_View_Widget *widget) {
+  return dynamic_cast<KOT_View_Master *>(widget->master);
+}
+
+}  // namespace
+
+KOF_String *HK_Graphic_View_Widget::HK_page_state_text() {
+  KOT_View_Master *view = widget_view_master(this);
+  KOT_Coordinate_Layer *layer = view ? view->get_KOT_coordinate_layer() : nullptr;
+  if (!layer) return nullptr;
+  const KOT_Rectangle r = layer->get_KOT_view_rectangle();
+  auto *page = dynamic_cast<HK_Page_Layer *>(view->get_KOT_page_layer());
+  const KOT_Rectangle m = page ? page->get_HK_page_margins() : KOT_Rectangle{};
+  char text[512];
+  std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g %u %.17g %.17g %.17g %.17g", r.minimum.x, r.minimum.y,
+                r.maximum.x, r.maximum.y, page_orientation, m.minimum.x, m.minimum.y, m.maximum.x, m.maximum.y);
+  KOF_String *made = hk_parts::new_string(text);
+  made->KOF_autorelease();
+  return made;
+}
+
+void HK_Graphic_View_Widget::HK_restore_page_state_text(KOF_String *text) {
+  if (!text || !text->characters) return;
+  const std::string state(text->characters, text->length);
+  std::istringstream in(state);
+  in.imbue(std::locale::classic());
+  KOT_Rectangle r{}, m{};
+  uint32_t orientation = 0;
+  if (!(in >> r.minimum.x >> r.minimum.y >> r.maximum.x >> r.maximum.y >> orientation >> m.minimum.x >> m.minimum.y >>
+        m.maximum.x >> m.maximum.y))
+    return;
+  const KOT_Point size{r.maximum.x - r.minimum.x, r.maximum.y - r.minimum.y};
+  if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.x < 1 || size.y < 1) return;
+  KOT_View_Master *view = widget_view_master(this);
+  if (!view) return;
+  HK_resize_page_to_size(size);
+  if (orientation == 1 || orientation == 2) page_orientation = orientation;
+  auto *page = dynamic_cast<HK_Page_Layer *>(view->get_KOT_page_layer());
+  if (page && std::isfinite(m.minimum.x) && std::isfinite(m.minimum.y) && std::isfinite(m.maximum.x) &&
+      std::isfinite(m.maximum.y))
+    page->set_HK_page_margins(m);
+  if (page) page->KOT_display_all();
+}
+
+void HK_Graphic_View_Widget::HK_resize_page_to_size(KOT_Point size) {
+  KOT_View_Master *view = widget_view_master(this);
+  if (!view) return;
+  KOT_Coordinate_Layer *layer = view->get_KOT_coordinate_layer();
+  const KOT_Rectangle old = layer ? layer->get_KOT_view_rectangle() : KOT_Rectangle{};
+  const KOT_Rectangle resized = {old.minimum, {old.minimum.x + size.x, old.minimum.y + size.y}};
+  auto *page = dynamic_cast<HK_Page_Layer *>(view->get_KOT_page_layer());
+  if (auto *swapping = dynamic_cast<HK_Root_Layer_View *>(view->get_KOT_page_swapping_layer())) {
+    const uint8_t tracks = swapping->get_KOT_does_track_view_size();
+    swapping->set_KOT_does_track_view_size(0);
+    swapping->KOT_resize_view_from_to(old, resized);
+    // The host view is the page (alone, or as the document of the scroll
+    // view around it): its frame is the page size the book keeps and the
+    // server draws.
+    auto *host = dynamic_cast<KOI_View *>(page ? page->get_KOT_host_view() : nullptr);
+    if (host) host->KOI_update_to_frame_size(size.x, size.y);
+    swapping->set_KOT_does_track_view_size(tracks);
+  }
+  if (layer) layer->set_KOT_view_rectangle(resized);
+  if (page && page->get_HK_magnification()) page->get_HK_magnification()->HK_reset_magnification();
+  KOT_Graphic_Master *background = page ? page->get_HK_standard_background() : nullptr;
+  if (background && background->source_part) {
+    background->source_part->HK_set_frame(resized);
+    if (background->draw_part) background->draw_part->HK_pull_source_data();
+  }
+}
 
 KOF_String *HK_Graphic_View_Widget::HK_help_page() {
   static KOF_String *page = hk_parts::new_string("Overview/GraphicView/index.html");

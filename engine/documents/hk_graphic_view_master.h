@@ -101,6 +101,19 @@ class HK_Graphic_View_Widget : public KOT_View_Edit_Part {
   uint32_t get_HK_margin_drawing_mode() const { return margin_drawing_mode; }
   void set_HK_margin_drawing_mode(uint32_t value) { margin_drawing_mode = value; }
 
+  // The page as the layer history keeps it: "x0 y0 x1 y1 orientation
+  // left bottom right top", the view rectangle, the orientation and the
+  // margins, in points (autoreleased; nil without a coordinate layer).
+  KOF_String *HK_page_state_text();
+  // The page set to a text of that form: its size (as the inspector sets
+  // it), orientation and margins, then drawn anew. A text that does not
+  // parse, or a size below 1 point, changes nothing.
+  void HK_restore_page_state_text(KOF_String *text);
+  // The view rectangle, the scrolled document (or the host view's frame
+  // when nothing scrolls), the page background and the magnification made
+  // for a page of that size (points), from the rectangle's corner.
+  void HK_resize_page_to_size(KOT_Point size);
+
  protected:
   ~HK_Graphic_View_Widget() override;
 };

@@ -538,3 +538,80 @@ TEST(LayerHistory, UndoAndRedoStepAMoveAndADeleteOneChangeEachPress) {
   EXPECT_FALSE(b_shown()) << ::testing::PrintToString(history_titles(s.edit()));
   EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
 }
+
+// The arrow keys' moves: a run with no other edit between them is one
+// step (recorded before its first move), the drag before it another; a
+// new selection starts a new run.
+TEST(LayerHistory, ARunOfArrowKeyMovesIsOneStepAndTheDragBeforeItAnother) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  KOT_Graphic_Master *b = s.add(100, 100, 120, 120);
+  HK_Layer_Commands *commands = s.edit()->get_HK_layer_commands();
+  HK_Graphic_List *selection = s.edit()->get_HK_graphic_list();
+  auto step = [&](int32_t offset) {
+    const uint32_t at = commands->HK_history_index_offset_by(offset);
+    ASSERT_NE(at, HK_NO_HISTORY_POSITION) << offset;
+    commands->HK_go_to_history_step_mode(at, 1);
+  };
+  s.press(10, 10);
+  s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  ASSERT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+  // The layer is the history's owner here (no focused graphic).
+  s.edit()->set_HK_focused_graphic(nullptr);
+  for (int i = 0; i < 3; ++i) commands->HK_move_selection_by(KOT_Point{1, 0});
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 33);
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Selection Move", "Selection Move"}));
+  step(-1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+  step(-1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 0);
+  step(1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+  step(1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 33);
+  // After the walk a move starts a run of its own; so does another
+  // selection.
+  commands->HK_move_selection_by(KOT_Point{0, 1});
+  s.edit()->HK_deselect_all();
+  b->edit_part->set_KOT_is_selected(1);
+  selection->HK_add_graphic(b);
+  commands->HK_move_selection_by(KOT_Point{0, 1});
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.y, 101);
+  step(-1);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.y, 100);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.y, 1);
+  step(-1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.y, 0);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 33);
+}
+
+// A redone Delete whose walk ends on an element state that changes
+// nothing still answers that it changed the layer (the page is drawn
+// anew and the graphic goes from it).
+TEST(LayerHistory, ARedoneDeleteAnswersThatTheLayerChanged) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  KOT_Graphic_Master *b = s.add(100, 100, 120, 120);
+  HK_Layer_Commands *commands = s.edit()->get_HK_layer_commands();
+  HK_Graphic_List *selection = s.edit()->get_HK_graphic_list();
+  HK_Graphic_List *drawn = HK_graphic_list_of(s.layer->draw_part);
+  s.press(10, 10);
+  s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  ASSERT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+  s.edit()->HK_deselect_all();
+  s.edit()->set_HK_focused_graphic(nullptr);
+  b->edit_part->set_KOT_is_selected(1);
+  selection->HK_add_graphic(b);
+  ASSERT_EQ(commands->HK_delete_selection(), 1);
+  const uint32_t back = commands->HK_history_index_offset_by(-1);
+  ASSERT_NE(back, HK_NO_HISTORY_POSITION);
+  EXPECT_EQ(commands->HK_go_to_history_step_mode(back, 1), 1);
+  EXPECT_NE(drawn->HK_index_of_graphic(b), 0xFFFFFFFFu);
+  const uint32_t forward = commands->HK_history_index_offset_by(1);
+  ASSERT_NE(forward, HK_NO_HISTORY_POSITION);
+  EXPECT_EQ(commands->HK_go_to_history_step_mode(forward, 1), 1) << ::testing::PrintToString(history_titles(s.edit()));
+  EXPECT_EQ(drawn->HK_index_of_graphic(b), 0xFFFFFFFFu);
+  EXPECT_EQ(selection->HK_index_of_graphic(b), 0xFFFFFFFFu);
+}

@@ -263,4 +263,104 @@ TEST(Web_Pages, AScrollNotYetKnownToTheServerIsNotUndoneByAnOlderReply) {
       "check(block.scrollTop == 60, 'and kept');\n"));
 }
 
+// An inspector field in a mock page whose every reply rewrites the body
+// with the field as the server last had it (a reply takes 70 ms; keys come
+// 20 ms apart): the keys typed while replies come in stay in the field and
+// all reach the server; one Enter sends one request; a key event handled
+// twice sends once; Control-Z with the typed text entered goes to the
+// page's Undo, with text not yet entered it stays the field's.
+const char k_typing_page[] =
+    "server_up = true;\n"
+    "var server_value = '', field = null, form_requests = [], key_requests = [];\n"
+    "function new_field(value) {\n"
+    "  var elements = [];\n"
+    "  function hidden(name, v) { var e = {name: name, value: v}; elements.push(e); elements[name] = e; }\n"
+    "  hidden('operation', 'form'); hidden('controller_name', 'c'); hidden('registration_name', 'angle_field');\n"
+    "  hidden('enter_type', '0'); hidden('key', ''); hidden('ts', '0');\n"
+    "  var form = {tagName: 'FORM', elements: elements};\n"
+    "  var f = {tagName: 'INPUT', name: 'text_value', value: value, form: form, parentElement: form,\n"
+    "    selectionStart: value.length, selectionEnd: value.length,\n"
+    "    focus: function() { document.activeElement = this; },\n"
+    "    setSelectionRange: function(a, b) { this.selectionStart = a; this.selectionEnd = b; },\n"
+    "    addEventListener: function() {}, removeEventListener: function() {} };\n"
+    "  elements.push(f); elements['text_value'] = f; form.target = form;\n"
+    "  return f;\n"
+    "}\n"
+    "field = new_field('');\n"
+    "document.activeElement = field;\n"
+    "document.getElementsByName = function(n) { return n == 'text_value' ? [field] : []; };\n"
+    "document.body.getElementsByTagName = function() { return [{text: 'dru_autofocus(true); dru_autofocus(false);'}]; };\n"
+    "document.getElementById = function(id) { return id == 'autofocus' ? field : null; };\n"
+    "Object.defineProperty(document.body, 'innerHTML', {set: function(text) {\n"
+    "  var m = /value=\"([^\"]*)\"/.exec(text); document.activeElement = document.body; field = new_field(m ? m[1] : ''); }});\n"
+    "XMLHttpRequest.prototype.getResponseHeader = function() { return 'text/html'; };\n"
+    "XMLHttpRequest.prototype.send = function(b) { var r = this, body = String(b); sent.push({at: now, body: body});\n"
+    "  var text = /(?:^|&)text_value=([^&]*)/.exec(body);\n"
+    "  if (/operation=form/.test(body)) { form_requests.push(body);\n"
+    "    if (text) server_value = decodeURIComponent(text[1].replace(/\\+/g, ' ')); }\n"
+    "  if (/operation=key/.test(body)) key_requests.push(body);\n"
+    // The page's Undo and Redo change the field's value on the server.
+    "  if (/operation=keydown/.test(body) && /key=0010\\d*90/.test(body)) server_value = '3';\n"
+    "  if (/operation=keydown/.test(body) && /key=0010\\d*89/.test(body)) server_value = '4';\n"
+    "  var shown = server_value;\n"
+    "  setTimeout(function() { r.status = 200; r.responseText = '<div><input value=\"' + shown + '\"/></div>'; r.onload(); }, 70); };\n"
+    "function key_event(type, ch, code, flags) { flags = flags || {};\n"
+    "  return {type: type, target: document.activeElement, currentTarget: document.body, keyCode: code, location: 0,\n"
+    "    shiftKey: false, altKey: false, ctrlKey: !!flags.ctrl, metaKey: false, repeat: false,\n"
+    "    stopPropagation: function() {}, preventDefault: function() { this.prevented = true; } }; }\n"
+    // A key as the browser delivers it: keydown (the page's handler, then
+    // the text goes in), the keyup after a few milliseconds (the field's
+    // own handler, then the page's).
+    "function type_key(ch, code, flags) {\n"
+    "  var down = key_event('keydown', ch, code, flags); dru_ske(down);\n"
+    "  var f = document.activeElement;\n"
+    "  if (!down.prevented && ch) { f.value = f.value.slice(0, f.selectionStart) + ch + f.value.slice(f.selectionEnd);\n"
+    "    f.selectionStart = f.selectionEnd = f.selectionStart + 1; }\n"
+    "  if (code == 13) dru_submit_form_event({target: f.form, preventDefault: function() {}});\n"
+    "  run(5);\n"
+    "  var up = key_event('keyup', ch, code, flags); dru_keyup_form_event(up); dru_ske(up);\n"
+    "}\n";
+
+TEST(Web_Pages, KeysTypedWhileRepliesComeInStayInTheFieldAndOneEnterIsOneRequest) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node not installed: script run skipped";
+  EXPECT_TRUE(script_scenario_holds(std::string(k_typing_page) +
+                                    "var text = 'HelloWorld';\n"
+                                    "for (var i = 0; i < text.length; i++) { type_key(text[i], text.charCodeAt(i)); run(15); }\n"
+                                    "run(3000);\n"
+                                    "check(document.activeElement === field, 'the field keeps the focus');\n"
+                                    "check(field.value == 'HelloWorld', 'the field shows: ' + field.value);\n"
+                                    "check(server_value == 'HelloWorld', 'the server has: ' + server_value);\n"
+                                    "var before = form_requests.length;\n"
+                                    "type_key('', 13);\n"
+                                    "run(3000);\n"
+                                    "var entered = form_requests.slice(before);\n"
+                                    "check(entered.length == 1 && /enter_type=3/.test(entered[0]), 'one Enter, one request: ' + entered.length);\n"
+                                    // The inline handler and a listener both get the keyup.
+                                    "before = form_requests.length;\n"
+                                    "var f = document.activeElement; f.value = 'HelloWorld!';\n"
+                                    "var up = key_event('keyup', '!', 49); dru_keyup_form_event(up); dru_keyup_form_event(up);\n"
+                                    "run(3000);\n"
+                                    "check(form_requests.length == before + 1, 'one keyup, one request: ' + (form_requests.length - before));\n"));
+}
+
+TEST(Web_Pages, ControlZInAFieldWithItsTextEnteredIsThePagesUndo) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node not installed: script run skipped";
+  EXPECT_TRUE(script_scenario_holds(std::string(k_typing_page) +
+                                    "type_key('4', 52); run(200); type_key('', 13); run(1000);\n"
+                                    "var forms = form_requests.length;\n"
+                                    "type_key('z', 90, {ctrl: true}); run(1000);\n"
+                                    "check(key_requests.length == 2 && /operation=keydown/.test(key_requests[0]) &&\n"
+                                    "      /operation=keyup/.test(key_requests[1]) && /key=0010\\d*90/.test(key_requests[0]),\n"
+                                    "      'Control-Z goes to the page: ' + key_requests.join(' | '));\n"
+                                    "check(form_requests.length == forms, 'and not to the field');\n"
+                                    "check(field.value == '3', 'the field shows the value undone: ' + field.value);\n"
+                                    "type_key('y', 89, {ctrl: true}); run(1000);\n"
+                                    "check(field.value == '4', 'and the value redone: ' + field.value);\n"
+                                    // Typed, not entered: the field's own.
+                                    "type_key('5', 53); run(200);\n"
+                                    "var keys = key_requests.length;\n"
+                                    "type_key('z', 90, {ctrl: true}); run(1000);\n"
+                                    "check(key_requests.length == keys, 'typed text keeps Control-Z in the field');\n"));
+}
+
 }  // namespace

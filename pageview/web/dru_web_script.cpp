@@ -19,6 +19,13 @@
 // A session's end (a logout) is told by the reply of the request that
 // ended it: while an event's request is under way, a poll's reply that
 // is a page without a session (the session went under it) is not shown.
+// An inspector field keeps what the user typed while replies come in:
+// a body drawn while the focused field holds text not yet sent, or while
+// a request of its own is still queued, gets the field back as typed.
+// One keyup is one request (the field's handler and the autofocus
+// listener both see it), Enter and Tab send none of their own, and
+// Control-Z and Control-Y in a field whose text is entered are the page's
+// Undo and Redo.
 // A server that does not answer is not hammered: after a few failures in a
 // row every try waits its turn, one every few seconds, and a notice at the
 // top of the page says so until the server answers again. A whole page
@@ -57,6 +64,10 @@ var dru_failures = 0;
 var dru_failure_limit = 3;
 var dru_wait_milliseconds = 4000;
 var dru_next_try = 0;
+var dru_field_sent = null;
+var dru_field_dirty = false;
+var dru_applying_fifo = false;
+var dru_page_key_code = 0;
 
 function dru_e(value)
 {
@@ -231,11 +242,13 @@ dru_does_lockout_events = 1;
 try {
 dru_cancel_timers();
 if (response_text.startsWith("<div")) {
+var typed = dru_typed_field_state();
 if (dru_finish_body) dru_finish_body(true);
 document.body.innerHTML = response_text;
 var scripts = document.body.getElementsByTagName("script");
 for (var i = 0; i < scripts.length; i++) eval(scripts[i].text);
 if (dru_finish_body) dru_finish_body(false);
+dru_keep_typed_field(typed);
 dru_ts_inner = Date.now();
 var outer = document.body.firstElementChild;
 var size = document.documentElement.clientWidth + "x" + document.documentElement.clientHeight;
@@ -264,6 +277,59 @@ window.location.assign(response_text);
 } finally {
 dru_does_lockout_events = 0;
 }
+}
+
+function dru_field_identity(field)
+{
+var form = field ? field.form : null;
+if (!form || !form.elements["registration_name"]) return null;
+var controller = form.elements["controller_name"];
+return (controller ? controller.value : "") + "\n" + form.elements["registration_name"].value;
+}
+
+function dru_field_with_identity(identity)
+{
+var fields = document.getElementsByName ? document.getElementsByName("text_value") : [];
+for (var i = 0; i < fields.length; i++) {
+if (dru_field_identity(fields[i]) == identity) return fields[i];
+}
+return null;
+}
+
+function dru_field_request_pending(identity)
+{
+if (!dru_field_sent || dru_field_sent.identity != identity) return false;
+var first = dru_applying_fifo ? 1 : 0;
+for (var i = first; i < dru_fifo_queue_strings.length; i++) {
+if (dru_fifo_queue_strings[i] === dru_field_sent.request) return true;
+}
+return false;
+}
+
+function dru_typed_field_state()
+{
+var field = document.activeElement;
+if (!field || field.tagName != "INPUT" || field.name != "text_value") return null;
+var identity = dru_field_identity(field);
+if (identity === null) return null;
+var unsent = !dru_field_sent || dru_field_sent.identity != identity || dru_field_sent.value != field.value;
+if (!unsent && !dru_field_request_pending(identity)) return null;
+return {identity: identity, value: field.value, start: field.selectionStart, end: field.selectionEnd};
+}
+
+function dru_keep_typed_field(typed)
+{
+if (!typed) {
+var shown = document.activeElement;
+if (dru_field_sent && shown && shown.tagName == "INPUT" && dru_field_identity(shown) == dru_field_sent.identity)
+dru_field_sent.value = shown.value;
+return;
+}
+var field = dru_field_with_identity(typed.identity);
+if (!field) return;
+if (field.value != typed.value) field.value = typed.value;
+if (document.activeElement != field) field.focus();
+if (typed.start !== null && field.setSelectionRange) field.setSelectionRange(typed.start, typed.end);
 }
 
 function dru_end_session()
@@ -379,8 +445,10 @@ function dru_fifo_new_response(request_string, try_count)
 {
 var request = dru_new_request(function() {
 try {
+dru_applying_fifo = true;
 dru_apply_by_content_type(request);
 } finally {
+dru_applying_fifo = false;
 dru_fifo_next();
 }
 }, function() {
@@ -599,6 +667,10 @@ if (key_text !== null) dru_set_form_value(form, "key", key_text);
 dru_set_form_value(form, "ts", Date.now());
 var request_string = dru_serialize_form(form);
 dru_set_form_value(form, "enter_type", 0);
+var field = form.elements["text_value"];
+var identity = field ? dru_field_identity(field) : null;
+if (identity !== null) dru_field_sent = {identity: identity, value: field.value, request: request_string};
+if (enter_type != 4) dru_field_dirty = false;
 dru_fifo_response(request_string, false);
 }
 
@@ -653,8 +725,14 @@ return (event.shiftKey ? "1" : "0") + (event.altKey ? "1" : "0") + (event.ctrlKe
 
 function dru_keyup_form_event(event)
 {
+if (event.dru_is_sent) return;
+event.dru_is_sent = true;
+var code = event.keyCode | 0;
+if (code == 9 || code == 13) return;
+if (dru_page_key_code != 0 && code == dru_page_key_code) return;
 var key_text = dru_key_text(event);
 var field = event.target;
+if (field.value != dru_active_initial_text) dru_field_dirty = true;
 dru_active_initial_text = field.value;
 dru_active_selection_start = field.selectionStart;
 dru_active_selection_end = field.selectionEnd;
@@ -828,12 +906,23 @@ function dru_htme(event, does_scroll)
 {
 }
 
+function dru_is_page_key_in_field(event)
+{
+var target = event.target;
+if (!target || String(target.tagName).toUpperCase() != "INPUT" || target.name != "text_value") return false;
+var code = event.keyCode | 0;
+if (event.type == "keyup") return dru_page_key_code != 0 && code == dru_page_key_code;
+return (event.ctrlKey || event.metaKey) && !event.altKey && (code == 90 || code == 89) && !dru_field_dirty;
+}
+
 function dru_ske(event)
 {
-if (dru_is_pass_target(event)) return;
+var page_key = dru_is_page_key_in_field(event);
+if (dru_is_pass_target(event) && !page_key) return;
 var code = event.keyCode | 0;
+if (page_key) dru_page_key_code = event.type == "keyup" ? 0 : code;
 if (event.repeat && (code == 16 || code == 17 || code == 18 || code == 20 || code == 91)) return;
-var view_name = dru_event_view_name(event);
+var view_name = page_key ? null : dru_event_view_name(event);
 dru_stop(event);
 dru_fifo_response(dru_event_head(event.type) + "&view_name=" + dru_e(view_name) + "&key=" + dru_key_text(event) +
 "&ts=" + Date.now(), false);
