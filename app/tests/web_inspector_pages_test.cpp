@@ -33,14 +33,22 @@
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_float_array.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "toolkit/coding/validators/kot_entry_rule.h"
+#include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace web_inspector_test {
 
@@ -596,3 +604,205 @@ TEST_F(Web_Inspector_Pages, AClickOnTheStrokeWellAfterEscapeClosedItsPanelOpensT
 
 }  // namespace web_inspector_test
 
+
+namespace web_inspector_test {
+
+// ---- Hostile values ----
+
+namespace {
+
+// The refusal was told: its message reached the session's console.
+bool refusal_told(const std::string &console, size_t from) {
+  return console.find("; the field keeps its value.", from) != std::string::npos;
+}
+
+// The book's files, whole, in bytes.
+uintmax_t book_bytes(const fs::path &book) {
+  uintmax_t bytes = 0;
+  for (const auto &entry : fs::recursive_directory_iterator(book))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  return bytes;
+}
+
+const std::string k_long_text(100 * 1024, '7');
+
+}  // namespace
+
+// Hostile values typed into the number fields of the page, shape (stroke,
+// dash) and graph inspectors, as a browser sends them: each is refused by
+// the one entry rule (the field shows the object's value again, an alert
+// in the page says why, the object keeps its value) or taken within what
+// the object can hold; no field takes NaN or infinity. The page is drawn
+// after each, and the book is saved and opens again.
+TEST_F(Web_Inspector_Pages, HostileValuesInNumberFieldsAreRefusedOrClampedByTheEntryRule) {
+  struct Value_Case {
+    std::string text;
+    bool taken_by_any;      // a field of any number takes it
+    bool taken_by_extent;   // a width or margin takes it
+  };
+  const Value_Case values[] = {
+      {"NaN", false, false},     {"nan", false, false},    {"inf", false, false},     {"-Infinity", false, false},
+      {"1e308", false, false},   {"-1e308", false, false}, {"1e400", false, false},   {"4.9e-324", true, true},
+      {"-1", true, false},       {k_long_text, false, false}, {"1\x01\x02", false, false},
+      {"<b>2</b>", false, false}, {"", false, false},       {"12abc", false, false},   {"3", true, true}};
+  KOT_Graphic_Master *line = first_of_kind<HK_Line>();
+  ASSERT_NE(line, nullptr);
+  HK_Graphic_Attributes *attributes = attributes_of(line);
+  ASSERT_NE(attributes, nullptr);
+  click(page_point_of(line, 0.5, 0.5));
+  auto *shape = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(shape, nullptr) << console;
+  struct Field_Case {
+    const char *name;
+    ZQ_Root *outlet;
+    bool extent;
+    std::function<double()> value;
+  };
+  const std::vector<Field_Case> shape_fields = {
+      {"stroke_width_text_field", shape->stroke_width_text_field, true, [&] { return double(attributes->get_HK_line_width()); }},
+      {"dash_phase_text_field", shape->dash_phase_text_field, false, [&] { return double(attributes->get_HK_dash_phase()); }}};
+  auto run = [&](HKE_Editor *editor, const Field_Case &field) {
+    for (const Value_Case &value : values) {
+      SCOPED_TRACE(std::string(field.name) + " <- \"" + value.text.substr(0, 20) + "\"");
+      const std::string before = field_text(field.outlet);
+      const double held = field.value();
+      const size_t told_from = 0;
+      const std::string drawn = enter(editor, field.name, value.text);
+      const bool taken = field.extent ? value.taken_by_extent : value.taken_by_any;
+      const double now = field.value();
+      EXPECT_TRUE(std::isfinite(now)) << now;
+      EXPECT_FALSE(drawn.empty());
+      if (taken) {
+        EXPECT_FALSE(refusal_told(console, told_from)) << console;
+        if (value.text == "4.9e-324") EXPECT_EQ(now, 0);
+        if (value.text == "-1") EXPECT_EQ(now, -1);
+      } else {
+        EXPECT_EQ(now, held);
+        EXPECT_EQ(field_text(field.outlet), before);
+        EXPECT_TRUE(refusal_told(console, told_from)) << console.substr(told_from, 600);
+      }
+      EXPECT_EQ(drawn.find("NaN"), std::string::npos);
+      EXPECT_EQ(drawn.find("Inf"), std::string::npos);
+    }
+  };
+  for (const Field_Case &field : shape_fields) run(shape, field);
+  // The page's margin and width, with nothing selected.
+  click(Page_Point{"main", "300", "20"});
+  auto *view_editor = dynamic_cast<HKE_Graphic_View_Editor *>(shown_editor());
+  ASSERT_NE(view_editor, nullptr) << console;
+  HK_Page_Layer *page = view_editor->get_HKE_page_layer();
+  ASSERT_NE(page, nullptr);
+  run(view_editor, {"margin_left_offset_text_field", view_editor->margin_left_field, true,
+                    [&] { return page->get_HK_page_margins().minimum.x; }});
+  click(page_point_of(line, 0.5, 0.5));
+  // Saved and opened again: the book reads, its line as left.
+  KOT_Document *shown = document();
+  ASSERT_NE(shown, nullptr);
+  ::testing::internal::CaptureStdout();
+  const uint8_t saved = shown->KOTN_save_document();
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(saved) << console;
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  const fs::path own = fs::path(root.path()) / "desk.zqibook";
+  fs::copy(own, fs::path(root.path()) / "again.zqibook", fs::copy_options::recursive);
+  file->KOF_set_path_text((fs::path(root.path()) / "again.zqibook").c_str());
+  ::testing::internal::CaptureStdout();
+  KOT_Document *reopened = manager->KOTN_make_standard_document_placement(file.get(), 2);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(reopened, nullptr);
+  test_show_web_page(delegate.get(), record.get(), token, 1280, 900, std::to_string(ts += 100), &console);
+  KOT_Graphic_Master *again = first_of_kind<HK_Line>();
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(attributes_of(again), nullptr);
+  EXPECT_TRUE(std::isfinite(attributes_of(again)->get_HK_line_width()));
+  EXPECT_GE(attributes_of(again)->get_HK_line_width(), 0);
+  EXPECT_LE(attributes_of(again)->get_HK_line_width(), KOT_ENTRY_GEOMETRY_LIMIT);
+  EXPECT_TRUE(std::isfinite(attributes_of(again)->get_HK_dash_phase()));
+}
+
+// Hostile texts typed into the label's text field: a 100 kB text is cut to
+// the entry limit, control characters are left out, markup is taken as
+// text and drawn escaped, so the page stays whole.
+TEST_F(Web_Inspector_Pages, HostileTextsInTheLabelsFieldAreCutCleanedAndDrawnEscaped) {
+  KOT_Graphic_Master *label = first_of_kind<HK_Label>();
+  ASSERT_NE(label, nullptr);
+  auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+  ASSERT_NE(source, nullptr);
+  click(page_point_of(label, 0.5, 0.5));
+  auto *editor = dynamic_cast<HKE_Label_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  enter(editor, "label_widestring_text_field", k_long_text);
+  EXPECT_EQ(source->get_HK_text()->length, KOT_ENTRY_TEXT_LIMIT);
+  enter(editor, "label_widestring_text_field", "a\x01\x1b[31mb\x7f");
+  for (uint32_t i = 0; i < source->get_HK_text()->length; ++i) {
+    const uint32_t c = source->get_HK_text()->characters[i];
+    EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c < 0xA0)) << i;
+  }
+  const std::string drawn = enter(editor, "label_widestring_text_field", "<script>alert(1)</script>&");
+  EXPECT_EQ(source->get_HK_text()->KOF_utf8_value(), "<script>alert(1)</script>&");
+  EXPECT_EQ(drawn.find("<script>alert(1)"), std::string::npos);
+  EXPECT_NE(drawn.find("&lt;script&gt;alert(1)&lt;/script&gt;&amp;"), std::string::npos) << drawn.substr(0, 800);
+}
+
+// A session's history stays within its bound (here 40 steps and 48 kB,
+// set as the settings are): hundreds of edits through the inspector as a
+// browser sends them keep at most the bound, the newest edits still undo
+// one by one, and the saved book does not grow with the edits made.
+TEST_F(Web_Inspector_Pages, ASessionsHistoryStaysWithinItsBoundAndTheSavedBookDoesNotGrowWithIt) {
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  ASSERT_NE(defaults, nullptr);
+  ZQ_Ref<KOF_String> steps_key(KOF_new_string(DRU_WEB_HISTORY_STEPS_KEY));
+  ZQ_Ref<KOF_String> bytes_key(KOF_new_string(DRU_WEB_HISTORY_BYTES_KEY));
+  defaults->KOF_set_double_for_key(40, steps_key.get());
+  defaults->KOF_set_double_for_key(48 * 1024, bytes_key.get());
+  struct Restore {
+    KOF_User_Defaults *defaults;
+    KOF_String *a, *b;
+    ~Restore() {
+      defaults->KOF_remove_object_for_key(a);
+      defaults->KOF_remove_object_for_key(b);
+    }
+  } restore{defaults, steps_key.get(), bytes_key.get()};
+  KOT_Graphic_Master *line = first_of_kind<HK_Line>();
+  ASSERT_NE(line, nullptr);
+  HK_Graphic_Attributes *attributes = attributes_of(line);
+  click(page_point_of(line, 0.5, 0.5));
+  auto *editor = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  KOT_Document *shown = document();
+  auto *view = dynamic_cast<KOT_View_Master *>(shown->get_KOT_page_widget());
+  auto *page = dynamic_cast<HK_Page_Layer *>(view ? view->get_KOT_page_layer() : nullptr);
+  ASSERT_NE(page, nullptr);
+  auto *root_layer = dynamic_cast<KOT_Graphic_Master *>(page->get_HK_root_layer());
+  ASSERT_NE(root_layer, nullptr);
+  KOT_Graphic_Edit *history = root_layer->get_KOT_edit_part();
+  const fs::path own = fs::path(root.path()) / "desk.zqibook";
+  uintmax_t saved_at_half = 0;
+  const int edits = 600;
+  for (int i = 1; i <= edits; ++i) {
+    enter(editor, "stroke_width_text_field", std::to_string(1 + i % 7));
+    ASSERT_LE(history->KOT_history_step_count(), 40u);
+    ASSERT_LE(history->KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0), 48u * 1024u);
+    if (i == edits / 2) {
+      ::testing::internal::CaptureStdout();
+      ASSERT_TRUE(shown->KOTN_save_document());
+      ::testing::internal::GetCapturedStdout();
+      saved_at_half = book_bytes(own);
+    }
+  }
+  EXPECT_GT(line->get_KOT_edit_part()->KOT_history_step_count(), 0u);
+  EXPECT_LE(line->get_KOT_edit_part()->KOT_history_step_count(), 40u * DRU_WEB_HISTORY_RECORDING_FACTOR);
+  // The newest edits undo one by one: 600 % 7 + 1 = 5, then 4, 3.
+  EXPECT_EQ(attributes->get_HK_line_width(), 1 + edits % 7);
+  for (int back = 1; back <= 3; ++back) {
+    press("90", true);
+    EXPECT_EQ(attributes->get_HK_line_width(), 1 + (edits - back) % 7) << back << console;
+  }
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(shown->KOTN_save_document());
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_LT(double(book_bytes(own)), 1.25 * double(saved_at_half)) << saved_at_half;
+}
+
+}  // namespace web_inspector_test

@@ -9,6 +9,9 @@
 
 #include "toolkit/kit/koi_window.h"
 
+// The title of the alert that tells a refused entry in a document window.
+inline constexpr const char *KOT_ENTRY_REFUSED_TITLE = "Value Not Taken";
+
 class KOF_String;
 class KOT_Document;
 
