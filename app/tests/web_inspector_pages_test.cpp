@@ -30,6 +30,7 @@
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -611,9 +612,22 @@ namespace web_inspector_test {
 
 namespace {
 
-// The refusal was told: its message reached the session's console.
-bool refusal_told(const std::string &console, size_t from) {
-  return console.find("; the field keeps its value.", from) != std::string::npos;
+// The refusal was told: its message reached the session's console and the
+// alert that says why is in the session's window, drawn in the page the
+// reply holds; the alert is closed again so that the next refusal is told
+// anew.
+bool refusal_told(KOT_Document *document, const std::string &console, const std::string &page) {
+  auto *selectors = document ? dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list()) : nullptr;
+  ZQ_Class *alert_class = KOT_Alert_Selector::get_KOT_implementation_class();
+  auto *alert = selectors && alert_class
+                    ? dynamic_cast<KOT_Alert_Selector *>(
+                          selectors->KOT_selector_of_class_variant(alert_class, KOT_ENTRY_REFUSED_ALERT_VARIANT))
+                    : nullptr;
+  const bool presented = alert && alert->get_KOT_is_presented();
+  if (presented) alert->KOT_close_panel();
+  return presented && console.find("; the field keeps its value.") != std::string::npos &&
+         page.find(std::string(">") + KOT_ENTRY_REFUSED_TITLE + "<") != std::string::npos &&
+         page.find("the field keeps its value.") != std::string::npos;
 }
 
 // The book's files, whole, in bytes.
@@ -635,6 +649,8 @@ const std::string k_long_text(100 * 1024, '7');
 // the object can hold; no field takes NaN or infinity. The page is drawn
 // after each, and the book is saved and opens again.
 TEST_F(Web_Inspector_Pages, HostileValuesInNumberFieldsAreRefusedOrClampedByTheEntryRule) {
+  // The engine's alert panels, as the program's start-up installs them.
+  HK_engine_selector_panels_class_setup(1);
   struct Value_Case {
     std::string text;
     bool taken_by_any;      // a field of any number takes it
@@ -666,23 +682,24 @@ TEST_F(Web_Inspector_Pages, HostileValuesInNumberFieldsAreRefusedOrClampedByTheE
       SCOPED_TRACE(std::string(field.name) + " <- \"" + value.text.substr(0, 20) + "\"");
       const std::string before = field_text(field.outlet);
       const double held = field.value();
-      const size_t told_from = 0;
       const std::string drawn = enter(editor, field.name, value.text);
       const bool taken = field.extent ? value.taken_by_extent : value.taken_by_any;
       const double now = field.value();
       EXPECT_TRUE(std::isfinite(now)) << now;
       EXPECT_FALSE(drawn.empty());
       if (taken) {
-        EXPECT_FALSE(refusal_told(console, told_from)) << console;
+        EXPECT_FALSE(refusal_told(document(), console, drawn)) << console;
         if (value.text == "4.9e-324") EXPECT_EQ(now, 0);
         if (value.text == "-1") EXPECT_EQ(now, -1);
       } else {
         EXPECT_EQ(now, held);
         EXPECT_EQ(field_text(field.outlet), before);
-        EXPECT_TRUE(refusal_told(console, told_from)) << console.substr(told_from, 600);
+        EXPECT_TRUE(refusal_told(document(), console, drawn)) << console << drawn.substr(0, 400);
       }
-      EXPECT_EQ(drawn.find("NaN"), std::string::npos);
-      EXPECT_EQ(drawn.find("Inf"), std::string::npos);
+      for (const char *word : {"NaN", "Inf"}) {
+        const size_t at = drawn.find(word);
+        EXPECT_EQ(at, std::string::npos) << drawn.substr(at > 300 ? at - 300 : 0, 400);
+      }
     }
   };
   for (const Field_Case &field : shape_fields) run(shape, field);
@@ -695,6 +712,18 @@ TEST_F(Web_Inspector_Pages, HostileValuesInNumberFieldsAreRefusedOrClampedByTheE
   run(view_editor, {"margin_left_offset_text_field", view_editor->margin_left_field, true,
                     [&] { return page->get_HK_page_margins().minimum.x; }});
   click(page_point_of(line, 0.5, 0.5));
+  // A dash pattern typed with lengths no stroke can hold keeps the others.
+  shape = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(shape, nullptr);
+  enter(shape, "dash_text_field", "4 nan inf 1e308 -2 6");
+  KOF_Float_Array *dash = attributes->get_HK_line_dash();
+  ASSERT_NE(dash, nullptr);
+  EXPECT_GE(dash->length, 2u);
+  for (uint32_t i = 0; i < dash->length; ++i) {
+    EXPECT_TRUE(std::isfinite(dash->elements[i])) << i;
+    EXPECT_GE(dash->elements[i], 0) << i;
+    EXPECT_LE(dash->elements[i], KOT_ENTRY_GEOMETRY_LIMIT) << i;
+  }
   // Saved and opened again: the book reads, its line as left.
   KOT_Document *shown = document();
   ASSERT_NE(shown, nullptr);
@@ -803,6 +832,60 @@ TEST_F(Web_Inspector_Pages, ASessionsHistoryStaysWithinItsBoundAndTheSavedBookDo
   ASSERT_TRUE(shown->KOTN_save_document());
   ::testing::internal::GetCapturedStdout();
   EXPECT_LT(double(book_bytes(own)), 1.25 * double(saved_at_half)) << saved_at_half;
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// Twenty thousand edits in one session with the default bound, through the
+// inspector as a browser sends them: the page's history never holds more
+// than the default steps and bytes, and the book saved after ten thousand
+// edits and after twenty thousand is about as large (it carries the
+// bounded history, not the edits made).
+TEST_F(Web_Inspector_Pages, TwentyThousandEditsKeepTheHistoryWithinTheDefaultBound) {
+  KOT_Graphic_Master *line = first_of_kind<HK_Line>();
+  ASSERT_NE(line, nullptr);
+  click(page_point_of(line, 0.5, 0.5));
+  auto *editor = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  KOT_Document *shown = document();
+  auto *view = dynamic_cast<KOT_View_Master *>(shown->get_KOT_page_widget());
+  auto *page = dynamic_cast<HK_Page_Layer *>(view ? view->get_KOT_page_layer() : nullptr);
+  ASSERT_NE(page, nullptr);
+  KOT_Graphic_Master *root_layer = page->get_HK_root_layer();
+  ASSERT_NE(root_layer, nullptr);
+  KOT_Graphic_Edit *history = root_layer->get_KOT_edit_part();
+  const uint32_t steps = DRU_Web_Image_Maker::DRU_history_steps_setting();
+  const uint32_t bytes = DRU_Web_Image_Maker::DRU_history_bytes_setting();
+  EXPECT_EQ(steps, uint32_t(DRU_WEB_DEFAULT_HISTORY_STEPS));
+  EXPECT_EQ(bytes, uint32_t(DRU_WEB_DEFAULT_HISTORY_BYTES));
+  const fs::path own = fs::path(root.path()) / "desk.zqibook";
+  uintmax_t saved_at_half = 0;
+  uint32_t most_held = 0;
+  const int edits = 20000;
+  for (int i = 1; i <= edits; ++i) {
+    enter(editor, "stroke_width_text_field", std::to_string(1 + i % 9));
+    const uint32_t held = history->KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0);
+    if (held > most_held) most_held = held;
+    ASSERT_LE(held, bytes) << i;
+    ASSERT_LE(history->KOT_history_step_count(), steps) << i;
+    ASSERT_LE(line->get_KOT_edit_part()->KOT_history_step_count(), steps + 4 * history->KOT_history_step_count()) << i;
+    if (i == edits / 2) {
+      ::testing::internal::CaptureStdout();
+      ASSERT_TRUE(shown->KOTN_save_document());
+      ::testing::internal::GetCapturedStdout();
+      saved_at_half = book_bytes(own);
+    }
+  }
+  EXPECT_GT(most_held, 0u);
+  EXPECT_EQ(attributes_of(line)->get_HK_line_width(), 1 + edits % 9);
+  press("90", true);
+  EXPECT_EQ(attributes_of(line)->get_HK_line_width(), 1 + (edits - 1) % 9) << console;
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(shown->KOTN_save_document());
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_LT(double(book_bytes(own)), 1.1 * double(saved_at_half)) << saved_at_half;
 }
 
 }  // namespace web_inspector_test

@@ -455,6 +455,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // Drops the oldest `count` steps (see HK_bound_history_steps_bytes);
   // graphics' steps that no layer step names keep at most `unnamed_kept`.
   uint32_t drop_oldest_history_steps(uint32_t count, uint32_t unnamed_kept);
+  // Whether a graphic here or in a layer among them holds more of its own
+  // steps than the bound and the layer steps that may name them.
+  bool graphics_over_steps(uint32_t steps);
   HK_Coordinate_Mapping *layer_mapping() const;
   KOT_Point map_point(KOT_Point view_point, bool snap) const;
   void clear_hit_results();

@@ -329,15 +329,26 @@ uint32_t HK_Layer_Edit::drop_oldest_history_steps(uint32_t count, uint32_t unnam
     KOT_Graphic_Master *child = list->HK_graphic_at_index(g);
     KOT_Graphic_Edit *edit = child ? child->get_KOT_edit_part() : nullptr;
     const uint32_t own_steps = edit ? edit->KOT_history_step_count() : 0;
-    if (own_steps == 0) continue;
+    if (!edit || (own_steps == 0 && !dynamic_cast<HK_Layer_Edit *>(edit))) continue;
     uint32_t drop = 0;
     if (oldest_named[g] != HK_HISTORY_REFUSED)
       drop = oldest_named[g] < own_steps ? oldest_named[g] : own_steps;
     else if (own_steps > unnamed_kept)
       drop = own_steps - unnamed_kept;
+    // A layer among the graphics drops its own oldest steps as this one
+    // does (none may go), its graphics' with them, and says how many went.
+    if (auto *layer = dynamic_cast<HK_Layer_Edit *>(edit)) {
+      dropped[g] = layer->drop_oldest_history_steps(drop, unnamed_kept);
+      continue;
+    }
     if (drop == 0) continue;
-    // The graphic's own steps only: the steps of the graphics it holds are
-    // named by its own steps, not by this layer's.
+    // Another graphic's own steps only (the steps of the graphics it holds
+    // are named by its own steps, not by this layer's); the step it shows
+    // and the one it applied last stay.
+    const uint32_t shown = edit->get_KOT_history_index(), applied = edit->get_KOT_last_history_index();
+    if (shown > 0 && shown <= own_steps && drop >= shown) drop = shown - 1;
+    if (applied != HK_HISTORY_REFUSED && applied < own_steps && drop > applied) drop = applied;
+    if (drop == 0) continue;
     edit->KOT_Graphic_Edit::KOT_history_command_count(KOT_HISTORY_TRIM, own_steps - drop);
     dropped[g] = drop;
   }
@@ -363,15 +374,34 @@ uint32_t HK_Layer_Edit::drop_oldest_history_steps(uint32_t count, uint32_t unnam
   return d;
 }
 
+bool HK_Layer_Edit::graphics_over_steps(uint32_t steps) {
+  const uint64_t named = 4ull * KOT_history_step_count();
+  HK_Graphic_List *list = children();
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    KOT_Graphic_Edit *edit = g ? g->get_KOT_edit_part() : nullptr;
+    if (!edit) continue;
+    if (edit->KOT_history_step_count() > steps + named) return true;
+    if (auto *layer = dynamic_cast<HK_Layer_Edit *>(edit); layer && layer->graphics_over_steps(steps)) return true;
+  }
+  return false;
+}
+
 uint32_t HK_Layer_Edit::HK_bound_history_steps_bytes(uint32_t steps, uint32_t bytes) {
   HK_ensure_edit_helpers();
   if (steps == 0) steps = 1;
   const uint32_t n = KOT_history_step_count();
   uint32_t held = bytes ? KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0) : 0;
-  if (n <= steps && held <= bytes) return 0;
+  // A graphic's own history past the bound: a graphic records a few steps
+  // for each layer step that names it, so one that holds more than that
+  // holds steps of its own (the inspectors' changes) that may go.
+  if (n <= steps && held <= bytes && !graphics_over_steps(steps)) return 0;
   // Past a bound, a quarter more goes, so that the renumbering runs once
   // in many steps rather than at every step.
-  uint32_t keep = n > steps ? steps - steps / 4 : n;
+  const uint32_t fewer_steps = steps - steps / 4;
+  uint32_t keep = n > steps ? fewer_steps : n;
+  // What a graphic keeps of the steps no layer step names.
+  uint32_t unnamed_kept = fewer_steps;
   const uint32_t fits = bytes - bytes / 4;
   uint32_t dropped = 0;
   // Each round keeps fewer layer steps, in proportion to the bytes over,
@@ -379,15 +409,21 @@ uint32_t HK_Layer_Edit::HK_bound_history_steps_bytes(uint32_t steps, uint32_t by
   for (uint32_t round = 0; round < 16; ++round) {
     const uint32_t count = KOT_history_step_count();
     const uint32_t before = dropped;
-    dropped += drop_oldest_history_steps(count > keep ? count - keep : 0, keep);
+    dropped += drop_oldest_history_steps(count > keep ? count - keep : 0, unnamed_kept);
     if (bytes == 0) break;
     held = KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0);
     if (held <= fits) break;
-    if (keep <= 1 && dropped == before) break;  // what stays is the step the user is on
+    // What stays is the step the user is on.
+    if (keep <= 1 && unnamed_kept <= 1 && dropped == before) break;
+    const double share = double(fits) / double(held) * 0.9;
+    auto fewer = [share](uint32_t v) {
+      uint32_t f = uint32_t(double(v) * share);
+      if (f >= v) f = v ? v - 1 : 0;
+      return f > 1 ? f : 1u;
+    };
     const uint32_t now = KOT_history_step_count();
-    uint32_t fewer = uint32_t(double(now < keep ? now : keep) * (double(fits) / double(held)) * 0.9);
-    if (fewer >= keep) fewer = keep - 1;
-    keep = fewer > 1 ? fewer : 1;
+    keep = fewer(now < keep ? now : keep);
+    unnamed_kept = fewer(unnamed_kept);
   }
   return dropped;
 }

@@ -18,6 +18,7 @@
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -71,12 +72,17 @@ void windows_set_wide(KOF_Widestring **field, const std::string &text) {
 // inside that window, which is what a browser session draws.
 void windows_tell_refused_entry(KOI_Text_Field *field, const std::string &message) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{message.data(), uint32_t(message.size())});
-  auto *window = field ? dynamic_cast<KOTN_Document_Window *>(field->get_KOI_window()) : nullptr;
-  auto *document = window ? dynamic_cast<KOT_Document *>(window->get_KOTN_document()) : nullptr;
+  // The window's document: the one a document window shows, else the
+  // window's delegate (the engine's document windows delegate to it).
+  auto *window = field ? dynamic_cast<KOI_Window *>(field->get_KOI_window()) : nullptr;
+  auto *document_window = dynamic_cast<KOTN_Document_Window *>(window);
+  auto *document = document_window ? dynamic_cast<KOT_Document *>(document_window->get_KOTN_document()) : nullptr;
+  if (!document && window) document = dynamic_cast<KOT_Document *>(window->get_KOI_delegate());
   auto *manager = document ? dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list()) : nullptr;
   ZQ_Class *alert_class = KOT_Alert_Selector::get_KOT_implementation_class();
   auto *alert = manager && alert_class
-                    ? dynamic_cast<KOT_Alert_Selector *>(manager->KOT_selector_of_class_variant(alert_class, 1))
+                    ? dynamic_cast<KOT_Alert_Selector *>(
+                          manager->KOT_selector_of_class_variant(alert_class, KOT_ENTRY_REFUSED_ALERT_VARIANT))
                     : nullptr;
   if (!alert || alert->get_KOT_is_presented()) return;
   alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
@@ -90,9 +96,11 @@ void windows_tell_refused_entry(KOI_Text_Field *field, const std::string &messag
 
 }  // namespace
 
-extern "C" void KOT_document_windows_class_setup(int32_t) {
-  KOI_Text_Field::KOI_set_refusal_teller(&windows_tell_refused_entry);
+void KOT_install_refused_entry_teller() {
+  if (!KOI_Text_Field::KOI_refusal_teller()) KOI_Text_Field::KOI_set_refusal_teller(&windows_tell_refused_entry);
 }
+
+extern "C" void KOT_document_windows_class_setup(int32_t) { KOT_install_refused_entry_teller(); }
 
 // ---------------------------------------------------------------------------
 // KOTN_Document_Window
@@ -104,7 +112,7 @@ KOI_Window *KOTN_Document_Window::KOI_init_with_content_rectangle_style_mask_bac
   set_KOI_will_release_when_closed(1);
   document = nullptr;
   // Refused entries of the window's fields are told in the window.
-  if (!KOI_Text_Field::KOI_refusal_teller()) KOI_Text_Field::KOI_set_refusal_teller(&windows_tell_refused_entry);
+  KOT_install_refused_entry_teller();
   if (!registration_name) registration_name = windows_text(KOTN_DOCUMENT_WINDOW_NAME);
   return this;
 }
