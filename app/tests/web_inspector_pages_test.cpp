@@ -889,3 +889,45 @@ TEST_F(Web_Inspector_Pages, TwentyThousandEditsKeepTheHistoryWithinTheDefaultBou
 }
 
 }  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The graph's Metrics page (the x axis's range fields) takes the same rule:
+// NaN, infinities and numbers past what an axis can hold are refused, the
+// field shows the axis's maximum again and the page says why; a number is
+// taken and Apply makes it the axis's maximum.
+TEST_F(Web_Inspector_Pages, TheGraphsMetricsFieldsRefuseHostileValuesByTheEntryRule) {
+  HK_engine_selector_panels_class_setup(1);
+  KOT_Graphic_Master *graph = nullptr;
+  HKE_Single_Coordinate_Graph_Editor *editor = nullptr;
+  ASSERT_NO_FATAL_FAILURE(inspect_sample_graph(&graph, &editor));
+  auto *axis_page = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(editor->x_axis_surrogate);
+  ASSERT_NE(axis_page, nullptr);
+  auto *axis = dynamic_cast<HK_Axis_Source *>(static_cast<HK_Single_Coordinate_Graph *>(graph)->get_HK_x_axis()->source_part);
+  ASSERT_NE(axis, nullptr);
+  KOF_String *registry = axis_page->get_HKE_control_registry()->get_KOT_registry_name();
+  auto type = [&](const std::string &text) {
+    return serve({{"operation", "form"}, {"token", token}, {"document_name", "0"},
+                  {"controller_name", KOF_text(registry)}, {"registration_name", "maximum_text_field"},
+                  {"text_value", text}, {"enter_type", "3"}, {"key", ""}, {"ts", std::to_string(ts += 100)}});
+  };
+  const std::string before = field_text(axis_page->maximum_field);
+  const double maximum = axis->get_HK_axis_maximum();
+  for (const std::string text : {"NaN", "inf", "-Infinity", "1e308", "1e400", "", "12abc", "<i>4</i>"}) {
+    SCOPED_TRACE(text);
+    const std::string drawn = type(text);
+    EXPECT_EQ(field_text(axis_page->maximum_field), before);
+    EXPECT_EQ(axis->get_HK_axis_maximum(), maximum);
+    EXPECT_TRUE(refusal_told(document(), console, drawn)) << console;
+  }
+  type("20");
+  EXPECT_EQ(field_text(axis_page->maximum_field), "20");
+  EXPECT_FALSE(refusal_told(document(), console, ""));
+  const Page_Point apply = page_point(axis_page->apply_button, 0.5, 0.5);
+  ASSERT_FALSE(apply.view.empty());
+  click(apply);
+  EXPECT_EQ(axis->get_HK_axis_maximum(), 20) << console;
+  EXPECT_TRUE(std::isfinite(axis->get_HK_axis_minimum()));
+}
+
+}  // namespace web_inspector_test
