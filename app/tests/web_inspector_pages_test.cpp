@@ -30,17 +30,26 @@
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_float_array.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "toolkit/coding/validators/kot_entry_rule.h"
+#include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace web_inspector_test {
 
@@ -596,3 +605,329 @@ TEST_F(Web_Inspector_Pages, AClickOnTheStrokeWellAfterEscapeClosedItsPanelOpensT
 
 }  // namespace web_inspector_test
 
+
+namespace web_inspector_test {
+
+// ---- Hostile values ----
+
+namespace {
+
+// The refusal was told: its message reached the session's console and the
+// alert that says why is in the session's window, drawn in the page the
+// reply holds; the alert is closed again so that the next refusal is told
+// anew.
+bool refusal_told(KOT_Document *document, const std::string &console, const std::string &page) {
+  auto *selectors = document ? dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list()) : nullptr;
+  ZQ_Class *alert_class = KOT_Alert_Selector::get_KOT_implementation_class();
+  auto *alert = selectors && alert_class
+                    ? dynamic_cast<KOT_Alert_Selector *>(
+                          selectors->KOT_selector_of_class_variant(alert_class, KOT_ENTRY_REFUSED_ALERT_VARIANT))
+                    : nullptr;
+  const bool presented = alert && alert->get_KOT_is_presented();
+  if (presented) alert->KOT_close_panel();
+  return presented && console.find("; the field keeps its value.") != std::string::npos &&
+         page.find(std::string(">") + KOT_ENTRY_REFUSED_TITLE + "<") != std::string::npos &&
+         page.find("the field keeps its value.") != std::string::npos;
+}
+
+// The book's files, whole, in bytes.
+uintmax_t book_bytes(const fs::path &book) {
+  uintmax_t bytes = 0;
+  for (const auto &entry : fs::recursive_directory_iterator(book))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  return bytes;
+}
+
+const std::string k_long_text(100 * 1024, '7');
+
+}  // namespace
+
+// Hostile values typed into the number fields of the page, shape (stroke,
+// dash) and graph inspectors, as a browser sends them: each is refused by
+// the one entry rule (the field shows the object's value again, an alert
+// in the page says why, the object keeps its value) or taken within what
+// the object can hold; no field takes NaN or infinity. The page is drawn
+// after each, and the book is saved and opens again.
+TEST_F(Web_Inspector_Pages, HostileValuesInNumberFieldsAreRefusedOrClampedByTheEntryRule) {
+  // The engine's alert panels, as the program's start-up installs them.
+  HK_engine_selector_panels_class_setup(1);
+  struct Value_Case {
+    std::string text;
+    bool taken_by_any;      // a field of any number takes it
+    bool taken_by_extent;   // a width or margin takes it
+  };
+  const Value_Case values[] = {
+      {"NaN", false, false},     {"nan", false, false},    {"inf", false, false},     {"-Infinity", false, false},
+      {"1e308", false, false},   {"-1e308", false, false}, {"1e400", false, false},   {"4.9e-324", true, true},
+      {"-1", true, false},       {k_long_text, false, false}, {"1\x01\x02", false, false},
+      {"<b>2</b>", false, false}, {"", false, false},       {"12abc", false, false},   {"3", true, true}};
+  KOT_Graphic_Master *line = first_of_kind<HK_Line>();
+  ASSERT_NE(line, nullptr);
+  HK_Graphic_Attributes *attributes = attributes_of(line);
+  ASSERT_NE(attributes, nullptr);
+  click(page_point_of(line, 0.5, 0.5));
+  auto *shape = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(shape, nullptr) << console;
+  struct Field_Case {
+    const char *name;
+    ZQ_Root *outlet;
+    bool extent;
+    std::function<double()> value;
+  };
+  const std::vector<Field_Case> shape_fields = {
+      {"stroke_width_text_field", shape->stroke_width_text_field, true, [&] { return double(attributes->get_HK_line_width()); }},
+      {"dash_phase_text_field", shape->dash_phase_text_field, false, [&] { return double(attributes->get_HK_dash_phase()); }}};
+  auto run = [&](HKE_Editor *editor, const Field_Case &field) {
+    for (const Value_Case &value : values) {
+      SCOPED_TRACE(std::string(field.name) + " <- \"" + value.text.substr(0, 20) + "\"");
+      const std::string before = field_text(field.outlet);
+      const double held = field.value();
+      const std::string drawn = enter(editor, field.name, value.text);
+      const bool taken = field.extent ? value.taken_by_extent : value.taken_by_any;
+      const double now = field.value();
+      EXPECT_TRUE(std::isfinite(now)) << now;
+      EXPECT_FALSE(drawn.empty());
+      if (taken) {
+        EXPECT_FALSE(refusal_told(document(), console, drawn)) << console;
+        if (value.text == "4.9e-324") EXPECT_EQ(now, 0);
+        if (value.text == "-1") EXPECT_EQ(now, -1);
+      } else {
+        EXPECT_EQ(now, held);
+        EXPECT_EQ(field_text(field.outlet), before);
+        EXPECT_TRUE(refusal_told(document(), console, drawn)) << console << drawn.substr(0, 400);
+      }
+      for (const char *word : {"NaN", "Inf"}) {
+        const size_t at = drawn.find(word);
+        EXPECT_EQ(at, std::string::npos) << drawn.substr(at > 300 ? at - 300 : 0, 400);
+      }
+    }
+  };
+  for (const Field_Case &field : shape_fields) run(shape, field);
+  // The page's margin and width, with nothing selected.
+  click(Page_Point{"main", "300", "20"});
+  auto *view_editor = dynamic_cast<HKE_Graphic_View_Editor *>(shown_editor());
+  ASSERT_NE(view_editor, nullptr) << console;
+  HK_Page_Layer *page = view_editor->get_HKE_page_layer();
+  ASSERT_NE(page, nullptr);
+  run(view_editor, {"margin_left_offset_text_field", view_editor->margin_left_field, true,
+                    [&] { return page->get_HK_page_margins().minimum.x; }});
+  click(page_point_of(line, 0.5, 0.5));
+  // A dash pattern typed with lengths no stroke can hold keeps the others.
+  shape = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(shape, nullptr);
+  enter(shape, "dash_text_field", "4 nan inf 1e308 -2 6");
+  KOF_Float_Array *dash = attributes->get_HK_line_dash();
+  ASSERT_NE(dash, nullptr);
+  EXPECT_GE(dash->length, 2u);
+  for (uint32_t i = 0; i < dash->length; ++i) {
+    EXPECT_TRUE(std::isfinite(dash->elements[i])) << i;
+    EXPECT_GE(dash->elements[i], 0) << i;
+    EXPECT_LE(dash->elements[i], KOT_ENTRY_GEOMETRY_LIMIT) << i;
+  }
+  // Saved and opened again: the book reads, its line as left.
+  KOT_Document *shown = document();
+  ASSERT_NE(shown, nullptr);
+  ::testing::internal::CaptureStdout();
+  const uint8_t saved = shown->KOTN_save_document();
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(saved) << console;
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  const fs::path own = fs::path(root.path()) / "desk.zqibook";
+  fs::copy(own, fs::path(root.path()) / "again.zqibook", fs::copy_options::recursive);
+  file->KOF_set_path_text((fs::path(root.path()) / "again.zqibook").c_str());
+  ::testing::internal::CaptureStdout();
+  KOT_Document *reopened = manager->KOTN_make_standard_document_placement(file.get(), 2);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(reopened, nullptr);
+  test_show_web_page(delegate.get(), record.get(), token, 1280, 900, std::to_string(ts += 100), &console);
+  KOT_Graphic_Master *again = first_of_kind<HK_Line>();
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(attributes_of(again), nullptr);
+  EXPECT_TRUE(std::isfinite(attributes_of(again)->get_HK_line_width()));
+  EXPECT_GE(attributes_of(again)->get_HK_line_width(), 0);
+  EXPECT_LE(attributes_of(again)->get_HK_line_width(), KOT_ENTRY_GEOMETRY_LIMIT);
+  EXPECT_TRUE(std::isfinite(attributes_of(again)->get_HK_dash_phase()));
+}
+
+// Hostile texts typed into the label's text field: a 100 kB text is cut to
+// the entry limit, control characters are left out, markup is taken as
+// text and drawn escaped, so the page stays whole.
+TEST_F(Web_Inspector_Pages, HostileTextsInTheLabelsFieldAreCutCleanedAndDrawnEscaped) {
+  KOT_Graphic_Master *label = first_of_kind<HK_Label>();
+  ASSERT_NE(label, nullptr);
+  auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+  ASSERT_NE(source, nullptr);
+  click(page_point_of(label, 0.5, 0.5));
+  auto *editor = dynamic_cast<HKE_Label_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  enter(editor, "label_widestring_text_field", k_long_text);
+  EXPECT_EQ(source->get_HK_text()->length, KOT_ENTRY_TEXT_LIMIT);
+  enter(editor, "label_widestring_text_field", "a\x01\x1b[31mb\x7f");
+  for (uint32_t i = 0; i < source->get_HK_text()->length; ++i) {
+    const uint32_t c = source->get_HK_text()->characters[i];
+    EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c < 0xA0)) << i;
+  }
+  const std::string drawn = enter(editor, "label_widestring_text_field", "<script>alert(1)</script>&");
+  EXPECT_EQ(source->get_HK_text()->KOF_utf8_value(), "<script>alert(1)</script>&");
+  EXPECT_EQ(drawn.find("<script>alert(1)"), std::string::npos);
+  EXPECT_NE(drawn.find("&lt;script&gt;alert(1)&lt;/script&gt;&amp;"), std::string::npos) << drawn.substr(0, 800);
+}
+
+// A session's history stays within its bound (here 40 steps and 48 kB,
+// set as the settings are): hundreds of edits through the inspector as a
+// browser sends them keep at most the bound, the newest edits still undo
+// one by one, and the saved book does not grow with the edits made.
+TEST_F(Web_Inspector_Pages, ASessionsHistoryStaysWithinItsBoundAndTheSavedBookDoesNotGrowWithIt) {
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  ASSERT_NE(defaults, nullptr);
+  ZQ_Ref<KOF_String> steps_key(KOF_new_string(DRU_WEB_HISTORY_STEPS_KEY));
+  ZQ_Ref<KOF_String> bytes_key(KOF_new_string(DRU_WEB_HISTORY_BYTES_KEY));
+  defaults->KOF_set_double_for_key(40, steps_key.get());
+  defaults->KOF_set_double_for_key(48 * 1024, bytes_key.get());
+  struct Restore {
+    KOF_User_Defaults *defaults;
+    KOF_String *a, *b;
+    ~Restore() {
+      defaults->KOF_remove_object_for_key(a);
+      defaults->KOF_remove_object_for_key(b);
+    }
+  } restore{defaults, steps_key.get(), bytes_key.get()};
+  KOT_Graphic_Master *line = first_of_kind<HK_Line>();
+  ASSERT_NE(line, nullptr);
+  HK_Graphic_Attributes *attributes = attributes_of(line);
+  click(page_point_of(line, 0.5, 0.5));
+  auto *editor = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  KOT_Document *shown = document();
+  auto *view = dynamic_cast<KOT_View_Master *>(shown->get_KOT_page_widget());
+  auto *page = dynamic_cast<HK_Page_Layer *>(view ? view->get_KOT_page_layer() : nullptr);
+  ASSERT_NE(page, nullptr);
+  auto *root_layer = dynamic_cast<KOT_Graphic_Master *>(page->get_HK_root_layer());
+  ASSERT_NE(root_layer, nullptr);
+  KOT_Graphic_Edit *history = root_layer->get_KOT_edit_part();
+  const fs::path own = fs::path(root.path()) / "desk.zqibook";
+  uintmax_t saved_at_half = 0;
+  const int edits = 600;
+  for (int i = 1; i <= edits; ++i) {
+    enter(editor, "stroke_width_text_field", std::to_string(1 + i % 7));
+    ASSERT_LE(history->KOT_history_step_count(), 40u);
+    ASSERT_LE(history->KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0), 48u * 1024u);
+    if (i == edits / 2) {
+      ::testing::internal::CaptureStdout();
+      ASSERT_TRUE(shown->KOTN_save_document());
+      ::testing::internal::GetCapturedStdout();
+      saved_at_half = book_bytes(own);
+    }
+  }
+  EXPECT_GT(line->get_KOT_edit_part()->KOT_history_step_count(), 0u);
+  EXPECT_LE(line->get_KOT_edit_part()->KOT_history_step_count(), 40u * DRU_WEB_HISTORY_RECORDING_FACTOR);
+  // The newest edits undo one by one: 600 % 7 + 1 = 5, then 4, 3.
+  EXPECT_EQ(attributes->get_HK_line_width(), 1 + edits % 7);
+  for (int back = 1; back <= 3; ++back) {
+    press("90", true);
+    EXPECT_EQ(attributes->get_HK_line_width(), 1 + (edits - back) % 7) << back << console;
+  }
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(shown->KOTN_save_document());
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_LT(double(book_bytes(own)), 1.25 * double(saved_at_half)) << saved_at_half;
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// Twenty thousand edits in one session with the default bound, through the
+// inspector as a browser sends them: the page's history never holds more
+// than the default steps and bytes, and the book saved after ten thousand
+// edits and after twenty thousand is about as large (it carries the
+// bounded history, not the edits made).
+TEST_F(Web_Inspector_Pages, TwentyThousandEditsKeepTheHistoryWithinTheDefaultBound) {
+  KOT_Graphic_Master *line = first_of_kind<HK_Line>();
+  ASSERT_NE(line, nullptr);
+  click(page_point_of(line, 0.5, 0.5));
+  auto *editor = dynamic_cast<HKE_Basic_Graphic_Editor *>(shown_editor());
+  ASSERT_NE(editor, nullptr) << console;
+  KOT_Document *shown = document();
+  auto *view = dynamic_cast<KOT_View_Master *>(shown->get_KOT_page_widget());
+  auto *page = dynamic_cast<HK_Page_Layer *>(view ? view->get_KOT_page_layer() : nullptr);
+  ASSERT_NE(page, nullptr);
+  KOT_Graphic_Master *root_layer = page->get_HK_root_layer();
+  ASSERT_NE(root_layer, nullptr);
+  KOT_Graphic_Edit *history = root_layer->get_KOT_edit_part();
+  const uint32_t steps = DRU_Web_Image_Maker::DRU_history_steps_setting();
+  const uint32_t bytes = DRU_Web_Image_Maker::DRU_history_bytes_setting();
+  EXPECT_EQ(steps, uint32_t(DRU_WEB_DEFAULT_HISTORY_STEPS));
+  EXPECT_EQ(bytes, uint32_t(DRU_WEB_DEFAULT_HISTORY_BYTES));
+  const fs::path own = fs::path(root.path()) / "desk.zqibook";
+  uintmax_t saved_at_half = 0;
+  uint32_t most_held = 0;
+  const int edits = 20000;
+  for (int i = 1; i <= edits; ++i) {
+    enter(editor, "stroke_width_text_field", std::to_string(1 + i % 9));
+    const uint32_t held = history->KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0);
+    if (held > most_held) most_held = held;
+    ASSERT_LE(held, bytes) << i;
+    ASSERT_LE(history->KOT_history_step_count(), steps) << i;
+    ASSERT_LE(line->get_KOT_edit_part()->KOT_history_step_count(), steps + 4 * history->KOT_history_step_count()) << i;
+    if (i == edits / 2) {
+      ::testing::internal::CaptureStdout();
+      ASSERT_TRUE(shown->KOTN_save_document());
+      ::testing::internal::GetCapturedStdout();
+      saved_at_half = book_bytes(own);
+    }
+  }
+  EXPECT_GT(most_held, 0u);
+  EXPECT_EQ(attributes_of(line)->get_HK_line_width(), 1 + edits % 9);
+  press("90", true);
+  EXPECT_EQ(attributes_of(line)->get_HK_line_width(), 1 + (edits - 1) % 9) << console;
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(shown->KOTN_save_document());
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_LT(double(book_bytes(own)), 1.1 * double(saved_at_half)) << saved_at_half;
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The graph's Metrics page (the x axis's range fields) takes the same rule:
+// NaN, infinities and numbers past what an axis can hold are refused, the
+// field shows the axis's maximum again and the page says why; a number is
+// taken and Apply makes it the axis's maximum.
+TEST_F(Web_Inspector_Pages, TheGraphsMetricsFieldsRefuseHostileValuesByTheEntryRule) {
+  HK_engine_selector_panels_class_setup(1);
+  KOT_Graphic_Master *graph = nullptr;
+  HKE_Single_Coordinate_Graph_Editor *editor = nullptr;
+  ASSERT_NO_FATAL_FAILURE(inspect_sample_graph(&graph, &editor));
+  auto *axis_page = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(editor->x_axis_surrogate);
+  ASSERT_NE(axis_page, nullptr);
+  auto *axis = dynamic_cast<HK_Axis_Source *>(static_cast<HK_Single_Coordinate_Graph *>(graph)->get_HK_x_axis()->source_part);
+  ASSERT_NE(axis, nullptr);
+  KOF_String *registry = axis_page->get_HKE_control_registry()->get_KOT_registry_name();
+  auto type = [&](const std::string &text) {
+    return serve({{"operation", "form"}, {"token", token}, {"document_name", "0"},
+                  {"controller_name", KOF_text(registry)}, {"registration_name", "maximum_text_field"},
+                  {"text_value", text}, {"enter_type", "3"}, {"key", ""}, {"ts", std::to_string(ts += 100)}});
+  };
+  const std::string before = field_text(axis_page->maximum_field);
+  const double maximum = axis->get_HK_axis_maximum();
+  for (const std::string text : {"NaN", "inf", "-Infinity", "1e308", "1e400", "", "12abc", "<i>4</i>"}) {
+    SCOPED_TRACE(text);
+    const std::string drawn = type(text);
+    EXPECT_EQ(field_text(axis_page->maximum_field), before);
+    EXPECT_EQ(axis->get_HK_axis_maximum(), maximum);
+    EXPECT_TRUE(refusal_told(document(), console, drawn)) << console;
+  }
+  type("20");
+  EXPECT_EQ(field_text(axis_page->maximum_field), "20");
+  EXPECT_FALSE(refusal_told(document(), console, ""));
+  const Page_Point apply = page_point(axis_page->apply_button, 0.5, 0.5);
+  ASSERT_FALSE(apply.view.empty());
+  click(apply);
+  EXPECT_EQ(axis->get_HK_axis_maximum(), 20) << console;
+  EXPECT_TRUE(std::isfinite(axis->get_HK_axis_minimum()));
+}
+
+}  // namespace web_inspector_test

@@ -12,6 +12,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/validators/kot_entry_rule.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -81,7 +82,13 @@ void HKE_read_dash_text(KOF_Widestring *text, KOF_Float_Array *pattern) {
   std::string token;
   auto flush = [&]() {
     if (token.empty()) return;
-    pattern->KOF_float_array_append_element(static_cast<float>(std::strtod(token.c_str(), nullptr)));
+    // Each length is an extent by the entry rule: one that is not a finite
+    // number from 0 to the geometry limit is left out.
+    char *end = nullptr;
+    const double length = std::strtod(token.c_str(), &end);
+    double taken = 0;
+    if (end != token.c_str() && KOT_check_entered_number(length, true, KOT_ENTRY_EXTENT, &taken) == KOT_ENTRY_TAKEN)
+      pattern->KOF_float_array_append_element(static_cast<float>(taken));
     token.clear();
   };
   for (char c : utf8) {

@@ -17,6 +17,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/validators/kot_entry_rule.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/coding/validators/kot_validator.h"
@@ -215,6 +216,9 @@ void HKE_Basic_Graphic_Editor::HKE_update_controls() {
   hke_basic_set_field_format(dash_phase_text_field, KOI_FORMAT_NUMBER, real_formatter);
   if (auto *field = dynamic_cast<KOI_Control *>(dash_text_field)) field->set_KOI_formatter(text_formatter);
   if (auto *field = dynamic_cast<KOI_Control *>(stroke_width_text_field)) field->set_KOI_formatter(width_formatter);
+  // A stroke is at least 0 wide.
+  if (auto *field = dynamic_cast<KOI_Text_Field *>(stroke_width_text_field))
+    field->set_KOI_entry_minimum_maximum(KOT_ENTRY_EXTENT.minimum, KOT_ENTRY_EXTENT.maximum);
   // The inspector checks what is typed: the field's adapter asks it after
   // the formatter.
   if (auto *view = dynamic_cast<KOI_View *>(stroke_width_text_field))

@@ -50,6 +50,7 @@
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/text/kof_number_formatter.h"
+#include "toolkit/coding/validators/kot_entry_rule.h"
 #include "toolkit/coding/validators/kot_validator.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_document.h"
@@ -388,6 +389,9 @@ void HKE_Graphic_Geometry_Editor::HKE_update_controls() {
       }
       if (KOI_Text_Field *field = hke_geo_field(fields[kind])) {
         field->KOI_update_to_format_type_font_formatter(KOT_INPUT_FORMAT_NUMBER, nullptr, real_formatter);
+        // Edges are coordinates, width and height extents (in points).
+        const KOT_Entry_Range range = kind < 4 ? KOT_ENTRY_COORDINATE : KOT_ENTRY_EXTENT;
+        field->set_KOI_entry_minimum_maximum(range.minimum, range.maximum);
         // The field's adapter graphic asks the inspector after the
         // formatter (KOI_validate_text:for_control: and
         // KOI_describe_problem:for_control: name the two checks below).

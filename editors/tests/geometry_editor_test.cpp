@@ -31,6 +31,7 @@
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/coding/validators/kot_entry_rule.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/kot_answer_callback.h"
@@ -681,4 +682,52 @@ TEST(GeometryEditor, TheGraphicTabTemplateBindsItsControls) {
   }
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
   KOT_set_run_mode(saved_mode);
+}
+
+// Hostile values typed into the edges and sizes (as a served page enters
+// them, Return sending the field's action): the entry rule refuses NaN,
+// infinities, numbers past the geometry limit and text that is no number,
+// so the graphic keeps its frame and the field its value; a subnormal
+// number is taken as 0 and a plain one moves the edge.
+TEST(GeometryEditor, HostileValuesInTheBoundsFieldsAreRefusedByTheEntryRule) {
+  struct Case {
+    const char *text;
+    bool taken;
+  };
+  const Case cases[] = {{"NaN", false},  {"inf", false},     {"-inf", false}, {"1e308", false}, {"-1e308", false},
+                        {"1e10", false}, {"4.9e-324", true}, {"", false},     {"<b>1</b>", false}, {"30", true}};
+  for (const bool size : {false, true}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(size ? "width <- " : "minimum x <- ") + c.text);
+      Geometry_Scene scene(1, 0, rect(10, 20, 110, 70));
+      Bounds_Fields fields(scene.editor.get());
+      scene.attach();
+      scene.editor->HKE_refresh_all_bounds_fields();
+      KOI_Text_Field *field = fields[size ? HKE_BOUNDS_WIDTH : HKE_BOUNDS_MIN_X].field.get();
+      // As the inspector gives its bounds fields their ranges and actions.
+      const KOT_Entry_Range range = size ? KOT_ENTRY_EXTENT : KOT_ENTRY_COORDINATE;
+      field->set_KOI_entry_minimum_maximum(range.minimum, range.maximum);
+      field->set_KOI_target(scene.editor.get());
+      field->set_KOI_action(size ? ZQ_SEL("HKE_size_changed:") : ZQ_SEL("HKE_minimum_changed:"));
+      const std::string shown = field->KOI_widestring_value()->KOF_utf8_value();
+      ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8(c.text));
+      ::testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStderr();
+      field->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_RETURN);
+      const std::string printed = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+      const KOT_Rectangle r = scene.reference();
+      for (double v : {r.minimum.x, r.minimum.y, r.maximum.x, r.maximum.y}) EXPECT_TRUE(std::isfinite(v));
+      if (!c.taken) {
+        expect_rect(r, 10, 20, 110, 70);
+        EXPECT_EQ(field->KOI_widestring_value()->KOF_utf8_value(), shown);
+        EXPECT_NE(printed.find("the field keeps its value."), std::string::npos) << printed;
+        EXPECT_TRUE(scene.edit->recorded.empty());
+      } else if (std::string(c.text) == "30") {
+        if (size) expect_rect(r, 10, 20, 40, 70);
+        else expect_rect(r, 30, 20, 110, 70);
+      } else if (!size) {
+        expect_rect(r, 0, 20, 110, 70);  // the subnormal minimum taken as 0
+      }
+    }
+  }
 }

@@ -388,6 +388,15 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // nothing.
   uint8_t HK_apply_history_step_mode(uint32_t step, uint32_t mode) override;
   uint32_t KOT_history_command_count(uint32_t command, uint32_t count) override;
+  // Bounds the history of the layer and its graphics: the oldest steps of
+  // the layer go until at most `steps` remain and the histories of the
+  // layer and its graphics hold at most `bytes` (0: no byte bound; see
+  // KOT_HISTORY_BYTE_COUNT). A graphic's own steps that no kept step of
+  // the layer returns to go with them, and the kept steps are renumbered,
+  // so that every kept step undoes and redoes as before; a graphic's steps
+  // that no layer step names keep at most as many as the layer keeps. The
+  // step shown and the steps after it stay. Answers the layer steps dropped.
+  uint32_t HK_bound_history_steps_bytes(uint32_t steps, uint32_t bytes);
 
   // ---- Drawing and emphasis ----
   // The children (with the vertex-index passes around them when the draw
@@ -456,6 +465,16 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
 
  private:
   HK_Graphic_List *children() const;
+  // The snapshot archived by the element step, read into `into`; NO when
+  // it does not read. Writing archives `from` as the step anew.
+  uint8_t read_snapshot_step(uint32_t index, HK_Last_State_Interface *into);
+  uint8_t write_snapshot_step(uint32_t index, HK_Last_State_Interface *from);
+  // Drops the oldest `count` steps (see HK_bound_history_steps_bytes);
+  // graphics' steps that no layer step names keep at most `unnamed_kept`.
+  uint32_t drop_oldest_history_steps(uint32_t count, uint32_t unnamed_kept);
+  // Whether a graphic here or in a layer among them holds more of its own
+  // steps than the bound and the layer steps that may name them.
+  bool graphics_over_steps(uint32_t steps);
   HK_Coordinate_Mapping *layer_mapping() const;
   KOT_Point map_point(KOT_Point view_point, bool snap) const;
   void clear_hit_results();

@@ -292,3 +292,181 @@ uint32_t HK_Layer_Edit::KOT_history_command_count(uint32_t command, uint32_t cou
       return children_history_answer(command, count) + HK_Graphic_Edit::KOT_history_command_count(command, count);
   }
 }
+
+// ---- Bounding the history ----
+
+uint8_t HK_Layer_Edit::read_snapshot_step(uint32_t index, HK_Last_State_Interface *into) {
+  ZQ_Ref<KOF_String> text(KOT_new_history_archive_at(index));
+  if (!into || !text) return 0;
+  ZQ_Ref<KOT_Dictionary_Coder> own;
+  KOT_Dictionary_Coder *coder = history_coder_for(own);
+  coder->set_KOT_owner(hk_master());
+  coder->set_KOT_coder_history_type(static_cast<int32_t>(history_types->elements[index]));
+  const uint8_t decodes_class = coder->get_KOT_does_decode_class();
+  coder->set_KOT_does_decode_class(1);
+  into->KOF_retain();  // the coder releases an object it replaces
+  ZQ_Root *decoded = coder->KOT_decode_root_object_of_class_from_string(into, into->get_KOF_class(), text.get());
+  coder->set_KOT_does_decode_class(decodes_class);
+  coder->set_KOT_coder_history_type(-1);
+  if (decoded != into) {
+    if (decoded) decoded->KOF_release();
+    return 0;
+  }
+  into->KOF_release();
+  return into->get_HK_graphic_indices() && into->get_HK_history_steps() ? 1 : 0;
+}
+
+uint8_t HK_Layer_Edit::write_snapshot_step(uint32_t index, HK_Last_State_Interface *from) {
+  ZQ_Ref<KOT_Dictionary_Coder> own;
+  KOT_Dictionary_Coder *coder = history_coder_for(own);
+  coder->set_KOT_owner(hk_master());
+  coder->set_KOT_coder_history_type(static_cast<int32_t>(history_types->elements[index]));
+  coder->KOT_encode_root_object(from);
+  coder->set_KOT_coder_history_type(-1);
+  KOF_String *encoding = coder->get_KOT_encoding();
+  const uint32_t length = encoding ? encoding->length : 0;
+  ZQ_Ref<KOF_Bytes> archive((new KOF_Bytes)->KOF_init_with_capacity(length / 5 + 16));
+  if (length == 0 || KOF_compress_string_to_bytes(encoding, archive.get()) != 0) return 0;
+  history_archives->KOF_bytes_list_replace_element_at_index_with(index, archive.get());
+  return 1;
+}
+
+uint32_t HK_Layer_Edit::drop_oldest_history_steps(uint32_t count, uint32_t unnamed_kept) {
+  const uint32_t n = KOT_history_step_count();
+  // The step shown and the step applied last stay, with every step after
+  // them: an undo or redo from where the user is reaches what it did.
+  uint32_t d = count < n ? count : n;
+  if (history_index > 0 && history_index <= n && d >= history_index) d = history_index - 1;
+  if (last_history_index != HK_HISTORY_REFUSED && last_history_index < n && d > last_history_index)
+    d = last_history_index;
+  HK_Graphic_List *list = children();
+  const uint32_t child_count = list ? list->get_HK_graphic_count() : 0;
+  // The oldest step of each graphic that a kept layer step (or the
+  // snapshot in the making) returns to.
+  std::vector<uint32_t> oldest_named(child_count, HK_HISTORY_REFUSED);
+  struct Kept_Snapshot {
+    uint32_t index;
+    ZQ_Ref<HK_Last_State_Interface> snapshot;
+  };
+  std::vector<Kept_Snapshot> kept;
+  auto note = [&](HK_Last_State_Interface *snapshot) {
+    KOF_Unsigned_Array *indices = snapshot->get_HK_graphic_indices();
+    KOF_Unsigned_Array *steps = snapshot->get_HK_history_steps();
+    if (!indices || !steps) return;
+    for (uint32_t j = 0; j < indices->length && j < steps->length; ++j)
+      if (indices->elements[j] < child_count && steps->elements[j] < oldest_named[indices->elements[j]])
+        oldest_named[indices->elements[j]] = steps->elements[j];
+  };
+  for (uint32_t i = d; i < n; ++i) {
+    if (layer_history_is_sort(history_types->elements[i])) continue;
+    ZQ_Ref<HK_Last_State_Interface> snapshot(HK_new_last_state(hk_master()));
+    if (!snapshot || !read_snapshot_step(i, snapshot.get())) continue;
+    note(snapshot.get());
+    kept.push_back({i, std::move(snapshot)});
+  }
+  if (last_state) note(last_state);
+  // Each graphic's steps before the oldest one named go; a graphic no step
+  // names keeps its newest ones.
+  std::vector<uint32_t> dropped(child_count, 0);
+  for (uint32_t g = 0; g < child_count; ++g) {
+    KOT_Graphic_Master *child = list->HK_graphic_at_index(g);
+    KOT_Graphic_Edit *edit = child ? child->get_KOT_edit_part() : nullptr;
+    const uint32_t own_steps = edit ? edit->KOT_history_step_count() : 0;
+    if (!edit || (own_steps == 0 && !dynamic_cast<HK_Layer_Edit *>(edit))) continue;
+    uint32_t drop = 0;
+    if (oldest_named[g] != HK_HISTORY_REFUSED)
+      drop = oldest_named[g] < own_steps ? oldest_named[g] : own_steps;
+    else if (own_steps > unnamed_kept)
+      drop = own_steps - unnamed_kept;
+    // A layer among the graphics drops its own oldest steps as this one
+    // does (none may go), its graphics' with them, and says how many went.
+    if (auto *layer = dynamic_cast<HK_Layer_Edit *>(edit)) {
+      dropped[g] = layer->drop_oldest_history_steps(drop, unnamed_kept);
+      continue;
+    }
+    if (drop == 0) continue;
+    // Another graphic's own steps only (the steps of the graphics it holds
+    // are named by its own steps, not by this layer's); the step it shows
+    // and the one it applied last stay.
+    const uint32_t shown = edit->get_KOT_history_index(), applied = edit->get_KOT_last_history_index();
+    if (shown > 0 && shown <= own_steps && drop >= shown) drop = shown - 1;
+    if (applied != HK_HISTORY_REFUSED && applied < own_steps && drop > applied) drop = applied;
+    if (drop == 0) continue;
+    edit->KOT_Graphic_Edit::KOT_history_command_count(KOT_HISTORY_TRIM, own_steps - drop);
+    dropped[g] = drop;
+  }
+  auto renumber = [&](HK_Last_State_Interface *snapshot) {
+    KOF_Unsigned_Array *indices = snapshot->get_HK_graphic_indices();
+    KOF_Unsigned_Array *steps = snapshot->get_HK_history_steps();
+    if (!indices || !steps) return false;
+    bool changed = false;
+    for (uint32_t j = 0; j < indices->length && j < steps->length; ++j) {
+      const uint32_t g = indices->elements[j];
+      if (g >= child_count || dropped[g] == 0) continue;
+      steps->elements[j] = steps->elements[j] >= dropped[g] ? steps->elements[j] - dropped[g] : HK_HISTORY_REFUSED;
+      changed = true;
+    }
+    return changed;
+  };
+  for (Kept_Snapshot &step : kept)
+    if (renumber(step.snapshot.get())) write_snapshot_step(step.index, step.snapshot.get());
+  if (last_state) renumber(last_state);
+  // The layer's own oldest steps (its own lists only: its graphics were
+  // trimmed above).
+  if (d > 0) KOT_Graphic_Edit::KOT_history_command_count(KOT_HISTORY_TRIM, n - d);
+  return d;
+}
+
+bool HK_Layer_Edit::graphics_over_steps(uint32_t steps) {
+  const uint64_t named = 4ull * KOT_history_step_count();
+  HK_Graphic_List *list = children();
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    KOT_Graphic_Edit *edit = g ? g->get_KOT_edit_part() : nullptr;
+    if (!edit) continue;
+    if (edit->KOT_history_step_count() > steps + named) return true;
+    if (auto *layer = dynamic_cast<HK_Layer_Edit *>(edit); layer && layer->graphics_over_steps(steps)) return true;
+  }
+  return false;
+}
+
+uint32_t HK_Layer_Edit::HK_bound_history_steps_bytes(uint32_t steps, uint32_t bytes) {
+  HK_ensure_edit_helpers();
+  if (steps == 0) steps = 1;
+  const uint32_t n = KOT_history_step_count();
+  uint32_t held = bytes ? KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0) : 0;
+  // A graphic's own history past the bound: a graphic records a few steps
+  // for each layer step that names it, so one that holds more than that
+  // holds steps of its own (the inspectors' changes) that may go.
+  if (n <= steps && held <= bytes && !graphics_over_steps(steps)) return 0;
+  // Past a bound, a quarter more goes, so that the renumbering runs once
+  // in many steps rather than at every step.
+  const uint32_t fewer_steps = steps - steps / 4;
+  uint32_t keep = n > steps ? fewer_steps : n;
+  // What a graphic keeps of the steps no layer step names.
+  uint32_t unnamed_kept = fewer_steps;
+  const uint32_t fits = bytes - bytes / 4;
+  uint32_t dropped = 0;
+  // Each round keeps fewer layer steps, in proportion to the bytes over,
+  // until the history fits (a few rounds at most).
+  for (uint32_t round = 0; round < 16; ++round) {
+    const uint32_t count = KOT_history_step_count();
+    const uint32_t before = dropped;
+    dropped += drop_oldest_history_steps(count > keep ? count - keep : 0, unnamed_kept);
+    if (bytes == 0) break;
+    held = KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0);
+    if (held <= fits) break;
+    // What stays is the step the user is on.
+    if (keep <= 1 && unnamed_kept <= 1 && dropped == before) break;
+    const double share = double(fits) / double(held) * 0.9;
+    auto fewer = [share](uint32_t v) {
+      uint32_t f = uint32_t(double(v) * share);
+      if (f >= v) f = v ? v - 1 : 0;
+      return f > 1 ? f : 1u;
+    };
+    const uint32_t now = KOT_history_step_count();
+    keep = fewer(now < keep ? now : keep);
+    unnamed_kept = fewer(unnamed_kept);
+  }
+  return dropped;
+}

@@ -60,8 +60,8 @@ class HK_Last_State : public HK_Last_State_Interface {
   void HK_capture_current_state() override { HK_record_last_states(); }
   uint8_t HK_apply_with_mode(uint32_t mode) override { return HK_restore_last_states(static_cast<uint8_t>(mode)); }
 
-  KOF_Unsigned_Array *get_HK_graphic_indices() const { return graphic_indices; }
-  KOF_Unsigned_Array *get_HK_history_steps() const { return history_steps; }
+  KOF_Unsigned_Array *get_HK_graphic_indices() const override { return graphic_indices; }
+  KOF_Unsigned_Array *get_HK_history_steps() const override { return history_steps; }
 
   // graphic_indices, history_steps.
   static KOF_String_List *get_KOF_key_table();

@@ -29,6 +29,9 @@ uint8_t HK_Last_State_Interface::HK_apply_with_mode(uint32_t) {
   return 0;
 }
 
+KOF_Unsigned_Array *HK_Last_State_Interface::get_HK_graphic_indices() const { return nullptr; }
+KOF_Unsigned_Array *HK_Last_State_Interface::get_HK_history_steps() const { return nullptr; }
+
 HK_Last_State_Interface *HK_new_last_state(ZQ_Root *layer) {
   return hk_parts::new_of_class_or<HK_Last_State_Interface>(last_state_class.load(), HK_LAST_STATE_CLASS)
       ->HK_init_with_layer(layer);

@@ -8,6 +8,7 @@
 
 #include "foundation/core/zq_root.h"
 
+class KOF_Unsigned_Array;
 class KOT_Graphic_Master;
 
 inline constexpr const char *HK_LAST_STATE_CLASS = "HK_Last_State";
@@ -28,6 +29,11 @@ class HK_Last_State_Interface : public ZQ_Root {
   // Each listed graphic that still exists steps its own history to the
   // kept index; YES when any did.
   virtual uint8_t HK_apply_with_mode(uint32_t mode);
+  // The listed graphics' indices in the layer's list and the kept index
+  // of each one's own step (as many of one as of the other): a history
+  // that drops its oldest steps renumbers the kept ones. Nil in the base.
+  virtual KOF_Unsigned_Array *get_HK_graphic_indices() const;
+  virtual KOF_Unsigned_Array *get_HK_history_steps() const;
 };
 
 // A new snapshot for the layer (the caller owns it), of the loaded class

@@ -614,4 +614,45 @@ TEST(LayerHistory, ARedoneDeleteAnswersThatTheLayerChanged) {
   EXPECT_EQ(commands->HK_go_to_history_step_mode(forward, 1), 1) << ::testing::PrintToString(history_titles(s.edit()));
   EXPECT_EQ(drawn->HK_index_of_graphic(b), 0xFFFFFFFFu);
   EXPECT_EQ(selection->HK_index_of_graphic(b), 0xFFFFFFFFu);
+
+// A history of sixty moves bounded to twenty steps: the oldest layer steps
+// and the graphic's steps they alone returned to go, the kept ones are
+// renumbered, and each of the newest moves still undoes to the position
+// before it and redoes again; a byte bound leaves the layer and its
+// graphic within the bytes.
+TEST(LayerHistory, BoundingTheHistoryKeepsEveryKeptMoveUndoable) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  s.page->set_KOT_does_use_history(100000);
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  s.edit()->HK_select_all();
+  for (int i = 1; i <= 60; ++i) {
+    s.press(10 + i - 1, 10);
+    s.press(10 + i, 10, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(10 + i, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  }
+  ASSERT_DOUBLE_EQ(s.frame(a).minimum.x, 60);
+  ASSERT_GE(s.edit()->KOT_history_step_count(), 60u);
+  const uint32_t own_before = a->edit_part->KOT_history_step_count();
+  // Within the bound nothing goes.
+  EXPECT_EQ(s.edit()->HK_bound_history_steps_bytes(1000, 0), 0u);
+  EXPECT_GT(s.edit()->HK_bound_history_steps_bytes(20, 0), 0u);
+  EXPECT_LE(s.edit()->KOT_history_step_count(), 20u);
+  EXPECT_LT(a->edit_part->KOT_history_step_count(), own_before);
+  // The newest moves undo one by one and redo again.
+  for (int back = 1; back <= 10; ++back) {
+    s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() - 1, 1);
+    EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 60 - back) << back;
+  }
+  for (int forward = 1; forward <= 10; ++forward) {
+    s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() + 1, 1);
+    EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 50 + forward) << forward;
+  }
+  // A byte bound: the layer and its graphic then hold at most the bytes.
+  const uint32_t held = s.edit()->KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0);
+  ASSERT_GT(held, 2000u);
+  s.edit()->HK_bound_history_steps_bytes(1000, held / 2);
+  EXPECT_LE(s.edit()->KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0), held / 2);
+  s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() - 1, 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 59);
 }

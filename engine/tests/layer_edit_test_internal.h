@@ -180,6 +180,8 @@ class ZQT_Snapshot : public HK_Last_State_Interface {
     steps->KOF_unsigned_array_append_element(g->edit_part->KOT_history_step_count() - 1);
   }
   uint8_t get_HK_is_valid() override { return places->length > 0; }
+  KOF_Unsigned_Array *get_HK_graphic_indices() const override { return places; }
+  KOF_Unsigned_Array *get_HK_history_steps() const override { return steps; }
   void HK_capture_current_state() override {
     for (uint32_t i = 0; i < places->length; ++i) {
       KOT_Graphic_Edit *edit = children()->HK_graphic_at_index(places->elements[i])->edit_part;

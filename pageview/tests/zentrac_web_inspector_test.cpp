@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zentrac_web_inspector_test {
 
@@ -350,6 +351,91 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
   expect_like_reference(shape_png, "inspector_shape");
   expect_like_reference(axis_png, "inspector_graph_axis");
   expect_like_reference(panel_png, "color_panel");
+}
+
+
+// Hostile values typed into the shape inspector on the real program, as a
+// user types them in the browser: NaN, an infinity and 1e308 in the
+// stroke width are refused, the field shows the line's width again, the
+// line keeps it, and the page says why in the "Value Not Taken" alert,
+// which its OK button closes; a width that is a number is still taken.
+TEST(Zentrac_Web_Inspector, HostileValuesInTheStrokeWidthAreRefusedAndThePageSaysWhy) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_hostile"};
+  const fs::path root = fs::path(home.path()) / "root";
+  const fs::path folder = root / "Quorvel" / "Server" / "Users" / "ada";
+  const std::string log = home.path() + "/command.txt";
+  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "ada"},
+                                       "Ada-web-pass1\n", log, "")),
+            0)
+      << text_of(log);
+  ASSERT_TRUE(test_write_sample_book(folder / "Sample.zqibook"));
+  const KOT_Rectangle line = first_bounds_of<HK_Line>(folder / "Sample.zqibook");
+  ASSERT_GT(line.maximum.x, line.minimum.x);
+  const std::string resources = zentrac_web_resources(home.path());
+  ASSERT_FALSE(resources.empty());
+  struct Entry {
+    std::string typed, shown, width;
+    bool told = false, closed = false;
+  };
+  std::vector<Entry> entries = {{"NaN"}, {"-inf"}, {"1e308"}, {"3"}};
+  std::string width_before, drawn_before, line_stroke, refused_png;
+  bool sample_open = false;
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string run_log = home.path() + "/run.txt";
+  const pid_t pid =
+      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
+  ASSERT_GT(pid, 0);
+  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ada", "Ada-web-pass1")) << text_of(run_log);
+    sample_open = open_from_account(browser, "Sample");
+    const double lx = (line.minimum.x + line.maximum.x) / 2, ly = (line.minimum.y + line.maximum.y) / 2;
+    line_stroke = page_text(browser,
+                            "(function() { var e = document.elementFromPoint(" + std::to_string(on_screen(browser, lx, ly).x) +
+                                "," + std::to_string(on_screen(browser, lx, ly).y) +
+                                "); return e && e.getAttribute('stroke') || ''; })()");
+    click(browser, on_screen(browser, lx, ly));
+    browser.wait_for(settled, 20);
+    browser.wait_for("document.querySelector('input[name=registration_name][value=stroke_width_text_field]') !== null", 20);
+    width_before = field_value(browser, "stroke_width_text_field");
+    drawn_before = stroke_width_of(browser, line_stroke);
+    const std::string alert_shown = "Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+                                    "  return e.textContent.trim() == 'Value Not Taken'; })";
+    for (Entry &entry : entries) {
+      type_into(browser, "stroke_width_text_field", entry.typed);
+      entry.told = browser.wait_for(alert_shown, entry.typed == "3" ? 2 : 20);
+      entry.shown = field_value(browser, "stroke_width_text_field");
+      entry.width = stroke_width_of(browser, line_stroke);
+      if (entry.told) {
+        if (refused_png.empty()) {
+          refused_png = screenshot(browser);
+          keep_for_review(refused_png, "inspector_value_refused.png");
+        }
+        click(browser, text_in(browser, "svg", "OK"));
+        browser.wait_for(settled, 20);
+        entry.closed = browser.wait_for("!(" + alert_shown + ")", 20);
+      }
+    }
+  }
+  kill(pid, SIGTERM);
+  exit_status_of(pid);
+  const std::string output = text_of(run_log);
+  EXPECT_TRUE(sample_open) << output;
+  ASSERT_FALSE(width_before.empty());
+  for (const Entry &entry : entries) {
+    SCOPED_TRACE(entry.typed);
+    const bool taken = entry.typed == "3";
+    EXPECT_EQ(entry.told, !taken) << output;
+    EXPECT_EQ(entry.closed, !taken) << output;
+    EXPECT_EQ(entry.shown, taken ? "3" : width_before);
+    EXPECT_EQ(entry.width, taken ? "3" : drawn_before);
+  }
+  EXPECT_FALSE(refused_png.empty());
+  EXPECT_NE(output.find("The value must be a finite number; the field keeps its value."), std::string::npos) << output;
 }
 
 }  // namespace zentrac_web_inspector_test

@@ -9,9 +9,11 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_compression.h"
+#include "foundation/files/kof_user_defaults.h"
 #include "net/server/nev_http_response_header.h"
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_socket_server.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
@@ -27,6 +29,8 @@
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_scrolling_image_helper.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_history_limit.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
@@ -551,6 +555,43 @@ void DRU_Web_Image_Maker::lock_session() {
   fill_session_context();
 }
 
+namespace {
+
+// A whole-number setting above 0, else the default.
+uint32_t web_maker_count_setting(const char *name, double fallback) {
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  ZQ_Ref<KOF_String> key(KOF_new_string(name));
+  const double value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_double_for_key(key.get()) : 0;
+  return uint32_t(value >= 1 && value < 4294967295.0 ? value : fallback);
+}
+
+// What a session's page records per graphic: bounded by the step setting.
+uint32_t web_maker_recording_limit() {
+  const uint64_t limit = uint64_t(DRU_Web_Image_Maker::DRU_history_steps_setting()) * DRU_WEB_HISTORY_RECORDING_FACTOR;
+  return uint32_t(limit < KOT_HISTORY_RECORDING_STEPS ? limit : KOT_HISTORY_RECORDING_STEPS);
+}
+
+}  // namespace
+
+uint32_t DRU_Web_Image_Maker::DRU_history_steps_setting() {
+  return web_maker_count_setting(DRU_WEB_HISTORY_STEPS_KEY, DRU_WEB_DEFAULT_HISTORY_STEPS);
+}
+
+uint32_t DRU_Web_Image_Maker::DRU_history_bytes_setting() {
+  return web_maker_count_setting(DRU_WEB_HISTORY_BYTES_KEY, DRU_WEB_DEFAULT_HISTORY_BYTES);
+}
+
+uint32_t DRU_Web_Image_Maker::DRU_bound_session_history() {
+  auto *document = dynamic_cast<KOT_Document *>(current_document);
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  ZQ_Root *root = nullptr;
+  if (!page || !KOT_send_for(page, "get_HK_root_layer", '@', &root)) return 0;
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(root);
+  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part()) : nullptr;
+  return edit ? edit->HK_bound_history_steps_bytes(DRU_history_steps_setting(), DRU_history_bytes_setting()) : 0;
+}
+
 void DRU_Web_Image_Maker::fill_session_context() {
   clear_session_context();
   if (!session) return;
@@ -577,7 +618,7 @@ void DRU_Web_Image_Maker::fill_session_context() {
     if (document->get_KOTN_window()) document->KOTN_inspect_selection();
     auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
     if (KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr; page && !page->get_KOT_does_use_history())
-      page->set_KOT_does_use_history(KOT_HISTORY_RECORDING_STEPS);
+      page->set_KOT_does_use_history(web_maker_recording_limit());
   }
   // The browser shows nothing but that window, so the document's panels
   // (a caution alert, a stepper, a menu) are presented inside it, where
@@ -699,6 +740,8 @@ void DRU_Web_Image_Maker::DRU_render() {
                                         .c_str());
     }
   }
+  // 7. The history of the edits this request made kept within its bound.
+  DRU_bound_session_history();
 }
 
 void DRU_Web_Image_Maker::DRU_resize() {

@@ -131,6 +131,18 @@ constexpr const char *DRU_WEB_PEER_GUEST_LIMIT_KEY = "DRU_web_peer_guest_limit";
 constexpr double DRU_WEB_DEFAULT_SESSION_LIMIT = 32;
 constexpr double DRU_WEB_DEFAULT_PEER_GUEST_LIMIT = 4;
 
+// The bound of a session's edit history: the steps its page keeps and
+// the bytes its histories hold. Past either, the oldest steps go (see
+// HK_Layer_Edit::HK_bound_history_steps_bytes). The defaults let the
+// server hold the history of every session at once (32 x 4 MiB).
+constexpr const char *DRU_WEB_HISTORY_STEPS_KEY = "DRU_web_history_steps";
+constexpr const char *DRU_WEB_HISTORY_BYTES_KEY = "DRU_web_history_bytes";
+constexpr double DRU_WEB_DEFAULT_HISTORY_STEPS = 1000;
+constexpr double DRU_WEB_DEFAULT_HISTORY_BYTES = 4 * 1024 * 1024;
+// A session's page records at most this many steps per graphic, however
+// the bound is set: far above what the bound keeps.
+constexpr uint32_t DRU_WEB_HISTORY_RECORDING_FACTOR = 16;
+
 // The settings of the pages' addresses: the contact address of
 // "image_contact", the sign-up page and its shown text, and the host of
 // the direct endpoint (its port is the serving server's own). The support
@@ -258,6 +270,13 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   static void DRU_set_up_class() { DRU_set_up_web_maker_class(); }
   // The users folder (the "file" maker's, under the run root).
   static std::string DRU_users_folder();
+  // The two settings of the history bound (whole numbers above 0; the
+  // defaults otherwise).
+  static uint32_t DRU_history_steps_setting();
+  static uint32_t DRU_history_bytes_setting();
+  // The current document's page history brought within the bound; the
+  // page's steps dropped.
+  uint32_t DRU_bound_session_history();
 
   // ---- Progress of a long document operation ----
   // Phase 2 drops the client's pending output and clears the stored reply;

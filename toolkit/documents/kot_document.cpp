@@ -2,6 +2,7 @@
 // and archive. Writing, saving and copying its book is in
 // kot_document_writing.cpp.
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_windows.h"
 
 #include "foundation/base/zq_scope_guard.h"
 #include "foundation/collections/kof_bytes.h"
@@ -227,6 +228,8 @@ KOT_Document *KOT_Document::KOF_init() {
 KOT_Document *KOT_Document::KOT_init_with_document_manager_is_managed(KOT_Document_Manager_Interface *manager,
                                                                      uint8_t managed) {
   build_keys();
+  // Entries its windows' fields refuse are told in those windows.
+  KOT_install_refused_entry_teller();
   KOT_Controls_Holder::KOT_init_with_document_manager_is_managed(manager, managed);
   is_read_only = 0;
   serial_number = manager ? manager->get_KOTN_documents_made() : 0;

@@ -15,7 +15,10 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_font.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -57,7 +60,47 @@ ZQ_DEFINE_CLASS(KOTN_Tool_Window_Protocol, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Window_Holder, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Window_Holder_Base, ZQ_Root, {}, {})
 
-extern "C" void KOT_document_windows_class_setup(int32_t) {}
+namespace {
+
+void windows_set_wide(KOF_Widestring **field, const std::string &text) {
+  ZQ_RELEASE(*field);
+  *field = (new KOF_Widestring)->KOF_init_from_utf8(text);
+}
+
+// A refused entry is told where the person typed it: the console has the
+// message, and the document of the field's window presents it in an alert
+// inside that window, which is what a browser session draws.
+void windows_tell_refused_entry(KOI_Text_Field *field, const std::string &message) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{message.data(), uint32_t(message.size())});
+  // The window's document: the one a document window shows, else the
+  // window's delegate (the engine's document windows delegate to it).
+  auto *window = field ? dynamic_cast<KOI_Window *>(field->get_KOI_window()) : nullptr;
+  auto *document_window = dynamic_cast<KOTN_Document_Window *>(window);
+  auto *document = document_window ? dynamic_cast<KOT_Document *>(document_window->get_KOTN_document()) : nullptr;
+  if (!document && window) document = dynamic_cast<KOT_Document *>(window->get_KOI_delegate());
+  auto *manager = document ? dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list()) : nullptr;
+  ZQ_Class *alert_class = KOT_Alert_Selector::get_KOT_implementation_class();
+  auto *alert = manager && alert_class
+                    ? dynamic_cast<KOT_Alert_Selector *>(
+                          manager->KOT_selector_of_class_variant(alert_class, KOT_ENTRY_REFUSED_ALERT_VARIANT))
+                    : nullptr;
+  if (!alert || alert->get_KOT_is_presented()) return;
+  alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
+  std::string text = message;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  windows_set_wide(&alert->title_string, KOT_ENTRY_REFUSED_TITLE);
+  windows_set_wide(&alert->message_string, text);
+  windows_set_wide(&alert->first_button_title, "OK");
+  alert->KOT_present_at_view_in_view(field, window->get_KOI_content_view());
+}
+
+}  // namespace
+
+void KOT_install_refused_entry_teller() {
+  if (!KOI_Text_Field::KOI_refusal_teller()) KOI_Text_Field::KOI_set_refusal_teller(&windows_tell_refused_entry);
+}
+
+extern "C" void KOT_document_windows_class_setup(int32_t) { KOT_install_refused_entry_teller(); }
 
 // ---------------------------------------------------------------------------
 // KOTN_Document_Window
@@ -68,6 +111,8 @@ KOI_Window *KOTN_Document_Window::KOI_init_with_content_rectangle_style_mask_bac
                                                                                        backing_type, is_defer);
   set_KOI_will_release_when_closed(1);
   document = nullptr;
+  // Refused entries of the window's fields are told in the window.
+  KOT_install_refused_entry_teller();
   if (!registration_name) registration_name = windows_text(KOTN_DOCUMENT_WINDOW_NAME);
   return this;
 }

@@ -9,6 +9,17 @@
 
 #include "toolkit/kit/koi_window.h"
 
+// The title of the alert that tells a refused entry in a document window.
+inline constexpr const char *KOT_ENTRY_REFUSED_TITLE = "Value Not Taken";
+// Its variant among the document's alert selectors: an alert of its own,
+// so that it never takes the place of a question another alert asks.
+inline constexpr uint32_t KOT_ENTRY_REFUSED_ALERT_VARIANT = 3;
+
+// Makes the document windows' teller the one that tells refused entries
+// (KOI_Text_Field::KOI_set_refusal_teller), unless one is installed; every
+// document and document window does it when it is made.
+void KOT_install_refused_entry_teller();
+
 class KOF_String;
 class KOT_Document;
 

@@ -6,18 +6,22 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/text/kof_date.h"
 #include "platform/ui/window/zqp_field_editor.h"
 #include "toolkit/coding/kot_once.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/coding/validators/kot_date_validator.h"
+#include "toolkit/coding/validators/kot_entry_rule.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/coding/validators/kot_validator.h"
 #include "toolkit/kit/koi_color.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_color_value.h"
 
+#include <atomic>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -86,6 +90,7 @@ KOI_Text_Field::~KOI_Text_Field() {
   if (KOI_text_color) KOI_text_color->KOF_release();
   if (KOI_widestring_value_field) KOI_widestring_value_field->KOF_release();
   if (KOI_placeholder_widestring) KOI_placeholder_widestring->KOF_release();
+  if (KOI_shown_text) KOI_shown_text->KOF_release();
 }
 
 ZQ_Class *KOI_Text_Field::KOI_exposed_class() { return KOF_class_record(); }
@@ -111,6 +116,11 @@ void KOI_Text_Field::signal_update(bool change_flag) {
       part->HK_set_highlight(1);
   }
   if (change_flag) KOI_is_edited = KOI_dirty_type == KOI_DIRTY_EMPHASIS;
+  // A value set from outside is what the field shows from now on.
+  if (change_flag && KOI_shown_text) {
+    KOI_shown_text->KOF_release();
+    KOI_shown_text = nullptr;
+  }
 }
 
 void KOI_Text_Field::set_text(KOF_Widestring *text) {
@@ -127,8 +137,90 @@ void KOI_Text_Field::set_text_utf8(const std::string &text) {
   KOI_does_need_displayed = 1;
 }
 
+namespace {
+
+std::atomic<KOI_Text_Field::KOI_Refusal_Teller> g_refusal_teller{nullptr};
+
+}  // namespace
+
+void KOI_Text_Field::KOI_set_refusal_teller(KOI_Refusal_Teller teller) { g_refusal_teller.store(teller); }
+KOI_Text_Field::KOI_Refusal_Teller KOI_Text_Field::KOI_refusal_teller() { return g_refusal_teller.load(); }
+
+bool KOI_Text_Field::KOI_is_number_field() {
+  return KOI_entry_range_given || (uses_formatter() && dynamic_cast<KOT_Number_Validator *>(KOI_formatter) != nullptr);
+}
+
+void KOI_Text_Field::set_typed_text(KOF_Widestring *text) {
+  if (!KOI_shown_text) {
+    KOI_shown_text = (new KOF_Widestring)->KOF_init();
+    KOI_shown_text->KOF_widestring_copy_from(KOI_widestring_value_field);
+  }
+  if (!text || text == KOI_widestring_value_field) {
+    set_text(text);
+    KOT_clean_entered_text(KOI_widestring_value_field);
+    return;
+  }
+  ZQ_Ref<KOF_Widestring> cleaned((new KOF_Widestring)->KOF_init());
+  cleaned->KOF_widestring_copy_from(text);
+  KOT_clean_entered_text(cleaned.get());
+  set_text(cleaned.get());
+}
+
+bool KOI_Text_Field::refuses_entry() {
+  KOT_clean_entered_text(KOI_widestring_value_field);
+  if (!KOI_is_number_field()) return false;
+  auto *number = uses_formatter() ? dynamic_cast<KOT_Number_Validator *>(KOI_formatter) : nullptr;
+  const KOT_Entry_Range range{KOI_entry_minimum, KOI_entry_maximum};
+  uint32_t verdict = KOT_ENTRY_NOT_A_NUMBER;
+  double taken = 0;
+  if (!KOT_entry_names_non_finite(KOI_widestring_value_field)) {
+    double value = NAN;
+    bool read = false;
+    if (number) {
+      value = number->KOT_double_value_of_input(KOI_widestring_value_field);
+      read = number->get_KOF_result_status() == KOT_VALIDATION_VALID;
+    } else {
+      // Without a formatter the text is a number as a whole, blanks around it.
+      std::string text = utf8_of(KOI_widestring_value_field);
+      while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+      size_t start = text.find_first_not_of(" \t");
+      if (start == std::string::npos) start = text.size();
+      const uint32_t length = uint32_t(text.size() - start);
+      read = length > 0 && KOF_double_from_text(text.data() + start, length, &value) == length;
+    }
+    verdict = KOT_check_entered_number(value, read, range, &taken);
+    // A number too small to tell from 0 is taken as 0.
+    if (verdict == KOT_ENTRY_TAKEN && taken == 0 && value != 0) set_text_utf8("0");
+  }
+  if (verdict == KOT_ENTRY_TAKEN) return false;
+  // The field shows the object's value again: the text before typing.
+  if (KOI_shown_text) set_text(KOI_shown_text);
+  KOI_is_edited = 0;
+  KOI_does_need_displayed = 1;
+  const std::string message = KOT_entry_refusal_message(verdict, range);
+  if (KOI_Refusal_Teller teller = KOI_refusal_teller()) {
+    teller(this, message);
+  } else {
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{message.data(), uint32_t(message.size())});
+  }
+  return true;
+}
+
 void KOI_Text_Field::send_action() {
+  const bool refused = refuses_entry();
+  if (KOI_shown_text) {
+    KOI_shown_text->KOF_release();
+    KOI_shown_text = nullptr;
+  }
+  if (refused) return;
   if (KOI_target && KOI_action) KOI_target->KOF_perform_selector_with_object(KOI_action, this);
+}
+
+void KOI_Text_Field::KOI_perform_default_action_with_widestring(KOF_Widestring *text) {
+  if (!text) return;
+  signal_update(true);
+  set_typed_text(text);
+  send_action();
 }
 
 KOF_String *KOI_Text_Field::KOI_string_value() { return autoreleased_string(utf8_of(KOI_widestring_value_field)); }
@@ -299,7 +391,7 @@ void KOI_Text_Field::KOI_update_to_widestring_value_enter_type(KOF_Widestring *t
     case KOI_ENTER_RETURN: {
       if (action_type < 1 || action_type > 5) return;
       if (KOI_is_edited) KOI_does_need_displayed = 1;
-      set_text(text);
+      set_typed_text(text);
       const bool was_edited = KOI_is_edited;
       KOI_is_edited = 0;
       if (part && part->KOT_validate_entered_text(KOI_widestring_value_field) && KOI_dirty_type == 0 && was_edited)
@@ -308,7 +400,7 @@ void KOI_Text_Field::KOI_update_to_widestring_value_enter_type(KOF_Widestring *t
       return;
     }
     case KOI_ENTER_FOCUS_LOST:
-      set_text(text);
+      set_typed_text(text);
       if (action_type != KOI_TEXT_ACTION_END_EXCEPT_RETURN) return;
       if (KOI_dirty_type == 0 && KOI_is_edited && part) {
         part->HK_set_highlight(1);
@@ -325,13 +417,13 @@ void KOI_Text_Field::KOI_update_to_widestring_value_enter_type(KOF_Widestring *t
       return;
     case KOI_ENTER_KEY_UP:
       if (action_type != KOI_TEXT_ACTION_CONTINUOUS && action_type != KOI_TEXT_ACTION_CONTINUOUS_TOO) {
-        set_text(text);
+        set_typed_text(text);
         if (part) part->KOT_validate_entered_text(KOI_widestring_value_field);
         return;
       }
       signal_update(false);
       KOI_does_need_displayed = 1;
-      set_text(text);
+      set_typed_text(text);
       if (KOI_dirty_type == 0 && part) part->HK_set_highlight(1);
       KOI_is_edited = 0;
       if (part) part->KOT_validate_entered_text(KOI_widestring_value_field);
@@ -418,7 +510,7 @@ uint8_t KOT_Formatted_Text_Field::KOT_text_should_begin_editing() {
 }
 
 void KOT_Formatted_Text_Field::KOT_text_did_change(KOF_Widestring *text) {
-  set_text(text);
+  set_typed_text(text);
   const uint32_t action_type = get_KOI_text_action_type();
   const bool continuous = action_type == KOI_TEXT_ACTION_CONTINUOUS || action_type == KOI_TEXT_ACTION_CONTINUOUS_TOO;
   const bool first = !continuous && !KOI_is_edited;

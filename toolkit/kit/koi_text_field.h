@@ -88,7 +88,13 @@ class KOI_Text_Field : public KOI_Control {
   KOT_Color_Value *KOI_text_color = nullptr;        // owned
   KOF_Widestring *KOI_widestring_value_field = nullptr;  // owned, the text
   KOF_Widestring *KOI_placeholder_widestring = nullptr;  // owned or nil
+  KOF_Widestring *KOI_shown_text = nullptr;  // owned or nil: the text before typing began
   uint8_t KOI_is_edited = 0;
+  // What the field's object can hold (see kot_entry_rule.h): a number
+  // typed outside it is refused.
+  double KOI_entry_minimum = -1e30;
+  double KOI_entry_maximum = 1e30;
+  uint8_t KOI_entry_range_given = 0;
 
   KOI_Text_Field *KOF_init() override;
   KOI_Text_Field *KOI_init_with_frame(KOT_Rectangle frame) override;
@@ -109,6 +115,27 @@ class KOI_Text_Field : public KOI_Control {
   virtual KOF_Widestring *KOI_placeholder_widestring_value();
   virtual void KOI_update_to_placeholder_widestring(KOF_Widestring *value);
   virtual void KOI_empty();
+
+  // The entry range of a number field (kot_entry_rule.h: the default any
+  // value; the inspectors give geometry and widths their own).
+  // A field given a range is a number field, whatever its formatter.
+  void set_KOI_entry_minimum_maximum(double minimum, double maximum) {
+    KOI_entry_minimum = minimum;
+    KOI_entry_maximum = maximum;
+    KOI_entry_range_given = 1;
+  }
+  double get_KOI_entry_minimum() const { return KOI_entry_minimum; }
+  double get_KOI_entry_maximum() const { return KOI_entry_maximum; }
+  // A number field: its formatter reads numbers, or it was given a range.
+  bool KOI_is_number_field();
+  // The typed text taken as the field's text and its action sent, when the
+  // entry rule takes it.
+  void KOI_perform_default_action_with_widestring(KOF_Widestring *text) override;
+  // Who tells a refused entry (the documents install the teller that
+  // presents the message in the field's window); without one, the console.
+  using KOI_Refusal_Teller = void (*)(KOI_Text_Field *field, const std::string &message);
+  static void KOI_set_refusal_teller(KOI_Refusal_Teller teller);
+  static KOI_Refusal_Teller KOI_refusal_teller();
 
   // Numbers: through the formatter, else the longest leading number of the
   // text (0 when there is none).
@@ -177,6 +204,14 @@ class KOI_Text_Field : public KOI_Control {
   // The adapter signal of a programmatic update (sets the edited flag
   // unless told not to).
   void signal_update(bool change_flag);
+  // The text was typed: the typed text, cleaned (control characters and
+  // excess length left out), becomes the field's text; the text shown
+  // before typing began is kept for a refusal.
+  void set_typed_text(KOF_Widestring *text);
+  // The one entry rule, checked before the action: YES when the text is
+  // refused (the field then shows the text it showed before typing and the
+  // refusal is told).
+  bool refuses_entry();
   // Replaces the text (nil empties it) and marks the field for display.
   void set_text(KOF_Widestring *text);
   void set_text_utf8(const std::string &text);

@@ -117,7 +117,12 @@ bool app_edit_host_type_allowed(uint32_t type) {
 }
 
 ZQ_Root *app_edit_number_validator(uint32_t kind) {
-  return (new KOT_Number_Validator)->KOF_init_with_value_kind(kind);
+  auto *validator = (new KOT_Number_Validator)->KOF_init_with_value_kind(kind);
+  // The inspectors' fields take no NaN, no infinity and no empty text (the
+  // entry rule), and their advice says so.
+  validator->set_KOT_acceptance_flags(validator->get_KOT_acceptance_flags() &
+                                      ~uint32_t(KOT_ACCEPTS_EMPTY_AND_NAN | KOT_ACCEPTS_INFINITY));
+  return validator;
 }
 
 ZQ_Root *app_edit_list_validator(uint32_t count, uint32_t kind) {

@@ -1,7 +1,9 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "foundation/core/zq_ref.h"
 #include "toolkit/coding/validators/kot_date_validator.h"
+#include "toolkit/coding/validators/kot_entry_rule.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/tests/support/kot_test_support.h"
@@ -10,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 // The file's own names, apart from those of the test files built with it.
@@ -278,3 +281,59 @@ TEST(StringValidator, AcceptsAnyTextAndReadsNumbersOnDemand) {
 }
 
 }  // namespace validators_test
+
+// The one entry rule: a number is taken only when it is finite and inside
+// the field's range; a subnormal one is taken as 0.
+TEST(EntryRule, TakesFiniteNumbersInsideTheRangeOnly) {
+  struct Case {
+    double value;
+    bool read;
+    KOT_Entry_Range range;
+    uint32_t verdict;
+    double taken;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {NAN, true, KOT_ENTRY_ANY_VALUE, KOT_ENTRY_NOT_A_NUMBER, 0},
+      {inf, true, KOT_ENTRY_ANY_VALUE, KOT_ENTRY_NOT_A_NUMBER, 0},
+      {-inf, true, KOT_ENTRY_ANY_VALUE, KOT_ENTRY_NOT_A_NUMBER, 0},
+      {3, false, KOT_ENTRY_ANY_VALUE, KOT_ENTRY_NOT_A_NUMBER, 0},
+      {1e308, true, KOT_ENTRY_ANY_VALUE, KOT_ENTRY_ABOVE_RANGE, 0},
+      {-1e308, true, KOT_ENTRY_ANY_VALUE, KOT_ENTRY_BELOW_RANGE, 0},
+      {1e10, true, KOT_ENTRY_COORDINATE, KOT_ENTRY_ABOVE_RANGE, 0},
+      {-1e9, true, KOT_ENTRY_COORDINATE, KOT_ENTRY_TAKEN, -1e9},
+      {-1, true, KOT_ENTRY_EXTENT, KOT_ENTRY_BELOW_RANGE, 0},
+      {-1, true, KOT_ENTRY_ANY_VALUE, KOT_ENTRY_TAKEN, -1},
+      {4.9e-324, true, KOT_ENTRY_EXTENT, KOT_ENTRY_TAKEN, 0},
+      {-4.9e-324, true, KOT_ENTRY_EXTENT, KOT_ENTRY_TAKEN, 0},
+      {2.5, true, KOT_ENTRY_EXTENT, KOT_ENTRY_TAKEN, 2.5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    double taken = 99;
+    EXPECT_EQ(KOT_check_entered_number(c.value, c.read, c.range, &taken), c.verdict);
+    if (c.verdict == KOT_ENTRY_TAKEN) EXPECT_EQ(taken, c.taken);
+    else EXPECT_EQ(taken, 99);
+    EXPECT_EQ(KOT_entry_refusal_message(c.verdict, c.range).empty(), c.verdict == KOT_ENTRY_TAKEN);
+  }
+  EXPECT_NE(KOT_entry_refusal_message(KOT_ENTRY_BELOW_RANGE, KOT_ENTRY_EXTENT).find("greater than or equal to 0"), std::string::npos);
+}
+
+TEST(EntryRule, NamesOfNonFiniteNumbersAndCleanedTexts) {
+  for (const char *text : {"NaN", "-nan(0x1)", "inf", "-Infinity", "1 INF", "\u221E"}) {
+    ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(text));
+    EXPECT_TRUE(KOT_entry_names_non_finite(wide.get())) << text;
+  }
+  for (const char *text : {"12", "-1e308", "n a n", "", "pi"}) {
+    ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(text));
+    EXPECT_FALSE(KOT_entry_names_non_finite(wide.get())) << text;
+  }
+  ZQ_Ref<KOF_Widestring> controls((new KOF_Widestring)->KOF_init_from_utf8("a\tb\x01\x1b[1m\x7f\u0085c\nd"));
+  EXPECT_TRUE(KOT_clean_entered_text(controls.get()));
+  EXPECT_EQ(controls->KOF_utf8_value(), "a\tb[1mcd");
+  ZQ_Ref<KOF_Widestring> plain((new KOF_Widestring)->KOF_init_from_utf8("<b>&</b>"));
+  EXPECT_FALSE(KOT_clean_entered_text(plain.get()));
+  ZQ_Ref<KOF_Widestring> long_text((new KOF_Widestring)->KOF_init_from_utf8(std::string(100 * 1024, 'x')));
+  EXPECT_TRUE(KOT_clean_entered_text(long_text.get()));
+  EXPECT_EQ(long_text->length, KOT_ENTRY_TEXT_LIMIT);
+}

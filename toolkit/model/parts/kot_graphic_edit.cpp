@@ -518,6 +518,15 @@ uint32_t KOT_Graphic_Edit::KOT_history_command_count(uint32_t command, uint32_t 
       KOT_Graphic_Master *m = master_of(this);
       return m && m->is_active == 1 ? 1 : 0;
     }
+    case KOT_HISTORY_BYTE_COUNT: {
+      uint64_t bytes = uint64_t(n) * KOT_HISTORY_STEP_OVERHEAD;
+      for (uint32_t i = 0; history_archives && i < history_archives->length; ++i)
+        if (KOF_Bytes *archive = history_archives->elements[i]) bytes += archive->length;
+      if (history_titles)
+        for (uint32_t i = 0; i < history_titles->length; ++i)
+          if (KOF_Widestring *title = history_titles->elements[i]) bytes += uint64_t(title->length) * 4;
+      return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(bytes);
+    }
     default:
       return 0;
   }

@@ -24,7 +24,15 @@ enum KOT_History_Command : uint32_t {
   KOT_HISTORY_COUNT_TRIMMED = 11,  // how many steps trimming to k would remove
   KOT_HISTORY_COUNT_TRIMMED_ALSO = 12,
   KOT_HISTORY_IS_ACTIVE = 14,    // 1 when the master is active
+  // The bytes the history holds: its archives and, per step, the room of
+  // its type, time and title (KOT_HISTORY_STEP_OVERHEAD); graphics that
+  // hold others answer the sum over them too. Capped at 0xFFFFFFFF.
+  KOT_HISTORY_BYTE_COUNT = 21,
 };
+
+// What one history step costs beside its archive: its type, time, title
+// and the objects that hold them, as counted by KOT_HISTORY_BYTE_COUNT.
+inline constexpr uint32_t KOT_HISTORY_STEP_OVERHEAD = 96;
 
 // Values of size_state.
 enum KOT_Size_State : uint32_t {
