@@ -614,6 +614,7 @@ TEST(LayerHistory, ARedoneDeleteAnswersThatTheLayerChanged) {
   EXPECT_EQ(commands->HK_go_to_history_step_mode(forward, 1), 1) << ::testing::PrintToString(history_titles(s.edit()));
   EXPECT_EQ(drawn->HK_index_of_graphic(b), 0xFFFFFFFFu);
   EXPECT_EQ(selection->HK_index_of_graphic(b), 0xFFFFFFFFu);
+}
 
 // A history of sixty moves bounded to twenty steps: the oldest layer steps
 // and the graphic's steps they alone returned to go, the kept ones are
