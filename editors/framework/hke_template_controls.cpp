@@ -47,7 +47,7 @@ const Suffix k_suffixes[] = {
     {"_dial", ZQP_Layout_Control::dial},             {"_color_well", ZQP_Layout_Control::color_well},
     {"_pub", ZQP_Layout_Control::popup_button},      {"_label", ZQP_Layout_Control::label},
     {"_webview", ZQP_Layout_Control::web_view},      {"_text_view", ZQP_Layout_Control::text_view},
-    {"_table", ZQP_Layout_Control::table},
+    {"_table", ZQP_Layout_Control::table},         {"_group", ZQP_Layout_Control::group},
 };
 
 bool ends_with(const std::string &text, const std::string &tail) {
@@ -66,7 +66,8 @@ std::string local_name(const std::string &name) {
 // The kinds whose element spans a row of its own.
 bool spans_row(ZQP_Layout_Control kind) {
   return kind == ZQP_Layout_Control::table || kind == ZQP_Layout_Control::web_view ||
-         kind == ZQP_Layout_Control::text_view || kind == ZQP_Layout_Control::plain;
+         kind == ZQP_Layout_Control::text_view || kind == ZQP_Layout_Control::group ||
+         kind == ZQP_Layout_Control::plain;
 }
 
 // The kinds that take a value and so stand beside a title.
@@ -262,10 +263,50 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
   static const char *const image_caching[] = {"No Caching", "Cache Page Images", "Retained Mode", nullptr};
   static const char *const pages_table_types[] = {"Go To Page", "Edit Page Names", "Direct Page", nullptr};
   static const char *const page_operations[] = {"Remove Trailing Empty Pages", nullptr};
+  // The graphic tabs' pop-ups, in the order of the codes their actions
+  // write (item 0 the "none" or default choice where the code has one).
+  static const char *const gradient_types[] = {"Constant",        "Axial Linear",     "Axial Quadratic",
+                                               "Axial Triangular", "Axial Cosine",     "Radial Linear",
+                                               "Radial Quadratic", "Radial Triangular", "Radial Cosine",
+                                               "Custom",           nullptr};
+  static const char *const parse_types[] = {"Default", "Edit View", "Data Text", "PDF Text", "Dictionary Text", nullptr};
+  static const char *const connection_types[] = {"No Network",         "Link Every Graphic", "Link Every Graphic 2",
+                                                 "Vertex Index 1001", "Vertex Index 1002",  "Vertex Index 1003",
+                                                 "Vertex Index 1004", nullptr};
+  static const char *const graphic_parts[] = {"Name Part", "Draw Part", "Source Part", "Container Part", "Edit Part",
+                                              nullptr};
+  static const char *const aspect_types[] = {"Resize Freely", "Keep Aspect Ratio", nullptr};
+  static const char *const theme_behaviors[] = {"None", "Highlight", "Emphasis", "Interface Theme", nullptr};
+  static const char *const orientation_types[] = {"Type 1", "Type 2", "Type 3", "Type 4", "Type 5", "Type 6", nullptr};
+  static const char *const composite_types[] = {"Normal",     "Clear",    "Copy",     "Source Over", "Source In",
+                                                "Source Out", "Source Atop", "Destination Over", "Destination In",
+                                                "Destination Out", "Destination Atop", nullptr};
+  static const char *const example_scripts[] = {"No Example", nullptr};
+  // The data table inspector's pop-ups: the store type, the example data.
+  static const char *const table_data_types[] = {"No Store", "Spreadsheet Store", nullptr};
+  static const char *const preconfigured_types[] = {"Empty", "Reference Data", "Function Data", nullptr};
+  static const char *const column_format_types[] = {"Number", "Text", "Formula", "Date", nullptr};
+  // The graph's legend preview: its symbols and the data layer it lists.
+  static const char *const legend_types[] = {"Paint Kind Symbols", "Circles", "Squares", nullptr};
+  static const char *const data_layers[] = {"Data Foreground Layer", "Data Background Layer", nullptr};
   static const struct {
     const char *name;
     const char *const *items;
-  } k_items[] = {{"stroke_unit_type_pub", stroke_units},
+  } k_items[] = {{"gradient_type_pub", gradient_types},
+                 {"parse_type_pub", parse_types},
+                 {"connection_type_pub", connection_types},
+                 {"surrogate_type_pub", graphic_parts},
+                 {"maintain_aspect_type_pub", aspect_types},
+                 {"interface_theme_behavior_type_pub", theme_behaviors},
+                 {"orientation_type_pub", orientation_types},
+                 {"composite_type_pub", composite_types},
+                 {"example_script_pub", example_scripts},
+                 {"table_data_type_pub", table_data_types},
+                 {"preconfigured_type_pub", preconfigured_types},
+                 {"column_format_type_pub", column_format_types},
+                 {"legend_type_pub", legend_types},
+                 {"layer_pub", data_layers},
+                 {"stroke_unit_type_pub", stroke_units},
                  {"fill_type_pub", fill_rules},
                  {"clip_type_pub", fill_rules},
                  {"line_break_type_pub", line_breaks},
@@ -277,8 +318,10 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
                  {"image_caching_duration_type_pub", image_caching},
                  {"pages_table_type_pub", pages_table_types},
                  {"page_operations_pub", page_operations}};
+  // A sub-inspector's control ("<owner>/<name>") takes its name's items.
+  const std::string local = local_name(registration_name);
   for (const auto &entry : k_items)
-    if (registration_name == entry.name) return entry.items;
+    if (local == entry.name) return entry.items;
   return nullptr;
 }
 
