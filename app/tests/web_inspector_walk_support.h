@@ -37,6 +37,7 @@ struct Shown_Control {
   std::string name;   // the registration name, when the graphic has one
   std::string value;  // a field's text, a pop-up's chosen title, a button's title
   uint32_t items = 0;  // a pop-up's items
+  bool pulls_down = false;  // a pull-down menu (its items come when it opens)
 };
 
 struct Shown_Page {
@@ -58,7 +59,7 @@ struct Shown_Page {
     std::vector<std::string> names;
     for (const Shown_Control &control : controls) {
       const bool empty_value = control.value.find_first_not_of(' ') == std::string::npos;
-      if ((control.kind == Control_Kind::popup && (control.items == 0 || empty_value)) ||
+      if ((control.kind == Control_Kind::popup && !control.pulls_down && (control.items == 0 || empty_value)) ||
           (control.kind == Control_Kind::button && empty_value))
         names.push_back(control.name.empty() ? "?" : control.name);
     }
@@ -100,6 +101,7 @@ inline void read_graphic(KOT_Graphic_Master *graphic, Shown_Page &page) {
     control.kind = Control_Kind::popup;
     if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(object)) {
       control.items = popup->get_HK_item_count();
+      control.pulls_down = popup->get_HK_pulls_down() != 0;
       control.value = wide_text(popup->HK_primary_title(nullptr));
     }
   } else if (dynamic_cast<ZQPUBLIC_Stepper *>(object)) {

@@ -6,7 +6,10 @@
 #include "app/tests/web_inspector_walk_support.h"
 
 #include "editors/framework/hke_editor.h"
+#include "engine/canvas/hk_tool_source.h"
 #include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/documents/hk_graphic_selector_base.h"
+#include "engine/tables/hk_data_table.h"
 #include "engine/kinds/hk_layer.h"
 #include "foundation/core/zq_runtime.h"
 
@@ -84,12 +87,29 @@ std::string describe(const Shown_Page &page) {
   return text;
 }
 
+// The pages that still show no value (their sub-inspectors' views or
+// their pop-ups' items are not built yet); every other page must.
+bool still_without_values(const std::string &editor_class) {
+  for (const char *name : {"HKE_Caps_Editor", "HKE_Group_Editor", "HKE_Pie_Chart_Arranger_Editor",
+                           "HKE_Single_Coordinate_Graph_Label_Map_Editor",
+                           "HKE_Linear_Single_Coordinate_Graph_Auto_Scaler_Editor", "RPE_Table3D_Inspector",
+                           "RPE_Perspective_Graph_Inspector", "HKE_Graphic_View_Editor", "HKE_Graphic_View_Print_Editor",
+                           "HKE_Graphic_History_Editor"})
+    if (editor_class == name) return true;
+  // The shape inspectors' geometry tab: its subtype pop-up.
+  return editor_class == "HKE_Line_Editor" || editor_class == "HKE_Circle_Editor" ||
+         editor_class == "HKE_Curve_Editor" || editor_class == "HKE_Label_Editor" ||
+         editor_class == "HKE_Image_Editor" || editor_class == "HKE_Linear_Single_Coordinate_Graph_Editor";
+}
+
 TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls) {
   const std::vector<fs::path> books = {fs::path(ZQ_SAMPLE_BOOKS) / "Sample.zqibook",
                                        fs::path(ZQ_SAMPLE_BOOKS) / "sample_graph.zqibook",
                                        fs::path(ZQ_SAMPLE_BOOKS) / "sample_table.zqibook",
                                        fs::path(ZQ_SAMPLE_BOOKS) / "sample_charts.zqibook",
                                        fs::path(ZQ_DEPTH_SAMPLE_BOOKS) / "sample_depth_graph.zqibook"};
+  std::vector<std::string> empty_pages;
+  uint32_t legend_tabs = 0, table_pages = 0;
   for (const fs::path &book : books) {
     ASSERT_TRUE(open_book(book)) << book << console;
     std::set<std::string> kinds;
@@ -127,18 +147,85 @@ TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls)
           }
           HKE_Editor *now = shown_editor();
           ZQ_Root *view = now ? (now->get_KOT_current_tab_view() ? now->get_KOT_current_tab_view() : now->get_KOT_current_page_view()) : nullptr;
-          if (std::getenv("ZQ_WALK_DEBUG")) {
+          if (std::getenv("ZQ_WALK_DEBUG") && view) {
             auto *v = dynamic_cast<KOI_View *>(view);
             printf("view %s subviews %u hidden %d\n", view ? view->get_KOF_class()->name : "-", v ? v->KOI_subviews_count() : 0, v ? v->get_KOI_is_hidden() : -1);
             for (uint32_t k = 0; v && k < v->KOI_subviews_count(); ++k) printf("  sub %s\n", v->get_KOI_subviews()->elements[k]->get_KOF_class()->name);
           }
           const Shown_Page page = read_page(view);
+          const std::string editor_class = now ? now->get_KOF_class()->name : "-";
           printf("| %s | %s%s%s | %s | %s |\n", who.c_str(), page_title.c_str(), tab_title.empty() ? "" : " / ",
-                 tab_title.c_str(), now ? now->get_KOF_class()->name : "-", describe(page).c_str());
+                 tab_title.c_str(), editor_class.c_str(), describe(page).c_str());
+          // The graph's Legend tab and the data table's store pop-ups show
+          // their values whatever the rest of their pages show.
+          auto value_of = [&](const std::string &name) {
+            for (const Shown_Control &control : page.controls)
+              if (control.name.size() >= name.size() &&
+                  control.name.compare(control.name.size() - name.size(), name.size(), name) == 0)
+                return control.value + "/" + std::to_string(control.items);
+            return std::string("missing");
+          };
+          if (tab_title == "Legend" && editor_class.find("Graph_Editor") != std::string::npos) {
+            ++legend_tabs;
+            EXPECT_EQ(value_of("legend_type_pub"), "Paint Kind Symbols/3") << who;
+            EXPECT_EQ(value_of("layer_pub"), "Data Foreground Layer/2") << who;
+            EXPECT_EQ(value_of("legend_table"), "table/0") << who;
+          }
+          if (editor_class == "RPE_Table3D_Inspector" && tab_title == "Spreadsheet") {
+            ++table_pages;
+            EXPECT_NE(value_of("table_data_type_pub").find("/2"), std::string::npos) << who;
+            EXPECT_NE(value_of("preconfigured_type_pub"), "missing") << who;
+            EXPECT_EQ(value_of("preconfigured_type_pub").find(" /"), std::string::npos) << who;
+          }
+          const bool valued = page.valued() > 0 && page.blank().empty();
+          if (!valued && !still_without_values(editor_class)) empty_pages.push_back(who + " / " + page_title + " / " + tab_title);
         }
       }
     }
   }
+  std::string listed;
+  for (const std::string &page : empty_pages) listed += "\n  " + page;
+  EXPECT_TRUE(empty_pages.empty()) << "pages without values:" << listed;
+  EXPECT_GE(legend_tabs, 2u);
+  EXPECT_GE(table_pages, 1u);
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The palette's table tool chosen, a drag on an empty part of the page
+// makes a data table that owns a store, shown in the table's inspector.
+TEST_F(Web_Inspector_Walk, TheTableToolMakesADataTableWithADrag) {
+  auto *shown = dynamic_cast<HK_Graphic_Document *>(document());
+  ASSERT_NE(shown, nullptr);
+  auto *selector = dynamic_cast<HK_Graphic_Selector_Base *>(shown->get_HK_graphic_selector());
+  ASSERT_NE(selector, nullptr);
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  const uint32_t before = list->get_HK_graphic_count();
+  selector->HK_select_tool_index(HK_TOOL_FIRST_SLOT + 27);
+  ASSERT_EQ(selector->get_HK_tool_class(), HK_Data_Table::KOF_class_record());
+  uint64_t at = ts;
+  auto send = [&](const char *operation, int x, int y) {
+    serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+           {"x", std::to_string(x)}, {"y", std::to_string(y)}, {"button", "0"}, {"ts", std::to_string(at += 100)}});
+  };
+  send("mousemove", 300, 520);
+  send("mousedown", 300, 520);
+  send("mousemove", 400, 600);
+  send("mousemove", 540, 680);
+  send("mouseup", 540, 680);
+  ts = at;
+  ASSERT_EQ(list->get_HK_graphic_count(), before + 1) << console;
+  auto *table = dynamic_cast<HK_Data_Table *>(list->HK_graphic_at_index(list->get_HK_graphic_count() - 1));
+  ASSERT_NE(table, nullptr);
+  auto *source = dynamic_cast<HK_Data_Table_Source *>(table->source_part);
+  ASSERT_NE(source, nullptr);
+  EXPECT_NE(source->get_HK_table_data(), nullptr);
+  EXPECT_EQ(source->get_HK_owns_table_data(), 1);
+  const KOT_Rectangle frame = table->bounds_part->bounds.graphic;
+  EXPECT_GT(frame.maximum.x - frame.minimum.x, 100) << console;
 }
 
 }  // namespace web_inspector_test
