@@ -59,7 +59,7 @@ struct Shown_Page {
     std::vector<std::string> names;
     for (const Shown_Control &control : controls) {
       const bool empty_value = control.value.find_first_not_of(' ') == std::string::npos;
-      if ((control.kind == Control_Kind::popup && !control.pulls_down && (control.items == 0 || empty_value)) ||
+      if ((control.kind == Control_Kind::popup && !control.pulls_down && empty_value) ||
           (control.kind == Control_Kind::button && empty_value))
         names.push_back(control.name.empty() ? "?" : control.name);
     }
@@ -103,6 +103,10 @@ inline void read_graphic(KOT_Graphic_Master *graphic, Shown_Page &page) {
       control.items = popup->get_HK_item_count();
       control.pulls_down = popup->get_HK_pulls_down() != 0;
       control.value = wide_text(popup->HK_primary_title(nullptr));
+      // A menu of actions without items yet shows the title on its bezel.
+      KOT_Graphic_Master *label = popup->get_HK_label();
+      auto *text = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+      if (control.items == 0 && text) control.value = wide_text(text->get_HK_text());
     }
   } else if (dynamic_cast<ZQPUBLIC_Stepper *>(object)) {
     control.kind = Control_Kind::stepper;

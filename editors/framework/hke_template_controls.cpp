@@ -2,9 +2,13 @@
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/panels/hk_template_control_graphics.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/ui/layout/zqp_panel_layout.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -204,12 +208,33 @@ Controls_Layout layout_rows(const char *const *names, double width) {
   return layout;
 }
 
+// The title a menu of actions shows on its bezel until its inspector fills
+// it (its items, operations to choose, come from the inspector): empty for
+// a pop-up that chooses a value.
+std::string menu_title_of(const std::string &name) {
+  const std::string local = local_name(name);
+  if (ends_with(local, "_menu_pub")) return "Edit";
+  if (local == "operation_pub") return "Operations";
+  if (local == "export_pub") return "Export";
+  if (local == "defaults_pub") return "Defaults";
+  if (ends_with(local, "_operation_pub") || ends_with(local, "_operations_pub")) return "Operations";
+  return "";
+}
+
 // The control of a placed element, named after it.
 KOT_Graphic_Master *new_control(const Placed &element, KOT_Graphic_Master *layer) {
   const std::string title = HKE_template_title_of_stem(HKE_template_stem_of_name(local_name(element.name)));
   const bool holds_state = element.kind == ZQP_Layout_Control::button && HKE_template_button_holds_state(element.name);
   KOT_Graphic_Master *made = HK_new_template_control(layer, element.kind, element.frame, title, holds_state);
   HK_name_template_graphic(made, element.name);
+  const std::string menu_title = element.kind == ZQP_Layout_Control::popup_button ? menu_title_of(element.name) : "";
+  HK_Graphic_List *parts = made && !menu_title.empty() ? HK_children_of(made) : nullptr;
+  KOT_Graphic_Master *label = parts && parts->get_HK_graphic_count() > 1 ? parts->HK_graphic_at_index(1) : nullptr;
+  if (auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr) {
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(menu_title.c_str()));
+    source->HK_set_text(text.get());
+    if (label->draw_part) label->draw_part->HK_pull_source_data();
+  }
   return made;
 }
 
@@ -289,6 +314,14 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
   // The graph's legend preview: its symbols and the data layer it lists.
   static const char *const legend_types[] = {"Paint Kind Symbols", "Circles", "Squares", nullptr};
   static const char *const data_layers[] = {"Data Foreground Layer", "Data Background Layer", nullptr};
+  // The label map's axis (choice 1 the x axis, 2 the y axis), the print
+  // page's printer and page range, the 3-D graph's focused plane.
+  static const char *const label_map_axes[] = {"X Axis", "Y Axis", nullptr};
+  static const char *const printer_types[] = {"Page Layout", "Paper Of The View's Size", "Custom", nullptr};
+  static const char *const page_ranges[] = {"All Pages", "Current Page", "Selection", nullptr};
+  static const char *const focus_components[] = {"X-Y Minimum Plane", "X-Z Minimum Plane", "Y-Z Minimum Plane",
+                                                 "X-Y Maximum Plane", "X-Z Maximum Plane", "Y-Z Maximum Plane",
+                                                 nullptr};
   static const struct {
     const char *name;
     const char *const *items;
@@ -306,6 +339,10 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
                  {"column_format_type_pub", column_format_types},
                  {"legend_type_pub", legend_types},
                  {"layer_pub", data_layers},
+                 {"axis_pub", label_map_axes},
+                 {"printer_type_pub", printer_types},
+                 {"page_range_type_pub", page_ranges},
+                 {"focus_component_index_pub", focus_components},
                  {"stroke_unit_type_pub", stroke_units},
                  {"fill_type_pub", fill_rules},
                  {"clip_type_pub", fill_rules},
