@@ -143,6 +143,9 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   for (const char *text : {"|Table Data Type|", "|Spreadsheet Store|", "|Preconfigured Type|", "|Empty|"})
     EXPECT_NE(table.texts.find(text), std::string::npos) << text << "\n" << table.texts.substr(0, 2000);
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
+  // The pages as they were looked at.
+  expect_like_reference(legend.png, "inspector_graph_legend_tab");
+  expect_like_reference(table.png, "inspector_data_table");
 }
 
 }  // namespace zentrac_web_inspector_shots_test
