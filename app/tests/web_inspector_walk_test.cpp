@@ -5,12 +5,15 @@
 #include "app/tests/web_inspector_support.h"
 #include "app/tests/web_inspector_walk_support.h"
 
+#include "editors/framework/hke_basic_graphic_editor.h"
 #include "editors/framework/hke_editor.h"
 #include "engine/canvas/hk_tool_source.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/documents/hk_graphic_selector_base.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "foundation/core/zq_runtime.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +229,56 @@ TEST_F(Web_Inspector_Walk, TheTableToolMakesADataTableWithADrag) {
   EXPECT_EQ(source->get_HK_owns_table_data(), 1);
   const KOT_Rectangle frame = table->bounds_part->bounds.graphic;
   EXPECT_GT(frame.maximum.x - frame.minimum.x, 100) << console;
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// A pop-up whose items the template gives works as its inspector's: on a
+// rectangle's Effects page, "Axial Linear" chosen in the gradient type
+// pop-up gives the rectangle that gradient as one step of its history,
+// which Control-Z takes back.
+TEST_F(Web_Inspector_Walk, AGradientTypeChosenOnTheEffectsPageChangesTheShapeAndUndoes) {
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  KOT_Graphic_Master *shape = nullptr;
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count() && !shape; ++i) {
+    KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);
+    if (std::string(graphic->get_KOF_class()->name) != "HK_Circle") continue;
+    click(page_point_of(graphic, 0.5, 0.5));
+    HKE_Editor *editor = shown_editor();
+    if (editor && editor->get_KOT_edited_object() == graphic) shape = graphic;
+  }
+  ASSERT_NE(shape, nullptr) << console;
+  auto *draw = dynamic_cast<HK_Graphic_Draw *>(shape->draw_part);
+  auto *style = draw ? dynamic_cast<HK_Graphic_Style_Attributes *>(draw->get_HK_attributes()) : nullptr;
+  ASSERT_NE(style, nullptr);
+  const uint32_t before = style->get_HK_gradient_type();
+  ASSERT_NE(before, 2u);
+  HKE_Editor *main = shown_editor();
+  uint32_t effects = main_item_count(main);
+  for (uint32_t i = 0; i < main_item_count(main); ++i)
+    if (main_item_title(main, i) == "Effects") effects = i;
+  ASSERT_LT(effects, main_item_count(main));
+  inspector()->KOT_select_tab_at_index(effects);
+  HKE_Editor *page = shown_editor();
+  ASSERT_NE(page, nullptr);
+  ASSERT_STREQ(page->get_KOF_class()->name, "HKE_Effects_Editor");
+  auto *basic = dynamic_cast<HKE_Basic_Graphic_Editor *>(page);
+  ASSERT_NE(basic, nullptr);
+  HK_Popup_Button_Qualifier *gradient = HK_outlet_popup(basic->gradient_type_popup);
+  ASSERT_NE(gradient, nullptr);
+  ASSERT_EQ(gradient->get_HK_item_count(), 10u);
+  const uint32_t steps = shape->get_KOT_edit_part()->KOT_history_step_count();
+  gradient->HK_select_item_at_index(1);
+  gradient->HK_perform_action();
+  EXPECT_EQ(style->get_HK_gradient_type(), 2u) << console;
+  EXPECT_EQ(shape->get_KOT_edit_part()->KOT_history_step_count(), steps + 1);
+  for (const char *operation : {"keydown", "keyup"})
+    serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+           {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+  EXPECT_EQ(style->get_HK_gradient_type(), before) << console;
 }
 
 }  // namespace web_inspector_test
