@@ -200,6 +200,8 @@ void hke_ready_template_controls(KOT_Graphic_Master *root, ZQ_Root *facility_obj
       ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(*item));
       popup->HK_add_item_with_title(title.get());
     }
+    // Until its inspector chooses, the pop-up shows its first item.
+    if (popup->get_HK_selected_index() >= popup->get_HK_item_count()) popup->HK_select_item_at_index(0);
   }
 }
 

@@ -2,9 +2,13 @@
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/panels/hk_template_control_graphics.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/ui/layout/zqp_panel_layout.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -47,7 +51,7 @@ const Suffix k_suffixes[] = {
     {"_dial", ZQP_Layout_Control::dial},             {"_color_well", ZQP_Layout_Control::color_well},
     {"_pub", ZQP_Layout_Control::popup_button},      {"_label", ZQP_Layout_Control::label},
     {"_webview", ZQP_Layout_Control::web_view},      {"_text_view", ZQP_Layout_Control::text_view},
-    {"_table", ZQP_Layout_Control::table},
+    {"_table", ZQP_Layout_Control::table},         {"_group", ZQP_Layout_Control::group},
 };
 
 bool ends_with(const std::string &text, const std::string &tail) {
@@ -66,7 +70,8 @@ std::string local_name(const std::string &name) {
 // The kinds whose element spans a row of its own.
 bool spans_row(ZQP_Layout_Control kind) {
   return kind == ZQP_Layout_Control::table || kind == ZQP_Layout_Control::web_view ||
-         kind == ZQP_Layout_Control::text_view || kind == ZQP_Layout_Control::plain;
+         kind == ZQP_Layout_Control::text_view || kind == ZQP_Layout_Control::group ||
+         kind == ZQP_Layout_Control::plain;
 }
 
 // The kinds that take a value and so stand beside a title.
@@ -203,12 +208,33 @@ Controls_Layout layout_rows(const char *const *names, double width) {
   return layout;
 }
 
+// The title a menu of actions shows on its bezel until its inspector fills
+// it (its items, operations to choose, come from the inspector): empty for
+// a pop-up that chooses a value.
+std::string menu_title_of(const std::string &name) {
+  const std::string local = local_name(name);
+  if (ends_with(local, "_menu_pub")) return "Edit";
+  if (local == "operation_pub") return "Operations";
+  if (local == "export_pub") return "Export";
+  if (local == "defaults_pub") return "Defaults";
+  if (ends_with(local, "_operation_pub") || ends_with(local, "_operations_pub")) return "Operations";
+  return "";
+}
+
 // The control of a placed element, named after it.
 KOT_Graphic_Master *new_control(const Placed &element, KOT_Graphic_Master *layer) {
   const std::string title = HKE_template_title_of_stem(HKE_template_stem_of_name(local_name(element.name)));
   const bool holds_state = element.kind == ZQP_Layout_Control::button && HKE_template_button_holds_state(element.name);
   KOT_Graphic_Master *made = HK_new_template_control(layer, element.kind, element.frame, title, holds_state);
   HK_name_template_graphic(made, element.name);
+  const std::string menu_title = element.kind == ZQP_Layout_Control::popup_button ? menu_title_of(element.name) : "";
+  HK_Graphic_List *parts = made && !menu_title.empty() ? HK_children_of(made) : nullptr;
+  KOT_Graphic_Master *label = parts && parts->get_HK_graphic_count() > 1 ? parts->HK_graphic_at_index(1) : nullptr;
+  if (auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr) {
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(menu_title.c_str()));
+    source->HK_set_text(text.get());
+    if (label->draw_part) label->draw_part->HK_pull_source_data();
+  }
   return made;
 }
 
@@ -299,10 +325,62 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
   static const char *const image_caching[] = {"No Caching", "Cache Page Images", "Retained Mode", nullptr};
   static const char *const pages_table_types[] = {"Go To Page", "Edit Page Names", "Direct Page", nullptr};
   static const char *const page_operations[] = {"Remove Trailing Empty Pages", nullptr};
+  // The graphic tabs' pop-ups, in the order of the codes their actions
+  // write (item 0 the "none" or default choice where the code has one).
+  static const char *const gradient_types[] = {"Constant",        "Axial Linear",     "Axial Quadratic",
+                                               "Axial Triangular", "Axial Cosine",     "Radial Linear",
+                                               "Radial Quadratic", "Radial Triangular", "Radial Cosine",
+                                               "Custom",           nullptr};
+  static const char *const parse_types[] = {"Default", "Edit View", "Data Text", "PDF Text", "Dictionary Text", nullptr};
+  static const char *const connection_types[] = {"No Network",         "Link Every Graphic", "Link Every Graphic 2",
+                                                 "Vertex Index 1001", "Vertex Index 1002",  "Vertex Index 1003",
+                                                 "Vertex Index 1004", nullptr};
+  static const char *const graphic_parts[] = {"Name Part", "Draw Part", "Source Part", "Container Part", "Edit Part",
+                                              nullptr};
+  static const char *const aspect_types[] = {"Resize Freely", "Keep Aspect Ratio", nullptr};
+  static const char *const theme_behaviors[] = {"None", "Highlight", "Emphasis", "Interface Theme", nullptr};
+  static const char *const orientation_types[] = {"Type 1", "Type 2", "Type 3", "Type 4", "Type 5", "Type 6", nullptr};
+  static const char *const composite_types[] = {"Normal",     "Clear",    "Copy",     "Source Over", "Source In",
+                                                "Source Out", "Source Atop", "Destination Over", "Destination In",
+                                                "Destination Out", "Destination Atop", nullptr};
+  static const char *const example_scripts[] = {"No Example", nullptr};
+  // The data table inspector's pop-ups: the store type, the example data.
+  static const char *const table_data_types[] = {"No Store", "Spreadsheet Store", nullptr};
+  static const char *const preconfigured_types[] = {"Empty", "Reference Data", "Function Data", nullptr};
+  static const char *const column_format_types[] = {"Number", "Text", "Formula", "Date", nullptr};
+  // The graph's legend preview: its symbols and the data layer it lists.
+  static const char *const legend_types[] = {"Paint Kind Symbols", "Circles", "Squares", nullptr};
+  static const char *const data_layers[] = {"Data Foreground Layer", "Data Background Layer", nullptr};
+  // The label map's axis (choice 1 the x axis, 2 the y axis), the print
+  // page's printer and page range, the 3-D graph's focused plane.
+  static const char *const label_map_axes[] = {"X Axis", "Y Axis", nullptr};
+  static const char *const printer_types[] = {"Page Layout", "Paper Of The View's Size", "Custom", nullptr};
+  static const char *const page_ranges[] = {"All Pages", "Current Page", "Selection", nullptr};
+  static const char *const focus_components[] = {"X-Y Minimum Plane", "X-Z Minimum Plane", "Y-Z Minimum Plane",
+                                                 "X-Y Maximum Plane", "X-Z Maximum Plane", "Y-Z Maximum Plane",
+                                                 nullptr};
   static const struct {
     const char *name;
     const char *const *items;
-  } k_items[] = {{"stroke_unit_type_pub", stroke_units},
+  } k_items[] = {{"gradient_type_pub", gradient_types},
+                 {"parse_type_pub", parse_types},
+                 {"connection_type_pub", connection_types},
+                 {"surrogate_type_pub", graphic_parts},
+                 {"maintain_aspect_type_pub", aspect_types},
+                 {"interface_theme_behavior_type_pub", theme_behaviors},
+                 {"orientation_type_pub", orientation_types},
+                 {"composite_type_pub", composite_types},
+                 {"example_script_pub", example_scripts},
+                 {"table_data_type_pub", table_data_types},
+                 {"preconfigured_type_pub", preconfigured_types},
+                 {"column_format_type_pub", column_format_types},
+                 {"legend_type_pub", legend_types},
+                 {"layer_pub", data_layers},
+                 {"axis_pub", label_map_axes},
+                 {"printer_type_pub", printer_types},
+                 {"page_range_type_pub", page_ranges},
+                 {"focus_component_index_pub", focus_components},
+                 {"stroke_unit_type_pub", stroke_units},
                  {"fill_type_pub", fill_rules},
                  {"clip_type_pub", fill_rules},
                  {"line_break_type_pub", line_breaks},
@@ -314,8 +392,10 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
                  {"image_caching_duration_type_pub", image_caching},
                  {"pages_table_type_pub", pages_table_types},
                  {"page_operations_pub", page_operations}};
+  // A sub-inspector's control ("<owner>/<name>") takes its name's items.
+  const std::string local = local_name(registration_name);
   for (const auto &entry : k_items)
-    if (registration_name == entry.name) return entry.items;
+    if (local == entry.name) return entry.items;
   return nullptr;
 }
 

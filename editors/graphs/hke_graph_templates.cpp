@@ -28,6 +28,19 @@ const char *const k_hke_graph_log_scaler_extra_names[] = {"log_format_type_pub",
 
 const char *const k_hke_graph_no_names[] = {nullptr};
 
+// The "Legend" tab: the controls of the graph's legend sub-inspector (its
+// registry name is its class name, index 0): the preview's type, order
+// and layer, the preview itself and the table of the descriptions.
+const char *const k_hke_graph_legend_names[] = {
+    "HKE_Graph_Legend_Editor_Surrogate/legend_type_pub",
+    "HKE_Graph_Legend_Editor_Surrogate/does_reverse_entries_button",
+    "HKE_Graph_Legend_Editor_Surrogate/layer_pub",
+    "HKE_Graph_Legend_Editor_Surrogate/legend_group",
+    "HKE_Graph_Legend_Editor_Surrogate/legend_table",
+    "HKE_Graph_Legend_Editor_Surrogate/legend_table_vertical_slider",
+    "HKE_Graph_Legend_Editor_Surrogate/legend_table_vertical_stepper",
+    nullptr};
+
 // The range controls of an axis page (its minimum, maximum and ticks, and
 // Apply).
 const char *const k_hke_graph_axis_range_names[] = {
@@ -77,7 +90,7 @@ struct HKE_Graph_Template_Lists {
     add("HKAE_Single_Coordinate_Graph_Auto_Scaler_Editor", HKE_graph_auto_scaler_panel_names());
     add("HKAE_Multiple_Coordinate_Graph_Auto_Scaler_Editor", HKE_multiple_graph_auto_scaler_panel_names());
     add("HKAE_No_Axis_Auto_Scaler_Editor_Surrogate", k_hke_graph_no_names);
-    add("HKAE_Graph_Editor_Legend", k_hke_graph_no_names);
+    add("HKAE_Graph_Editor_Legend", k_hke_graph_legend_names);
     for (uint32_t k = 0; k < HKE_SINGLE_COORDINATE_GRAPH_KIND_COUNT; ++k) {
       const HKE_Single_Coordinate_Graph_Kind *kind = HKE_single_coordinate_graph_kind_at(k);
       add(kind->metrics_template, metrics_names(*kind));

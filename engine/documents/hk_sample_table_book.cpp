@@ -15,6 +15,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_data_table_maker.h"
 #include "engine/tables/hk_table_edit.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -36,90 +37,19 @@
 
 namespace {
 
-KOT_Graphic_Master *sample_table_new(HK_Class_Information *kind, KOT_Graphic_Master *layer) {
-  KOT_Graphic_Master *graphic = kind->HK_new_graphic_with_parent(layer);
-  if (!graphic) return nullptr;
-  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part))
-    if (auto *layer_draw = layer ? dynamic_cast<HK_Graphic_Draw *>(layer->draw_part) : nullptr)
-      draw->coordinate_mapping = layer_draw->coordinate_mapping;
-  if (graphic->edit_part) graphic->edit_part->does_draw_through_edit_part = 0;
-  return graphic;
-}
-
-// A cell: a white box with a thin grey line and a label of the font.
-KOT_Graphic_Master *sample_table_cell(KOT_Graphic_Master *layer, KOT_Font *font) {
-  KOT_Graphic_Master *cell = sample_table_new(HK_Group::HK_class_information(), layer);
-  KOT_Graphic_Master *back = sample_table_new(HK_Rectangle::HK_class_information(), layer);
-  KOT_Graphic_Master *label = sample_table_new(HK_Label::HK_class_information(), layer);
-  if (!cell || !back || !label) return cell;
-  back->source_part->HK_set_frame({{0, 0}, {110, 20}});
-  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(back->draw_part); draw && draw->attributes) {
-    HK_Graphic_Attributes *a = draw->attributes;
-    a->line_width = 0.5f;
-    a->stroke_mode = 1;
-    a->fill_mode = HK_FILL_WINDING;
-    if (a->stroke_color) a->stroke_color->color = KOT_Color_Record{0, 0.6f, 0.6f, 0.6f, 1, 0, 0, -1};
-    if (a->fill_color) a->fill_color->color = KOT_Color_Record{0, 1, 1, 1, 1, 0, 0, -1};
-  }
-  back->draw_part->HK_pull_source_data();
-  if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) {
-    source->font = font;
-    ZQ_Ref<KOF_Widestring> empty((new KOF_Widestring)->KOF_init());
-    source->HK_set_text(empty.get());
-    source->HK_set_frame({{4, 4}, {106, 16}});
-  }
-  label->draw_part->HK_pull_source_data();
-  HK_Graphic_List *children = HK_graphic_list_of(cell->source_part);
-  back->set_KOT_owning_graph(cell);
-  label->set_KOT_owning_graph(cell);
-  children->HK_add_graphic(back);
-  children->HK_add_graphic(label);
-  cell->source_part->HK_update_geometry();
-  cell->draw_part->HK_pull_source_data();
-  return cell;
-}
-
-}  // namespace
-
-namespace {
-
-// A data table in the layer whose grid shows rows x columns cells of the
-// font at the frame, showing the data given: the table takes the data's
-// reference over (released when no table could be made).
+// A data table in the layer (see HK_new_data_table_graphic), registered
+// with the layer.
 HK_Data_Table *sample_table_make(KOT_Graphic_Master *layer, KOT_Font *font, HK_Table_Data_Source *data,
                                  uint32_t rows, uint32_t columns, KOT_Rectangle frame) {
-  auto *table = static_cast<HK_Data_Table *>(sample_table_new(HK_Data_Table::HK_class_information(), layer));
-  if (!table) {
-    if (data) data->KOF_release();
-    return nullptr;
-  }
-  auto *source = static_cast<HK_Data_Table_Source *>(table->source_part);
-  if (data) {
-    source->set_HK_table_data_reference(data);
-    source->set_HK_owns_table_data(1);
-  }
-  if (auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())) {
-    grid->set_HK_cell_prototype(sample_table_cell(layer, font));
-    grid->set_HK_cell_adjust_count(1);
-    grid->HK_set_rows_columns(rows, columns);
-    grid->HK_adjust_cell_count();
-    grid->set_HK_cell_adjust_count(0);
-  }
-  source->HK_update_geometry();
-  table->draw_part->HK_pull_source_data();
-  source->HK_set_frame(frame);
-  source->HK_update_geometry();
-  table->draw_part->HK_pull_source_data();
+  HK_Data_Table *table = HK_new_data_table_graphic(layer, font, data, rows, columns, frame);
+  if (!table) return nullptr;
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   index->HK_register_graphic(table);
   if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
   return table;
 }
 
-KOT_Font *sample_table_font() {
-  return KOT_User_Facility::KOT_shared_user_facility_of_kind(1)->get_KOT_font_cover()->KOT_font_named_utf8_size(
-      "Helvetica", 12);
-}
+KOT_Font *sample_table_font() { return HK_data_table_default_font(); }
 
 void sample_table_report(const std::string &line) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(

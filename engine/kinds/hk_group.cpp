@@ -626,7 +626,9 @@ KOT_Graphic_Edit *HK_Group_Edit::HK_next_child_edit_part() {
 
 void HK_Group_Edit::HK_prototypes_menu_title(KOF_Widestring *title) {
   if (!title) return;
-  HK_Kind_Descriptor *d = group_descriptor(0);
+  // A kind built on the group (a data table) is titled by its own kind.
+  HK_Kind_Descriptor *d = HK_kind_descriptor_of_class(get_KOF_class());
+  if (!d) d = group_descriptor(0);
   if (KOF_Widestring *kind = d ? d->HK_title_at(editor_variant) : nullptr) title->KOF_widestring_append_array(kind);
   if (is_prototype == 1) title->KOF_append_c_string(KOF_note(" Prototypes"));
   KOT_Graphic_Master *m = group_master_of(master);

@@ -545,6 +545,10 @@ const Panel_Graphic k_label_spreadsheet[] = {
 const Panel_Graphic k_table_converter[] = {HK_TABLE_CONVERTER_CONTROLS};
 #undef HK_TABLE_CONVERTER_CONTROLS
 
+constexpr const char k_selector_cell_hit_area[] = "cell_hit_area";
+// The hit area's opacity: the least a hit test by painting sees.
+constexpr float k_selector_cell_hit_alpha = 1.0f / 255.0f;
+
 // The tool palette's cell: 40 points square at the page's top left, a frame
 // and the tool's image; its program places it and repeats it over the page.
 constexpr const char *k_selector_cell_program =
@@ -554,6 +558,9 @@ constexpr const char *k_selector_cell_program =
 const Panel_Graphic k_selector_cell_members[] = {
     {"cell_frame", k_shape_rectangle, 1, 1, 39, 39},
     {"cell_image", k_shape_image, 4, 4, 36, 36},
+    // Filled but not to be seen: a press anywhere in the cell hits it,
+    // whatever the tool's picture leaves transparent (or when it has none).
+    {k_selector_cell_hit_area, k_shape_rectangle, 1, 1, 39, 39},
 };
 const Panel_Graphic k_graphic_selector[] = {{"selector_cell", k_shape_cell, 0, 40, 40, 80, k_selector_cell_program}};
 const Panel_Graphic k_graphic_selector_popover[] = {
@@ -750,6 +757,13 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
     draw->HK_pull_source_data();
   } else if (entry.shape != k_shape_cell) {
     graphic->source_part->HK_set_frame({{entry.x0 + dx, entry.y0 + dy}, {entry.x1 + dx, entry.y1 + dy}});
+    if (entry.name == k_selector_cell_hit_area)
+      if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part); draw && draw->attributes) {
+        draw->attributes->stroke_mode = 0;
+        draw->attributes->fill_mode = HK_FILL_WINDING;
+        if (draw->attributes->fill_color)
+          draw->attributes->fill_color->color = KOT_Color_Record{0, 1, 1, 1, k_selector_cell_hit_alpha, 0, 0, -1};
+      }
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
     // A cell is a control of its panel, never a shape the user drags
     // about: its presses and hovers go to its public object (a draggable

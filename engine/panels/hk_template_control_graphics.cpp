@@ -14,6 +14,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/public/zqpublic_controls.h"
+#include "engine/public/zqpublic_graphs.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -280,6 +281,12 @@ KOT_Graphic_Master *new_control(KOT_Graphic_Master *layer, ZQP_Layout_Control ki
       if (made && !keep_public<ZQPUBLIC_ColorWell>(made)) made = nullptr;
       break;
     }
+    case ZQP_Layout_Control::group:
+      // An unpainted frame that keeps the group's place until its
+      // inspector fills it (a preview legend's entries, a row of wells).
+      made = new_group(layer, {new_rectangle(layer, r, nullptr, nullptr, 0)});
+      if (made && !keep_public<ZQPUBLIC_Group>(made)) made = nullptr;
+      break;
     default:
       made = new_rectangle(layer, r, nullptr, &k_frame_grey, 1);
       break;

@@ -163,6 +163,10 @@ class HK_Data_Table_Edit : public HK_Table_Group_Edit {
   // The table's own kind ("Table"), not the group's it derives from: the
   // tool palette's cell, the prototypes and the inspector name it by this.
   static HK_Kind_Descriptor *HK_kind_descriptor();
+  // The palette's table tool: a table owning a new, empty store of four
+  // columns, ten rows by four columns of cells shown; the drag that
+  // creates it sizes it.
+  static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
 
   KOT_Index_Pair range_start{0xFFFFFFFFu, 0xFFFFFFFFu};
   KOT_Index_Pair range_end{0xFFFFFFFFu, 0xFFFFFFFFu};

@@ -809,7 +809,8 @@ TEST(PanelTemplateBooks, TheSharedToolPaletteFillsItsPanelColumnByColumn) {
   KOT_Graphic_Master *cell = cells->HK_graphic_at_index(cells->get_HK_graphic_count() - 1);
   HK_Graphic_List *members = HK_children_of(cell);
   ASSERT_NE(members, nullptr);
-  EXPECT_EQ(members->get_HK_graphic_count(), 2u);
+  // Its frame, its picture and the area that takes its presses.
+  EXPECT_EQ(members->get_HK_graphic_count(), 3u);
   EXPECT_NE(cell->get_KOT_script_part()->get_KOT_program_text()->length, 0u);
   // A refresh reaches every cell through its program: with no document to
   // work on, every tool is unusable.

@@ -25,6 +25,7 @@ const ZQP_Suffix_Kind k_zqp_layout_suffixes[] = {
     {"_webview", ZQP_Layout_Control::web_view, 200},
     {"_text_view", ZQP_Layout_Control::text_view, 120},
     {"_table", ZQP_Layout_Control::table, 160},
+    {"_group", ZQP_Layout_Control::group, 120},
 };
 
 constexpr double k_zqp_layout_margin = 10;

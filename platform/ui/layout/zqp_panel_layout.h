@@ -23,6 +23,7 @@ enum class ZQP_Layout_Control {
   web_view,
   text_view,
   table,
+  group,  // a group graphic that its inspector fills (a preview, a set of wells)
   plain,  // a name without a known suffix
 };
 

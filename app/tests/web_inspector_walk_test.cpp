@@ -1,0 +1,284 @@
+// Every inspector page of every kind of the sample books, as a browser
+// user reaches them: a click on a graphic of each kind, each page of the
+// inspector's menu, each tab of the page's strip; every page shows its
+// controls with their titles and values.
+#include "app/tests/web_inspector_support.h"
+#include "app/tests/web_inspector_walk_support.h"
+
+#include "editors/framework/hke_basic_graphic_editor.h"
+#include "editors/framework/hke_editor.h"
+#include "engine/canvas/hk_tool_source.h"
+#include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/documents/hk_graphic_selector_base.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "foundation/core/zq_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace web_inspector_test {
+
+using namespace web_inspector_walk;
+
+struct Web_Inspector_Walk : Web_Inspector {
+  void TearDown() override {
+    click(Page_Point{"main", "300", "20"});
+    Web_Inspector::TearDown();
+  }
+  HK_Graphic_List *graphics() {
+    KOT_Document *shown = document();
+    auto *master = shown ? dynamic_cast<KOT_View_Master *>(shown->get_KOT_page_widget()) : nullptr;
+    KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+    auto *layer = page ? dynamic_cast<HK_Layer *>(page->get_KOT_active_layer()) : nullptr;
+    return layer ? layer->get_HK_graphic_list() : nullptr;
+  }
+  HKE_Editor *shown_editor() {
+    HK_Graphic_Inspector_Window *window = inspector();
+    return window ? dynamic_cast<HKE_Editor *>(window->get_KOT_current_editor()) : nullptr;
+  }
+  // The book (a copy of the one the build wrote) opened in the session.
+  bool open_book(const fs::path &from) {
+    const fs::path to = fs::path(root.path()) / from.filename();
+    std::error_code error;
+    fs::remove_all(to, error);
+    fs::copy(from, to, fs::copy_options::recursive, error);
+    if (error) return false;
+    auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(to.c_str());
+    ::testing::internal::CaptureStdout();
+    KOT_Document *opened = manager->KOTN_make_standard_document_placement(file.get(), 2);
+    ::testing::internal::GetCapturedStdout();
+    test_show_web_page(delegate.get(), record.get(), token, 1280, 900, std::to_string(ts += 100), &console);
+    return opened && document() == opened;
+  }
+};
+
+std::string main_item_title(HKE_Editor *editor, uint32_t index) {
+  auto *menu = editor ? dynamic_cast<HK_Popup_Button_Qualifier *>(editor->get_KOT_main_popup()) : nullptr;
+  HK_Control_Item *item = menu ? menu->HK_item_at_index(index) : nullptr;
+  return item ? wide_text(item->get_HK_title()) : std::string();
+}
+
+uint32_t main_item_count(HKE_Editor *editor) {
+  auto *menu = editor ? dynamic_cast<HK_Popup_Button_Qualifier *>(editor->get_KOT_main_popup()) : nullptr;
+  return menu ? menu->get_HK_item_count() : 0;
+}
+
+std::string describe(const Shown_Page &page) {
+  std::string text = std::to_string(page.valued()) + " controls; titles:";
+  uint32_t shown = 0;
+  for (const std::string &title : page.titles())
+    if (shown++ < 6) text += " \"" + title + "\"";
+  text += "; values:";
+  shown = 0;
+  for (const Shown_Control &control : page.controls)
+    if (control.kind != Control_Kind::title && control.kind != Control_Kind::other && shown++ < 5)
+      text += " " + (control.name.empty() ? std::string("?") : control.name) + "=\"" + control.value + "\"";
+  const std::vector<std::string> blank = page.blank();
+  if (!blank.empty()) {
+    text += "; BLANK:";
+    for (const std::string &name : blank) text += " " + name;
+  }
+  return text;
+}
+
+// The pages that still show no value (their sub-inspectors' views or
+// their pop-ups' items are not built yet); every other page must.
+bool still_without_values(const std::string &editor_class) {
+  for (const char *name : {"HKE_Caps_Editor", "HKE_Group_Editor", "HKE_Pie_Chart_Arranger_Editor",
+                           "HKE_Single_Coordinate_Graph_Label_Map_Editor",
+                           "HKE_Linear_Single_Coordinate_Graph_Auto_Scaler_Editor", "RPE_Table3D_Inspector",
+                           "RPE_Perspective_Graph_Inspector", "HKE_Graphic_View_Editor", "HKE_Graphic_View_Print_Editor",
+                           "HKE_Graphic_History_Editor"})
+    if (editor_class == name) return true;
+  // The shape inspectors' geometry tab: its subtype pop-up.
+  return editor_class == "HKE_Line_Editor" || editor_class == "HKE_Circle_Editor" ||
+         editor_class == "HKE_Curve_Editor" || editor_class == "HKE_Label_Editor" ||
+         editor_class == "HKE_Image_Editor" || editor_class == "HKE_Linear_Single_Coordinate_Graph_Editor";
+}
+
+TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls) {
+  const std::vector<fs::path> books = {fs::path(ZQ_SAMPLE_BOOKS) / "Sample.zqibook",
+                                       fs::path(ZQ_SAMPLE_BOOKS) / "sample_graph.zqibook",
+                                       fs::path(ZQ_SAMPLE_BOOKS) / "sample_table.zqibook",
+                                       fs::path(ZQ_SAMPLE_BOOKS) / "sample_charts.zqibook",
+                                       fs::path(ZQ_DEPTH_SAMPLE_BOOKS) / "sample_depth_graph.zqibook"};
+  std::vector<std::string> empty_pages;
+  uint32_t legend_tabs = 0, table_pages = 0;
+  for (const fs::path &book : books) {
+    ASSERT_TRUE(open_book(book)) << book << console;
+    std::set<std::string> kinds;
+    HK_Graphic_List *list = graphics();
+    ASSERT_NE(list, nullptr);
+    for (uint32_t g = 0; g < list->get_HK_graphic_count(); ++g) {
+      KOT_Graphic_Master *graphic = list->HK_graphic_at_index(g);
+      const std::string kind = graphic->get_KOF_class()->name;
+      if (!kinds.insert(kind).second) continue;
+      click(Page_Point{"main", "300", "20"});
+      click(page_point_of(graphic, 0.02, 0.5));
+      HKE_Editor *editor = shown_editor();
+      if (!editor || editor->get_KOT_edited_object() != graphic) {
+        click(page_point_of(graphic, 0.5, 0.5));
+        editor = shown_editor();
+      }
+      const std::string who = book.stem().string() + " " + kind;
+      if (!editor) {
+        printf("| %s | (no inspector) |\n", who.c_str());
+        continue;
+      }
+      const uint32_t pages = main_item_count(editor);
+      for (uint32_t p = 0; p < std::max(pages, 1u); ++p) {
+        const std::string page_title = main_item_title(editor, p);
+        inspector()->KOT_select_tab_at_index(p);
+        HKE_Editor *shown = shown_editor();
+        HK_Group_Control_Qualifier *tabs = shown ? shown->get_HKE_tab_menu() : nullptr;
+        const uint32_t tab_count = tabs ? tabs->get_HK_member_count() : 0;
+        for (uint32_t t = 0; t < std::max(tab_count, 1u); ++t) {
+          std::string tab_title;
+          if (tab_count > 1) {
+            auto *segment = dynamic_cast<HK_Button_Behavior *>(tabs->HK_member_behavior_at_context(t, nullptr));
+            tab_title = segment ? wide_text(segment->HK_primary_title(nullptr)) : "?";
+            click(page_point_of(segment ? segment->get_HK_control_graphic() : nullptr, 0.5, 0.5));
+          }
+          HKE_Editor *now = shown_editor();
+          ZQ_Root *view = now ? (now->get_KOT_current_tab_view() ? now->get_KOT_current_tab_view() : now->get_KOT_current_page_view()) : nullptr;
+          if (std::getenv("ZQ_WALK_DEBUG") && view) {
+            auto *v = dynamic_cast<KOI_View *>(view);
+            printf("view %s subviews %u hidden %d\n", view ? view->get_KOF_class()->name : "-", v ? v->KOI_subviews_count() : 0, v ? v->get_KOI_is_hidden() : -1);
+            for (uint32_t k = 0; v && k < v->KOI_subviews_count(); ++k) printf("  sub %s\n", v->get_KOI_subviews()->elements[k]->get_KOF_class()->name);
+          }
+          const Shown_Page page = read_page(view);
+          const std::string editor_class = now ? now->get_KOF_class()->name : "-";
+          printf("| %s | %s%s%s | %s | %s |\n", who.c_str(), page_title.c_str(), tab_title.empty() ? "" : " / ",
+                 tab_title.c_str(), editor_class.c_str(), describe(page).c_str());
+          // The graph's Legend tab and the data table's store pop-ups show
+          // their values whatever the rest of their pages show.
+          auto value_of = [&](const std::string &name) {
+            for (const Shown_Control &control : page.controls)
+              if (control.name.size() >= name.size() &&
+                  control.name.compare(control.name.size() - name.size(), name.size(), name) == 0)
+                return control.value + "/" + std::to_string(control.items);
+            return std::string("missing");
+          };
+          if (tab_title == "Legend" && editor_class.find("Graph_Editor") != std::string::npos) {
+            ++legend_tabs;
+            EXPECT_EQ(value_of("legend_type_pub"), "Paint Kind Symbols/3") << who;
+            EXPECT_EQ(value_of("layer_pub"), "Data Foreground Layer/2") << who;
+            EXPECT_EQ(value_of("legend_table"), "table/0") << who;
+          }
+          if (editor_class == "RPE_Table3D_Inspector" && tab_title == "Spreadsheet") {
+            ++table_pages;
+            EXPECT_NE(value_of("table_data_type_pub").find("/2"), std::string::npos) << who;
+            EXPECT_NE(value_of("preconfigured_type_pub"), "missing") << who;
+            EXPECT_EQ(value_of("preconfigured_type_pub").find(" /"), std::string::npos) << who;
+          }
+          const bool valued = page.valued() > 0 && page.blank().empty();
+          if (!valued && !still_without_values(editor_class)) empty_pages.push_back(who + " / " + page_title + " / " + tab_title);
+        }
+      }
+    }
+  }
+  std::string listed;
+  for (const std::string &page : empty_pages) listed += "\n  " + page;
+  EXPECT_TRUE(empty_pages.empty()) << "pages without values:" << listed;
+  EXPECT_GE(legend_tabs, 2u);
+  EXPECT_GE(table_pages, 1u);
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The palette's table tool chosen, a drag on an empty part of the page
+// makes a data table that owns a store, shown in the table's inspector.
+TEST_F(Web_Inspector_Walk, TheTableToolMakesADataTableWithADrag) {
+  auto *shown = dynamic_cast<HK_Graphic_Document *>(document());
+  ASSERT_NE(shown, nullptr);
+  auto *selector = dynamic_cast<HK_Graphic_Selector_Base *>(shown->get_HK_graphic_selector());
+  ASSERT_NE(selector, nullptr);
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  const uint32_t before = list->get_HK_graphic_count();
+  selector->HK_select_tool_index(HK_TOOL_FIRST_SLOT + 27);
+  ASSERT_EQ(selector->get_HK_tool_class(), HK_Data_Table::KOF_class_record());
+  uint64_t at = ts;
+  auto send = [&](const char *operation, int x, int y) {
+    serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+           {"x", std::to_string(x)}, {"y", std::to_string(y)}, {"button", "0"}, {"ts", std::to_string(at += 100)}});
+  };
+  send("mousemove", 300, 520);
+  send("mousedown", 300, 520);
+  send("mousemove", 400, 600);
+  send("mousemove", 540, 680);
+  send("mouseup", 540, 680);
+  ts = at;
+  ASSERT_EQ(list->get_HK_graphic_count(), before + 1) << console;
+  auto *table = dynamic_cast<HK_Data_Table *>(list->HK_graphic_at_index(list->get_HK_graphic_count() - 1));
+  ASSERT_NE(table, nullptr);
+  auto *source = dynamic_cast<HK_Data_Table_Source *>(table->source_part);
+  ASSERT_NE(source, nullptr);
+  EXPECT_NE(source->get_HK_table_data(), nullptr);
+  EXPECT_EQ(source->get_HK_owns_table_data(), 1);
+  const KOT_Rectangle frame = table->bounds_part->bounds.graphic;
+  EXPECT_GT(frame.maximum.x - frame.minimum.x, 100) << console;
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// A pop-up whose items the template gives works as its inspector's: on a
+// rectangle's Effects page, "Axial Linear" chosen in the gradient type
+// pop-up gives the rectangle that gradient as one step of its history,
+// which Control-Z takes back.
+TEST_F(Web_Inspector_Walk, AGradientTypeChosenOnTheEffectsPageChangesTheShapeAndUndoes) {
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  KOT_Graphic_Master *shape = nullptr;
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count() && !shape; ++i) {
+    KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);
+    if (std::string(graphic->get_KOF_class()->name) != "HK_Circle") continue;
+    click(page_point_of(graphic, 0.5, 0.5));
+    HKE_Editor *editor = shown_editor();
+    if (editor && editor->get_KOT_edited_object() == graphic) shape = graphic;
+  }
+  ASSERT_NE(shape, nullptr) << console;
+  auto *draw = dynamic_cast<HK_Graphic_Draw *>(shape->draw_part);
+  auto *style = draw ? dynamic_cast<HK_Graphic_Style_Attributes *>(draw->get_HK_attributes()) : nullptr;
+  ASSERT_NE(style, nullptr);
+  const uint32_t before = style->get_HK_gradient_type();
+  ASSERT_NE(before, 2u);
+  HKE_Editor *main = shown_editor();
+  uint32_t effects = main_item_count(main);
+  for (uint32_t i = 0; i < main_item_count(main); ++i)
+    if (main_item_title(main, i) == "Effects") effects = i;
+  ASSERT_LT(effects, main_item_count(main));
+  inspector()->KOT_select_tab_at_index(effects);
+  HKE_Editor *page = shown_editor();
+  ASSERT_NE(page, nullptr);
+  ASSERT_STREQ(page->get_KOF_class()->name, "HKE_Effects_Editor");
+  auto *basic = dynamic_cast<HKE_Basic_Graphic_Editor *>(page);
+  ASSERT_NE(basic, nullptr);
+  HK_Popup_Button_Qualifier *gradient = HK_outlet_popup(basic->gradient_type_popup);
+  ASSERT_NE(gradient, nullptr);
+  ASSERT_EQ(gradient->get_HK_item_count(), 10u);
+  const uint32_t steps = shape->get_KOT_edit_part()->KOT_history_step_count();
+  gradient->HK_select_item_at_index(1);
+  gradient->HK_perform_action();
+  EXPECT_EQ(style->get_HK_gradient_type(), 2u) << console;
+  EXPECT_EQ(shape->get_KOT_edit_part()->KOT_history_step_count(), steps + 1);
+  for (const char *operation : {"keydown", "keyup"})
+    serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+           {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+  EXPECT_EQ(style->get_HK_gradient_type(), before) << console;
+}
+
+}  // namespace web_inspector_test

@@ -1,0 +1,157 @@
+// The palette's table tool in the browser, on the real program in headless
+// Chromium: its cell chosen, a drag on an empty part of the page makes a
+// data table there (its grid of cells drawn in the page and, after Save,
+// a graphic more in the saved book), and Control-Z takes it back.
+#include "zentrac_browser_support.h"
+#include "web_book_support.h"
+
+#include "foundation/tests/support/zq_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+namespace zentrac_web_palette_test {
+
+namespace fs = std::filesystem;
+using namespace zentrac_browser;
+
+// A press, two moves and a release, each after the page's requests before
+// it are answered.
+void drag(Web_Browser &browser, Screen_Point from, Screen_Point to) {
+  mouse(browser, "mousePressed", from, 1);
+  browser.wait_for(settled, 20);
+  mouse(browser, "mouseMoved", Screen_Point{(from.x + to.x) / 2, (from.y + to.y) / 2}, 1);
+  browser.wait_for(settled, 20);
+  mouse(browser, "mouseMoved", to, 1);
+  browser.wait_for(settled, 20);
+  mouse(browser, "mouseReleased", to, 0);
+  browser.wait_for(settled, 20);
+}
+
+// The paths the page draws.
+int paths_in_page(Web_Browser &browser) {
+  return std::atoi(browser.evaluate("document.querySelectorAll('#main path').length").c_str());
+}
+
+// The centre of the palette's cell of the tool slot (cells of 40 points,
+// two columns, filled row by row from the top; the selection and
+// magnifier cells first).
+Screen_Point tool_cell(Web_Browser &browser, int slot) {
+  const Screen_Point palette = screen_point(browser.evaluate(
+      "(function() { var s = document.getElementById('onboard_graphic_selector'); if (!s) return '';"
+      "  var b = s.getBoundingClientRect(); return Math.round(b.left) + ' ' + Math.round(b.top); })()"));
+  if (!palette.found()) return palette;
+  const int n = slot + 2;
+  return Screen_Point{palette.x + 20 + 40 * (n % 2), palette.y + 20 + 40 * (n / 2)};
+}
+
+const std::string account_lists_sample =
+    "Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
+    " function(e) { return e.textContent.trim() == 'Sample'; })";
+
+// The table tool's slot in the palette's list.
+constexpr int k_table_tool_slot = 27;
+
+TEST(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_palette"};
+  const fs::path root = fs::path(home.path()) / "root";
+  const fs::path users = root / "Quorvel" / "Server" / "Users";
+  const std::string command_log = home.path() + "/command.txt";
+  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
+                                       "Eve-web-pass1\n", command_log, "")),
+            0)
+      << text_of(command_log);
+  const fs::path book = users / "eve" / "Sample.zqibook";
+  ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", book));
+  const size_t graphics_written = graphics_on_first_page(book);
+  ASSERT_GT(graphics_written, 0u);
+  const std::string resources = zentrac_web_resources(home.path());
+  ASSERT_FALSE(resources.empty());
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string run_log = home.path() + "/run.txt";
+  const pid_t pid =
+      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
+  ASSERT_GT(pid, 0);
+
+  int paths_before = 0, paths_made = 0, paths_undone = 0;
+  size_t graphics_saved = 0;
+  std::string made_png, inspector_title;
+  bool tool_chosen = false;
+  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
+        << text_of(run_log);
+    const std::string number = browser.evaluate("dru_document_number");
+    show_account_page(browser);
+    ASSERT_TRUE(browser.wait_for(account_lists_sample, 20)) << text_of(run_log);
+    click(browser, title_on_screen(browser, "Sample"));
+    browser.wait_for(settled, 20);
+    click(browser, title_on_screen(browser, "Open"));
+    ASSERT_TRUE(browser.wait_for("dru_document_number != " + number +
+                                     " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
+                                 60));
+    // The page has the keys; the table tool's cell.
+    click(browser, on_screen(browser, 20, 780));
+    browser.wait_for(settled, 20);
+    const Screen_Point cell = tool_cell(browser, k_table_tool_slot);
+    ASSERT_TRUE(cell.found());
+    // The pointer comes to the cell first, as a user's does.
+    mouse(browser, "mouseMoved", cell, 0);
+    browser.wait_for(settled, 20);
+    click(browser, cell);
+    browser.wait_for(settled, 20);
+    // The tool is chosen: the cell's frame is the chosen one's green.
+    const std::string green = "(function() { var s = document.getElementById('onboard_graphic_selector');"
+        "  var chosen = Array.prototype.filter.call(s.querySelectorAll('path, rect'), function(e) {"
+        "    var c = e.getAttribute('stroke') || ''; return /^#(0f0|00ff00)$/i.test(c) || /rgb\\(0, ?255, ?0\\)/.test(c); });"
+        "  if (!chosen.length) return 'none'; var b = chosen[0].getBoundingClientRect(), t = s.getBoundingClientRect();"
+        "  return Math.round(b.left - t.left) + ',' + Math.round(b.top - t.top); })()";
+    const int n = k_table_tool_slot + 2;
+    tool_chosen = browser.wait_for(green + " == '" + std::to_string(n % 2 * 40 + 1) + "," + std::to_string(n / 2 * 40 + 1) + "'", 20);
+    paths_before = paths_in_page(browser);
+    drag(browser, on_screen(browser, 300, 300), on_screen(browser, 560, 130));
+    browser.wait_for("document.querySelectorAll('#main path').length >= " + std::to_string(paths_before + 40), 20);
+    paths_made = paths_in_page(browser);
+    made_png = screenshot(browser);
+    inspector_title = browser.evaluate(
+        "Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+        "  return e.textContent.trim() == 'Spreadsheet'; }) ? 'table inspector' : 'other'");
+    // Saved from the account page: the book holds the table.
+    show_account_page(browser);
+    browser.wait_for(account_lists_sample, 20);
+    const Screen_Point save = title_on_screen(browser, "Save");
+    if (save.found()) {
+      click(browser, save);
+      zentrac_wait([&] { return graphics_on_first_page(book) == graphics_written + 1; }, 60);
+      browser.wait_for(settled, 20);
+    }
+    graphics_saved = graphics_on_first_page(book);
+    key(browser, "z", 90, 2, "KeyZ");
+    browser.wait_for(settled, 20);
+    paths_undone = paths_in_page(browser);
+  }
+  kill(pid, SIGTERM);
+  exit_status_of(pid);
+  const std::string output = text_of(run_log);
+  keep_for_review(made_png, "palette_table_made.png");
+  keep_for_review(output, "palette_run.txt");
+
+  // The table's grid of cells (ten rows by four columns, with their header
+  // cells) is drawn: many paths more than before.
+  EXPECT_TRUE(tool_chosen);
+  EXPECT_GE(paths_made, paths_before + 40) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  EXPECT_EQ(inspector_title, "\"table inspector\"");
+  EXPECT_EQ(graphics_saved, graphics_written + 1);
+  EXPECT_EQ(paths_undone, paths_before);
+  EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
+}
+
+}  // namespace zentrac_web_palette_test
