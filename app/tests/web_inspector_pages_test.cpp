@@ -689,8 +689,12 @@ TEST_F(Web_Inspector_Pages, HostileValuesInNumberFieldsAreRefusedOrClampedByTheE
       EXPECT_FALSE(drawn.empty());
       if (taken) {
         EXPECT_FALSE(refusal_told(document(), console, drawn)) << console;
-        if (value.text == "4.9e-324") EXPECT_EQ(now, 0);
-        if (value.text == "-1") EXPECT_EQ(now, -1);
+        if (value.text == "4.9e-324") {
+          EXPECT_EQ(now, 0);
+        }
+        if (value.text == "-1") {
+          EXPECT_EQ(now, -1);
+        }
       } else {
         EXPECT_EQ(now, held);
         EXPECT_EQ(field_text(field.outlet), before);
