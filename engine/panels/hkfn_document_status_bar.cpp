@@ -251,6 +251,15 @@ const char *HK_status_button_tool_tip(const char *outlet_name) {
   return nullptr;
 }
 
+const char *HK_status_unsaved_marker(uint32_t state) {
+  switch (state) {
+    case 1: return "(unsaved)";
+    case 2: return "(unsaved template)";
+    case 3: return "(unsaved flat template)";
+    default: return "";
+  }
+}
+
 KOT_Color_Record HK_status_button_fill(uint8_t state) {
   return state ? KOT_Color_Record{0, 0.25f, 0.55f, 1.0f, 0.45f, 0, 0, -1} : KOT_Color_Record{0, 1, 1, 1, 0.02f, 0, 0, -1};
 }
@@ -796,8 +805,7 @@ void HKFN_Document_Status_Bar::HKFN_rebuild_tabs_menu() {
       title += u' ';
       const uint32_t state = HKFN_background_state_for_changed_kind_links(
           1, each->KOTN_template_mode(), HK_panel_flag(each, "get_HK_keeps_file_links"));
-      static const char16_t k_markers[3][3] = {{0xD83C, 0xDD3D, 0}, {0xD83C, 0xDD43, 0}, {0xD83C, 0xDD35, 0}};
-      title += k_markers[state - 1];
+      title += status_units_from_utf8(HK_status_unsaved_marker(state));
     }
     status_add_item(tabs, title, each == document ? 1 : 0);
   }

@@ -220,6 +220,11 @@ class HKFN_Document_Status_Bar : public HK_Status_Bar_Base {
 // What a one-letter button of the bar does, shown over it as its tool tip
 // (nil for any other outlet name).
 const char *HK_status_button_tool_tip(const char *outlet_name);
+// The marker a Books item carries after the name of a book with unsaved
+// changes, by the bar's background state (1 a book, 2 a template that
+// keeps its file links, 3 a flat template; "" for 0): plain text, which
+// every font the pages are drawn with has.
+const char *HK_status_unsaved_marker(uint32_t state);
 // The fill of a toggle button's face for its state: a light blue that
 // the button's letter shows through when on, a white so faint that only
 // presses notice it when off.

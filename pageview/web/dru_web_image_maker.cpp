@@ -392,6 +392,8 @@ KOF_Bytes *DRU_Web_Image_Maker::DRU_prepared_reply() {
 
 void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *record) {
   client_record = record;
+  // The token as the request brought it (a refusal drops it).
+  const std::string presented(token ? KOF_view(token) : std::string_view());
   const bool failed = failed_attempt != 0;
   if (failed) count_peer_failure();
   auto attach = [this] {
@@ -502,6 +504,11 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     else if (!web_maker_present(view_name)) refuse(DRU_PAGE_NOTHING, login_reason);
     else attach();
   }
+  // A page whose session another login took over is told so, not that its
+  // request was spurious or its session expired.
+  if (page_kind == DRU_PAGE_LOGIN && (login_reason == DRU_LOGIN_SPURIOUS || login_reason == DRU_LOGIN_SESSION_EXPIRED) &&
+      DRU_web_token_was_taken_over(presented))
+    login_reason = DRU_LOGIN_TAKEN_OVER;
   // The account's records are written by now (a login's token, a session
   // that found no room): its lock goes before the session's is waited
   // for, so no request holds the one while it waits for the other. A

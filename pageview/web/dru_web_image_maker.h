@@ -102,7 +102,14 @@ enum DRU_Login_Reason : uint32_t {
   // account's records are being changed right now.
   DRU_LOGIN_SERVER_FULL = 10,
   DRU_LOGIN_ACCOUNT_BUSY = 11,
+  // The token the request carried was withdrawn when another login (in
+  // another browser or window) took the account's session over.
+  DRU_LOGIN_TAKEN_OVER = 12,
 };
+
+// Whether the token was one a later login of the same account took its
+// session from (the server remembers the last few such tokens).
+bool DRU_web_token_was_taken_over(std::string_view token);
 
 // The limits of the browser window size.
 enum : uint32_t {
