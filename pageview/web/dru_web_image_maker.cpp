@@ -388,6 +388,10 @@ KOF_Bytes *DRU_Web_Image_Maker::DRU_prepared_reply() {
   return session->DRU_copy_stored_reply_for(document_number);
 }
 
+std::string DRU_web_download_file_name(ZQ_Root *document, uint32_t export_kind) {
+  return web_maker_download_name(document) + web_maker_download_kind(export_kind).extension;
+}
+
 // ---- Routing ----
 
 void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *record) {
@@ -946,7 +950,7 @@ void DRU_Web_Image_Maker::DRU_write_text_output(KOF_String *output) {
       if (operation_code == DRU_WEB_STRING && request) {
         const Web_Download_Kind kind = web_maker_download_kind(session->get_KOT_export_kind());
         request->set_DRU_reply_content_type(kind.content_type);
-        request->set_DRU_reply_attachment_name((web_maker_download_name(current_document) + kind.extension).c_str());
+        request->set_DRU_reply_attachment_name(DRU_web_download_file_name(current_document, session->get_KOT_export_kind()).c_str());
       }
     } else if (operation_code == DRU_WEB_STRING)
       refuse_download(NEV_STATUS_NOT_FOUND, "Nothing has been exported in this session yet.\n");

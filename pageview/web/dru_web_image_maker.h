@@ -111,6 +111,11 @@ enum DRU_Login_Reason : uint32_t {
 // session from (the server remembers the last few such tokens).
 bool DRU_web_token_was_taken_over(std::string_view token);
 
+// The file a download of the session's export is saved as: the book's name
+// (as the page's title shows it, else "Untitled") and the tail of the
+// export's kind (".svg", ".csv", ...).
+std::string DRU_web_download_file_name(ZQ_Root *document, uint32_t export_kind);
+
 // The limits of the browser window size.
 enum : uint32_t {
   DRU_WEB_MINIMUM_SIDE = 320,

@@ -12,6 +12,7 @@
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/pagewriter/hk_web_form_representation_device.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
+#include "engine/panels/hk_print_export_panel.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -500,6 +501,9 @@ void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *output) {
   const uint32_t size = text ? text->length : 0;
   const uint32_t kind = size ? session->get_KOT_export_kind() : 0;
   const Export_Kind names = pages_export_kind(kind);
+  // The file the Download link saves: named after the book, as the
+  // download itself is.
+  const std::string file_name = kind ? DRU_web_download_file_name(current_document, kind) : names.file_name;
   std::string document_name;
   if (auto *document = dynamic_cast<KOT_Document *>(current_document))
     if (KOF_String *name = document->get_KOTN_name()) document_name = KOF_text(name);
@@ -524,10 +528,20 @@ void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *output) {
     std::string link = "<a href=\"/zentrac.dru?dru_version=1";
     if (channel != -1) link += "&dru_channel=" + std::to_string(channel);
     link += "&image_maker=web&token=" + DRU_web_html_escaped(t ? KOF_view(t) : std::string_view()) +
-            "&operation=string&image_output_type=1004\" download=\"" + names.file_name + "\">Download</a>";
+            "&operation=string&image_output_type=1004\" download=\"" + DRU_web_html_escaped(file_name) + "\">Download</a>";
     pages_line(output, "<p>");
+    if (kind == 4) {
+      // What the figure holds: the selection when one was made, else the
+      // whole page.
+      const uint32_t selected = HK_export_selection_count(current_document);
+      pages_line(output, selected ? "This export holds the selection only (" + std::to_string(selected) +
+                                        (selected == 1 ? " graphic" : " graphics") +
+                                        "). Deselect everything and export again for the whole page."
+                                  : std::string("This export holds the whole page (nothing was selected)."));
+      pages_line(output, "<p>");
+    }
     pages_line(output, std::string("The exported data is shown below and can be saved to the file named \"") +
-                           names.file_name + "\" on your device by clicking this link: " + link +
+                           DRU_web_html_escaped(file_name) + "\" on your device by clicking this link: " + link +
                            ". Alternatively, you may wish to simply copy and then paste the data shown below.");
     pages_append(output, "<p>The data size is " + std::to_string(size) + " bytes.");
     if (kind == 4) {
