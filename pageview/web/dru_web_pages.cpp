@@ -312,6 +312,15 @@ std::string pages_script_values(const DRU_Web_Image_Maker *maker) {
   return values;
 }
 
+// The session's pending status message, once: a script line that shows it
+// on the page's status line.
+void pages_status_message(KOF_String *output, DRU_Web_User_Facility *session) {
+  KOF_String *message = session ? session->get_KOT_status_message() : nullptr;
+  if (!message || !message->length) return;
+  pages_line(output, "<script>dru_show_status(" + DRU_web_script_literal(KOF_view(message)) + ");</script>");
+  session->set_KOT_status_message(nullptr);
+}
+
 }  // namespace
 
 // ---- Main page ----
@@ -349,6 +358,7 @@ void DRU_Web_Image_Maker::DRU_write_main_page(KOF_String *output) {
   pages_line(output, "}");
   pages_line(output, "</script>");
   session->set_DRU_last_sent_poll_state(1);
+  pages_status_message(output, session);
   pages_append(output, "\n</body>\n</html>");
 }
 
@@ -378,6 +388,7 @@ void DRU_Web_Image_Maker::DRU_write_body_update(KOF_String *output) {
     pages_line(output, "}");
     pages_line(output, "</script>");
   }
+  pages_status_message(output, session);
   session->last_reply_length = output->length;
 }
 
