@@ -190,14 +190,28 @@ Controls_Layout layout_rows(const char *const *names, double width) {
       x = left + title_width + k_gap;
     }
     // The controls share what is left: the narrow ones their own width, a
-    // text field beside a wide control its own, the wide ones the rest.
+    // text field beside a wide control its own, a button beside others the
+    // width its title needs (leaving the others 70 points), the wide ones
+    // the rest.
+    const double row_room = right - x;
+    auto button_width = [&](const Placed *element) {
+      if (element->kind != ZQP_Layout_Control::button || rest.size() < 2) return 0.0;
+      const std::string title = HKE_template_title_of_stem(HKE_template_stem_of_name(local_name(element->name)));
+      // The check box's box and the bezel's margins beside the title.
+      const double needed = std::ceil(HK_template_title_width(title)) + 24;
+      return std::max(0.0, std::min(needed, row_room - 70));
+    };
+    auto own_width = [&](const Placed *element) {
+      const double w = fixed_width(element->kind);
+      return w > 0 ? w : button_width(element);
+    };
     bool has_wide = false;
     for (Placed *element : rest)
-      has_wide = has_wide || (fixed_width(element->kind) == 0 && element->kind != ZQP_Layout_Control::text_field);
+      has_wide = has_wide || (own_width(element) == 0 && element->kind != ZQP_Layout_Control::text_field);
     double fixed = 0;
     uint32_t flexible = 0;
     for (Placed *element : rest) {
-      double w = fixed_width(element->kind);
+      double w = own_width(element);
       if (element->kind == ZQP_Layout_Control::text_field && has_wide) w = k_field_width;
       if (w > 0) fixed += w;
       else ++flexible;
@@ -205,7 +219,7 @@ Controls_Layout layout_rows(const char *const *names, double width) {
     const double room = right - x - fixed - k_gap * (rest.empty() ? 0 : double(rest.size() - 1));
     const double share = flexible ? std::max(room / flexible, 20.0) : 0;
     for (Placed *element : rest) {
-      double w = fixed_width(element->kind);
+      double w = own_width(element);
       if (element->kind == ZQP_Layout_Control::text_field && has_wide) w = k_field_width;
       if (w == 0) w = share;
       // A narrow control keeps the row's middle.
