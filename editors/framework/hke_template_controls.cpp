@@ -152,6 +152,23 @@ Controls_Layout layout_rows(const char *const *names, double width) {
   layout.height = total + k_margin - k_row_gap;
   double top = layout.height - k_margin;
   const double left = k_margin, right = layout.width - k_margin;
+  // The title column is as wide as the page's widest row title needs (a
+  // title is never cut), within a limit that leaves the controls room.
+  double title_width = k_title_width;
+  for (const Row &row : rows) {
+    const Placed *label = nullptr;
+    bool valued = false, others = false;
+    for (const Placed &element : row.elements) {
+      if (element.kind == ZQP_Layout_Control::label && !label) label = &element;
+      else others = true;
+      valued = valued || takes_value(element.kind);
+    }
+    std::string title;
+    if (label && others) title = HKE_template_title_of_stem(HKE_template_stem_of_name(local_name(label->name)));
+    else if (!label && valued) title = HKE_template_title_of_stem(local_name(row.stem));
+    if (!title.empty()) title_width = std::max(title_width, std::ceil(HK_template_title_width(title)));
+  }
+  title_width = std::min(title_width, std::max(k_title_width, (right - left) * 0.45));
   for (Row &row : rows) {
     double height = 0;
     for (const Placed &element : row.elements) height = std::max(height, row_height_of(element.kind));
@@ -169,23 +186,37 @@ Controls_Layout layout_rows(const char *const *names, double width) {
     }
     double x = left;
     if (label && !rest.empty()) {
-      label->frame = {{left, y0}, {left + k_title_width, y1}};
-      x = left + k_title_width + k_gap;
+      label->frame = {{left, y0}, {left + title_width, y1}};
+      x = left + title_width + k_gap;
     } else if (label) {
       label->frame = {{left, y0}, {right, y1}};
     } else if (valued) {
-      layout.titles.push_back(Placed{row.stem, ZQP_Layout_Control::label, {{left, y0}, {left + k_title_width, y1}}});
-      x = left + k_title_width + k_gap;
+      layout.titles.push_back(Placed{row.stem, ZQP_Layout_Control::label, {{left, y0}, {left + title_width, y1}}});
+      x = left + title_width + k_gap;
     }
     // The controls share what is left: the narrow ones their own width, a
-    // text field beside a wide control its own, the wide ones the rest.
+    // text field beside a wide control its own, a button beside others the
+    // width its title needs (leaving the others 70 points), the wide ones
+    // the rest.
+    const double row_room = right - x;
+    auto button_width = [&](const Placed *element) {
+      if (element->kind != ZQP_Layout_Control::button || rest.size() < 2) return 0.0;
+      const std::string title = HKE_template_title_of_stem(HKE_template_stem_of_name(local_name(element->name)));
+      // The check box's box and the bezel's margins beside the title.
+      const double needed = std::ceil(HK_template_title_width(title)) + 24;
+      return std::max(0.0, std::min(needed, row_room - 70));
+    };
+    auto own_width = [&](const Placed *element) {
+      const double w = fixed_width(element->kind);
+      return w > 0 ? w : button_width(element);
+    };
     bool has_wide = false;
     for (Placed *element : rest)
-      has_wide = has_wide || (fixed_width(element->kind) == 0 && element->kind != ZQP_Layout_Control::text_field);
+      has_wide = has_wide || (own_width(element) == 0 && element->kind != ZQP_Layout_Control::text_field);
     double fixed = 0;
     uint32_t flexible = 0;
     for (Placed *element : rest) {
-      double w = fixed_width(element->kind);
+      double w = own_width(element);
       if (element->kind == ZQP_Layout_Control::text_field && has_wide) w = k_field_width;
       if (w > 0) fixed += w;
       else ++flexible;
@@ -193,7 +224,7 @@ Controls_Layout layout_rows(const char *const *names, double width) {
     const double room = right - x - fixed - k_gap * (rest.empty() ? 0 : double(rest.size() - 1));
     const double share = flexible ? std::max(room / flexible, 20.0) : 0;
     for (Placed *element : rest) {
-      double w = fixed_width(element->kind);
+      double w = own_width(element);
       if (element->kind == ZQP_Layout_Control::text_field && has_wide) w = k_field_width;
       if (w == 0) w = share;
       // A narrow control keeps the row's middle.

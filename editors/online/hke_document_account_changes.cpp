@@ -64,6 +64,22 @@ void HKE_Document_Save_Operation::HKE_bind_controls() {
                                                                ZQ_SEL("HKE_remote_save_pressed:"));
 }
 
+namespace {
+
+// The user's page says that the book was saved (a remote user's page shows
+// it on its status line); answers the save's result.
+uint8_t account_report_save(ZQ_Root *facility, KOT_Document *document, const std::string &name, uint8_t saved) {
+  auto *user = dynamic_cast<KOT_User_Facility *>(facility);
+  if (!user && document) user = document->get_KOT_user_facility();
+  if (user && saved) {
+    ZQ_Ref<KOF_String> message(KOF_new_string("Saved \"" + name + "\"."));
+    user->set_KOT_status_message(message.get());
+  }
+  return saved;
+}
+
+}  // namespace
+
 void HKE_Document_Save_Operation::HKE_update_local_save_button() {
   auto *button = dynamic_cast<KOI_Button *>(local_save_button);
   if (!button || !owner) return;
@@ -245,7 +261,7 @@ uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
     HKE_update_remote_save_button();
   else
     HKE_update_local_save_button();
-  return saved;
+  return account_report_save(user_facility, current, name, saved);
 }
 
 uint8_t HKE_Document_Save_Operation::HKE_save_local_document(ZQ_Root *) {
@@ -260,12 +276,13 @@ uint8_t HKE_Document_Save_Operation::HKE_save_local_document(ZQ_Root *) {
   if (transfer && !same_name && transfer->get_KOT_document_name())
     transfer->get_KOT_document_name()->KOF_string_copy_from(name.get());
   if (transfer) transfer->rewrite_all = 1;
-  if (current->get_KOTN_has_saved_path() && same_name) return current->KOTN_save_document();
+  if (current->get_KOTN_has_saved_path() && same_name)
+    return account_report_save(user_facility, current, KOF_text(name.get()), current->KOTN_save_document());
   current->KOTN_mark_changed_quietly();
   current->set_KOTN_has_saved_path(0);
   const uint8_t written = current->KOTN_write_document_to(folder->get_KOF_path());
   owner->HKE_reload_local_names();
-  return written;
+  return account_report_save(user_facility, current, KOF_text(name.get()), written);
 }
 
 void HKE_Document_Save_Operation::HKE_compose_report_title_message_button(const HKE_Progress_Report &report,

@@ -64,7 +64,10 @@ ZQ_DEFINE_CLASS(HK_Name_Registry, ZQ_Root, k_control_name_registry_methods, {})
 
 double HK_Control_Qualifier::HK_no_value() { return std::numeric_limits<double>::max(); }
 
-HK_Control_Qualifier::~HK_Control_Qualifier() { ZQ_RELEASE(message_text); }
+HK_Control_Qualifier::~HK_Control_Qualifier() {
+  ZQ_RELEASE(message_text);
+  ZQ_RELEASE(tool_tip);
+}
 
 HK_Control_Qualifier *HK_Control_Qualifier::HK_init_with_public_graphic(ZQ_Root *public_object) {
   if (!HK_Owned_Qualifier::HK_init_with_public_graphic(public_object)) return nullptr;
@@ -247,6 +250,15 @@ void HK_Control_Qualifier::set_HK_message_text(KOF_Widestring *text) {
   }
   if (!message_text) message_text = (new KOF_Widestring)->KOF_init();
   message_text->KOF_widestring_copy_from(text);
+}
+
+void HK_Control_Qualifier::set_HK_tool_tip(KOF_String *text) {
+  if (!text || text->length == 0) {
+    ZQ_RELEASE(tool_tip);
+    return;
+  }
+  if (!tool_tip) tool_tip = (new KOF_String)->KOF_init();
+  tool_tip->KOF_string_copy_from(text);
 }
 
 void HK_Control_Qualifier::HK_show_message_phase(KOT_Event_Record *event, uint32_t phase) {

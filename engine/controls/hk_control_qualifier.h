@@ -74,6 +74,7 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
   uint32_t panel_session_state = HK_PANEL_SESSION_NONE;
   ZQ_Root *pending_selector = nullptr;  // not owned
   KOF_Widestring *message_text = nullptr;  // owned; nil when empty
+  KOF_String *tool_tip = nullptr;          // owned UTF-8; nil when none
   ZQ_Root *cursor_set = nullptr;  // cached while installed; not owned
   KOF_Units *units = nullptr;     // the document's; not owned
   uint32_t hover_state = 0;
@@ -120,6 +121,11 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
 
   // ---- Message ----
   virtual void set_HK_message_text(KOF_Widestring *text);
+  // What the control does (and, for a toggle, what its state means), as
+  // a page writer shows it over the control: a copy is kept; nil or empty
+  // clears it.
+  void set_HK_tool_tip(KOF_String *text);
+  KOF_String *get_HK_tool_tip() const { return tool_tip; }
   virtual void HK_show_message_phase(KOT_Event_Record *event, uint32_t phase);
 
   // ---- Event protocol ----

@@ -100,7 +100,10 @@ HK_Web_Form_Representation_Device *HK_Web_Form_Representation_Device::HK_init_wi
   return this;
 }
 
-HK_Web_Form_Representation_Device::~HK_Web_Form_Representation_Device() { ZQ_RELEASE(form_role_stack); }
+HK_Web_Form_Representation_Device::~HK_Web_Form_Representation_Device() {
+  ZQ_RELEASE(form_role_stack);
+  ZQ_RELEASE(tip_stack);
+}
 
 uint32_t HK_Web_Form_Representation_Device::HK_form_role_of_graphic(ZQ_Root *graphic) {
   auto *master = dynamic_cast<KOT_Graphic_Master *>(graphic);
@@ -110,10 +113,26 @@ uint32_t HK_Web_Form_Representation_Device::HK_form_role_of_graphic(ZQ_Root *gra
   return form_unsigned_getter(behaviour, "get_HK_form_role");
 }
 
+KOF_String *HK_Web_Form_Representation_Device::HK_tool_tip_of_graphic(ZQ_Root *graphic) {
+  auto *master = dynamic_cast<KOT_Graphic_Master *>(graphic);
+  KOT_Graphic_Script *script = master ? master->get_KOT_script_part() : nullptr;
+  ZQ_Root *public_object = script ? script->get_KOT_public_object() : nullptr;
+  auto *tip = dynamic_cast<KOF_String *>(form_object_getter(form_object_getter(public_object, "get_HK_control_behavior"),
+                                                            "get_HK_tool_tip"));
+  return tip && tip->length ? tip : nullptr;
+}
+
 void HK_Web_Form_Representation_Device::KOT_begin_graphic(ZQ_Root *graphic) {
   KOF_object_array_append(graphic_stack, graphic);
   KOF_unsigned_array_append(form_role_stack, HK_form_role_of_graphic(graphic));
   KOF_bytes_append(graphic_marks, 0);
+  if (!tip_stack) tip_stack = (new KOF_Bytes)->KOF_init_with_capacity(32);
+  KOF_String *tip = HK_tool_tip_of_graphic(graphic);
+  KOF_bytes_append(tip_stack, tip ? 1 : 0);
+  if (!tip) return;
+  form_text(document_text, "<g><title>");
+  form_escaped(document_text, tip);
+  form_text(document_text, "</title>");
 }
 
 void HK_Web_Form_Representation_Device::KOT_end_graphic() {
@@ -124,6 +143,10 @@ void HK_Web_Form_Representation_Device::KOT_end_graphic() {
   }
   const uint32_t role = form_role_stack->elements[form_role_stack->length - 1];
   if (form_accept(role)) HK_write_form_overlay(graphic_stack->elements[graphic_stack->length - 1], role);
+  if (tip_stack && tip_stack->length) {
+    if (tip_stack->elements[tip_stack->length - 1]) form_text(document_text, "</g>");
+    tip_stack->KOF_remove_last_element();
+  }
   form_role_stack->length -= 1;
   graphic_marks->KOF_remove_last_element();
   graphic_stack->KOF_remove_last_element();

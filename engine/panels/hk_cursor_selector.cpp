@@ -375,7 +375,11 @@ void HK_Cursor_Selector::HK_compose_readout() {
     case 201: display_text->KOF_resize_to_length(0); readout_append_text(display_text, position_text); break;
     default: break;
   }
-  if (display_text->length == 0) {
+  // Nothing to read, or no label to read it in (a template whose message
+  // graphic is not a text): the panel is not shown, rather than shown
+  // empty over the page.
+  const bool readable = dynamic_cast<KOI_Control *>(message_label) || dynamic_cast<KOI_Label *>(message_label);
+  if (display_text->length == 0 || !readable) {
     if (selector_manager) selector_manager->KOT_dismiss_selector(this);
     return;
   }

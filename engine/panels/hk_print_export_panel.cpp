@@ -55,6 +55,14 @@ void print_set_text(KOF_Widestring **field, const char *text) {
   *field = text ? (new KOF_Widestring)->KOF_init_from_utf8(text) : nullptr;
 }
 
+// The active layer's selection (nil without one).
+HK_Graphic_List *print_selection(ZQ_Root *document) {
+  KOT_Page_Layer *page = print_page_layer(document);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(page ? page->get_KOT_active_layer() : nullptr);
+  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part()) : nullptr;
+  return edit ? edit->get_HK_graphic_list() : nullptr;
+}
+
 // The document's figure as SVG, as its Export To writes an ".svg" file:
 // the selection, or every graphic of the active layer; nothing when there
 // is nothing to export.
@@ -64,8 +72,7 @@ void print_svg_figure(HK_Graphic_Document *document, KOF_String *into) {
   // The page as it is now: the active layer's selection when it has one,
   // else the graphics the layer holds (and draws).
   auto *layer = dynamic_cast<KOT_Graphic_Master *>(print_page_layer(document) ? print_page_layer(document)->get_KOT_active_layer() : nullptr);
-  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part()) : nullptr;
-  HK_Graphic_List *selection = edit ? edit->get_HK_graphic_list() : nullptr;
+  HK_Graphic_List *selection = print_selection(document);
   HK_Graphic_List *figure = selection && selection->get_HK_graphic_count() ? selection : HK_children_of(layer);
   if (figure) {
     figure->HK_recompute_bounds();
@@ -81,6 +88,11 @@ void print_svg_figure(HK_Graphic_Document *document, KOF_String *into) {
 }
 
 }  // namespace
+
+uint32_t HK_export_selection_count(ZQ_Root *document) {
+  HK_Graphic_List *selection = print_selection(document);
+  return selection ? selection->get_HK_graphic_count() : 0;
+}
 
 void HK_offer_export_text(KOT_User_Facility *facility, KOF_String *text, uint32_t kind) {
   if (!facility) return;

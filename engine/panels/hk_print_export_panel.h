@@ -30,6 +30,10 @@ class KOT_User_Facility;
 // of the text (nil empties it), its response variant the kind and its
 // response kind HK_RESPONSE_EXPORT_PAGE.
 void HK_offer_export_text(KOT_User_Facility *facility, KOF_String *text, uint32_t kind);
+// How many graphics an SVG export of the document takes from its active
+// layer's selection: 0 when nothing is selected (the export takes every
+// graphic of the layer, the whole page).
+uint32_t HK_export_selection_count(ZQ_Root *document);
 
 // The answer of the magnification report that resets the view.
 inline constexpr uint32_t HK_PRINT_ANSWER_DEMAGNIFY = 2;

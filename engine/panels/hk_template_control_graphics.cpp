@@ -155,6 +155,18 @@ KOT_Graphic_Master *new_label(KOT_Graphic_Master *layer, KOT_Rectangle frame, co
   return label;
 }
 
+}  // namespace
+
+double HK_template_title_width(const std::string &utf8) {
+  KOT_Font *font = title_font();
+  if (!font || utf8.empty()) return 0;
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(utf8));
+  // The label's text margin on either side.
+  return font->KOT_width_of_text(text.get()) + 2 * 3;
+}
+
+namespace {
+
 // A group of the members (made in the layer, handed to the group), which
 // keeps the public object when one is given (the group takes it over).
 KOT_Graphic_Master *new_group(KOT_Graphic_Master *layer, std::vector<KOT_Graphic_Master *> members) {

@@ -34,5 +34,9 @@ KOT_Graphic_Master *HK_new_template_control(KOT_Graphic_Master *layer, ZQP_Layou
 KOT_Graphic_Master *HK_new_template_label(KOT_Graphic_Master *layer, KOT_Rectangle frame, const std::string &utf8,
                                           uint32_t alignment);
 
+// The width a label of the text takes with the templates' title font,
+// its margins included (0 without a font).
+double HK_template_title_width(const std::string &utf8);
+
 // The graphic is registered under the name and the book keeps the name.
 void HK_name_template_graphic(KOT_Graphic_Master *graphic, const std::string &name);

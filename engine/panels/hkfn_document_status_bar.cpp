@@ -41,6 +41,7 @@
 #include <functional>
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_presenter.h"
@@ -225,6 +226,42 @@ uint8_t HKFN_Document_Status_Bar::HKFN_crosshair_button_type(uint32_t button, ui
     case 3: return type == 3 || type == 4;
     default: return 0;
   }
+}
+
+const char *HK_status_button_tool_tip(const char *outlet_name) {
+  static const struct {
+    const char *name, *tip;
+  } k_tips[] = {
+      {"display_grid_button", "Show Grid (G): on draws the grid of the page (or of the focused graph), off hides it"},
+      {"snap_to_grid_button", "Snap to Grid (S): when on, shapes that are moved or drawn snap to the grid"},
+      {"crosshair_type_1_button",
+       "Crosshair + : sets the focused graph's crosshair type (+ alone type 1, + and # type 2); off without a focused graph"},
+      {"crosshair_type_2_button",
+       "Crosshair # : with + gives crosshair type 2, with x type 4 (of the focused graph; off without one)"},
+      {"crosshair_type_3_button",
+       "Crosshair x : crosshair type 3, with # type 4 (of the focused graph; off without one)"},
+      {"is_palette_button",
+       "Palette Mode (P): when on, the page works as a palette: a drag takes a copy of a graphic, and nothing can be "
+       "selected or edited. Click again to edit the page"},
+      {"show_manual_button", "Manual (?): opens the manual"},
+  };
+  if (!outlet_name) return nullptr;
+  for (const auto &entry : k_tips)
+    if (std::strcmp(entry.name, outlet_name) == 0) return entry.tip;
+  return nullptr;
+}
+
+const char *HK_status_unsaved_marker(uint32_t state) {
+  switch (state) {
+    case 1: return "(unsaved)";
+    case 2: return "(unsaved template)";
+    case 3: return "(unsaved flat template)";
+    default: return "";
+  }
+}
+
+KOT_Color_Record HK_status_button_fill(uint8_t state) {
+  return state ? KOT_Color_Record{0, 0.25f, 0.55f, 1.0f, 0.45f, 0, 0, -1} : KOT_Color_Record{0, 1, 1, 1, 0.02f, 0, 0, -1};
 }
 
 HK_Status_Pane_Change HK_status_navigator_change(double value, KOT_Rectangle pane,
@@ -612,6 +649,17 @@ void HKFN_Document_Status_Bar::KOTN_connect_controls() {
     }
   for (ZQ_Root *outlet : {display_grid_button, snap_to_grid_button})
     if (HK_Control_Qualifier *behaviour = status_behaviour_of(outlet)) behaviour->set_HK_disabled_look(1);
+  // Each one-letter button says what it does.
+  const std::pair<ZQ_Root *, const char *> lettered[] = {
+      {display_grid_button, "display_grid_button"},         {snap_to_grid_button, "snap_to_grid_button"},
+      {crosshair_type_1_button, "crosshair_type_1_button"}, {crosshair_type_2_button, "crosshair_type_2_button"},
+      {crosshair_type_3_button, "crosshair_type_3_button"}, {is_palette_button, "is_palette_button"},
+      {show_manual_button, "show_manual_button"}};
+  for (const auto &[outlet, name] : lettered)
+    if (HK_Control_Qualifier *behaviour = status_behaviour_of(outlet)) {
+      ZQ_Ref<KOF_String> tip(KOF_new_string(HK_status_button_tool_tip(name)));
+      behaviour->set_HK_tool_tip(tip.get());
+    }
   if (HK_Popup_Button_Qualifier *magnification = status_popup_of(magnification_pub)) {
     magnification->set_HK_disabled_look(1);
     magnification->HK_remove_all_items();
@@ -666,28 +714,7 @@ void HKFN_Document_Status_Bar::KOTN_update_status() {
     if (KOF_String *name = doc->get_KOTN_name(); name && name->length) title += status_units_from_utf8(" of " + KOF_text(name));
     pages->set_HK_title(status_wide_from_units(title).get());
   }
-  ZQ_Root *edit = root_edit_part();
-  if (HK_Button_Behavior *palette = status_button_of(is_palette_button); status_enabled(palette))
-    palette->HK_update_state(HK_panel_unsigned(edit, "get_HK_interaction_mode") == 2 ? 1 : 0);
-  ZQ_Root *graph = HK_panel_object(edit, "get_HK_enclosing_graph");
-  if (HK_Button_Behavior *grid = status_button_of(display_grid_button); status_enabled(grid)) {
-    uint8_t drawn = 0;
-    if (graph) drawn = HK_panel_flag(HK_panel_object(graph, "get_KOT_draw_part"), "get_HK_does_draw_grid");
-    else if (ZQ_Root *grid_graph = HK_panel_object(page, "get_HK_grid_graph"))
-      drawn = HK_panel_flag(HK_panel_object(grid_graph, "get_KOT_draw_part"), "get_KOT_does_draw");
-    grid->HK_update_state(drawn);
-  }
-  if (HK_Button_Behavior *snap = status_button_of(snap_to_grid_button); status_enabled(snap)) {
-    ZQ_Root *scale = HK_panel_object(edit, "get_HK_unit_scale");
-    snap->HK_update_state(HK_panel_flag(scale, "get_HK_snaps_horizontally") || HK_panel_flag(scale, "get_HK_snaps_vertically"));
-  }
-  const uint32_t type = graph ? HK_panel_unsigned(HK_panel_object(graph, "get_KOT_edit_part"), "get_HK_crosshair_type") : 0;
-  uint32_t button = 1;
-  for (ZQ_Root *outlet : {crosshair_type_1_button, crosshair_type_2_button, crosshair_type_3_button}) {
-    if (HK_Button_Behavior *cross = status_button_of(outlet); status_enabled(cross))
-      cross->HK_update_state(HKFN_crosshair_button_type(button, type));
-    ++button;
-  }
+  show_button_states();
   if (HK_Popup_Button_Qualifier *magnification = status_popup_of(magnification_pub); status_enabled(magnification)) {
     auto *page_layer_of = dynamic_cast<HK_Page_Layer *>(page);
     HK_Magnification *magnifier = page_layer_of ? page_layer_of->get_HK_magnification() : nullptr;
@@ -696,6 +723,53 @@ void HKFN_Document_Status_Bar::KOTN_update_status() {
     else
       magnification->set_HK_control_enabled(0);
   }
+}
+
+void HKFN_Document_Status_Bar::show_button_states() {
+  ZQ_Root *page = page_layer();
+  ZQ_Root *edit = root_edit_part();
+  if (HK_Button_Behavior *palette = status_button_of(is_palette_button); status_enabled(palette))
+    palette->HK_update_state(HK_panel_unsigned(edit, "get_HK_interaction_mode") == 2 ? 1 : 0);
+  ZQ_Root *graph = HK_panel_object(edit, "get_HK_enclosing_graph");
+  if (HK_Button_Behavior *grid = status_button_of(display_grid_button); status_enabled(grid)) {
+    uint8_t drawn = 0;
+    if (graph) drawn = HK_panel_flag(HK_panel_object(graph, "get_HK_draw_part"), "get_HK_does_draw_grid");
+    else if (ZQ_Root *grid_graph = HK_panel_object(page, "get_HK_grid_graph"))
+      drawn = HK_panel_flag(HK_panel_object(grid_graph, "get_HK_draw_part"), "get_KOT_does_draw");
+    grid->HK_update_state(drawn);
+  }
+  if (HK_Button_Behavior *snap = status_button_of(snap_to_grid_button); status_enabled(snap)) {
+    ZQ_Root *scale = HK_panel_object(edit, "get_HK_unit_scale");
+    snap->HK_update_state(HK_panel_flag(scale, "get_HK_x_snapping") || HK_panel_flag(scale, "get_HK_y_snapping"));
+  }
+  const uint32_t type = graph ? HK_panel_unsigned(HK_panel_object(graph, "get_KOT_edit_part"), "get_HK_crosshair_type") : 0;
+  uint32_t button = 1;
+  for (ZQ_Root *outlet : {crosshair_type_1_button, crosshair_type_2_button, crosshair_type_3_button}) {
+    if (HK_Button_Behavior *cross = status_button_of(outlet); status_enabled(cross))
+      cross->HK_update_state(HKFN_crosshair_button_type(button, type));
+    ++button;
+  }
+  show_button_looks();
+}
+
+void HKFN_Document_Status_Bar::show_button_looks() {
+  bool changed = false;
+  for (ZQ_Root *outlet : {display_grid_button, snap_to_grid_button, crosshair_type_1_button, crosshair_type_2_button,
+                          crosshair_type_3_button, is_palette_button}) {
+    HK_Button_Behavior *button = status_button_of(outlet);
+    auto *graphic = dynamic_cast<HK_Public_Graphic_Interface *>(outlet);
+    KOT_Graphic_Master *master = graphic ? graphic->get_KOT_graphic_master() : nullptr;
+    auto *draw = master ? dynamic_cast<HK_Graphic_Draw *>(master->draw_part) : nullptr;
+    KOT_Color_Value *fill = draw && draw->attributes ? draw->attributes->fill_color : nullptr;
+    if (!button || !fill) continue;
+    const KOT_Color_Record want = HK_status_button_fill(button->get_HK_state());
+    if (std::memcmp(&fill->color, &want, sizeof want) == 0) continue;
+    fill->color = want;
+    changed = true;
+  }
+  if (!changed) return;
+  if (KOT_View_Master *master = HK_panel_view_master(status_view))
+    if (KOT_Display_Layer *display = master->get_KOT_display_layer()) display->KOT_set_needs_display();
 }
 
 void HKFN_Document_Status_Bar::KOT_broadcast_interface_theme() {
@@ -731,8 +805,7 @@ void HKFN_Document_Status_Bar::HKFN_rebuild_tabs_menu() {
       title += u' ';
       const uint32_t state = HKFN_background_state_for_changed_kind_links(
           1, each->KOTN_template_mode(), HK_panel_flag(each, "get_HK_keeps_file_links"));
-      static const char16_t k_markers[3][3] = {{0xD83C, 0xDD3D, 0}, {0xD83C, 0xDD43, 0}, {0xD83C, 0xDD35, 0}};
-      title += k_markers[state - 1];
+      title += status_units_from_utf8(HK_status_unsaved_marker(state));
     }
     status_add_item(tabs, title, each == document ? 1 : 0);
   }
@@ -825,7 +898,7 @@ void HKFN_Document_Status_Bar::HKFN_does_draw_grid_changed(ZQ_Root *sender) {
   ZQ_Root *graph = HK_panel_object(root_edit_part(), "get_HK_enclosing_graph");
   ZQ_Root *shown = graph;
   if (graph) {
-    HK_panel_do(HK_panel_object(graph, "get_KOT_draw_part"), "set_HK_does_draw_grid:", state);
+    HK_panel_do(HK_panel_object(graph, "get_HK_draw_part"), "set_HK_does_draw_grid:", state);
     HK_panel_do(HK_panel_object(graph, "get_KOT_edit_part"), "HK_end_change:", uint8_t(1));
   } else {
     ZQ_Root *grid = HK_panel_object(page, "get_HK_grid_graph");
@@ -834,7 +907,7 @@ void HKFN_Document_Status_Bar::HKFN_does_draw_grid_changed(ZQ_Root *sender) {
       grid = HK_panel_object(page, "get_HK_grid_graph");
     }
     if (grid) {
-      ZQ_Root *draw = HK_panel_object(grid, "get_KOT_draw_part");
+      ZQ_Root *draw = HK_panel_object(grid, "get_HK_draw_part");
       HK_panel_do(draw, "set_KOT_does_draw:", state);
       HK_panel_do(draw, "set_KOT_does_draw_locally:", state);
       HK_panel_do(HK_panel_object(grid, "get_KOT_edit_part"), "HK_end_change:", uint8_t(1));
@@ -847,15 +920,18 @@ void HKFN_Document_Status_Bar::HKFN_does_draw_grid_changed(ZQ_Root *sender) {
   if (doc && doc->KOTN_current_page_number() != 0)
     if (KOT_Layer_Manager *background = doc->get_KOTN_loaded_page(0)) HK_panel_do(background, "set_KOTN_is_changed:", uint8_t(1));
   mark_changed_and_inspect();
+  // The button shows what the page now does.
+  show_button_states();
 }
 
 void HKFN_Document_Status_Bar::HKFN_grid_enabled_changed(ZQ_Root *sender) {
   auto *button = dynamic_cast<HK_Button_Behavior *>(status_sender_behaviour(sender));
   const uint8_t state = button ? button->get_HK_state() : 0;
   ZQ_Root *scale = HK_panel_object(root_edit_part(), "get_HK_unit_scale");
-  HK_panel_do(scale, "set_HK_snaps_horizontally:", state);
-  HK_panel_do(scale, "set_HK_snaps_vertically:", state);
+  HK_panel_do(scale, "set_HK_x_snapping:", state);
+  HK_panel_do(scale, "set_HK_y_snapping:", state);
   mark_changed_and_inspect();
+  show_button_states();
 }
 
 void HKFN_Document_Status_Bar::HKFN_crosshair_changed(ZQ_Root *) {
@@ -868,6 +944,8 @@ void HKFN_Document_Status_Bar::HKFN_crosshair_changed(ZQ_Root *) {
     if (doc) doc->KOTN_mark_changed();
   }
   if (doc && doc->KOTN_inspector_controller(nullptr)) doc->KOTN_inspect_selection();
+  // Without a focused graph the buttons go back off: they set nothing.
+  show_button_states();
 }
 
 void HKFN_Document_Status_Bar::HKFN_is_palette_changed(ZQ_Root *sender) {
@@ -884,6 +962,7 @@ void HKFN_Document_Status_Bar::HKFN_is_palette_changed(ZQ_Root *sender) {
   HK_panel_do(edit, "set_HK_message_selector:", panel);
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
   HK_panel_do(holder ? holder->get_KOTN_window() : nullptr, "KOI_reset_cursor_rectangles");
+  show_button_states();
 }
 
 void HKFN_Document_Status_Bar::HKFN_tool_selected(ZQ_Root *sender) {

@@ -15,6 +15,7 @@
 #include "engine/documents/hk_document_interfaces.h"
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
+#include "toolkit/kit/kot_color_value.h"
 
 #include <string>
 
@@ -207,9 +208,27 @@ class HKFN_Document_Status_Bar : public HK_Status_Bar_Base {
   ZQ_Root *root_edit_part();
   void recolour_background(uint32_t state);
   void disable_control(ZQ_Root *outlet);
+  // The toggle buttons take their states from the document (palette
+  // mode, grid, snapping, crosshair type), then their looks.
+  void show_button_states();
+  // The toggle buttons' looks follow their states (lit when on).
+  void show_button_looks();
 };
 
 // ---- The status bar's arithmetic, on its own ----
+
+// What a one-letter button of the bar does, shown over it as its tool tip
+// (nil for any other outlet name).
+const char *HK_status_button_tool_tip(const char *outlet_name);
+// The marker a Books item carries after the name of a book with unsaved
+// changes, by the bar's background state (1 a book, 2 a template that
+// keeps its file links, 3 a flat template; "" for 0): plain text, which
+// every font the pages are drawn with has.
+const char *HK_status_unsaved_marker(uint32_t state);
+// The fill of a toggle button's face for its state: a light blue that
+// the button's letter shows through when on, a white so faint that only
+// presses notice it when off.
+KOT_Color_Record HK_status_button_fill(uint8_t state);
 
 // The template resource name of a layout.
 const char *HK_status_template_name(uint32_t layout);

@@ -57,6 +57,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -986,4 +988,29 @@ TEST(PointerReadout, TheCursorSelectorTakesNoDismissalsWhenAskedAsAPanel) {
   KOT_Selector_Panel *plain = panel.get();
   EXPECT_EQ(plain->KOT_take_dismissal_count(), 0u);
   EXPECT_EQ(presenter->nested->get_KOT_dismissal_count(), 3u);
+}
+
+// Each one-letter button says what it does, and only those; a Books item's
+// unsaved marker is plain text the served fonts have.
+TEST(Status_Bar_Texts, LetterButtonsHaveToolTipsAndMarkersArePlainText) {
+  const char *const lettered[] = {"display_grid_button",     "snap_to_grid_button",     "crosshair_type_1_button",
+                                  "crosshair_type_2_button", "crosshair_type_3_button", "is_palette_button",
+                                  "show_manual_button"};
+  for (const char *name : lettered) {
+    const char *tip = HK_status_button_tool_tip(name);
+    ASSERT_NE(tip, nullptr) << name;
+    EXPECT_GT(std::strlen(tip), 20u) << name;
+  }
+  EXPECT_EQ(HK_status_button_tool_tip("tabs_pub"), nullptr);
+  EXPECT_EQ(HK_status_button_tool_tip(nullptr), nullptr);
+  EXPECT_NE(std::string(HK_status_button_tool_tip("is_palette_button")).find("Click again"), std::string::npos);
+  for (uint32_t state = 1; state <= 3; ++state) {
+    const std::string marker = HK_status_unsaved_marker(state);
+    EXPECT_FALSE(marker.empty()) << state;
+    for (unsigned char c : marker) EXPECT_LT(c, 0x80u) << state;
+  }
+  EXPECT_STREQ(HK_status_unsaved_marker(0), "");
+  // The lit and the resting fills differ, and both let the letter show.
+  EXPECT_LT(HK_status_button_fill(1).component_4, 1.0f);
+  EXPECT_LT(HK_status_button_fill(0).component_4, HK_status_button_fill(1).component_4);
 }

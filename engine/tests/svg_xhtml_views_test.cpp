@@ -2,6 +2,8 @@
 // scroll text and web views, natively and for adapter graphics), the
 // escaper's conversions, the CSS font family list and the web form
 // device's file-upload overlays.
+#include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_trap_qualifier.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
 #include "engine/pagewriter/hk_web_form_representation_device.h"
@@ -486,6 +488,37 @@ TEST(SvgWebFormDevice, OverlaysByRole) {
     EXPECT_EQ(overlay.find('\n'), std::string::npos);
     EXPECT_TRUE(xhtml_well_formed(overlay));
   }
+}
+
+// A control's tool tip becomes the SVG title of a group around what the
+// graphic draws (escaped); a graphic without one, or with an empty one, is
+// written as it stands, and nested graphics close their own groups.
+TEST(SvgWebFormDevice, ToolTipsAreTitledGroups) {
+  Page<Form_Device> page(true, true);
+  Role_Graphic tipped(0), plain(0), bare(-1);
+  // Their behaviours become controls with a tool tip (an empty one for plain).
+  auto tip_of = [](Role_Graphic &g, const char *text) {
+    auto *object = dynamic_cast<HK_Public_Graphic_Interface *>(g.master->get_KOT_script_part()->get_KOT_public_object());
+    ZQ_Ref<HK_Control_Qualifier> control(static_cast<HK_Control_Qualifier *>((new HK_Control_Qualifier)->KOF_init()));
+    ZQ_Ref<KOF_String> tip(KOF_new_string(text));
+    control->set_HK_tool_tip(tip.get());
+    object->set_HK_control_behavior(control.get());
+  };
+  tip_of(tipped, "Snap <on> & \"off\"");
+  tip_of(plain, "");
+  EXPECT_EQ(Form_Device::HK_tool_tip_of_graphic(plain.master.get()), nullptr);
+  EXPECT_EQ(Form_Device::HK_tool_tip_of_graphic(bare.master.get()), nullptr);
+  const std::string text = page.written([&] {
+    page.w->KOT_begin_graphic(tipped.master.get());
+    page.w->KOT_begin_graphic(plain.master.get());
+    page.w->KOT_begin_graphic(bare.master.get());
+    page.w->KOT_end_graphic();
+    page.w->KOT_end_graphic();
+    page.w->KOT_end_graphic();
+  });
+  EXPECT_EQ(text, "<g><title>Snap &lt;on&gt; &amp; &quot;off&quot;</title></g>");
+  EXPECT_EQ(page.w->tip_stack->length, 0u);
+  EXPECT_TRUE(xhtml_well_formed(text));
 }
 
 TEST(SvgWebFormDevice, ChannelNameNestingAndUnmatchedEnd) {

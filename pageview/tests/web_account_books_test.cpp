@@ -605,10 +605,18 @@ TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLin
   EXPECT_EQ(menu->get_HKF_shown(), 0);
   // The export page, whose link asks for the text itself.
   EXPECT_NE(page.find("Exported SVG Representation From "), std::string::npos) << page.substr(0, 600) << console;
+  // It names the file as the download saves it, after the book, and says
+  // what the figure holds.
+  auto *exported = dynamic_cast<KOT_Document *>(bar->get_HK_document());
+  ASSERT_NE(exported, nullptr);
+  const std::string book_name = KOF_text(exported->get_KOTN_name());
   EXPECT_NE(page.find("<a href=\"/zentrac.dru?dru_version=1&dru_channel=0&image_maker=web&token=" + token +
-                      "&operation=string&image_output_type=1004\" download=\"figure.svg\">Download</a>"),
+                      "&operation=string&image_output_type=1004\" download=\"" + book_name + ".svg\">Download</a>"),
             std::string::npos)
       << page.substr(0, 1200);
+  EXPECT_NE(page.find("saved to the file named \"" + book_name + ".svg\""), std::string::npos);
+  EXPECT_NE(page.find("This export holds the "), std::string::npos);
+  EXPECT_EQ(page.find("figure.svg"), std::string::npos);
   // The page's next poll takes the closed menu away.
   const std::string update = serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}, {"state", "1"},
                                     {"visibility", "visible"}, {"ts_full", "1"}, {"ts_inner", "2"}});

@@ -343,7 +343,10 @@ TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLink) {
   const std::string page = serve({{"operation", "keydown"}, {"token", tokens[0]}, {"document_name", "0"},
                                   {"view_name", "document_window"}, {"key", "00000065"}});
   EXPECT_NE(page.find("<title>\nExported SVG Representation From "), std::string::npos) << page.substr(0, 600) << console;
-  EXPECT_NE(page.find("download=\"figure.svg\">Download</a>"), std::string::npos) << page.substr(0, 1200);
+  // The link saves the file under the book's name, as the download does.
+  EXPECT_NE(page.find(".svg\">Download</a>"), std::string::npos) << page.substr(0, 1200);
+  EXPECT_EQ(page.find("figure.svg"), std::string::npos) << page.substr(0, 1200);
+  EXPECT_NE(page.find("This export holds the whole page (nothing was selected)."), std::string::npos);
   EXPECT_NE(head.find("text/plain"), std::string::npos) << head;
   EXPECT_EQ(session->get_KOT_pending_action(), 0u);
   for (int download = 0; download < 2; ++download) {
@@ -1192,8 +1195,9 @@ TEST_F(Web_Test, TheExportPageLinksTheDownloadAndShowsTheTextEscaped) {
     std::string text;
     std::vector<std::string> holds, lacks;
   } cases[] = {
-      {-1, 1, "a\t<b>\n", {"Exported Tab Delimited Table Data From ", "download=\"table_data.tab\"", "<pre>\na\t&lt;b&gt;\n\n</pre>",
-                           "The data size is 6 bytes."}, {"dru_channel", "<b>"}},
+      // The link names the file as the download saves it: after the book.
+      {-1, 1, "a\t<b>\n", {"Exported Tab Delimited Table Data From ", ".tab\">Download</a>", "<pre>\na\t&lt;b&gt;\n\n</pre>",
+                           "The data size is 6 bytes."}, {"dru_channel", "<b>", "table_data.tab"}},
       {3, 2, "x,y\n", {"href=\"/zentrac.dru?dru_version=1&dru_channel=3&image_maker=web&token="}, {"/direct"}},
       {-1, 4, "<svg a=\"1\"/>", {"<p style=\"text-align:center;\">\n<svg a=\"1\"/>\n</p>", "<code>\n&lt;svg a=&quot;1&quot;/&gt;\n</code>"}, {}},
       {-1, 1, std::string(999999, 'x'), {"</pre><br><hr><br>\n<pre>\nxxxx"}, {"over a million bytes"}},

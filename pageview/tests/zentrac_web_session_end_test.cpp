@@ -276,6 +276,11 @@ TEST(Zentrac_Web_Session_End, TheBooksPopUpAndTheExportNameTheBooks) {
   EXPECT_EQ(names, (std::vector<std::string>{"Close", "Make", "Sample", "Untitled-1"})) << books;
   EXPECT_EQ(export_title, "Exported SVG Representation From Sample") << export_page.substr(0, 600);
   EXPECT_EQ(export_heading, "Exported SVG Representation From Sample (Sample)");
+  // The page names the file its link saves, as the download does, and says
+  // that the whole page is exported (nothing is selected).
+  EXPECT_NE(export_page.find("download=\"Sample.svg\""), std::string::npos) << export_page.substr(0, 1600);
+  EXPECT_NE(export_page.find("saved to the file named \"Sample.svg\""), std::string::npos);
+  EXPECT_NE(export_page.find("This export holds the whole page (nothing was selected)."), std::string::npos);
   EXPECT_EQ(download.status, 200);
   EXPECT_NE(download.body.find("<title>Sample</title>"), std::string::npos) << download.body.substr(0, 600);
   expect_like_reference(books_png, "books_popup");

@@ -407,10 +407,16 @@ KOF_Bytes *DRU_Web_Image_Maker::DRU_prepared_reply() {
   return session->DRU_copy_stored_reply_for(document_number);
 }
 
+std::string DRU_web_download_file_name(ZQ_Root *document, uint32_t export_kind) {
+  return web_maker_download_name(document) + web_maker_download_kind(export_kind).extension;
+}
+
 // ---- Routing ----
 
 void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *record) {
   client_record = record;
+  // The token as the request brought it (a refusal drops it).
+  const std::string presented(token ? KOF_view(token) : std::string_view());
   const bool failed = failed_attempt != 0;
   if (failed) count_peer_failure();
   auto attach = [this] {
@@ -528,6 +534,11 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     else if (!web_maker_present(view_name)) refuse(DRU_PAGE_NOTHING, login_reason);
     else attach();
   }
+  // A page whose session another login took over is told so, not that its
+  // request was spurious or its session expired.
+  if (page_kind == DRU_PAGE_LOGIN && (login_reason == DRU_LOGIN_SPURIOUS || login_reason == DRU_LOGIN_SESSION_EXPIRED) &&
+      DRU_web_token_was_taken_over(presented))
+    login_reason = DRU_LOGIN_TAKEN_OVER;
   // The account's records are written by now (a login's token, a session
   // that found no room): its lock goes before the session's is waited
   // for, so no request holds the one while it waits for the other. A
@@ -1018,7 +1029,7 @@ void DRU_Web_Image_Maker::DRU_write_text_output(KOF_String *output) {
       if (operation_code == DRU_WEB_STRING && request) {
         const Web_Download_Kind kind = web_maker_download_kind(session->get_KOT_export_kind());
         request->set_DRU_reply_content_type(kind.content_type);
-        request->set_DRU_reply_attachment_name((web_maker_download_name(current_document) + kind.extension).c_str());
+        request->set_DRU_reply_attachment_name(DRU_web_download_file_name(current_document, session->get_KOT_export_kind()).c_str());
       }
     } else if (operation_code == DRU_WEB_STRING)
       refuse_download(NEV_STATUS_NOT_FOUND, "Nothing has been exported in this session yet.\n");

@@ -103,7 +103,19 @@ enum DRU_Login_Reason : uint32_t {
   // account's records are being changed right now.
   DRU_LOGIN_SERVER_FULL = 10,
   DRU_LOGIN_ACCOUNT_BUSY = 11,
+  // The token the request carried was withdrawn when another login (in
+  // another browser or window) took the account's session over.
+  DRU_LOGIN_TAKEN_OVER = 12,
 };
+
+// Whether the token was one a later login of the same account took its
+// session from (the server remembers the last few such tokens).
+bool DRU_web_token_was_taken_over(std::string_view token);
+
+// The file a download of the session's export is saved as: the book's name
+// (as the page's title shows it, else "Untitled") and the tail of the
+// export's kind (".svg", ".csv", ...).
+std::string DRU_web_download_file_name(ZQ_Root *document, uint32_t export_kind);
 
 // The limits of the browser window size.
 enum : uint32_t {

@@ -236,6 +236,11 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
       page.line(red);
       page.line("The server is full: every session is in use. Please try again later.");
       break;
+    case DRU_LOGIN_TAKEN_OVER:
+      page.line(red);
+      page.line("This session was taken over by another login to your account (in another browser or window), "
+                "so you are logged out here. Log in again to take it back.");
+      break;
     case DRU_LOGIN_ACCOUNT_BUSY:
       page.line(red);
       page.line("Your account is being changed right now. Please try again in a moment.");

@@ -12,6 +12,7 @@
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/pagewriter/hk_web_form_representation_device.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
+#include "engine/panels/hk_print_export_panel.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -315,6 +316,15 @@ std::string pages_script_values(const DRU_Web_Image_Maker *maker) {
   return values;
 }
 
+// The session's pending status message, once: a script line that shows it
+// on the page's status line.
+void pages_status_message(KOF_String *output, DRU_Web_User_Facility *session) {
+  KOF_String *message = session ? session->get_KOT_status_message() : nullptr;
+  if (!message || !message->length) return;
+  pages_line(output, "<script>dru_show_status(" + DRU_web_script_literal(KOF_view(message)) + ");</script>");
+  session->set_KOT_status_message(nullptr);
+}
+
 }  // namespace
 
 // ---- Main page ----
@@ -352,6 +362,7 @@ void DRU_Web_Image_Maker::DRU_write_main_page(KOF_String *output) {
   pages_line(output, "}");
   pages_line(output, "</script>");
   session->set_DRU_last_sent_poll_state(1);
+  pages_status_message(output, session);
   pages_append(output, "\n</body>\n</html>");
 }
 
@@ -381,6 +392,7 @@ void DRU_Web_Image_Maker::DRU_write_body_update(KOF_String *output) {
     pages_line(output, "}");
     pages_line(output, "</script>");
   }
+  pages_status_message(output, session);
   session->last_reply_length = output->length;
 }
 
@@ -504,6 +516,9 @@ void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *output) {
   const uint32_t size = text ? text->length : 0;
   const uint32_t kind = size ? session->get_KOT_export_kind() : 0;
   const Export_Kind names = pages_export_kind(kind);
+  // The file the Download link saves: named after the book, as the
+  // download itself is.
+  const std::string file_name = kind ? DRU_web_download_file_name(current_document, kind) : names.file_name;
   std::string document_name;
   if (auto *document = dynamic_cast<KOT_Document *>(current_document))
     if (KOF_String *name = document->get_KOTN_name()) document_name = KOF_text(name);
@@ -528,10 +543,20 @@ void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *output) {
     std::string link = "<a href=\"/zentrac.dru?dru_version=1";
     if (channel != -1) link += "&dru_channel=" + std::to_string(channel);
     link += "&image_maker=web&token=" + DRU_web_html_escaped(t ? KOF_view(t) : std::string_view()) +
-            "&operation=string&image_output_type=1004\" download=\"" + names.file_name + "\">Download</a>";
+            "&operation=string&image_output_type=1004\" download=\"" + DRU_web_html_escaped(file_name) + "\">Download</a>";
     pages_line(output, "<p>");
+    if (kind == 4) {
+      // What the figure holds: the selection when one was made, else the
+      // whole page.
+      const uint32_t selected = HK_export_selection_count(current_document);
+      pages_line(output, selected ? "This export holds the selection only (" + std::to_string(selected) +
+                                        (selected == 1 ? " graphic" : " graphics") +
+                                        "). Deselect everything and export again for the whole page."
+                                  : std::string("This export holds the whole page (nothing was selected)."));
+      pages_line(output, "<p>");
+    }
     pages_line(output, std::string("The exported data is shown below and can be saved to the file named \"") +
-                           names.file_name + "\" on your device by clicking this link: " + link +
+                           DRU_web_html_escaped(file_name) + "\" on your device by clicking this link: " + link +
                            ". Alternatively, you may wish to simply copy and then paste the data shown below.");
     pages_append(output, "<p>The data size is " + std::to_string(size) + " bytes.");
     if (kind == 4) {

@@ -32,6 +32,9 @@
 // without a session (the login page after a logout) ends the old page's
 // session: its timers and listeners stop and nothing more goes out with
 // its token.
+// A status message the server sends (a book saved) shows on a line of its
+// own above the status bar for a few seconds; the line lies outside the
+// body, so the body updates that follow leave it.
 #include "pageview/web/dru_web_script.h"
 
 namespace {
@@ -347,6 +350,23 @@ dru_finish_body = null;
 dru_poll_state = 0;
 dru_token = "";
 dru_show_server_notice(false);
+}
+
+var dru_status_timer;
+function dru_show_status(text)
+{
+var line = document.getElementById("dru_status_line");
+if (!line) {
+line = document.createElement("div");
+line.id = "dru_status_line";
+line.setAttribute("role", "status");
+line.style.cssText = "position:fixed; left:50%; bottom:44px; transform:translateX(-50%); z-index:1000; padding:4px 12px; border-radius:4px; background:#235; color:#fff; font:13px FreeSans, Helvetica, Arial, sans-serif; pointer-events:none;";
+document.documentElement.appendChild(line);
+}
+line.textContent = text;
+line.style.display = "block";
+if (dru_status_timer !== undefined) clearTimeout(dru_status_timer);
+dru_status_timer = setTimeout(function() { line.style.display = "none"; dru_status_timer = undefined; }, 8000);
 }
 
 function dru_show_in_window(response_text, content_type)

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -45,7 +46,12 @@ struct Web_Session_Table {
   std::vector<DRU_Web_User_Facility *> sessions;
   std::map<const DRU_Web_User_Facility *, std::string> guest_peers;
   double last_prune_time = 0;
+  // Tokens whose sessions another login took over, newest last (a few
+  // only: a page that held one is told why it was logged out).
+  std::deque<std::string> taken_over;
 };
+
+constexpr size_t k_taken_over_kept = 64;
 
 Web_Session_Table &web_sessions_table() {
   static Web_Session_Table *made = new Web_Session_Table;
@@ -53,6 +59,17 @@ Web_Session_Table &web_sessions_table() {
 }
 
 std::string_view web_sessions_view_of(KOF_String *text) { return text ? KOF_view(text) : std::string_view(); }
+
+}  // namespace
+
+bool DRU_web_token_was_taken_over(std::string_view token) {
+  if (token.empty()) return false;
+  Web_Session_Table &t = web_sessions_table();
+  std::lock_guard<std::mutex> hold(t.lock);
+  return std::find(t.taken_over.begin(), t.taken_over.end(), token) != t.taken_over.end();
+}
+
+namespace {
 
 bool web_sessions_present(KOF_String *text) { return text && text->length; }
 
@@ -634,6 +651,10 @@ DRU_Web_User_Facility *DRU_Web_Image_Maker::DRU_log_in() {
         Web_Session_Table &t = web_sessions_table();
         std::lock_guard<std::mutex> hold(t.lock);
         if (std::find(t.sessions.begin(), t.sessions.end(), existing) != t.sessions.end()) {
+          if (web_sessions_present(existing->get_DRU_token())) {
+            t.taken_over.emplace_back(web_sessions_view_of(existing->get_DRU_token()));
+            if (t.taken_over.size() > k_taken_over_kept) t.taken_over.pop_front();
+          }
           login_context->KOT_remove_token(existing->get_DRU_token());
           existing->set_DRU_token(issued.get());
           existing->set_DRU_superseded_flag(0);

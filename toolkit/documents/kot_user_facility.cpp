@@ -228,6 +228,7 @@ KOT_User_Facility::~KOT_User_Facility() {
   ZQ_RELEASE(nib_loaders);
   ZQ_RELEASE(bundle_names);
   ZQ_RELEASE(response_text);
+  ZQ_RELEASE(status_message);
 }
 
 void KOT_User_Facility::set_KOT_rendezvous_center(ZQ_Root *value) {
@@ -266,6 +267,15 @@ ZQ_Root *KOT_User_Facility::KOT_application_companion() {
 
 KOT_Definition_Document_Maker *KOT_User_Facility::get_KOT_graphic_document_manager() {
   return dynamic_cast<KOT_Definition_Document_Maker *>(document_manager);
+}
+
+void KOT_User_Facility::set_KOT_status_message(KOF_String *text) {
+  if (!text || text->length == 0) {
+    ZQ_RELEASE(status_message);
+    return;
+  }
+  if (!status_message) status_message = (new KOF_String)->KOF_init();
+  status_message->KOF_string_copy_from(text);
 }
 
 void KOT_User_Facility::set_KOT_response_text(KOF_String *value) {

@@ -63,6 +63,7 @@ class KOT_User_Facility : public KOF_Index_Record, public KOT_Encoding_Facility_
   uint32_t response_kind = 0;
   uint32_t response_variant = 0;
   KOF_String *response_text = nullptr;  // owned
+  KOF_String *status_message = nullptr;  // owned; nil when none is pending
   ZQ_Root *reply_target = nullptr;      // not owned
   ZQ_Selector reply_action = nullptr;
   KOF_String_Implementation *reply_text = nullptr;  // not released
@@ -165,6 +166,11 @@ class KOT_User_Facility : public KOF_Index_Record, public KOT_Encoding_Facility_
   void set_KOT_response_variant(uint32_t value) { response_variant = value; }
   KOF_String *get_KOT_response_text() { return response_text; }
   void set_KOT_response_text(KOF_String *value);
+  // A short message for the user's page status line (a remote user's
+  // page shows it once, a local window leaves it): a copy is kept until
+  // the page that shows it takes it (nil or empty clears it).
+  KOF_String *get_KOT_status_message() { return status_message; }
+  void set_KOT_status_message(KOF_String *text);
   ZQ_Root *get_KOT_reply_target() { return reply_target; }
   void set_KOT_reply_target(ZQ_Root *value) { reply_target = value; }
   ZQ_Selector get_KOT_reply_action() { return reply_action; }
