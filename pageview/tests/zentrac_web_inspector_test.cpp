@@ -379,7 +379,8 @@ TEST(Zentrac_Web_Inspector, HostileValuesInTheStrokeWidthAreRefusedAndThePageSay
     std::string typed, shown, width;
     bool told = false, closed = false;
   };
-  std::vector<Entry> entries = {{"NaN"}, {"-inf"}, {"1e308"}, {"3"}};
+  std::vector<Entry> entries(4);
+  for (size_t i = 0; const char *typed : {"NaN", "-inf", "1e308", "3"}) entries[i++].typed = typed;
   std::string width_before, drawn_before, line_stroke, refused_png;
   bool sample_open = false;
   const uint16_t base_port = zentrac_free_base_port();
