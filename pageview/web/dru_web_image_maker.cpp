@@ -22,6 +22,7 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_cursor_set.h"
@@ -30,6 +31,7 @@
 #include "toolkit/model/view/kot_history_limit.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_application_edit_object.h"
@@ -586,8 +588,54 @@ void DRU_Web_Image_Maker::drop_session() {
 
 // ---- Rendering ----
 
+uint8_t DRU_Web_Image_Maker::DRU_show_notice_title_message(const std::string &title, const std::string &message) {
+  auto *manager = dynamic_cast<KOT_Document_Manager_Interface *>(document_manager);
+  auto *document = manager ? dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document()) : nullptr;
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  KOT_Selector_Manager *selectors = page ? page->get_KOT_selector_manager_if_any() : nullptr;
+  if (!selectors) selectors = document ? dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list()) : nullptr;
+  auto *alert = selectors ? dynamic_cast<KOT_Alert_Selector *>(selectors->KOT_selector_of_class_variant(
+                                KOT_Alert_Selector::KOF_class_record(), 1))
+                          : nullptr;
+  if (!alert) return 0;
+  // Line ends at the end of a status message are the output's, not the page's.
+  std::string shown = message;
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+  if (shown.empty() && title.empty()) return 0;
+  alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
+  for (auto [field, text] : {std::pair<KOF_Widestring **, const std::string *>{&alert->title_string, &title},
+                             {&alert->message_string, &shown}}) {
+    ZQ_RELEASE(*field);
+    *field = (new KOF_Widestring)->KOF_init_from_utf8(text->c_str());
+  }
+  ZQ_RELEASE(alert->first_button_title);
+  alert->first_button_title = (new KOF_Widestring)->KOF_init_from_utf8("OK");
+  ZQ_RELEASE(alert->second_button_title);
+  ZQ_RELEASE(alert->third_button_title);
+  return alert->KOT_present_at_graphic_in_view(view->get_KOT_root_layer(), page->get_KOT_host_view());
+}
+
+namespace {
+
+bool web_maker_notice(void *context, const std::string &title, const std::string &message) {
+  auto *maker = static_cast<DRU_Web_Image_Maker *>(context);
+  return maker && maker->DRU_show_notice_title_message(title, message);
+}
+
+// The maker shows the notices of the request it serves in its session's page.
+struct Web_Notice_Scope {
+  explicit Web_Notice_Scope(DRU_Web_Image_Maker *maker) { KOI_set_notice_presenter(&web_maker_notice, maker); }
+  ~Web_Notice_Scope() { KOI_set_notice_presenter(nullptr, nullptr); }
+  Web_Notice_Scope(const Web_Notice_Scope &) = delete;
+  Web_Notice_Scope &operator=(const Web_Notice_Scope &) = delete;
+};
+
+}  // namespace
+
 void DRU_Web_Image_Maker::DRU_render() {
   if (!session || !session_lock_held) return;
+  const Web_Notice_Scope notices(this);
   // 1. Document switch.
   auto *document = dynamic_cast<KOT_Document *>(current_document);
   if (document_number != -1 && (!document || document->get_KOTN_serial_number() != document_number) &&
