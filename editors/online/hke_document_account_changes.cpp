@@ -296,6 +296,8 @@ void HKE_Document_Save_Operation::HKE_compose_report_title_message_button(const 
     m = "Saved the document in " + s + " seconds.";
   }
   if (title && report.with_record) account_set(title, t);
+  // A save that failed says so in its title too.
+  else if (title && report.failed) account_set(title, "Error");
   account_set(message, m);
   account_set(button, b);
 }

@@ -496,6 +496,7 @@ TEST_F(Web_Account_Books, ASaveOfABookReplacedByALinkFailsAndWritesNothingThroug
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 
@@ -542,6 +543,9 @@ struct Web_Status_Bar : Web_Account_Books {
     Web_Account_Books::SetUp();
     bundles = std::make_unique<Test_Bundles_Folder>((fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources").string());
     HKF_menu_selector_items_class_setup(1);
+    // The engine's panels (its alerts drawn in the window), as the
+    // program's start-up sets them up.
+    HK_engine_selector_panels_class_setup(1);
     // The operations the menu's item button program sends (the program's
     // start-up lists them).
     ZQPUBLIC_graphic_class_setup(1);
@@ -563,6 +567,22 @@ struct Web_Status_Bar : Web_Account_Books {
              {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
   }
 };
+
+// A notice (an alert or a status message the program would show in a
+// window) is drawn in the session's page, and its OK takes it away.
+TEST_F(Web_Status_Bar, ANoticeIsDrawnInThePageOfTheSession) {
+  ASSERT_NE(bar, nullptr) << console;
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(DRU_Web_Image_Maker::DRU_show_notice_in_document_title_message(
+                manager->get_KOTN_current_document(), "Save Failed", "The disk is full, so nothing was written.\n"),
+            1);
+  const std::string body = serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"},
+                                  {"visibility", "visible"}, {"ts_full", "0"}, {"ts_inner", "0"}});
+  EXPECT_NE(body.find("Save Failed"), std::string::npos) << body.substr(0, 2000);
+  EXPECT_NE(body.find("The disk is full, so nothing was written."), std::string::npos);
+  EXPECT_NE(body.find(">OK<"), std::string::npos);
+}
 
 TEST_F(Web_Status_Bar, APressOnTheShortcutsTitleOpensItsMenu) {
   ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;

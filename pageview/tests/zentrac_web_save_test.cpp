@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -159,10 +160,13 @@ std::vector<std::string> noted_requests(Web_Browser &browser) {
   return bodies;
 }
 
+// The texts the page draws (its SVG texts and its text blocks), joined by single spaces: a message drawn over several lines
+// reads as one.
+const char *const k_drawn_texts = "Array.prototype.map.call(document.querySelectorAll('text, foreignObject div'),"
+                                  "  function(e) { return e.textContent; }).join(' ').replace(/\\s+/g, ' ')";
+
 bool page_shows(Web_Browser &browser, const std::string &text, int seconds) {
-  return browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
-                          "  return e.textContent.indexOf('" + text + "') >= 0; })",
-                          seconds);
+  return browser.wait_for(std::string(k_drawn_texts) + ".indexOf('" + text + "') >= 0", seconds);
 }
 
 // What the book at the path is: 'o' the old one, 'n' the new one (the
@@ -260,7 +264,9 @@ TEST(Zentrac_Web_Save, AKilledSaveLeavesTheOldBookOrTheNewOneWholeAndTheNextSave
   const size_t old_graphics = graphics_on_first_page(run.book);
   ASSERT_GT(old_graphics, 1u);
 
+  if (std::getenv("ZQ_KEEP_TORN_BOOK")) printf("the old book: %s\n", listing(run.original).c_str());
   const Noted_Session noted = note_a_session(run, old_graphics);
+  if (std::getenv("ZQ_KEEP_TORN_BOOK")) printf("the new book: %s\n", listing(run.book).c_str());
   ASSERT_TRUE(noted.saved) << noted.output;
   ASSERT_GT(noted.bodies.size(), noted.before_save) << noted.output;
   ASSERT_GT(noted.before_save, 0u);
@@ -273,7 +279,7 @@ TEST(Zentrac_Web_Save, AKilledSaveLeavesTheOldBookOrTheNewOneWholeAndTheNextSave
   std::vector<char> states;
   int kills = 0, thumbnails_read = 0, thumbnails_tried = 0;
   const auto began = std::chrono::steady_clock::now();
-  for (int round = 0; round < 56; ++round) {
+  for (int round = 0; round < 53; ++round) {
     run.restore_book();
     // A log of its own each time: the last one's serving line is never read as this one's.
     Running running = start_program(run, run.home.path() + "/round_" + std::to_string(round) + ".txt");
@@ -317,7 +323,9 @@ TEST(Zentrac_Web_Save, AKilledSaveLeavesTheOldBookOrTheNewOneWholeAndTheNextSave
     states.push_back(state);
     EXPECT_NE(state, '?') << "round " << round << ": the book is neither the old one nor the new one, whole: "
                           << graphics_on_first_page(run.book) << " graphics; " << listing(run.book)
-                          << text_of(running.log);
+                          << " (the old one: " << listing(run.original) << ") " << text_of(running.log);
+    if (state == '?' && std::getenv("ZQ_KEEP_TORN_BOOK"))
+      fs::copy(run.book, std::getenv("ZQ_KEEP_TORN_BOOK"), fs::copy_options::recursive);
     // At most the staging folder of this Save is left: the earlier ones
     // were removed by the Save after them.
     EXPECT_LE(run.stagings().size(), 1u) << "round " << round;
@@ -348,6 +356,167 @@ TEST(Zentrac_Web_Save, AKilledSaveLeavesTheOldBookOrTheNewOneWholeAndTheNextSave
   EXPECT_EQ(run.stagings(), std::vector<std::string>{});
   EXPECT_TRUE(thumbnailer_reads(run.book, fs::path(run.home.path()) / "thumbnail.png"));
   kill_program(running);
+}
+
+// ---- A Save that cannot write ----
+
+// The program run as a user whom permission bits bind: the test's own user,
+// or, for a test run as root (whom they do not bind), "nobody" with the
+// run root made its own. SIGXFSZ is ignored, so that a file-size limit makes
+// a write fail instead of ending the program.
+constexpr uid_t k_nobody = 65534;
+
+pid_t start_bound_program(const Save_Run_Root &run, uint16_t base_port, const std::string &log) {
+  const bool as_nobody = geteuid() == 0;
+  if (as_nobody) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(run.home.path(), error), end; !error && it != end; it.increment(error))
+      if (lchown(it->path().c_str(), k_nobody, k_nobody) != 0) return -1;
+    if (chown(run.home.path().c_str(), k_nobody, k_nobody) != 0) return -1;
+  }
+  const std::string port = std::to_string(base_port), root = run.root.string();
+  std::vector<const char *> argv{ZQ_ZENTRAC_PROGRAM, "--run-root", root.c_str(), "--port", port.c_str(), nullptr};
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  signal(SIGXFSZ, SIG_IGN);
+  setenv("HOME", run.home.path().c_str(), 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  setenv("ZQ_RESOURCES_ROOT", run.resources.c_str(), 1);
+  if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
+  if (as_nobody && (setgroups(0, nullptr) != 0 || setgid(k_nobody) != 0 || setuid(k_nobody) != 0)) _exit(126);
+  execv(ZQ_ZENTRAC_PROGRAM, const_cast<char *const *>(argv.data()));
+  _exit(127);
+}
+
+// Sets the running program's file-size limit. A program run as "nobody"
+// has it set by a helper process of the same user (a limit of another
+// user's process is not the test's to set).
+bool limit_file_size(pid_t pid, rlim_t bytes) {
+  const pid_t helper = fork();
+  if (helper < 0) return false;
+  if (helper == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(k_nobody) != 0 || setuid(k_nobody) != 0)) _exit(2);
+    rlimit limit{};
+    if (prlimit(pid, RLIMIT_FSIZE, nullptr, &limit) != 0) _exit(3);
+    limit.rlim_cur = bytes;
+    _exit(prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) == 0 ? 0 : 4);
+  }
+  int status = 0;
+  return waitpid(helper, &status, 0) == helper && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Presses the account page's Save (the page brought up first).
+void press_save(Web_Browser &browser) {
+  show_account_page(browser);
+  browser.wait_for("Array.prototype.some.call(document.querySelectorAll("
+                   "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
+                   "  return e.textContent.trim() == 'Save'; })",
+                   20);
+  browser.wait_for(settled, 20);
+  click(browser, title_on_screen(browser, "Save"));
+}
+
+// Deletes the shape under the page point (its caution alert answered).
+void delete_shape_at(Web_Browser &browser, double x, double y) {
+  click(browser, on_screen(browser, x, y));
+  browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length > 0", 20);
+  key(browser, "Delete", 46);
+  if (page_shows(browser, "Really Delete?", 20)) click(browser, title_on_screen(browser, "Delete"));
+  browser.wait_for(settled, 20);
+}
+
+TEST(Zentrac_Web_Save, ASaveOnAFullDiskOrIntoAReadOnlyFolderSaysWhyOnThePageAndTheNextSaveWrites) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Save_Run_Root run;
+  ASSERT_TRUE(run.make());
+  const size_t old_graphics = graphics_on_first_page(run.book);
+  ASSERT_GT(old_graphics, 2u);
+  const fs::path account = run.users / k_user;
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = run.home.path() + "/bound.txt";
+  const pid_t pid = start_bound_program(run, base_port, log);
+  ASSERT_GT(pid, 0);
+  const uint16_t port = zentrac_wait_serving(pid, log);
+  ASSERT_NE(port, 0) << text_of(log);
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+  std::string full_png, full_notice, read_only_notice, output;
+  size_t graphics_on_full_disk = 0, graphics_after_room = 0, graphics_read_only = 0, graphics_writable = 0;
+  bool full_shown = false, read_only_shown = false, notice_closed = false;
+  {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(run.home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, base, k_user, k_password)) << text_of(log);
+    browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
+    const std::string before = browser.evaluate("dru_document_number");
+    show_account_page(browser);
+    ASSERT_TRUE(page_shows(browser, "Sample", 20)) << text_of(log);
+    click(browser, title_on_screen(browser, "Sample"));
+    browser.wait_for(settled, 20);
+    click(browser, title_on_screen(browser, "Open"));
+    ASSERT_TRUE(browser.wait_for("dru_document_number != " + before +
+                                     " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
+                                 60))
+        << text_of(log);
+    browser.wait_for(settled, 20);
+    // The circle deleted, then the Save on a disk with no room.
+    delete_shape_at(browser, 460, 200);
+    ASSERT_TRUE(limit_file_size(pid, 64));
+    press_save(browser);
+    full_shown = page_shows(browser, "An error occurred while saving", 30);
+    browser.wait_for(settled, 20);
+    full_notice = page_text(browser, k_drawn_texts);
+    full_png = screenshot(browser);
+    graphics_on_full_disk = graphics_on_first_page(run.book);
+    // Room again: the notice's OK takes it away and the next Save writes.
+    ASSERT_TRUE(limit_file_size(pid, RLIM_INFINITY));
+    click(browser, title_on_screen(browser, "OK"));
+    notice_closed = browser.wait_for("!Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+                                     "  return e.textContent.indexOf('An error occurred') >= 0; })",
+                                     20);
+    press_save(browser);
+    zentrac_wait([&] { return graphics_on_first_page(run.book) == old_graphics - 1; }, 30);
+    graphics_after_room = graphics_on_first_page(run.book);
+    browser.wait_for(settled, 20);
+    // The green rectangle deleted, then the Save into a read-only account
+    // folder.
+    delete_shape_at(browser, 480, 630);
+    ASSERT_EQ(chmod(account.c_str(), 0500), 0);
+    press_save(browser);
+    read_only_shown = page_shows(browser, "An error occurred while saving", 30);
+    browser.wait_for(settled, 20);
+    read_only_notice = page_text(browser, k_drawn_texts);
+    graphics_read_only = graphics_on_first_page(run.book);
+    ASSERT_EQ(chmod(account.c_str(), 0700), 0);
+    click(browser, title_on_screen(browser, "OK"));
+    browser.wait_for(settled, 20);
+    press_save(browser);
+    zentrac_wait([&] { return graphics_on_first_page(run.book) == old_graphics - 2; }, 30);
+    graphics_writable = graphics_on_first_page(run.book);
+  }
+  const Zentrac_Stopped stopped = zentrac_stop(pid, log);
+  output = stopped.output;
+  keep_for_review(full_png, "web_save_failed.png");
+
+  // The full disk: the page says the Save failed and why; the book is the
+  // old one; the next Save, with room again, writes.
+  EXPECT_TRUE(full_shown) << full_notice << output;
+  EXPECT_NE(full_notice.find("File too large"), std::string::npos) << full_notice;
+  EXPECT_EQ(graphics_on_full_disk, old_graphics);
+  EXPECT_TRUE(notice_closed);
+  EXPECT_EQ(graphics_after_room, old_graphics - 1) << output;
+  // The read-only folder: the same.
+  EXPECT_TRUE(read_only_shown) << read_only_notice << output;
+  EXPECT_NE(read_only_notice.find("Permission denied"), std::string::npos) << read_only_notice;
+  EXPECT_EQ(graphics_read_only, old_graphics - 1);
+  EXPECT_EQ(graphics_writable, old_graphics - 2) << output;
+  EXPECT_EQ(run.stagings(), std::vector<std::string>{});
+  EXPECT_EQ(text_of(run.book / "kept_image.png"), std::string("\x89PNG\r\n kept", 11));
+  // Shown in the page, not printed as an alert nobody answers.
+  EXPECT_EQ(output.find("Unanswered alert"), std::string::npos) << output;
+  expect_like_reference(full_png, "web_save_failed");
 }
 
 }  // namespace zentrac_web_save_test

@@ -12,7 +12,10 @@
 #include "net/server/nev_http_response_header.h"
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_socket_server.h"
+#include "engine/documents/hk_document_window_controller.h"
+#include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_print_export_panel.h"
+#include "engine/panels/hkfn_document_status_bar.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
@@ -590,13 +593,21 @@ void DRU_Web_Image_Maker::drop_session() {
 
 uint8_t DRU_Web_Image_Maker::DRU_show_notice_title_message(const std::string &title, const std::string &message) {
   auto *manager = dynamic_cast<KOT_Document_Manager_Interface *>(document_manager);
-  auto *document = manager ? dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document()) : nullptr;
-  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
-  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
-  KOT_Selector_Manager *selectors = page ? page->get_KOT_selector_manager_if_any() : nullptr;
-  if (!selectors) selectors = document ? dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list()) : nullptr;
-  auto *alert = selectors ? dynamic_cast<KOT_Alert_Selector *>(selectors->KOT_selector_of_class_variant(
-                                KOT_Alert_Selector::KOF_class_record(), 1))
+  return DRU_show_notice_in_document_title_message(manager ? manager->get_KOTN_current_document() : nullptr, title,
+                                                  message);
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_show_notice_in_document_title_message(ZQ_Root *target, const std::string &title,
+                                                                      const std::string &message) {
+  // The window's alert is the one its status bar's controls present (as a
+  // refused export or print is reported), drawn over the window.
+  auto *document = dynamic_cast<KOT_Document *>(target);
+  auto *ui = document ? dynamic_cast<HKFN_Graphic_Document_UI *>(document->get_KOTN_controls()) : nullptr;
+  auto *bar = ui ? dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar()) : nullptr;
+  HK_Control_Qualifier *behaviour = bar ? HK_panel_control_behaviour(bar->magnification_pub) : nullptr;
+  ZQ_Class *kind = KOT_Alert_Selector::get_KOT_implementation_class();
+  auto *alert = behaviour ? dynamic_cast<KOT_Alert_Selector *>(behaviour->HK_selector_of_class_kind(
+                                kind ? kind : KOT_Alert_Selector::KOF_class_record(), 1))
                           : nullptr;
   if (!alert) return 0;
   // Line ends at the end of a status message are the output's, not the page's.
@@ -604,16 +615,15 @@ uint8_t DRU_Web_Image_Maker::DRU_show_notice_title_message(const std::string &ti
   while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
   if (shown.empty() && title.empty()) return 0;
   alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
-  for (auto [field, text] : {std::pair<KOF_Widestring **, const std::string *>{&alert->title_string, &title},
-                             {&alert->message_string, &shown}}) {
+  for (auto [field, text] : {std::pair<KOF_Widestring **, std::string>{&alert->title_string, title},
+                             {&alert->message_string, shown},
+                             {&alert->first_button_title, "OK"}}) {
     ZQ_RELEASE(*field);
-    *field = (new KOF_Widestring)->KOF_init_from_utf8(text->c_str());
+    *field = (new KOF_Widestring)->KOF_init_from_utf8(text.c_str());
   }
-  ZQ_RELEASE(alert->first_button_title);
-  alert->first_button_title = (new KOF_Widestring)->KOF_init_from_utf8("OK");
   ZQ_RELEASE(alert->second_button_title);
   ZQ_RELEASE(alert->third_button_title);
-  return alert->KOT_present_at_graphic_in_view(view->get_KOT_root_layer(), page->get_KOT_host_view());
+  return alert->HK_run_for_control(behaviour) == 1 ? 1 : 0;
 }
 
 namespace {

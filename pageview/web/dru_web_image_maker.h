@@ -234,6 +234,9 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // no title) in the session's current document window, where the next
   // body update draws it and its OK button takes it away. 1 when shown.
   uint8_t DRU_show_notice_title_message(const std::string &title, const std::string &message);
+  // The same in the given document's window.
+  static uint8_t DRU_show_notice_in_document_title_message(ZQ_Root *document, const std::string &title,
+                                                           const std::string &message);
   void DRU_write_html_output(KOF_String *output) override;
   void DRU_write_text_output(KOF_String *output) override;
   void DRU_write_svg_output(KOF_String *output) override;
