@@ -340,6 +340,7 @@ TEST(Zentrac_Web_Save, AKilledSaveLeavesTheOldBookOrTheNewOneWholeAndTheNextSave
   const auto olds = std::count(states.begin(), states.end(), 'o'), news = std::count(states.begin(), states.end(), 'n');
   printf("Save of %.3f s killed %d times: %ld old books, %ld new ones, %.1f s in all\n", save_seconds, kills, olds, news,
          seconds);
+  std::fflush(stdout);  // before the next fork, which would print it again
 
   // Once more without a kill, after the last killed one: the account's
   // list names the book alone, the book is the new one and no staging
