@@ -302,11 +302,19 @@ void HKE_Document_Save_Operation::HKE_compose_report_title_message_button(const 
   } else if (report.failed) {
     b = "Error";
     m = "An error occurred while saving the document at " + s + " seconds.";
+    // Why, as the server said it; the book stays as it was.
+    auto *current = dynamic_cast<KOT_Document *>(document);
+    auto *connection =
+        current ? dynamic_cast<KOT_Page_View_Server_Connection *>(current->get_KOTN_server_connection()) : nullptr;
+    const std::string why = connection ? account_text(connection->get_KOT_failure_reason()) : std::string();
+    if (!why.empty()) m += " " + why + (why.back() == '.' ? "" : ".") + " The saved document is unchanged.";
   } else {
     b = "Finished";
     m = "Saved the document in " + s + " seconds.";
   }
   if (title && report.with_record) account_set(title, t);
+  // A save that failed says so in its title too.
+  else if (title && report.failed) account_set(title, "Error");
   account_set(message, m);
   account_set(button, b);
 }

@@ -152,6 +152,9 @@ uint32_t HKE_Document_Operation::KOT_check_transfer(QC_Socket_Connection *record
   } else {
     report.failed = state != HKE_OPERATION_IDLE;
     if (now - start_time <= 1.0 && !report.failed && !shows_document) return 1;
+    // A browser shows the retrieved document at once (nobody answers
+    // "Show"): only a failure is worth a notice there.
+    if (!report.failed && shows_document && account_facility_kind(user_facility) == KOT_FACILITY_REMOTE) return 1;
   }
   ZQ_Ref<KOF_String> title(account_string("Please Wait"));
   HKE_compose_report_title_message_button(report, title.get(), last_alert_message, last_alert_button);

@@ -874,10 +874,13 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
     characters = reinterpret_cast<const char *>(packed->elements);
     length = packed->length;
   }
+  // The cause of a failure stays in errno for the caller to report.
   auto fail = [&](const char *text, int fd, const std::string &temporary) -> uint8_t {
+    const int cause = errno;
     if (reports_errors) print_line(console, text, path, "\n");
     if (fd >= 0) ::close(fd);
     if (!temporary.empty()) ::unlink(temporary.c_str());
+    errno = cause;
     return 0;
   };
   std::string target;

@@ -10,6 +10,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_path_confinement.h"
+#include "foundation/files/kof_staged_folder.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/preferences/dru_application_preferences.h"
@@ -22,6 +23,10 @@
 #include "toolkit/online/kot_server_preferences.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
@@ -80,9 +85,63 @@ const char *account_ops_mail_reply(uint32_t result) {
   }
 }
 
+// The books whose save is under way: a book's path and the staging
+// folder its save writes into until it is put in place whole.
+struct Book_Saves {
+  std::mutex lock;
+  std::map<std::string, std::string> staging_of;
+};
+
+Book_Saves &book_saves() {
+  static Book_Saves *saves = new Book_Saves;
+  return *saves;
+}
+
+std::string staging_of_book(const std::string &book) {
+  Book_Saves &saves = book_saves();
+  std::lock_guard<std::mutex> hold(saves.lock);
+  auto found = saves.staging_of.find(book);
+  return found == saves.staging_of.end() ? std::string() : found->second;
+}
+
+// Whether a staging folder belongs to a save under way (this process's
+// or another running process's).
+bool staging_in_use(const std::string &path) {
+  if (KOF_staging_of_other_live_process(path)) return true;
+  Book_Saves &saves = book_saves();
+  std::lock_guard<std::mutex> hold(saves.lock);
+  for (const auto &entry : saves.staging_of)
+    if (entry.second == path) return true;
+  return false;
+}
+
+// Takes the book's save out of the table; its staging folder, empty when
+// none was under way.
+std::string end_book_save(const std::string &book) {
+  Book_Saves &saves = book_saves();
+  std::lock_guard<std::mutex> hold(saves.lock);
+  auto found = saves.staging_of.find(book);
+  if (found == saves.staging_of.end()) return "";
+  std::string staging = found->second;
+  saves.staging_of.erase(found);
+  return staging;
+}
+
+// The reason a write failed, from errno.
+std::string write_failure(int cause) {
+  return cause ? std::strerror(cause) : "The file could not be written whole.";
+}
+
 }  // namespace
 
 // ---- Paths ----
+
+std::string DRU_File_Image_Maker::file_base() {
+  const std::string base = document_base();
+  if (base.empty() || base == account_folder) return base;
+  const std::string staging = staging_of_book(base);
+  return staging.empty() ? base : staging;
+}
 
 std::string DRU_File_Image_Maker::document_base() {
   if (account_folder.empty()) return "";
@@ -172,20 +231,40 @@ void DRU_File_Image_Maker::DRU_rename_document() {
 
 // ---- Files ----
 
+namespace {
+
+// The file commands in name order and what each runs (the maker's sorted
+// list of names is made from this table).
+struct File_Command {
+  KOF_C_String name;
+  void (DRU_File_Image_Maker::*action)();
+};
+
+const File_Command k_file_commands[DRU_FILE_COMMAND_COUNT] = {
+    {{"beginsave", 9}, &DRU_File_Image_Maker::DRU_begin_book_save},
+    {{"cancelsave", 10}, &DRU_File_Image_Maker::DRU_cancel_book_save},
+    {{"commitsave", 10}, &DRU_File_Image_Maker::DRU_commit_book_save},
+    {{"copy", 4}, &DRU_File_Image_Maker::DRU_copy_file},
+    {{"makedeepdirectoryroot", 21}, &DRU_File_Image_Maker::DRU_make_directory_path},
+    {{"makedirectory", 13}, &DRU_File_Image_Maker::DRU_make_directory},
+    {{"move", 4}, &DRU_File_Image_Maker::DRU_move_file},
+    {{"read", 4}, &DRU_File_Image_Maker::DRU_read_file},
+    {{"remove", 6}, &DRU_File_Image_Maker::DRU_remove_file},
+    {{"updatefromfilesystem", 20}, &DRU_File_Image_Maker::DRU_update_from_file_system},
+    {{"write", 5}, &DRU_File_Image_Maker::DRU_write_file},
+};
+
+}  // namespace
+
+KOF_C_String DRU_File_Image_Maker::DRU_file_command_name(uint32_t index) {
+  return index < DRU_FILE_COMMAND_COUNT ? k_file_commands[index].name : KOF_C_String{"", 0};
+}
+
 void DRU_File_Image_Maker::DRU_perform_file_operation() {
   KOF_String *command = get_DRU_key_reader()->DRU_value_for_key(command_key);
   if (!authenticated || !command) return;
-  switch (file_commands->KOF_string_list_ordered_find(command)) {
-    case 0: return DRU_copy_file();
-    case 1: return DRU_make_directory_path();
-    case 2: return DRU_make_directory();
-    case 3: return DRU_move_file();
-    case 4: return DRU_read_file();
-    case 5: return DRU_remove_file();
-    case 6: return DRU_update_from_file_system();
-    case 7: return DRU_write_file();
-    default: return;
-  }
+  const uint32_t index = file_commands->KOF_string_list_ordered_find(command);
+  if (index < DRU_FILE_COMMAND_COUNT) (this->*k_file_commands[index].action)();
 }
 
 void DRU_File_Image_Maker::DRU_read_file() {
@@ -195,7 +274,7 @@ void DRU_File_Image_Maker::DRU_read_file() {
     account_ops_print("Read from account " + quoted_user() + " is not possible because path name is empty.\n");
     return;
   }
-  const std::string target = target_of(path, document_base());
+  const std::string target = target_of(path, file_base());
   struct stat info {};
   if (target.empty() || stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     account_ops_print("Read from account " + quoted_user() + " is not possible because path \"" + KOF_text(path) +
@@ -210,23 +289,85 @@ void DRU_File_Image_Maker::DRU_read_file() {
 
 void DRU_File_Image_Maker::DRU_write_file() {
   reply_bytes->KOF_remove_all_elements();
-  if (!authenticated || refuse_read_only("Write to account ")) return;
+  if (!authenticated || refuse_read_only("Write to account ")) return DRU_reply_text("Fail: The account is read-only.");
   if (!path || !path->length) {
     account_ops_print("Write to account " + quoted_user() + " is not possible because path name is empty.\n");
-    return;
+    return DRU_reply_text("Fail: The file has no name.");
   }
-  const std::string target = target_of(path, document_base());
+  const std::string target = target_of(path, file_base());
   if (target.empty()) {
-    account_ops_print("Write to account " + quoted_user() + " is refused for path \"" + KOF_text(path) + "\".\n");
-    return;
+    account_ops_print("Write to account " + quoted_user() + " is refused for path \"" + KOF_log_escaped(KOF_text(path)) + "\".\n");
+    return DRU_reply_text("Fail: The file's name is refused.");
   }
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->KOF_set_path_text(target.c_str());
+  errno = 0;
   if (!file->KOF_create_directory_path()) {
+    const int cause = errno;
     account_ops_print("Write to account " + quoted_user() + " failed to create file.\n");
-    return;
+    return DRU_reply_text(("Fail: " + write_failure(cause)).c_str());
   }
-  file->KOF_write_contents_length(bytes ? bytes->characters : "", bytes ? bytes->length : 0);
+  errno = 0;
+  if (!file->KOF_write_contents_length(bytes ? bytes->characters : "", bytes ? bytes->length : 0))
+    return DRU_reply_text(("Fail: " + write_failure(errno)).c_str());
+  DRU_reply_text("Pass");
+}
+
+// ---- A book written whole ----
+// A save opens with "beginsave": the book is copied into a staging folder
+// beside it (so that what the save does not write, images and data files,
+// stays in the new book), and the save's file operations on the book go
+// there. "commitsave" syncs the staging folder and puts it in place of the
+// book in one step; "cancelsave" drops it. A process stopped in between
+// leaves the old book in place and a staging folder that the next save of
+// the book removes.
+
+void DRU_File_Image_Maker::DRU_begin_book_save() {
+  reply_bytes->KOF_remove_all_elements();
+  if (!authenticated || refuse_read_only("Write to account ")) return DRU_reply_text("Fail: The account is read-only.");
+  const std::string book = document_base();
+  if (book.empty() || book == account_folder) return DRU_reply_text("Fail: The book's name is refused.");
+  // A save of the book that was cut off (its session gave up or failed
+  // on the way) is dropped first, then any staging a stopped process left.
+  const std::string earlier = end_book_save(book);
+  if (!earlier.empty()) KOF_remove_tree_path(earlier);
+  KOF_remove_stale_stagings(book, staging_in_use);
+  const std::string staging = KOF_staging_path_for(book);
+  std::string why;
+  if (!KOF_copy_folder_synced(book, staging, &why)) {
+    account_ops_print("Save to account " + quoted_user() + " failed: " + KOF_log_escaped(why) + "\n");
+    return DRU_reply_text(("Fail: " + why).c_str());
+  }
+  {
+    Book_Saves &saves = book_saves();
+    std::lock_guard<std::mutex> hold(saves.lock);
+    saves.staging_of[book] = staging;
+  }
+  DRU_reply_text("Pass");
+}
+
+void DRU_File_Image_Maker::DRU_commit_book_save() {
+  reply_bytes->KOF_remove_all_elements();
+  if (!authenticated || refuse_read_only("Write to account ")) return DRU_reply_text("Fail: The account is read-only.");
+  const std::string book = document_base();
+  const std::string staging = book.empty() ? std::string() : end_book_save(book);
+  if (staging.empty()) return DRU_reply_text("Fail: No save of the book is under way.");
+  std::string why;
+  if (!KOF_sync_tree(staging, &why) || !KOF_swap_in_staged(staging, book, &why)) {
+    KOF_remove_tree_path(staging);
+    account_ops_print("Save to account " + quoted_user() + " failed: " + KOF_log_escaped(why) + "\n");
+    return DRU_reply_text(("Fail: " + why).c_str());
+  }
+  DRU_reply_text("Pass");
+}
+
+void DRU_File_Image_Maker::DRU_cancel_book_save() {
+  reply_bytes->KOF_remove_all_elements();
+  if (!authenticated) return;
+  const std::string book = document_base();
+  const std::string staging = book.empty() ? std::string() : end_book_save(book);
+  if (!staging.empty()) KOF_remove_tree_path(staging);
+  DRU_reply_text("Pass");
 }
 
 void DRU_File_Image_Maker::DRU_copy_file() { DRU_move_or_copy(0); }
@@ -245,7 +386,7 @@ void DRU_File_Image_Maker::DRU_move_or_copy(uint8_t move) {
     account_ops_print(opening + quoted_user() + " is not possible because to path is empty.\n");
     return;
   }
-  const std::string base = document_base();
+  const std::string base = file_base();
   const std::string source = target_of(path, base), destination = target_of(to_path, base);
   if (source.empty() || destination.empty()) return DRU_reply_text("Fail");
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
@@ -263,7 +404,7 @@ void DRU_File_Image_Maker::DRU_remove_file() {
     account_ops_print("Remove from account " + quoted_user() + " is not possible because path is empty.\n");
     return;
   }
-  const std::string target = target_of(path, document_base());
+  const std::string target = target_of(path, file_base());
   struct stat info {};
   if (target.empty() || lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return DRU_reply_text("Fail");
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
@@ -280,7 +421,7 @@ void DRU_File_Image_Maker::DRU_make_directory() {
                       (path ? "empty.\n" : "missing.\n"));
     return;
   }
-  const std::string target = target_of(path, document_base());
+  const std::string target = target_of(path, file_base());
   if (target.empty()) return DRU_reply_text("0");
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->KOF_set_path_text(target.c_str());
@@ -296,7 +437,7 @@ void DRU_File_Image_Maker::DRU_make_directory_path() {
     account_ops_print("Make directory from account " + quoted_user() + " is not possible because path name is empty.\n");
     return;
   }
-  const std::string target = target_of(path, document_base());
+  const std::string target = target_of(path, file_base());
   if (target.empty()) return DRU_reply_text("0");
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->KOF_set_path_text(target.c_str());
@@ -313,7 +454,7 @@ void DRU_File_Image_Maker::DRU_update_from_file_system() {
                       " is not possible because path name is empty.\n");
     return;
   }
-  const std::string target = target_of(path, document_base());
+  const std::string target = target_of(path, file_base());
   struct stat info {};
   if (target.empty() || lstat(target.c_str(), &info) != 0) return DRU_reply_text("000");
   const char type = S_ISREG(info.st_mode) ? '1' : S_ISLNK(info.st_mode) ? '2' : S_ISDIR(info.st_mode) ? '3' : '0';

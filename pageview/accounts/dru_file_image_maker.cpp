@@ -51,9 +51,6 @@ const KOF_C_String k_file_maker_operations[] = {
     {"object", 6}, {"read", 4},  {"register", 8}, {"rename", 6}, {"test", 4},     {"validate", 8}, {"write", 5}};
 const KOF_C_String k_file_maker_admin_commands[] = {{"create", 6},        {"delete", 6},       {"features", 8},
                                                     {"login_context", 13}, {"registration", 12}, {"roster", 6}};
-const KOF_C_String k_file_maker_file_commands[] = {{"copy", 4},   {"makedeepdirectoryroot", 21}, {"makedirectory", 13},
-                                                   {"move", 4},   {"read", 4},  {"remove", 6},
-                                                   {"updatefromfilesystem", 20}, {"write", 5}};
 const KOF_C_String k_file_maker_object_commands[] = {{"context", 7}, {"features", 8},          {"mail", 4},
                                                      {"register", 8}, {"serverpreferences", 17}, {"strings", 7}};
 
@@ -225,7 +222,11 @@ DRU_File_Image_Maker *DRU_File_Image_Maker::init_DRU_with_request(DRU_Page_View_
   }
   if (!operation_names) operation_names = KOF_string_list_from_records(k_file_maker_operations, 14);
   if (!admin_commands) admin_commands = KOF_string_list_from_records(k_file_maker_admin_commands, 6);
-  if (!file_commands) file_commands = KOF_string_list_from_records(k_file_maker_file_commands, 8);
+  if (!file_commands) {
+    KOF_C_String names[DRU_FILE_COMMAND_COUNT];
+    for (uint32_t i = 0; i < DRU_FILE_COMMAND_COUNT; ++i) names[i] = DRU_file_command_name(i);
+    file_commands = KOF_string_list_from_records(names, DRU_FILE_COMMAND_COUNT);
+  }
   if (!object_commands) object_commands = KOF_string_list_from_records(k_file_maker_object_commands, 6);
   if (!plain_user_name) plain_user_name = (new KOF_String)->KOF_init();
   if (!plain_password) plain_password = (new KOF_String)->KOF_init();

@@ -49,6 +49,9 @@ enum DRU_File_Operation : uint8_t {
   DRU_FILE_OPERATION_WRITE,
 };
 
+// The commands of the "file" operation ("beginsave" ... "write").
+constexpr uint32_t DRU_FILE_COMMAND_COUNT = 11;
+
 class DRU_File_Image_Maker : public DRU_Service_Image_Maker {
   ZQ_DECLARE_CLASS(DRU_File_Image_Maker)
 
@@ -139,6 +142,14 @@ class DRU_File_Image_Maker : public DRU_Service_Image_Maker {
   void DRU_make_directory();
   void DRU_make_directory_path();
   void DRU_update_from_file_system();
+  // A book written whole: a save begins (the book copied into a staging
+  // folder beside it, where the save's file operations then go), is put in
+  // place in one step, or is dropped.
+  void DRU_begin_book_save();
+  void DRU_commit_book_save();
+  void DRU_cancel_book_save();
+  // The name of file command `index` (in name order).
+  static KOF_C_String DRU_file_command_name(uint32_t index);
 
   // ---- Records and administration ----
   void DRU_perform_object_operation();
@@ -184,6 +195,9 @@ class DRU_File_Image_Maker : public DRU_Service_Image_Maker {
   // The folder a document name (or none) gives inside the account folder;
   // empty when the name is refused.
   std::string document_base();
+  // The folder the file operations of the request go to: the staging
+  // folder of a save of the book under way, else the document base.
+  std::string file_base();
   // The confined target of a relative path below the base, or empty.
   std::string target_of(KOF_String *relative, const std::string &base);
   uint8_t refuse_read_only(const char *opening);

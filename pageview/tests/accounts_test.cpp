@@ -337,13 +337,14 @@ TEST_F(Account_Test, NamesAndPathsLeadingOutOfTheirFolderAreRefusedTouchingNothi
   const Fields me = credentials("alice", "Secret-12", token);
   fs::create_directory_symlink(fs::path(root.path()) / "outside", alice / "Evil.zqibook");
   EXPECT_EQ(serve(with(me, {{"operation", "read"}, {"document_name", "Evil"}, {"path", "secret"}})), "");
-  EXPECT_EQ(serve(with(me, {{"operation", "write"}, {"document_name", "Evil"}, {"path", "planted"}, {"bytes", "x"}})), "");
+  EXPECT_EQ(serve(with(me, {{"operation", "write"}, {"document_name", "Evil"}, {"path", "planted"}, {"bytes", "x"}})),
+            "Fail: The file's name is refused.");
   EXPECT_FALSE(fs::exists(fs::path(root.path()) / "outside" / "planted"));
   const std::string bad[] = {"../x", "/etc/passwd", "a/../../x", "~root", std::string("a\0b", 3), "link/secret",
                              "../../outside/secret"};
   for (const std::string &path : bad) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(serve(with(me, {{"operation", "write"}, {"path", path}, {"bytes", "hi"}})), "");
+    EXPECT_EQ(serve(with(me, {{"operation", "write"}, {"path", path}, {"bytes", "hi"}})), "Fail: The file's name is refused.");
     EXPECT_EQ(serve(with(me, {{"operation", "read"}, {"path", path}})), "");
     EXPECT_EQ(serve(with(me, {{"operation", "file"}, {"command", "copy"}, {"path", "x"}, {"to_path", path}})), "Fail");
     EXPECT_EQ(serve(with(me, {{"operation", "file"}, {"command", "remove"}, {"path", path}})), "Fail");
@@ -372,7 +373,7 @@ TEST_F(Account_Test, AWriteMakesTheMissingFoldersOfItsBook) {
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.book) + " " + c.path);
     EXPECT_EQ(serve(with(me, {{"operation", "write"}, {"document_name", c.book}, {"path", c.path}, {"bytes", "hi"}})),
-              "");
+              c.written ? "Pass" : "Fail: The file's name is refused.");
     const fs::path written = alice / (std::string(c.book) + ".zqibook") / c.path;
     EXPECT_EQ(fs::exists(written), c.written);
     if (c.written) {
@@ -389,7 +390,7 @@ TEST_F(Account_Test, FilesAndBooksOfTheAccountFolder) {
   const Fields me = credentials("alice", "Secret-12", login("alice", "Secret-12"));
   auto op = [&](const Fields &more) { return serve(with(me, more)); };
   const std::string bytes(300, 'b');
-  EXPECT_EQ(op({{"path", "a/b/c.txt"}, {"bytes", bytes}}), "");  // a write without "operation"
+  EXPECT_EQ(op({{"path", "a/b/c.txt"}, {"bytes", bytes}}), "Pass");  // a write without "operation"
   EXPECT_EQ(accounts_file(alice / "a" / "b" / "c.txt"), bytes);
   EXPECT_EQ(op({{"path", "a/b/c.txt"}}), bytes);  // a read without either
   const std::pair<Fields, std::string> cases[] = {
@@ -444,7 +445,9 @@ TEST_F(Account_Test, AReadOnlyAccountChangesNothing) {
       {{"operation", "file"}, {"command", "makedeepdirectoryroot"}, {"path", "deep/er/x"}},
   };
   for (const Fields &change : changes) {
-    EXPECT_EQ(serve(with(me, change)), "") << change[1].second;
+    // A write says it was refused; the other changes answer nothing.
+    EXPECT_EQ(serve(with(me, change)), change[0].second == "write" ? "Fail: The account is read-only." : "")
+        << change[1].second;
     EXPECT_NE(console.find("is denied because it is readonly."), std::string::npos) << console;
   }
   EXPECT_EQ(serve(with(me, {{"operation", "read"}, {"path", "kept.txt"}})), "kept");
@@ -550,7 +553,7 @@ TEST_F(Account_Test, FileBytesAreServedAsBytesOrPlainTextNeverAsAPage) {
   make_account("alice", "Secret-12");
   const Fields me = credentials("alice", "Secret-12", login("alice", "Secret-12"));
   const std::string page = "<html><script>alert(1)</script></html>";
-  EXPECT_EQ(serve(with(me, {{"operation", "write"}, {"path", "x.html"}, {"bytes", page}})), "");
+  EXPECT_EQ(serve(with(me, {{"operation", "write"}, {"path", "x.html"}, {"bytes", page}})), "Pass");
   for (const char *type : {"1010", "1004"}) {
     const std::string body = serve(with(me, {{"operation", "read"}, {"path", "x.html"}, {"image_output_type", type}}));
     EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;

@@ -42,7 +42,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -351,6 +353,131 @@ TEST_F(Web_Account_Books, RetrievingABookTheAccountDoesNotHoldFails) {
   }
 }
 
+// ---- A save that writes the book whole ----
+
+// The document of the session that holds the account's "sample" book, read
+// from the account as the account panel's remote open reads it.
+KOT_Document *retrieve_sample(Web_Account_Books &fixture, std::string *said) {
+  KOT_Document *opened = fixture.open_book("retrieved");
+  if (!opened) return nullptr;
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  opened->set_KOTN_server_transfer(transfer.get());
+  transfer->on_server = 1;
+  transfer->get_KOT_document_name()->KOF_copy_c_string(KOF_C_String{"sample", 6});
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const uint8_t retrieved = opened->KOTN_retrieve_from_account();
+  *said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  return retrieved ? opened : nullptr;
+}
+
+uint8_t save_quietly(KOT_Document *document, std::string *said) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const uint8_t saved = document->KOTN_save_document();
+  *said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  return saved;
+}
+
+// The names beside the book that are staging folders of a save.
+std::vector<std::string> stagings_beside(const fs::path &book) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(book.parent_path()))
+    if (entry.path().filename().string().rfind("." + book.filename().string() + ".saving_", 0) == 0)
+      names.push_back(entry.path().filename().string());
+  return names;
+}
+
+std::string failure_reason_of(KOT_Document *document) {
+  auto *connection = dynamic_cast<KOT_Page_View_Server_Connection *>(document->get_KOTN_server_connection());
+  return connection ? KOF_text(connection->get_KOT_failure_reason()) : "(no connection)";
+}
+
+TEST_F(Web_Account_Books, ASaveReplacesTheBookWholeAndKeepsTheFilesItDoesNotWrite) {
+  ASSERT_NE(session, nullptr) << console;
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  const fs::path book = account / "sample.zqibook";
+  // Files the save does not write: an image and a data file in a folder.
+  fs::create_directories(book / "data");
+  { std::ofstream(book / "photo.png", std::ios::binary) << std::string("\x89PNG kept", 9); }
+  { std::ofstream(book / "data" / "readings.txt") << "1 2 3"; }
+  // A staging folder a stopped process left beside the book.
+  const fs::path left = account / ".sample.zqibook.saving_4194000_0_0";
+  fs::create_directories(left / "pages");
+  { std::ofstream(left / "document.zqidefinition") << "torn"; }
+  std::string said;
+  KOT_Document *opened = retrieve_sample(*this, &said);
+  ASSERT_NE(opened, nullptr) << said;
+  // The account's list names the book once and never the staging folder.
+  const auto listed = ask("editor", token, {{"operation", "list"}});
+  EXPECT_EQ(decoded_names(listed.second), std::vector<std::string>{"sample"});
+  retitle_first_page(opened, "Saved whole");
+  ASSERT_EQ(save_quietly(opened, &said), 1) << said;
+  EXPECT_EQ(first_page_title(read_book(book).get()), "Saved whole") << said;
+  EXPECT_EQ(file_text(book / "photo.png"), std::string("\x89PNG kept", 9));
+  EXPECT_EQ(file_text(book / "data" / "readings.txt"), "1 2 3");
+  // Nothing staged is left: the old book swapped out and the stopped
+  // process's staging folder are gone.
+  EXPECT_EQ(stagings_beside(book), std::vector<std::string>{}) << said;
+  EXPECT_FALSE(fs::is_symlink(book));
+}
+
+// A write the file system refuses (here a file-size limit, as a full disk
+// refuses it) fails the save with the reason; the book is the old one, the
+// document still counts as changed, and the next save writes the book.
+TEST_F(Web_Account_Books, ASaveThatCannotWriteLeavesTheOldBookSaysWhyAndTheNextSaveWrites) {
+  ASSERT_NE(session, nullptr) << console;
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  const fs::path book = account / "sample.zqibook";
+  std::string said;
+  KOT_Document *opened = retrieve_sample(*this, &said);
+  ASSERT_NE(opened, nullptr) << said;
+  const std::string before = file_text(book / "document.zqidefinition");
+  const std::string title_before = first_page_title(read_book(book).get());
+  retitle_first_page(opened, "After room came back");
+  rlimit saved_limit {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+  auto saved_signal = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved_limit;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const uint8_t failed = save_quietly(opened, &said);
+  setrlimit(RLIMIT_FSIZE, &saved_limit);
+  signal(SIGXFSZ, saved_signal);
+  EXPECT_EQ(failed, 0) << said;
+  EXPECT_NE(failure_reason_of(opened).find("File too large"), std::string::npos) << failure_reason_of(opened);
+  EXPECT_EQ(file_text(book / "document.zqidefinition"), before);
+  EXPECT_EQ(first_page_title(read_book(book).get()), title_before);
+  EXPECT_EQ(stagings_beside(book), std::vector<std::string>{});
+  EXPECT_EQ(opened->get_KOTN_is_changed(), 1);
+  // Room again: the very next save writes.
+  ASSERT_EQ(save_quietly(opened, &said), 1) << said;
+  EXPECT_EQ(first_page_title(read_book(book).get()), "After room came back") << said;
+  EXPECT_EQ(failure_reason_of(opened), "");
+  EXPECT_EQ(opened->get_KOTN_is_changed(), 0);
+}
+
+// A book replaced by a symbolic link is not written through: the save
+// fails saying so, and what the link names is untouched.
+TEST_F(Web_Account_Books, ASaveOfABookReplacedByALinkFailsAndWritesNothingThroughIt) {
+  ASSERT_NE(session, nullptr) << console;
+  serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}});
+  const fs::path book = account / "sample.zqibook";
+  std::string said;
+  KOT_Document *opened = retrieve_sample(*this, &said);
+  ASSERT_NE(opened, nullptr) << said;
+  const fs::path elsewhere = account / "elsewhere.zqibook";
+  fs::rename(book, elsewhere);
+  fs::create_directory_symlink(elsewhere, book);
+  const std::string before = file_text(elsewhere / "document.zqidefinition");
+  retitle_first_page(opened, "Through the link");
+  EXPECT_EQ(save_quietly(opened, &said), 0) << said;
+  EXPECT_NE(failure_reason_of(opened), "");
+  EXPECT_EQ(file_text(elsewhere / "document.zqidefinition"), before);
+  EXPECT_TRUE(fs::is_symlink(book));
+  EXPECT_EQ(stagings_beside(book), std::vector<std::string>{});
+}
+
 }  // namespace web_account_books_test
 
 
@@ -369,6 +496,7 @@ TEST_F(Web_Account_Books, RetrievingABookTheAccountDoesNotHoldFails) {
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 
@@ -415,6 +543,9 @@ struct Web_Status_Bar : Web_Account_Books {
     Web_Account_Books::SetUp();
     bundles = std::make_unique<Test_Bundles_Folder>((fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources").string());
     HKF_menu_selector_items_class_setup(1);
+    // The engine's panels (its alerts drawn in the window), as the
+    // program's start-up sets them up.
+    HK_engine_selector_panels_class_setup(1);
     // The operations the menu's item button program sends (the program's
     // start-up lists them).
     ZQPUBLIC_graphic_class_setup(1);
@@ -436,6 +567,22 @@ struct Web_Status_Bar : Web_Account_Books {
              {"x", x}, {"y", y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
   }
 };
+
+// A notice (an alert or a status message the program would show in a
+// window) is drawn in the session's page, and its OK takes it away.
+TEST_F(Web_Status_Bar, ANoticeIsDrawnInThePageOfTheSession) {
+  ASSERT_NE(bar, nullptr) << console;
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(DRU_Web_Image_Maker::DRU_show_notice_in_document_title_message(
+                manager->get_KOTN_current_document(), "Save Failed", "The disk is full, so nothing was written.\n"),
+            1);
+  const std::string body = serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"},
+                                  {"visibility", "visible"}, {"ts_full", "0"}, {"ts_inner", "0"}});
+  EXPECT_NE(body.find("Save Failed"), std::string::npos) << body.substr(0, 2000);
+  EXPECT_NE(body.find("The disk is full, so nothing was written."), std::string::npos);
+  EXPECT_NE(body.find(">OK<"), std::string::npos);
+}
 
 TEST_F(Web_Status_Bar, APressOnTheShortcutsTitleOpensItsMenu) {
   ASSERT_NE(bar, nullptr) << "the window has no status bar: " << console;

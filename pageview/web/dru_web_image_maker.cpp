@@ -14,7 +14,10 @@
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_socket_server.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/documents/hk_document_window_controller.h"
+#include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_print_export_panel.h"
+#include "engine/panels/hkfn_document_status_bar.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
@@ -24,6 +27,7 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_cursor_set.h"
@@ -34,6 +38,7 @@
 #include "toolkit/model/view/kot_history_limit.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_application_edit_object.h"
@@ -660,8 +665,61 @@ void DRU_Web_Image_Maker::drop_session() {
 
 // ---- Rendering ----
 
+uint8_t DRU_Web_Image_Maker::DRU_show_notice_title_message(const std::string &title, const std::string &message) {
+  auto *manager = dynamic_cast<KOT_Document_Manager_Interface *>(document_manager);
+  return DRU_show_notice_in_document_title_message(manager ? manager->get_KOTN_current_document() : nullptr, title,
+                                                  message);
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_show_notice_in_document_title_message(ZQ_Root *target, const std::string &title,
+                                                                      const std::string &message) {
+  // The window's alert is the one its status bar's controls present (as a
+  // refused export or print is reported), drawn over the window.
+  auto *document = dynamic_cast<KOT_Document *>(target);
+  auto *ui = document ? dynamic_cast<HKFN_Graphic_Document_UI *>(document->get_KOTN_controls()) : nullptr;
+  auto *bar = ui ? dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar()) : nullptr;
+  HK_Control_Qualifier *behaviour = bar ? HK_panel_control_behaviour(bar->magnification_pub) : nullptr;
+  ZQ_Class *kind = KOT_Alert_Selector::get_KOT_implementation_class();
+  auto *alert = behaviour ? dynamic_cast<KOT_Alert_Selector *>(behaviour->HK_selector_of_class_kind(
+                                kind ? kind : KOT_Alert_Selector::KOF_class_record(), 1))
+                          : nullptr;
+  if (!alert) return 0;
+  // Line ends at the end of a status message are the output's, not the page's.
+  std::string shown = message;
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+  if (shown.empty() && title.empty()) return 0;
+  alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
+  for (auto [field, text] : {std::pair<KOF_Widestring **, std::string>{&alert->title_string, title},
+                             {&alert->message_string, shown},
+                             {&alert->first_button_title, "OK"}}) {
+    ZQ_RELEASE(*field);
+    *field = (new KOF_Widestring)->KOF_init_from_utf8(text.c_str());
+  }
+  ZQ_RELEASE(alert->second_button_title);
+  ZQ_RELEASE(alert->third_button_title);
+  return alert->HK_run_for_control(behaviour) == 1 ? 1 : 0;
+}
+
+namespace {
+
+bool web_maker_notice(void *context, const std::string &title, const std::string &message) {
+  auto *maker = static_cast<DRU_Web_Image_Maker *>(context);
+  return maker && maker->DRU_show_notice_title_message(title, message);
+}
+
+// The maker shows the notices of the request it serves in its session's page.
+struct Web_Notice_Scope {
+  explicit Web_Notice_Scope(DRU_Web_Image_Maker *maker) { KOI_set_notice_presenter(&web_maker_notice, maker); }
+  ~Web_Notice_Scope() { KOI_set_notice_presenter(nullptr, nullptr); }
+  Web_Notice_Scope(const Web_Notice_Scope &) = delete;
+  Web_Notice_Scope &operator=(const Web_Notice_Scope &) = delete;
+};
+
+}  // namespace
+
 void DRU_Web_Image_Maker::DRU_render() {
   if (!session || !session_lock_held) return;
+  const Web_Notice_Scope notices(this);
   // 1. Document switch.
   auto *document = dynamic_cast<KOT_Document *>(current_document);
   if (document_number != -1 && (!document || document->get_KOTN_serial_number() != document_number) &&

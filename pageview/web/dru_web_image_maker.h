@@ -264,6 +264,13 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   void DRU_take_client_record(NEV_Server_Client_Record *record) override;
   // Document switch and dispatch.
   void DRU_render() override;
+  // Shows a notice (an alert's title and message, or a status message with
+  // no title) in the session's current document window, where the next
+  // body update draws it and its OK button takes it away. 1 when shown.
+  uint8_t DRU_show_notice_title_message(const std::string &title, const std::string &message);
+  // The same in the given document's window.
+  static uint8_t DRU_show_notice_in_document_title_message(ZQ_Root *document, const std::string &title,
+                                                           const std::string &message);
   void DRU_write_html_output(KOF_String *output) override;
   void DRU_write_text_output(KOF_String *output) override;
   void DRU_write_svg_output(KOF_String *output) override;

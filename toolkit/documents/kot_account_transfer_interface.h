@@ -22,6 +22,11 @@ struct KOT_Account_Transfer_Seam {
   void (*set_connection_mode)(KOF_File_Service *connection, uint32_t mode);
   void (*bind)(ZQ_Root *transfer, KOF_File_Service *connection, uint32_t mode, ZQ_Root *facility);
   void (*end)(ZQ_Root *transfer);
+  // A book written whole through the connection: the server stages the
+  // save (1 when it may go on), then puts it in place (commit 1: 1 when
+  // done) or drops it (commit 0).
+  uint8_t (*begin_book_save)(KOF_File_Service *connection);
+  uint8_t (*end_book_save)(KOF_File_Service *connection, uint8_t commit);
 };
 // The table in use, or nil before start-up set it.
 const KOT_Account_Transfer_Seam *KOT_account_transfer_seam();

@@ -287,8 +287,11 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
             KOF_text(document_folder->get_KOTN_book_path()) + "\n");
     return 0;
   }
-  uint8_t ok = 1;
-  if (does_expand_pages) {
+  // Through an account the server stages the book and puts it in place
+  // whole at the end.
+  const bool staged_remotely = active && seam->begin_book_save;
+  uint8_t ok = staged_remotely ? seam->begin_book_save(server_connection) : 1;
+  if (ok && does_expand_pages) {
     ok = KOTN_write_format_file();
     restore(document_folder, place);
   }
@@ -298,6 +301,7 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
                                         options) &&
          !encode_failed_;
   }
+  if (staged_remotely && seam->end_book_save && !seam->end_book_save(server_connection, ok)) ok = 0;
   if (!ok) {
     console("Error writing document with path: " + KOF_text(main_path.get()) + "\n");
     return 0;
@@ -450,10 +454,15 @@ uint8_t KOT_Document::KOTN_save_to_account() {
   document_folder->set_KOF_file_service(server_connection);
   seam->set_root_length(server_connection, document_folder->get_KOTN_book_path_length());
   seam->bind(server_transfer, server_connection, KOT_TRANSFER_MODE_REMOTE, user_facility);
+  // The server stages the save: the book is put in place whole at the end,
+  // or left as it was.
   encode_failed_ = 0;
-  uint8_t ok = KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), this, main_path.get(),
-                                              this, options) &&
-               !encode_failed_;
+  uint8_t ok = !seam->begin_book_save || seam->begin_book_save(server_connection);
+  if (ok)
+    ok = KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), this, main_path.get(), this,
+                                        options) &&
+         !encode_failed_;
+  if (seam->end_book_save && !seam->end_book_save(server_connection, ok)) ok = 0;
   if (ok) {
     has_saved_path = 1;
     is_changed = 0;

@@ -34,6 +34,9 @@ bool text_of(ZQ_Root *object, std::string *out) {
   return false;
 }
 
+thread_local KOI_Notice_Function t_notice_function = nullptr;
+thread_local void *t_notice_context = nullptr;
+
 ZQP_Alert make_alert(ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title,
                      ZQ_Root *other_title, uint32_t style) {
   ZQP_Alert alert;
@@ -44,7 +47,9 @@ ZQP_Alert make_alert(ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, Z
     std::string text;
     if (text_of(button, &text)) alert.buttons.push_back(text);
   }
-  // Nobody will read it on a screen: its text is logged instead.
+  // Shown in the page of the front end that serves the request; else
+  // nobody will read it on a screen, and its text is logged instead.
+  if (KOI_present_notice(alert.message_text, alert.informative_text)) return alert;
   if (ZQP_alert_is_unattended())
     KOF_console_printf("Unanswered alert: %s%s%s\n", alert.message_text.c_str(),
                        alert.message_text.empty() || alert.informative_text.empty() ? "" : ": ",
@@ -57,6 +62,15 @@ ZQP_Window *layer_window_of(KOI_Window *window) {
   return platform ? platform->get_KOT_platform_window() : nullptr;
 }
 }  // namespace
+
+void KOI_set_notice_presenter(KOI_Notice_Function function, void *context) {
+  t_notice_function = function;
+  t_notice_context = function ? context : nullptr;
+}
+
+bool KOI_present_notice(const std::string &title, const std::string &message) {
+  return t_notice_function && t_notice_function(t_notice_context, title, message);
+}
 
 ZQ_DEFINE_CLASS(KOI_Alert, KOI_Object, {}, {})
 

@@ -7,9 +7,23 @@
 
 #include "toolkit/kit/koi_object.h"
 
+#include <string>
+
 class KOF_String;
 class KOI_Window;
 class KOT_Answer_Callback;
+
+// A front end that draws the windows itself (a browser session) shows the
+// alerts and status messages of the requests it serves in its own page:
+// while it serves one on the calling thread it sets a presenter, which
+// shows a notice (a title, possibly empty, and a message) and answers true
+// when it did. An alert shown so is not logged as unanswered; its answer is
+// the one an unattended run takes (closed without a button, which keeps
+// the user's data). A nil function clears the thread's presenter.
+using KOI_Notice_Function = bool (*)(void *context, const std::string &title, const std::string &message);
+void KOI_set_notice_presenter(KOI_Notice_Function function, void *context);
+// Shows the notice through the thread's presenter: false without one.
+bool KOI_present_notice(const std::string &title, const std::string &message);
 
 class KOI_Alert : public KOI_Object {
   ZQ_DECLARE_CLASS(KOI_Alert)

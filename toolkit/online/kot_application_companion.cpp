@@ -10,6 +10,7 @@
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_alert.h"
 #include "toolkit/online/kot_application_edit_object.h"
 
 #include <mutex>
@@ -96,7 +97,9 @@ void companion_print(KOF_String *message) {
 
 void KOT_Application_Companion::report_characters(KOF_String *message, uint32_t place_kind, ZQ_Root *place,
                                                   ZQ_Root *record) {
-  companion_print(message);
+  // A front end that shows messages in its own page takes it there; else
+  // it goes to the program's output.
+  if (!message || !KOI_present_notice("", std::string(message->characters, message->length))) companion_print(message);
   if (edit_part)
     edit_part->KOT_append_console_text_length(message ? message->characters : nullptr, message ? message->length : 0);
   show_at(place_kind, place, record);

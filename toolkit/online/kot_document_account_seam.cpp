@@ -36,6 +36,10 @@ const KOT_Account_Transfer_Seam k_seam = {
     [](ZQ_Root *t) {
       if (auto *transfer = transfer_of(t)) transfer->KOT_unbind_connection();
     },
+    [](KOF_File_Service *c) -> uint8_t { return connection_of(c) ? connection_of(c)->KOT_begin_book_save() : 1; },
+    [](KOF_File_Service *c, uint8_t commit) -> uint8_t {
+      return connection_of(c) ? connection_of(c)->KOT_end_book_save(commit) : 1;
+    },
 };
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -126,6 +127,7 @@ KOT_Page_View_Server_Connection::~KOT_Page_View_Server_Connection() {
   if (transport) transport->KOT_cancel_session();
   ZQ_RELEASE(transport);
   ZQ_RELEASE(in_process_reply);
+  ZQ_RELEASE(failure_reason);
 }
 
 void KOT_Page_View_Server_Connection::report_fix(const char *selector, const char *note) {
@@ -454,6 +456,49 @@ void KOT_Page_View_Server_Connection::KOF_read_contents_into_bytes(KOF_Bytes *de
   file->set_KOF_size(destination->length);
 }
 
+KOF_String *KOT_Page_View_Server_Connection::get_KOT_failure_reason() {
+  if (!failure_reason) failure_reason = (new KOF_String)->KOF_init();
+  return failure_reason;
+}
+
+bool KOT_Page_View_Server_Connection::refused(KOF_String *reply) {
+  static constexpr std::string_view refusal = "Fail";
+  const std::string text = KOF_text(reply);
+  if (text.compare(0, refusal.size(), refusal) != 0) return false;
+  std::string why = text.substr(refusal.size());
+  if (!why.empty() && why[0] == ':') why.erase(0, 1);
+  while (!why.empty() && why[0] == ' ') why.erase(0, 1);
+  set_text(get_KOT_failure_reason(), why.empty() ? std::string("The server refused the write.") : why);
+  return true;
+}
+
+uint8_t KOT_Page_View_Server_Connection::KOT_begin_book_save() {
+  get_KOT_failure_reason()->KOF_remove_all_elements();
+  book_save_staged = 0;
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+  if (failed || !file_command("beginsave", "", nullptr, reply.get()) || failed) {
+    set_text(get_KOT_failure_reason(), "The server could not be reached.");
+    return 0;
+  }
+  if (refused(reply.get())) return 0;
+  book_save_staged = KOF_text(reply.get()) == k_pass ? 1 : 0;
+  return 1;
+}
+
+uint8_t KOT_Page_View_Server_Connection::KOT_end_book_save(uint8_t commit) {
+  if (!book_save_staged) return 1;
+  book_save_staged = 0;
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+  const bool sent = file_command(commit ? "commitsave" : "cancelsave", "", nullptr, reply.get()) && !failed;
+  if (!commit) return 1;
+  if (!sent) {
+    set_text(get_KOT_failure_reason(), "The server could not be reached.");
+    return 0;
+  }
+  if (refused(reply.get())) return 0;
+  return KOF_text(reply.get()) == k_pass ? 1 : 0;
+}
+
 uint8_t KOT_Page_View_Server_Connection::KOF_write_contents_length(const char *characters, uint32_t length) {
   std::string path;
   if (failed || !file || !remote_path(file->get_KOF_path(), &path)) return 0;
@@ -467,7 +512,9 @@ uint8_t KOT_Page_View_Server_Connection::KOF_write_contents_length(const char *c
   if (!KOT_send_request()) return 0;
   ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
   KOT_copy_reply_to_string(reply.get());
-  return failed ? 0 : 1;
+  // The server says when it could not write the file, and why.
+  if (failed || refused(reply.get())) return 0;
+  return 1;
 }
 
 uint8_t KOT_Page_View_Server_Directory_Connection::KOF_make_relative_directory_path(KOF_String *) {

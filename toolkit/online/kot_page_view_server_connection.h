@@ -60,6 +60,10 @@ class KOT_Page_View_Server_Connection : public KOF_File_Service {
   QC_Socket_Connection socket_record{};
   KOT_HTTP_Transport *transport = nullptr;  // owned
   KOF_Bytes *in_process_reply = nullptr;    // owned, made on first use
+  // Why the server refused the last write or save ("" when it did not).
+  KOF_String *failure_reason = nullptr;     // owned
+  // 1 while the server stages a save of the book (KOT_begin_book_save).
+  uint8_t book_save_staged = 0;
 
   KOT_Page_View_Server_Connection *KOF_init() override;
 
@@ -87,6 +91,16 @@ class KOT_Page_View_Server_Connection : public KOF_File_Service {
   void KOF_read_contents_into_string(KOF_String *destination) override;
   void KOF_read_contents_into_bytes(KOF_Bytes *destination) override;
   uint8_t KOF_write_contents_length(const char *characters, uint32_t length) override;
+
+  // A book written whole: the server copies the book into a staging
+  // folder, where the save's writes then go, and at the end puts it in
+  // place in one step (commit 1) or drops it (0). 0 with the reason in the
+  // failure reason when the server refused; a server that does not stage
+  // saves answers nothing, and the writes then go to the book as before.
+  uint8_t KOT_begin_book_save();
+  uint8_t KOT_end_book_save(uint8_t commit);
+  // Why the server refused the last write or save (empty when it did not).
+  KOF_String *get_KOT_failure_reason();
 
   uint32_t get_KOT_connection_type() const { return connection_type; }
   void set_KOT_connection_type(uint32_t type) { connection_type = type; }
@@ -116,6 +130,9 @@ class KOT_Page_View_Server_Connection : public KOF_File_Service {
   // Sends a query request for the file command; the reply lands in `reply`.
   bool file_command(const char *command, const std::string &path, const std::string *to_path, KOF_String *reply);
   void report_fix(const char *selector, const char *note);
+  // Whether the reply is the server's refusal ("Fail", then ": " and the
+  // reason): the reason is kept.
+  bool refused(KOF_String *reply);
 };
 
 // A connection for directory objects: its three directory operations are
