@@ -731,13 +731,14 @@ TEST_F(Web_Inspector_Pages, HostileValuesInNumberFieldsAreRefusedOrClampedByTheE
   // Saved and opened again: the book reads, its line as left.
   KOT_Document *shown = document();
   ASSERT_NE(shown, nullptr);
+  const fs::path own = name_account_book(shown, "desk");
+  ASSERT_FALSE(own.empty());
   ::testing::internal::CaptureStdout();
   const uint8_t saved = shown->KOTN_save_document();
-  ::testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(saved) << console;
+  const std::string save_output = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(saved) << console << save_output;
   auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  const fs::path own = fs::path(root.path()) / "desk.zqibook";
   fs::copy(own, fs::path(root.path()) / "again.zqibook", fs::copy_options::recursive);
   file->KOF_set_path_text((fs::path(root.path()) / "again.zqibook").c_str());
   ::testing::internal::CaptureStdout();
@@ -810,7 +811,8 @@ TEST_F(Web_Inspector_Pages, ASessionsHistoryStaysWithinItsBoundAndTheSavedBookDo
   auto *root_layer = dynamic_cast<KOT_Graphic_Master *>(page->get_HK_root_layer());
   ASSERT_NE(root_layer, nullptr);
   KOT_Graphic_Edit *history = root_layer->get_KOT_edit_part();
-  const fs::path own = fs::path(root.path()) / "desk.zqibook";
+  const fs::path own = name_account_book(shown, "desk");
+  ASSERT_FALSE(own.empty());
   uintmax_t saved_at_half = 0;
   const int edits = 600;
   for (int i = 1; i <= edits; ++i) {
@@ -864,7 +866,8 @@ TEST_F(Web_Inspector_Pages, TwentyThousandEditsKeepTheHistoryWithinTheDefaultBou
   const uint32_t bytes = DRU_Web_Image_Maker::DRU_history_bytes_setting();
   EXPECT_EQ(steps, uint32_t(DRU_WEB_DEFAULT_HISTORY_STEPS));
   EXPECT_EQ(bytes, uint32_t(DRU_WEB_DEFAULT_HISTORY_BYTES));
-  const fs::path own = fs::path(root.path()) / "desk.zqibook";
+  const fs::path own = name_account_book(shown, "desk");
+  ASSERT_FALSE(own.empty());
   uintmax_t saved_at_half = 0;
   uint32_t most_held = 0;
   const int edits = 20000;

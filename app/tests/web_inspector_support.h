@@ -36,6 +36,7 @@
 #include "platform/ui/layout/zqp_bundle.h"
 #include "platform/ui/window/zqp_alert.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/online/kot_server_transfer.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
@@ -153,6 +154,17 @@ struct Web_Inspector : ::testing::Test {
     KOT_set_run_mode(saved_mode);
     ZQP_bundle_set_resources_root(saved_resources);
     ZQP_alert_clear_answers();
+  }
+
+  // The session's book saved through its account: the account's book of
+  // that name (the account page's Save names the book so), whose folder
+  // the answer gives.
+  fs::path name_account_book(KOT_Document *shown, const char *name) {
+    auto *transfer = dynamic_cast<KOT_Server_Transfer *>(shown->get_KOTN_server_transfer());
+    if (!transfer) return {};
+    if (!transfer->document_name) transfer->document_name = (new KOF_String)->KOF_init();
+    transfer->document_name->KOF_set_from_text_encoding_type(name, 4);
+    return account / (std::string(name) + ".zqibook");
   }
 
   // Serves one request of the session; the inflated body.
