@@ -343,6 +343,10 @@ class NEV_Socket_Server : public ZQ_Root {
   // Requests that waited for a worker past the queue wait get the busy reply.
   void answer_late_requests(double now);
   void give_back_memory_when_idle();
+  // Workers a load started end once the pool has been idle a while (all
+  // but the most recently busy one): their threads' stacks, allocator
+  // caches and warm per-worker state go back with them.
+  void end_idle_workers();
 };
 
 // The library's start-up; its classes need no one-time set-up.

@@ -90,6 +90,9 @@ struct NEV_Socket_Server_Inner {
   // Delegates have worked since the memory was last given back.
   bool trim_pending = false;
   double idle_since = 0;
+  // Since when more than the kept worker have waited for work with none
+  // in hand (0: not so).
+  double workers_idle_since = 0;
 
   NEV_Socket_Server_Inner() {
     for (int &d : descriptors) d = -1;
@@ -105,6 +108,10 @@ constexpr double k_spin_seconds = 0.0002;
 // How long the delegates must all have been idle before the memory they
 // freed is given back to the system.
 constexpr double k_trim_after_idle_seconds = 0.1;
+// How long the pool must have been idle before the workers past the kept
+// ones end, and how many stay (warm for the next request).
+constexpr double k_end_idle_workers_seconds = 10.0;
+constexpr size_t k_kept_idle_workers = 1;
 
 // One report line after the server's prefix: errors to standard error,
 // notices to standard output.
