@@ -466,15 +466,20 @@ void NEV_Socket_Server::give_back_memory_when_idle() {
 #endif
 }
 
+double NEV_Socket_Server::get_NEV_idle_worker_end_seconds() { return inner->idle_worker_end_seconds; }
+
+void NEV_Socket_Server::set_NEV_idle_worker_end_seconds(double value) { inner->idle_worker_end_seconds = value; }
+
 void NEV_Socket_Server::end_idle_workers() {
   auto &idle = inner->idle;
-  if (idle.size() <= nev_server::k_kept_idle_workers || !inner->running.empty() || NEV_queued_request_count() != 0) {
+  if (inner->idle_worker_end_seconds <= 0 || idle.size() <= nev_server::k_kept_idle_workers || !inner->running.empty() ||
+      NEV_queued_request_count() != 0) {
     inner->workers_idle_since = 0;
     return;
   }
   const double now = NEV_now();
   if (inner->workers_idle_since == 0) inner->workers_idle_since = now;
-  if (now - inner->workers_idle_since < nev_server::k_end_idle_workers_seconds) return;
+  if (now - inner->workers_idle_since < inner->idle_worker_end_seconds) return;
   inner->workers_idle_since = 0;
   // The most recently busy come back last (and are taken first): those at
   // the front end. Out of the idle list at once, so none is handed a

@@ -21,6 +21,13 @@
 
 class NEV_Client_State_Delegate;
 
+namespace nev_server {
+// How long the pool must have been idle by default before the workers past
+// the kept ones end, and how many stay (warm for the next request).
+constexpr double k_end_idle_workers_seconds = 10.0;
+constexpr size_t k_kept_idle_workers = 1;
+}  // namespace nev_server
+
 struct NEV_Socket_Server_Inner {
   NEV_Server_Client_Record *clients[NEV_MAXIMUM_CLIENTS] = {};  // retained
   int descriptors[NEV_MAXIMUM_CLIENTS];
@@ -93,6 +100,7 @@ struct NEV_Socket_Server_Inner {
   // Since when more than the kept worker have waited for work with none
   // in hand (0: not so).
   double workers_idle_since = 0;
+  double idle_worker_end_seconds = nev_server::k_end_idle_workers_seconds;
 
   NEV_Socket_Server_Inner() {
     for (int &d : descriptors) d = -1;
@@ -108,10 +116,6 @@ constexpr double k_spin_seconds = 0.0002;
 // How long the delegates must all have been idle before the memory they
 // freed is given back to the system.
 constexpr double k_trim_after_idle_seconds = 0.1;
-// How long the pool must have been idle before the workers past the kept
-// ones end, and how many stay (warm for the next request).
-constexpr double k_end_idle_workers_seconds = 10.0;
-constexpr size_t k_kept_idle_workers = 1;
 
 // One report line after the server's prefix: errors to standard error,
 // notices to standard output.
