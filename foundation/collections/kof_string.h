@@ -273,7 +273,6 @@ class KOF_String : public KOF_String_Implementation {
  private:
   void append_element_out_of_line(char value);
   void append_elements_out_of_line(const char *run, uint32_t count);
-  void append_c_string_out_of_line(KOF_C_String text);
 
  public:
 // </spelled-out>
@@ -285,6 +284,11 @@ class KOF_String : public KOF_String_Implementation {
     if (!KOF_append_run_in_place(this, &KOF_String::characters, text.char_c_array, text.length))
       append_c_string_out_of_line(text);
   }
+
+ private:
+  void append_c_string_out_of_line(KOF_C_String text);
+
+ public:
   // Stores a zero after the characters (growing when full); length unchanged.
   void KOF_null_terminate();
   // The characters as a zero-terminated C string (terminates first); nil
