@@ -12,7 +12,7 @@
 // the share refuses what is over it. Goals: the server costs at most 10%
 // of the in-process rate, at 64 clients the 99th percentile latency is at
 // most twice the median, and the resident memory once the render pool has
-// been idle is within 20% of what it was before the load. Pages per second
+// been idle is within 10% of what it was before the load. Pages per second
 // per core are printed beside, and the resident memory before the load, at
 // its peak (sampled while the levels run) and after the pool has been idle
 // 2 s and 30 s.
@@ -40,6 +40,7 @@
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +62,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The processor time of the whole process (every thread: the server's
+// loop, its workers and the clients), seconds.
+double process_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 // The request as the chart-code client sends it: the 128-byte head (format
 // "1", version "1", kind 2) and the page's query.
@@ -160,6 +169,7 @@ struct Bench_Figures {
   uint32_t reply_bytes = 0;  // the last reply's
   double median = 0, p99 = 0;
   int served = 0, refused = 0, failed = 0;
+  double processor = 0;  // processor seconds of the process over the run
 };
 
 // Latencies (seconds) into the figures.
@@ -238,6 +248,7 @@ Bench_Figures bench_in_process(Bench_Workers &workers, std::vector<Bench_Local_D
   std::atomic<int> served{0}, refused{0}, failed{0};
   uint32_t last_reply = 0;
   const auto start = Clock::now();
+  const double processor_start = process_seconds();
   workers.run(threads, [&](int t) {
     DRU_Page_View_Delegate *delegate = delegates[size_t(t)].delegate.get();
     NEV_Server_Client_Record *record = delegates[size_t(t)].record.get();
@@ -261,6 +272,7 @@ Bench_Figures bench_in_process(Bench_Workers &workers, std::vector<Bench_Local_D
     }
   });
   Bench_Figures figures;
+  figures.processor = process_seconds() - processor_start;
   bench_summarise(latencies, seconds_since(start), &figures);
   figures.served = served;
   figures.refused = refused;
@@ -281,6 +293,7 @@ Bench_Figures bench_over_server(DRU_Page_View_Server *server, const char *page, 
   uint32_t last_reply = 0;
   std::vector<std::thread> threads;
   const auto start = Clock::now();
+  const double processor_start = process_seconds();
   for (int c = 0; c < clients; ++c)
     threads.emplace_back([&, c] {
       Bench_Client client("127.0.0." + std::to_string(1 + c % std::max(1, addresses)));
@@ -299,6 +312,7 @@ Bench_Figures bench_over_server(DRU_Page_View_Server *server, const char *page, 
     });
   for (std::thread &t : threads) t.join();
   Bench_Figures figures;
+  figures.processor = process_seconds() - processor_start;
   bench_summarise(latencies, seconds_since(start), &figures);
   figures.served = served;
   figures.refused = refused;
@@ -409,7 +423,7 @@ int main(int argc, char **argv) {
          server->get_NEV_peer_share(), server->get_NEV_queue_limit());
   printf("clients from addresses | pages/s server | pages/s in-process | server/in-process (goal >= 0.90) | "
          "pages/s per core | median ms server / in-process | p99 ms | p99/median (goal <= 2.0 at 64) | "
-         "served, refused (503), failed over the server\n");
+         "served, refused (503), failed over the server | processor ms a page server / in-process (ratio)\n");
   Bench_Workers workers(pool);
   std::vector<Bench_Local_Delegate> local(static_cast<size_t>(pool));
   for (Bench_Local_Delegate &slot : local) {
@@ -448,6 +462,11 @@ int main(int argc, char **argv) {
     std::vector<std::vector<double>> served_latencies, local_latencies;
     Bench_Figures totals;
     int local_missing = 0;
+    // Processor time a page, both paths: the served one holds the loop,
+    // the workers and this program's own clients, the in-process one the
+    // render alone; their difference is what a page costs beyond it.
+    double served_processor = 0, local_processor = 0;
+    int local_pages = 0;
     for (int round = 0; round < rounds; ++round) {
       Bench_Figures in_process, served;
       if (round % 2 == 0) in_process = bench_in_process(workers, local, page, threads, local_each, &local_latencies);
@@ -460,6 +479,9 @@ int main(int argc, char **argv) {
       totals.refused += served.refused;
       totals.failed += served.failed;
       local_missing += in_process.refused + in_process.failed;
+      served_processor += served.processor;
+      local_processor += in_process.processor;
+      local_pages += in_process.served;
     }
     for (auto *list : {&local_rates, &served_rates, &shares}) std::sort(list->begin(), list->end());
     Bench_Figures latency, local_latency;
@@ -473,11 +495,15 @@ int main(int argc, char **argv) {
     const bool spread_counts = clients == 64;
     char who[32];
     snprintf(who, sizeof who, "%d from %d", clients, level.addresses);
-    printf("%22s | %14.1f | %18.1f | %.3f %-6s | %16.1f | %8.2f / %6.2f | %6.2f | %.2f %-6s | %d, %d, %d%s\n", who,
+    const double served_page_ms = totals.served ? 1e3 * served_processor / totals.served : 0;
+    const double local_page_ms = local_pages ? 1e3 * local_processor / local_pages : 0;
+    printf("%22s | %14.1f | %18.1f | %.3f %-6s | %16.1f | %8.2f / %6.2f | %6.2f | %.2f %-6s | %d, %d, %d | "
+           "%.2f / %.2f (%.3f)%s\n",
+           who,
            served_rate, local_rate, share, counts ? bench_verdict(share >= 0.90) : "", served_rate / cores,
            latency.median * 1e3, local_latency.median * 1e3, latency.p99 * 1e3, spread,
            spread_counts ? bench_verdict(spread <= 2.0) : "", totals.served, totals.refused, totals.failed,
-           local_missing ? " (in-process pages missing!)" : "");
+           served_page_ms, local_page_ms, local_page_ms > 0 ? served_page_ms / local_page_ms : 0.0, local_missing ? " (in-process pages missing!)" : "");
     missed += (counts && share < 0.90) + (spread_counts && spread > 2.0);
   }
   const double resident_peak = peak.finish();
@@ -490,9 +516,9 @@ int main(int argc, char **argv) {
   const double resident_idle = bench_resident_bytes();
   std::this_thread::sleep_for(std::chrono::seconds(idle_seconds - 2));
   const double resident_after = bench_resident_bytes();
-  const bool memory_back = resident_after <= resident_before * 1.2;
+  const bool memory_back = resident_after <= resident_before * 1.1;
   printf("resident MiB: %.1f before, %.1f at the peak, %.1f after 2 s idle, %.1f after %d s idle "
-         "(goal: within 20%% of before) %s\n",
+         "(goal: within 10%% of before) %s\n",
          resident_before / 1048576, resident_peak / 1048576, resident_idle / 1048576, resident_after / 1048576,
          idle_seconds, bench_verdict(memory_back));
   missed += !memory_back;

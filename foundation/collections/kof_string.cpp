@@ -347,7 +347,7 @@ void KOF_String::KOF_copy_c_string(KOF_C_String text) {
   length = text.length;
 }
 
-void KOF_String::KOF_append_c_string(KOF_C_String text) {
+void KOF_String::append_c_string_out_of_line(KOF_C_String text) {
   if (KOF_is_link())
     return zq_collection::report(zq_collection::k_fix_algorithm, ZQ_SEL("KOF_append_c_string:"),
                                  this, "Cannot append c string through link, no append made.");

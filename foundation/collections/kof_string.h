@@ -279,7 +279,16 @@ class KOF_String : public KOF_String_Implementation {
 
   KOF_String *KOF_init_link_to_c_string(KOF_C_String text) override;
   void KOF_copy_c_string(KOF_C_String text);
-  void KOF_append_c_string(KOF_C_String text);
+  // Inline while the text fits the room left (as the run append above).
+  void KOF_append_c_string(KOF_C_String text) {
+    if (!KOF_append_run_in_place(this, &KOF_String::characters, text.char_c_array, text.length))
+      append_c_string_out_of_line(text);
+  }
+
+ private:
+  void append_c_string_out_of_line(KOF_C_String text);
+
+ public:
   // Stores a zero after the characters (growing when full); length unchanged.
   void KOF_null_terminate();
   // The characters as a zero-terminated C string (terminates first); nil

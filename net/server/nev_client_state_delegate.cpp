@@ -117,10 +117,13 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
         still_held = __atomic_compare_exchange_n(&client->status, &processing, uint32_t(NEV_STATUS_SENDING), false,
                                                  __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
       }
+      // The loop is woken either way: a reply it must send, or a worker
+      // free for the next queued request (which would otherwise wait for
+      // the loop's next timed look, up to a millisecond a request).
       if (still_held) {
-        const bool answered = server && server->NEV_send_reply_from_delegate(client);
+        if (server) server->NEV_send_reply_from_delegate(client);
         __atomic_store_n(&client->status, uint32_t(NEV_STATUS_FINISHED), __ATOMIC_RELEASE);
-        if (server && !answered) server->NEV_wake_loop();
+        if (server) server->NEV_wake_loop();
       }
     }
     with_server.unlock();

@@ -56,8 +56,10 @@ constexpr int k_listen_backlog = 1024;
 // The longest the loop waits when it has nothing to do: a stop from another
 // thread also wakes it through the wake pipe, so this only bounds a lost wake.
 constexpr double k_idle_wait_seconds = 0.5;
-// The shortest wait of a pass with nothing to do.
-constexpr double k_shortest_wait_seconds = 0.001;
+// The shortest wait of a pass with nothing to do: every event the loop
+// answers wakes it, so this only paces the time-out checks (a pass polls
+// every connection, a cost that grows with the clients connected).
+constexpr double k_shortest_wait_seconds = 0.01;
 
 }  // namespace
 
@@ -446,6 +448,8 @@ void NEV_Socket_Server::release_finished_delegates() {
     std::lock_guard<std::mutex> hold(inner->finished_lock);
     ended.swap(inner->finished);
   }
+  // What the ended delegates held goes back to the system too.
+  if (!ended.empty()) inner->trim_pending = true;
   for (auto *delegate : ended) {
     // The server's own reference goes with it, wherever it was kept.
     for (auto *list : {&inner->running, &inner->idle}) {
@@ -533,13 +537,11 @@ void NEV_Socket_Server::NEV_run() {
     }
     bool has_work = service || client_high_water_mark != 0;
     // Everything the loop answers wakes its wait (a client, a newcomer, a
-    // finishing delegate, a stop), so the shortest wait is a millisecond
+    // finishing delegate, a stop), so the shortest wait is ten milliseconds
     // rather than the select time-out: a loop that looked again every few
     // microseconds only took the processor from the threads doing the work.
     double wait = has_work ? std::max({select_timeout, k_shortest_wait_seconds, idle_wait(inner->idle_counter)})
                            : k_idle_wait_seconds;
-    if (has_work && maximum_delegates != 0 && NEV_running_delegate_count() != 0 && wait > 0.001)
-      wait = 0.001;  // a finish that sent its reply whole is looked at here; others also wake the loop
     // Just after a hand-over the loop looks again at once for a short
     // while: a quick reply then goes out without a sleep and a wake-up.
     bool spinning = NEV_now() < inner->spin_until;
@@ -601,6 +603,7 @@ void NEV_Socket_Server::NEV_run() {
     }
     if (maximum_delegates != 0) {
       NEV_rendezvous_delegates();
+      end_idle_workers();
       give_back_memory_when_idle();
     } else {
       NEV_remove_stale_clients();

@@ -281,6 +281,10 @@ class NEV_Socket_Server : public ZQ_Root {
   // When a request taken in must have begun: its arrival and the queue
   // wait (or the stale time without one), seconds since 1970.
   double NEV_start_deadline_for(NEV_Server_Client_Record *record);
+  // Seconds the pool must have been idle before the workers past the most
+  // recently busy one end (10 by default; 0 or less: they are kept).
+  double get_NEV_idle_worker_end_seconds();
+  void set_NEV_idle_worker_end_seconds(double value);
   double get_NEV_header_seconds() { return header_seconds; }
   void set_NEV_header_seconds(double value) { header_seconds = value; }
   uint32_t get_NEV_header_timeouts() { return header_timeouts; }
@@ -343,6 +347,10 @@ class NEV_Socket_Server : public ZQ_Root {
   // Requests that waited for a worker past the queue wait get the busy reply.
   void answer_late_requests(double now);
   void give_back_memory_when_idle();
+  // Workers a load started end once the pool has been idle a while (all
+  // but the most recently busy one): their threads' stacks, allocator
+  // caches and warm per-worker state go back with them.
+  void end_idle_workers();
 };
 
 // The library's start-up; its classes need no one-time set-up.

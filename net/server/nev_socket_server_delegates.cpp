@@ -466,6 +466,33 @@ void NEV_Socket_Server::give_back_memory_when_idle() {
 #endif
 }
 
+double NEV_Socket_Server::get_NEV_idle_worker_end_seconds() { return inner->idle_worker_end_seconds; }
+
+void NEV_Socket_Server::set_NEV_idle_worker_end_seconds(double value) { inner->idle_worker_end_seconds = value; }
+
+void NEV_Socket_Server::end_idle_workers() {
+  auto &idle = inner->idle;
+  if (inner->idle_worker_end_seconds <= 0 || idle.size() <= nev_server::k_kept_idle_workers || !inner->running.empty() ||
+      NEV_queued_request_count() != 0) {
+    inner->workers_idle_since = 0;
+    return;
+  }
+  const double now = NEV_now();
+  if (inner->workers_idle_since == 0) inner->workers_idle_since = now;
+  if (now - inner->workers_idle_since < inner->idle_worker_end_seconds) return;
+  inner->workers_idle_since = 0;
+  // The most recently busy come back last (and are taken first): those at
+  // the front end. Out of the idle list at once, so none is handed a
+  // request while its thread ends; the thread holds its own reference
+  // until it has ended, and the finished list lets go of it then.
+  const size_t ending = idle.size() - nev_server::k_kept_idle_workers;
+  for (size_t i = 0; i < ending; ++i) {
+    idle[i]->NEV_end_thread();
+    idle[i]->KOF_release();
+  }
+  idle.erase(idle.begin(), idle.begin() + std::ptrdiff_t(ending));
+}
+
 void NEV_Socket_Server::NEV_rendezvous_delegates() {
   double now = NEV_now();
   for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) rendezvous_slot(slot, now);

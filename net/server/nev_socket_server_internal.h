@@ -21,6 +21,13 @@
 
 class NEV_Client_State_Delegate;
 
+namespace nev_server {
+// How long the pool must have been idle by default before the workers past
+// the kept ones end, and how many stay (warm for the next request).
+constexpr double k_end_idle_workers_seconds = 10.0;
+constexpr size_t k_kept_idle_workers = 1;
+}  // namespace nev_server
+
 struct NEV_Socket_Server_Inner {
   NEV_Server_Client_Record *clients[NEV_MAXIMUM_CLIENTS] = {};  // retained
   int descriptors[NEV_MAXIMUM_CLIENTS];
@@ -90,6 +97,10 @@ struct NEV_Socket_Server_Inner {
   // Delegates have worked since the memory was last given back.
   bool trim_pending = false;
   double idle_since = 0;
+  // Since when more than the kept worker have waited for work with none
+  // in hand (0: not so).
+  double workers_idle_since = 0;
+  double idle_worker_end_seconds = nev_server::k_end_idle_workers_seconds;
 
   NEV_Socket_Server_Inner() {
     for (int &d : descriptors) d = -1;

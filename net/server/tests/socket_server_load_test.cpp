@@ -81,6 +81,42 @@ TEST_F(Load, WorkersAreBoundedAndRequestsBeyondTheQueueAreAnsweredBusy) {
   for (auto &connection : connections) QC_close_connection(&connection);
 }
 
+TEST_F(Load, WorkersALoadStartedEndOnceThePoolIsIdleAndTheNextLoadStartsThemAgain) {
+  server = make_server(QC_CONNECTION_UNIX_PATH, 9877, 32);
+  server->set_NEV_keeps_delegates_with_clients(0);
+  server->set_NEV_worker_limit(3);
+  EXPECT_EQ(server->get_NEV_idle_worker_end_seconds(), 10.0);
+  server->set_NEV_idle_worker_end_seconds(0.3);
+  ASSERT_TRUE(start(server));
+  std::vector<QC_Connection> connections;
+  for (int i = 0; i < 3; ++i) {
+    connections.push_back(connect_to(server));
+    ASSERT_GE(connections.back().socket, 0);
+  }
+  ASSERT_TRUE(wait_until([this] { return server->NEV_client_count() == 3; }, 5.0));
+  for (int load = 0; load < 2; ++load) {
+    // Three at once: three workers (the second time with two of them
+    // started again).
+    test_counters().most_at_once = 0;
+    for (auto &connection : connections) send_request(&connection, "sleep:200");
+    for (auto &connection : connections) EXPECT_NE(read_reply(&connection).find("echo:sleep:200"), std::string::npos);
+    EXPECT_EQ(test_counters().most_at_once.load(), 3) << "load " << load;
+    // Idle: all but one end.
+    EXPECT_TRUE(wait_until([this] { return server->NEV_idle_delegate_count() == 1; }, 5.0)) << "load " << load;
+    EXPECT_EQ(server->NEV_running_delegate_count(), 0u);
+  }
+  // The kept one serves at once; settings of 0 keep every worker.
+  EXPECT_EQ(exchange(&connections.front(), QC_PACKET_REQUEST_KEEP_OPEN, "abc"),
+            "HTTP/1.1 200 OK\nContent-Length: 8\n\necho:abc");
+  server->set_NEV_idle_worker_end_seconds(0);
+  for (auto &connection : connections) send_request(&connection, "sleep:200");
+  for (auto &connection : connections) EXPECT_NE(read_reply(&connection).find("echo:sleep:200"), std::string::npos);
+  EXPECT_TRUE(wait_until([this] { return server->NEV_idle_delegate_count() == 3; }, 5.0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_EQ(server->NEV_idle_delegate_count(), 3u);
+  for (auto &connection : connections) QC_close_connection(&connection);
+}
+
 TEST_F(Load, ConnectionsThatSendNoWholeRequestInTimeAreClosed) {
   server = make_server(QC_CONNECTION_UNIX_PATH, 9877, 4);
   server->set_NEV_header_seconds(0.3);
