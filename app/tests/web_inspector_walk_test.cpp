@@ -5,6 +5,9 @@
 #include "app/tests/web_inspector_support.h"
 #include "app/tests/web_inspector_walk_support.h"
 
+#include "depthgraphs/graph/rp_depth_graph.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+
 #include "editors/framework/hke_basic_graphic_editor.h"
 #include "editors/framework/hke_editor.h"
 #include "engine/canvas/hk_tool_source.h"
@@ -279,6 +282,63 @@ TEST_F(Web_Inspector_Walk, AGradientTypeChosenOnTheEffectsPageChangesTheShapeAnd
     serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
            {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
   EXPECT_EQ(style->get_HK_gradient_type(), before) << console;
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// Each perspective cell of the palette chosen, a drag on an empty part of
+// the page makes a perspective graph there; the point map, scatter and
+// volume cells put a graphic of their kind in its data layer. Each drag
+// makes one graph more, over the ones before.
+TEST_F(Web_Inspector_Walk, ThePerspectiveToolsMakeTheirKindsWithADrag) {
+  auto *shown = dynamic_cast<HK_Graphic_Document *>(document());
+  ASSERT_NE(shown, nullptr);
+  auto *selector = dynamic_cast<HK_Graphic_Selector_Base *>(shown->get_HK_graphic_selector());
+  ASSERT_NE(selector, nullptr);
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    uint32_t slot;
+    const char *tool;
+    const char *inside;  // the graphic in the new graph's data layer (none: nil)
+  };
+  const Case cases[] = {{23, "RP_Perspective_Graph", nullptr},
+                        {24, "RP_Point_Map3D", "RP_Point_Map3D"},
+                        {25, "RP_Scatter3D", "RP_Scatter3D"},
+                        {26, "RP_Volume3D", "RP_Volume3D"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tool);
+    const uint32_t before = list->get_HK_graphic_count();
+    selector->HK_select_tool_index(HK_TOOL_FIRST_SLOT + c.slot);
+    ASSERT_NE(selector->get_HK_tool_class(), nullptr);
+    EXPECT_STREQ(selector->get_HK_tool_class()->name, c.tool);
+    uint64_t at = ts;
+    auto send = [&](const char *operation, int x, int y) {
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+             {"x", std::to_string(x)}, {"y", std::to_string(y)}, {"button", "0"}, {"ts", std::to_string(at += 100)}});
+    };
+    send("mousemove", 300, 520);
+    send("mousedown", 300, 520);
+    send("mousemove", 400, 600);
+    send("mousemove", 540, 680);
+    send("mouseup", 540, 680);
+    ts = at;
+    ASSERT_EQ(list->get_HK_graphic_count(), before + 1) << console;
+    auto *graph = dynamic_cast<RP_Perspective_Graph *>(list->HK_graphic_at_index(list->get_HK_graphic_count() - 1));
+    ASSERT_NE(graph, nullptr);
+    const KOT_Rectangle frame = graph->bounds_part->bounds.graphic;
+    EXPECT_GT(frame.maximum.x - frame.minimum.x, 100) << console;
+    HK_Graphic_List *data = HK_graphic_list_of(graph->data_foreground_layer);
+    ASSERT_NE(data, nullptr);
+    if (c.inside) {
+      ASSERT_EQ(data->get_HK_graphic_count(), 1u);
+      EXPECT_STREQ(data->HK_graphic_at_index(0)->get_KOF_class()->name, c.inside);
+    } else {
+      EXPECT_EQ(data->get_HK_graphic_count(), 0u);
+    }
+  }
 }
 
 }  // namespace web_inspector_test
