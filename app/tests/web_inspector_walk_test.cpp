@@ -6,7 +6,12 @@
 #include "app/tests/web_inspector_walk_support.h"
 
 #include "depthgraphs/graph/rp_depth_graph.h"
+#include "engine/panels/hk_graphic_selector.h"
+#include "engine/panels/hkfn_graphic_selector_cell.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_kind_descriptor.h"
+#include "foundation/collections/kof_string.h"
+#include "toolkit/kit/koi_image.h"
 
 #include "editors/framework/hke_basic_graphic_editor.h"
 #include "editors/framework/hke_editor.h"
@@ -23,6 +28,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -339,6 +345,36 @@ TEST_F(Web_Inspector_Walk, ThePerspectiveToolsMakeTheirKindsWithADrag) {
       EXPECT_EQ(data->get_HK_graphic_count(), 0u);
     }
   }
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// Every cell of the palette has its tool's picture in its kind's bundle,
+// light and dark: the selection and magnifier cells, each named slot (the
+// perspective kinds' in their own library's bundle) and the first
+// Dynamic Load slot.
+TEST_F(Web_Inspector_Walk, EveryPaletteCellHasItsPictureInBothLooks) {
+  auto *shown = dynamic_cast<HK_Graphic_Document *>(document());
+  ASSERT_NE(shown, nullptr);
+  auto *selector = dynamic_cast<HKFN_Graphic_Selector *>(shown->get_HK_graphic_selector());
+  ASSERT_NE(selector, nullptr);
+  uint32_t slots = 0;
+  while (HK_default_tool_class_name_at(slots, nullptr)) ++slots;
+  std::set<std::string> bundles;
+  for (uint32_t number = 1; number <= HK_TOOL_FIRST_SLOT + slots + 2; ++number) {
+    SCOPED_TRACE(number);
+    uint32_t variant = 0;
+    HK_Kind_Descriptor *descriptor =
+        HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(selector, number, &variant);
+    ASSERT_NE(descriptor, nullptr);
+    bundles.insert(KOF_text(descriptor->get_HK_bundle_name()));
+    for (uint32_t theme : {0u, uint32_t(HK_THEME_DARK)})
+      EXPECT_NE(dynamic_cast<KOI_Image *>(descriptor->HK_set_selection_image_at(variant, theme)), nullptr)
+          << KOF_text(descriptor->HK_selector_image_path_for_at(variant, theme));
+  }
+  EXPECT_EQ(bundles.count("Quorvel_RP"), 1u);
 }
 
 }  // namespace web_inspector_test
