@@ -5,6 +5,14 @@
 #include "app/tests/web_inspector_support.h"
 #include "app/tests/web_inspector_walk_support.h"
 
+#include "depthgraphs/graph/rp_depth_graph.h"
+#include "engine/panels/hk_graphic_selector.h"
+#include "engine/panels/hkfn_graphic_selector_cell.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_kind_descriptor.h"
+#include "foundation/collections/kof_string.h"
+#include "toolkit/kit/koi_image.h"
+
 #include "editors/framework/hke_basic_graphic_editor.h"
 #include "editors/framework/hke_editor.h"
 #include "engine/canvas/hk_tool_source.h"
@@ -20,6 +28,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -279,6 +288,93 @@ TEST_F(Web_Inspector_Walk, AGradientTypeChosenOnTheEffectsPageChangesTheShapeAnd
     serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
            {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
   EXPECT_EQ(style->get_HK_gradient_type(), before) << console;
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// Each perspective cell of the palette chosen, a drag on an empty part of
+// the page makes a perspective graph there; the point map, scatter and
+// volume cells put a graphic of their kind in its data layer. Each drag
+// makes one graph more, over the ones before.
+TEST_F(Web_Inspector_Walk, ThePerspectiveToolsMakeTheirKindsWithADrag) {
+  auto *shown = dynamic_cast<HK_Graphic_Document *>(document());
+  ASSERT_NE(shown, nullptr);
+  auto *selector = dynamic_cast<HK_Graphic_Selector_Base *>(shown->get_HK_graphic_selector());
+  ASSERT_NE(selector, nullptr);
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    uint32_t slot;
+    const char *tool;
+    const char *inside;  // the graphic in the new graph's data layer (none: nil)
+  };
+  const Case cases[] = {{23, "RP_Perspective_Graph", nullptr},
+                        {24, "RP_Point_Map3D", "RP_Point_Map3D"},
+                        {25, "RP_Scatter3D", "RP_Scatter3D"},
+                        {26, "RP_Volume3D", "RP_Volume3D"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tool);
+    const uint32_t before = list->get_HK_graphic_count();
+    selector->HK_select_tool_index(HK_TOOL_FIRST_SLOT + c.slot);
+    ASSERT_NE(selector->get_HK_tool_class(), nullptr);
+    EXPECT_STREQ(selector->get_HK_tool_class()->name, c.tool);
+    uint64_t at = ts;
+    auto send = [&](const char *operation, int x, int y) {
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+             {"x", std::to_string(x)}, {"y", std::to_string(y)}, {"button", "0"}, {"ts", std::to_string(at += 100)}});
+    };
+    send("mousemove", 300, 520);
+    send("mousedown", 300, 520);
+    send("mousemove", 400, 600);
+    send("mousemove", 540, 680);
+    send("mouseup", 540, 680);
+    ts = at;
+    ASSERT_EQ(list->get_HK_graphic_count(), before + 1) << console;
+    auto *graph = dynamic_cast<RP_Perspective_Graph *>(list->HK_graphic_at_index(list->get_HK_graphic_count() - 1));
+    ASSERT_NE(graph, nullptr);
+    const KOT_Rectangle frame = graph->bounds_part->bounds.graphic;
+    EXPECT_GT(frame.maximum.x - frame.minimum.x, 100) << console;
+    HK_Graphic_List *data = HK_graphic_list_of(graph->data_foreground_layer);
+    ASSERT_NE(data, nullptr);
+    if (c.inside) {
+      ASSERT_EQ(data->get_HK_graphic_count(), 1u);
+      EXPECT_STREQ(data->HK_graphic_at_index(0)->get_KOF_class()->name, c.inside);
+    } else {
+      EXPECT_EQ(data->get_HK_graphic_count(), 0u);
+    }
+  }
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// Every cell of the palette has its tool's picture in its kind's bundle,
+// light and dark: the selection and magnifier cells, each named slot (the
+// perspective kinds' in their own library's bundle) and the first
+// Dynamic Load slot.
+TEST_F(Web_Inspector_Walk, EveryPaletteCellHasItsPictureInBothLooks) {
+  auto *shown = dynamic_cast<HK_Graphic_Document *>(document());
+  ASSERT_NE(shown, nullptr);
+  auto *selector = dynamic_cast<HKFN_Graphic_Selector *>(shown->get_HK_graphic_selector());
+  ASSERT_NE(selector, nullptr);
+  uint32_t slots = 0;
+  while (HK_default_tool_class_name_at(slots, nullptr)) ++slots;
+  std::set<std::string> bundles;
+  for (uint32_t number = 1; number <= HK_TOOL_FIRST_SLOT + slots + 2; ++number) {
+    SCOPED_TRACE(number);
+    uint32_t variant = 0;
+    HK_Kind_Descriptor *descriptor =
+        HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(selector, number, &variant);
+    ASSERT_NE(descriptor, nullptr);
+    bundles.insert(KOF_text(descriptor->get_HK_bundle_name()));
+    for (uint32_t theme : {0u, uint32_t(HK_THEME_DARK)})
+      EXPECT_NE(dynamic_cast<KOI_Image *>(descriptor->HK_set_selection_image_at(variant, theme)), nullptr)
+          << KOF_text(descriptor->HK_selector_image_path_for_at(variant, theme));
+  }
+  EXPECT_EQ(bundles.count("Quorvel_RP"), 1u);
 }
 
 }  // namespace web_inspector_test

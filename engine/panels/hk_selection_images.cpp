@@ -372,6 +372,133 @@ void draw_depth(const Selection_Pen &p) {
   cairo_curve_to(p.cr, 10, 10, 16, 22, 26, 8);
   p.stroke_accent(2);
 }
+// The perspective kinds: a box in oblique projection (x to the right, y
+// into the depth, z up) and what each kind puts in it.
+struct Depth_Box {
+  double left = 5, bottom = 27, width = 16, height = 15, depth_x = 7, depth_y = 6;
+  // The picture point of a box point with coordinates in 0 ... 1.
+  void at(double x, double y, double z, double *px, double *py) const {
+    *px = left + x * width + y * depth_x;
+    *py = bottom - z * height - y * depth_y;
+  }
+};
+void depth_move(const Selection_Pen &p, const Depth_Box &b, double x, double y, double z) {
+  double px, py;
+  b.at(x, y, z, &px, &py);
+  cairo_move_to(p.cr, px, py);
+}
+void depth_line_to(const Selection_Pen &p, const Depth_Box &b, double x, double y, double z) {
+  double px, py;
+  b.at(x, y, z, &px, &py);
+  cairo_line_to(p.cr, px, py);
+}
+// The three back planes of the box (floor, back wall, side wall) with the
+// three axes along their common edges.
+void depth_axes_box(const Selection_Pen &p, const Depth_Box &b) {
+  depth_move(p, b, 0, 0, 0);
+  depth_line_to(p, b, 1, 0, 0);
+  depth_line_to(p, b, 1, 1, 0);
+  depth_line_to(p, b, 0, 1, 0);
+  cairo_close_path(p.cr);
+  p.colour(p.look.fill);
+  cairo_fill(p.cr);
+  depth_move(p, b, 1, 0, 0);
+  depth_line_to(p, b, 1, 1, 0);
+  depth_line_to(p, b, 0, 1, 0);
+  depth_line_to(p, b, 0, 1, 1);
+  depth_line_to(p, b, 1, 1, 1);
+  depth_line_to(p, b, 1, 1, 0);
+  depth_move(p, b, 0, 1, 1);
+  depth_line_to(p, b, 0, 0, 1);
+  p.stroke(1);
+  depth_move(p, b, 0, 0, 1);
+  depth_line_to(p, b, 0, 0, 0);
+  depth_line_to(p, b, 1, 0, 0);
+  depth_move(p, b, 0, 0, 0);
+  depth_line_to(p, b, 0, 1, 0);
+  p.stroke(1.6);
+}
+void draw_depth_graph(const Selection_Pen &p) {
+  const Depth_Box b;
+  depth_axes_box(p, b);
+  // A grid line on each back plane.
+  depth_move(p, b, 0.5, 0, 0);
+  depth_line_to(p, b, 0.5, 1, 0);
+  depth_line_to(p, b, 0.5, 1, 1);
+  depth_move(p, b, 0, 1, 0.5);
+  depth_line_to(p, b, 1, 1, 0.5);
+  p.colour(p.look.accent);
+  cairo_set_line_width(p.cr, 0.8);
+  cairo_stroke(p.cr);
+}
+// A surface over the floor: a cosine sheet drawn as its grid lines.
+void draw_depth_point_map(const Selection_Pen &p) {
+  const Depth_Box b;
+  depth_axes_box(p, b);
+  auto height = [](double x, double y) { return 0.35 + 0.3 * std::cos(x * M_PI * 1.6) * std::cos(y * M_PI * 0.8); };
+  for (int row = 0; row <= 4; ++row)
+    for (int i = 0; i <= 8; ++i) {
+      const double x = i / 8.0, y = row / 4.0;
+      if (i == 0) depth_move(p, b, x, y, height(x, y));
+      else depth_line_to(p, b, x, y, height(x, y));
+    }
+  for (int column = 0; column <= 4; ++column)
+    for (int i = 0; i <= 8; ++i) {
+      const double x = column / 4.0, y = i / 8.0;
+      if (i == 0) depth_move(p, b, x, y, height(x, y));
+      else depth_line_to(p, b, x, y, height(x, y));
+    }
+  p.stroke_accent(1.1);
+}
+// Points at several depths, the nearer ones larger.
+void draw_depth_scatter(const Selection_Pen &p) {
+  const Depth_Box b;
+  depth_axes_box(p, b);
+  const double points[][3] = {{0.2, 0.8, 0.7}, {0.7, 0.9, 0.9}, {0.5, 0.6, 0.45}, {0.85, 0.5, 0.6},
+                              {0.3, 0.3, 0.25}, {0.65, 0.2, 0.75}, {0.9, 0.1, 0.3}};
+  for (const auto &point : points) {
+    double x, y;
+    b.at(point[0], point[1], point[2], &x, &y);
+    p.dot(x, y, 1.4 + (1 - point[1]) * 0.9);
+  }
+}
+// A solid block inside the box: its three visible faces shaded.
+void draw_depth_volume(const Selection_Pen &p) {
+  const Depth_Box b;
+  depth_axes_box(p, b);
+  const double x0 = 0.2, x1 = 0.8, y0 = 0.2, y1 = 0.8, z0 = 0.1, z1 = 0.75;
+  const double shade[3] = {1.0, 0.8, 0.62};
+  const double faces[3][4][3] = {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}},
+                                 {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
+                                 {{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}};
+  for (int f = 0; f < 3; ++f) {
+    for (int k = 0; k < 4; ++k) {
+      if (k == 0) depth_move(p, b, faces[f][k][0], faces[f][k][1], faces[f][k][2]);
+      else depth_line_to(p, b, faces[f][k][0], faces[f][k][1], faces[f][k][2]);
+    }
+    cairo_close_path(p.cr);
+    cairo_set_source_rgb(p.cr, p.look.accent[0] * shade[f], p.look.accent[1] * shade[f], p.look.accent[2] * shade[f]);
+    cairo_fill_preserve(p.cr);
+    p.stroke(0.8);
+  }
+}
+// Polygons in the box: two facets, one behind the other.
+void draw_depth_polygons(const Selection_Pen &p) {
+  const Depth_Box b;
+  depth_axes_box(p, b);
+  const double facets[2][3][3] = {{{0.1, 0.8, 0.2}, {0.7, 0.9, 0.9}, {0.9, 0.6, 0.3}},
+                                  {{0.1, 0.2, 0.6}, {0.5, 0.1, 0.1}, {0.8, 0.3, 0.7}}};
+  for (const auto &facet : facets) {
+    for (int k = 0; k < 3; ++k) {
+      if (k == 0) depth_move(p, b, facet[k][0], facet[k][1], facet[k][2]);
+      else depth_line_to(p, b, facet[k][0], facet[k][1], facet[k][2]);
+    }
+    cairo_close_path(p.cr);
+    p.colour(p.look.accent);
+    cairo_fill_preserve(p.cr);
+    p.stroke(0.8);
+  }
+}
 void draw_unknown(const Selection_Pen &p) {
   cairo_rectangle(p.cr, 5, 5, 22, 22);
   p.fill_and_stroke(1.5);
@@ -419,6 +546,11 @@ constexpr Selection_Entry k_selection_recipes[] = {
     {"HKA_Log_Grid", draw_log_grid},
     {"HKA_Date_Grid", draw_date_grid},
     {"HKA_Theta_Grid", draw_theta_grid},
+    {"RPA_Single_Coordinate_Graph", draw_depth_graph},
+    {"RPD_Point_Map", draw_depth_point_map},
+    {"RPD_Scatter", draw_depth_scatter},
+    {"RPD_Volume", draw_depth_volume},
+    {"RPB_Polygons", draw_depth_polygons},
 };
 
 constexpr char k_selection_variant_digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -518,11 +650,13 @@ uint8_t HK_write_selection_images(KOF_String *resources_root) {
     if (!HK_write_selection_images_of(descriptor.get(), resources_root)) all = 0;
   }
   // The kinds of the libraries loaded with the program that the palette
-  // offers.
+  // offers. The build runs without editors, where the record answers no
+  // edit class (get_HK_edit_class); the class its edit slot names is
+  // still found, and it describes the kind.
   for (uint32_t slot = 0; const char *name = HK_default_tool_class_name_at(slot, nullptr); ++slot) {
     HK_Class_Information *information = HK_class_information_of(KOF_class_from_name(name));
     HK_Kind_Descriptor *descriptor =
-        information ? HK_kind_descriptor_of_class(information->get_HK_edit_class()) : nullptr;
+        information ? HK_kind_descriptor_of_class(information->classes[KOT_SLOT_EDIT]) : nullptr;
     if (!descriptor || KOF_text(descriptor->get_HK_bundle_name()) == "Quorvel_HK") continue;
     if (!HK_write_selection_images_of(descriptor, resources_root)) all = 0;
   }

@@ -54,9 +54,24 @@ HK_Graphic_Edit *selector_cell_edit_of(KOT_Graphic_Master *graphic) {
   return graphic ? dynamic_cast<HK_Graphic_Edit *>(graphic->edit_part) : nullptr;
 }
 
+// What the Dynamic Load cell says to a viewer in a browser.
+constexpr const char k_dynamic_load_unavailable[] =
+    "A graphic bundle loads only into the program on its own computer:\nnot available in a browser.";
+
 }  // namespace
 
 HKFN_Graphic_Selector_Cell_State::~HKFN_Graphic_Selector_Cell_State() = default;
+
+bool HKFN_Graphic_Selector_Cell_State::loads_nothing_here() {
+  // The viewer: the selector's facility, else the one of the document the
+  // palette is on board of.
+  auto *facility = selector ? dynamic_cast<KOT_User_Facility *>(selector->get_KOT_user_facility()) : nullptr;
+  auto *document = selector ? dynamic_cast<KOT_Controls_Holder *>(selector->get_HK_on_board_document()) : nullptr;
+  if (!facility && document) facility = dynamic_cast<KOT_User_Facility *>(document->get_KOT_user_facility());
+  if (!facility || facility->get_KOF_kind() == KOT_FACILITY_LOCAL) return false;
+  HK_Kind_Descriptor *descriptor = HKFN_descriptor_for_selector_cell_variant(selector, HKFN_cell_number(), nullptr);
+  return descriptor && descriptor == HK_kind_descriptor_of_class(KOF_class_from_name("HK_Dynamic_Edit"));
+}
 
 KOT_Graphic_Master *HKFN_Graphic_Selector_Cell_State::HK_make_master_with_parent(KOT_Graphic_Master *parent) {
   HK_Class_Information *information = HK_Group::HK_class_information();
@@ -119,6 +134,10 @@ HKFN_Graphic_Selector_Cell_State *HKFN_Graphic_Selector_Cell_State::init_HK_with
     if (KOF_Widestring *title = descriptor->HK_identifier_at(variant)) hitTitle = KOF_new_string(title->KOF_utf8_value());
     if (KOF_Widestring *message = descriptor->HK_tool_description_at(variant))
       hitMessage = KOF_new_string(message->KOF_utf8_value());
+  }
+  if (loads_nothing_here()) {
+    ZQ_RELEASE(hitMessage);
+    hitMessage = KOF_new_string(k_dynamic_load_unavailable);
   }
   const uint32_t theme = page_theme();
   HKFN_load_image_for_theme(theme);
@@ -203,7 +222,8 @@ void HKFN_Graphic_Selector_Cell_State::show_chosen() {
 
 void HKFN_Graphic_Selector_Cell_State::show_for_selection() {
   const uint32_t n = HKFN_cell_number() - 1;
-  if (selector && n == selector->get_HK_tool_index()) show_chosen();
+  if (loads_nothing_here()) HKFN_show_disabled();
+  else if (selector && n == selector->get_HK_tool_index()) show_chosen();
   else if (n == HK_TOOL_MAGNIFIER && selector && !selector->get_HK_magnification()) HKFN_show_disabled();
   else HKFN_show_normal();
 }
@@ -231,7 +251,8 @@ void HKFN_Graphic_Selector_Cell_State::reset() {
   }
   if (!selector) return;
   const uint8_t reason = selector->get_HKFN_redraw_reason();
-  if (reason >= HKFN_REDRAW_SELECTION && reason <= HKFN_REDRAW_TOOLS_USABLE && look == HKFN_CELL_LOOK_DISABLED) {
+  if (reason >= HKFN_REDRAW_SELECTION && reason <= HKFN_REDRAW_TOOLS_USABLE && look == HKFN_CELL_LOOK_DISABLED &&
+      !loads_nothing_here()) {
     KOT_Graphic_Master *image = cell_child(1);
     if (auto *draw = image ? dynamic_cast<HK_Image_Draw *>(image->draw_part) : nullptr) draw->set_HK_image_opacity(1.0);
   }
@@ -313,6 +334,12 @@ void HKFN_Graphic_Selector_Cell_State::performHit() {
 void HKFN_Graphic_Selector_Cell_State::performUnhit() { ZQPUBLIC_Group::performUnhit(); }
 
 void HKFN_Graphic_Selector_Cell_State::performHover() {
+  // The cell that cannot be used here still says why.
+  if (look == HKFN_CELL_LOOK_DISABLED && loads_nothing_here()) {
+    selectorType = 1;
+    ZQPUBLIC_Group::performHover();
+    return;
+  }
   if (look == HKFN_CELL_LOOK_DISABLED || !selector) return;
   const uint32_t n = HKFN_cell_number() - 1;
   if (n == selector->get_HK_tool_index()) {
@@ -330,6 +357,10 @@ void HKFN_Graphic_Selector_Cell_State::performHover() {
 }
 
 void HKFN_Graphic_Selector_Cell_State::performUnhover() {
+  if (look == HKFN_CELL_LOOK_DISABLED && loads_nothing_here()) {
+    ZQPUBLIC_Group::performUnhover();
+    return;
+  }
   if (look == HKFN_CELL_LOOK_DISABLED || !selector) return;
   ZQPUBLIC_Group::performUnhover();
   if (HKFN_cell_number() - 1 == selector->get_HK_tool_index()) show_chosen();

@@ -90,6 +90,10 @@ class HKFN_Graphic_Selector_Cell_State : public ZQPUBLIC_Group {
   void make_cursor_current(bool selection_cursor);
   uint32_t page_theme();
   KOT_Graphic_Master *cell_child(uint32_t index);
+  // Whether the cell offers the Dynamic Load tool to a viewer who is not
+  // the local user: loading a graphic bundle loads code into the program
+  // on its own computer, which a browser session cannot do.
+  bool loads_nothing_here();
 };
 
 extern "C" void HKFN_graphic_selector_cell_class_setup(int32_t phase);

@@ -285,3 +285,20 @@ TEST(KindDescriptor, TheToolPicturesAreDrawnForEveryKindAndLook) {
   }
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get());
 }
+
+// The perspective kinds' pictures, drawn by the engine for the library
+// above it: each its own (none the generic box of an unknown "RP" name),
+// and the two looks differ.
+TEST(KindDescriptor, ThePerspectiveKindsHaveTheirOwnPictures) {
+  std::vector<std::vector<uint8_t>> drawn;
+  for (const char *name : {"RPX_Unknown", "RPA_Single_Coordinate_Graph", "RPD_Point_Map", "RPD_Scatter", "RPD_Volume"}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> light, dark;
+    ASSERT_TRUE(HK_draw_selection_image(name, false, &light));
+    ASSERT_TRUE(HK_draw_selection_image(name, true, &dark));
+    EXPECT_NE(light, dark);
+    drawn.push_back(light);
+  }
+  for (size_t i = 0; i < drawn.size(); ++i)
+    for (size_t j = i + 1; j < drawn.size(); ++j) EXPECT_NE(drawn[i], drawn[j]) << i << " " << j;
+}

@@ -154,4 +154,78 @@ TEST(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
 }
 
+// Every cell of the palette shows a picture: the perspective kinds' cells
+// their own, and the Dynamic Load cells, which load nothing in a browser,
+// drawn faint (a click on them chooses nothing).
+TEST(Zentrac_Web_Palette, EveryCellShowsItsPictureAndDynamicLoadIsFaint) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_palette_cells"};
+  const fs::path root = fs::path(home.path()) / "root";
+  const fs::path users = root / "Quorvel" / "Server" / "Users";
+  const std::string command_log = home.path() + "/command.txt";
+  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
+                                       "Eve-web-pass1\n", command_log, "")),
+            0)
+      << text_of(command_log);
+  ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", users / "eve" / "Sample.zqibook"));
+  const std::string resources = zentrac_web_resources(home.path());
+  ASSERT_FALSE(resources.empty());
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string run_log = home.path() + "/run.txt";
+  const pid_t pid =
+      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
+  ASSERT_GT(pid, 0);
+
+  std::string palette_png, cells, faint;
+  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
+        << text_of(run_log);
+    const std::string number = browser.evaluate("dru_document_number");
+    show_account_page(browser);
+    ASSERT_TRUE(browser.wait_for(account_lists_sample, 20)) << text_of(run_log);
+    click(browser, title_on_screen(browser, "Sample"));
+    browser.wait_for(settled, 20);
+    click(browser, title_on_screen(browser, "Open"));
+    ASSERT_TRUE(browser.wait_for("dru_document_number != " + number +
+                                     " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
+                                 60));
+    browser.wait_for(settled, 20);
+    palette_png = screenshot(browser);
+    // The cells' pictures: for each 40-point cell of the palette from the
+    // selection tool's on, whether a picture lies in it (1) or not (0).
+    cells = browser.evaluate(
+        "(function() { var s = document.getElementById('onboard_graphic_selector'); if (!s) return '';"
+        "  var t = s.getBoundingClientRect(), seen = {};"
+        "  Array.prototype.forEach.call(s.querySelectorAll('image'), function(e) {"
+        "    var b = e.getBoundingClientRect(); if (b.width < 8 || !(e.getAttribute('href') || e.getAttribute('xlink:href'))) return;"
+        "    seen[Math.floor((b.top + b.height / 2 - t.top) / 40) * 2 + Math.floor((b.left + b.width / 2 - t.left) / 40)] = 1; });"
+        "  var out = ''; for (var n = 0; n < Math.floor(t.height / 40) * 2; ++n) out += seen[n] ? '1' : '0'; return out; })()");
+    // The first Dynamic Load cell (the slot after the adapter's) is faint.
+    const int dynamic_cell = 29 + 2;
+    faint = browser.evaluate(
+        "(function() { var s = document.getElementById('onboard_graphic_selector'); var t = s.getBoundingClientRect();"
+        "  var hit = Array.prototype.filter.call(s.querySelectorAll('image'), function(e) { var b = e.getBoundingClientRect();"
+        "    return Math.floor((b.top + b.height / 2 - t.top) / 40) * 2 + Math.floor((b.left + b.width / 2 - t.left) / 40) == " +
+        std::to_string(dynamic_cell) + "; })[0];"
+        "  if (!hit) return 'no cell'; var o = hit.getAttribute('opacity') || getComputedStyle(hit).opacity;"
+        "  var g = hit.closest('[opacity]'); return String(o != null && o != '1' ? o : g ? g.getAttribute('opacity') : '1'); })()");
+  }
+  kill(pid, SIGTERM);
+  exit_status_of(pid);
+  const std::string output = text_of(run_log);
+  keep_for_review(palette_png, "palette_cells.png");
+  keep_for_review(output, "palette_cells_run.txt");
+
+  // Two columns of cells; every one that the palette lays out shows a
+  // picture, the perspective kinds' (slots 23 to 26) among them.
+  ASSERT_GE(cells.size(), 2u + 2 + 29 + 1) << cells;  // quoted; up to the first Dynamic Load cell
+  EXPECT_EQ(cells.find_first_not_of("1\"", 1), std::string::npos) << cells;
+  EXPECT_NE(faint, "\"1\"") << faint;
+  EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
+}
+
 }  // namespace zentrac_web_palette_test
