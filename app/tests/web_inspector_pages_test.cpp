@@ -870,7 +870,10 @@ TEST_F(Web_Inspector_Pages, TwentyThousandEditsKeepTheHistoryWithinTheDefaultBou
   ASSERT_FALSE(own.empty());
   uintmax_t saved_at_half = 0;
   uint32_t most_held = 0;
-  const int edits = 20000;
+  // Twenty thousand in the plain build; under the sanitizers, where each
+  // edit takes several times longer, two thousand still pass the bound of
+  // a thousand steps twice over.
+  const int edits = ZQ_TEST_SANITIZED ? 2000 : 20000;
   for (int i = 1; i <= edits; ++i) {
     enter(editor, "stroke_width_text_field", std::to_string(1 + i % 9));
     const uint32_t held = history->KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0);

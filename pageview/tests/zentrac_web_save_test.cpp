@@ -279,7 +279,10 @@ TEST(Zentrac_Web_Save, AKilledSaveLeavesTheOldBookOrTheNewOneWholeAndTheNextSave
   std::vector<char> states;
   int kills = 0, thumbnails_read = 0, thumbnails_tried = 0;
   const auto began = std::chrono::steady_clock::now();
-  for (int round = 0; round < 53; ++round) {
+  // Under the sanitizers, where each start of the program takes several
+  // times longer, a dozen kills (the plain build makes fifty-two).
+  const int rounds = ZQ_TEST_SANITIZED ? 13 : 53;
+  for (int round = 0; round < rounds; ++round) {
     run.restore_book();
     // A log of its own each time: the last one's serving line is never read as this one's.
     Running running = start_program(run, run.home.path() + "/round_" + std::to_string(round) + ".txt");
@@ -335,7 +338,7 @@ TEST(Zentrac_Web_Save, AKilledSaveLeavesTheOldBookOrTheNewOneWholeAndTheNextSave
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  EXPECT_GE(kills, 50);
+  EXPECT_GE(kills, rounds - 3);
   EXPECT_EQ(thumbnails_read, thumbnails_tried);
   const auto olds = std::count(states.begin(), states.end(), 'o'), news = std::count(states.begin(), states.end(), 'n');
   printf("Save of %.3f s killed %d times: %ld old books, %ld new ones, %.1f s in all\n", save_seconds, kills, olds, news,
