@@ -23,6 +23,10 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "foundation/core/zq_runtime.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_image.h"
+#include "platform/images/zqp_images.h"
+#include "pageview/web/dru_web_user_facility.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +379,79 @@ TEST_F(Web_Inspector_Walk, EveryPaletteCellHasItsPictureInBothLooks) {
           << KOF_text(descriptor->HK_selector_image_path_for_at(variant, theme));
   }
   EXPECT_EQ(bundles.count("Quorvel_RP"), 1u);
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The image tool's drag in a browser session asks the page for a file and
+// places nothing yet; the file's PNG bytes become an image over the
+// dragged box, as one step of the layer; bytes that are no picture place
+// nothing and say why. (The browser test takes the step back.)
+TEST_F(Web_Inspector_Walk, TheImageToolPlacesTheFileThePageSends) {
+  auto *shown = dynamic_cast<HK_Graphic_Document *>(document());
+  ASSERT_NE(shown, nullptr);
+  auto *selector = dynamic_cast<HK_Graphic_Selector_Base *>(shown->get_HK_graphic_selector());
+  ASSERT_NE(selector, nullptr);
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  const uint32_t before = list->get_HK_graphic_count();
+  uint64_t at = ts;
+  auto send = [&](const char *operation, int x, int y) {
+    return serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+                  {"x", std::to_string(x)}, {"y", std::to_string(y)}, {"button", "0"}, {"ts", std::to_string(at += 100)}});
+  };
+  auto drag = [&] {
+    selector->HK_select_tool_index(HK_TOOL_FIRST_SLOT + 21);
+    EXPECT_EQ(selector->get_HK_tool_class(), HK_Image::KOF_class_record());
+    send("mousemove", 300, 520);
+    send("mousedown", 300, 520);
+    send("mousemove", 400, 600);
+    send("mousemove", 460, 640);
+    return send("mouseup", 460, 640);
+  };
+  const std::string asked = drag();
+  EXPECT_EQ(list->get_HK_graphic_count(), before) << console;
+  EXPECT_NE(session->DRU_file_request_number(), 0u) << console;
+  EXPECT_NE(asked.find("dru_ask_file("), std::string::npos);
+  ZQP_Bitmap bitmap;
+  bitmap.width = 40;
+  bitmap.height = 30;
+  bitmap.pixels.assign(size_t(40) * 30 * 4, 200);
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ZQP_image_write(bitmap, ZQP_IMAGE_PNG, ZQP_Image_Write_Options{}, &png));
+  serve({{"operation", "import"}, {"token", token}, {"document_name", "0"},
+         {"file_input", std::string(png.begin(), png.end())}});
+  ts = at;
+  ASSERT_EQ(list->get_HK_graphic_count(), before + 1) << console;
+  auto *image = dynamic_cast<HK_Image *>(list->HK_graphic_at_index(list->get_HK_graphic_count() - 1));
+  ASSERT_NE(image, nullptr);
+  auto *draw = dynamic_cast<HK_Image_Draw *>(image->draw_part);
+  ASSERT_NE(draw, nullptr);
+  EXPECT_EQ(draw->get_HK_image_data_type(), 3u);
+  EXPECT_EQ(draw->get_HK_image_size().x, 40);
+  const KOT_Rectangle frame = image->bounds_part->bounds.graphic;
+  EXPECT_NEAR(frame.maximum.x - frame.minimum.x, 160, 2) << console;
+  EXPECT_NEAR(frame.maximum.y - frame.minimum.y, 120, 2) << console;
+  EXPECT_EQ(session->DRU_file_request_number(), 0u);
+  auto *edit = dynamic_cast<HK_Layer_Edit *>(image->get_KOT_owner_graphic()->edit_part);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_GT(edit->KOT_history_step_count(), 0u);
+  EXPECT_EQ(edit->get_KOT_history_titles()->elements[edit->KOT_history_step_count() - 1]->KOF_utf8_value(),
+            std::string("Create Image"));
+  EXPECT_EQ(image->edit_part->KOT_history_step_count(), 0u);
+  // Bytes that are no picture: nothing placed, the page's alert says why.
+  at = ts;
+  drag();
+  const uint32_t placed = list->get_HK_graphic_count();
+  console.clear();
+  serve({{"operation", "import"}, {"token", token}, {"document_name", "0"},
+         {"file_input", "These are words, not a picture.\n"}});
+  ts = at;
+  EXPECT_EQ(graphics()->get_HK_graphic_count(), placed) << console;
+  EXPECT_NE(console.find("is not a PNG, JPEG or SVG image"), std::string::npos) << console;
+  EXPECT_EQ(session->DRU_file_request_number(), 0u);
 }
 
 }  // namespace web_inspector_test

@@ -12,6 +12,7 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_image.h"
 #include "engine/canvas/hk_page_layer_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_kind_descriptor.h"
@@ -21,6 +22,7 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_position_readout.h"
+#include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_bytes_list.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
@@ -34,7 +36,9 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -841,25 +845,30 @@ HK_Tool_Source *HK_Layer_Edit::tool_source() const { return HK_tool_source_of_do
 void HK_Layer_Edit::refuse_drag_create(KOT_Event_Record *record, uint32_t restriction) {
   uint8_t cautions = 1;
   KOT_send_for(edit_document(), "get_KOT_shows_caution_notices", 'C', &cautions);
+  if (!cautions) return;
+  present_caution(record, "Can Not Drag Create",
+                  restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY
+                      ? "This graphic type can not be drag created and can only be created from a palette (Use the "
+                        "Graphic View > Tools Editor to turn this Caution Notice off)."
+                      : "This graphic type can not be created within a graph (a non-overlay layer).");
+}
+
+void HK_Layer_Edit::present_caution(KOT_Event_Record *record, const char *title, const char *message) {
   KOT_Page_Layer *page = edit_page_layer();
   KOT_Selector_Manager *manager = page ? page->get_KOT_selector_manager_if_any() : nullptr;
-  if (!cautions || !manager) return;
+  if (!manager) return;
   auto *alert = dynamic_cast<KOT_Alert_Selector *>(
       manager->KOT_selector_of_class_variant(KOT_Alert_Selector::KOF_class_record(), 1));
   if (!alert) return;
   alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
-  const char *message =
-      restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY
-          ? "This graphic type can not be drag created and can only be created from a palette (Use the Graphic View "
-            "> Tools Editor to turn this Caution Notice off)."
-          : "This graphic type can not be created within a graph (a non-overlay layer).";
-  for (auto [field, text] : {std::pair<KOF_Widestring **, const char *>{&alert->title_string, "Can Not Drag Create"},
+  for (auto [field, text] : {std::pair<KOF_Widestring **, const char *>{&alert->title_string, title},
                              {&alert->message_string, message},
                              {&alert->first_button_title, "OK"}}) {
     ZQ_RELEASE(*field);
     *field = (new KOF_Widestring)->KOF_init_from_utf8(text);
   }
-  alert->KOT_present_anchored_at_event(record);
+  if (record) alert->KOT_present_anchored_at_event(record);
+  else alert->KOT_present_at_graphic_in_view(hk_master(), page->get_KOT_host_view());
 }
 
 void HK_Layer_Edit::HK_alert_did_end(ZQ_Root *) {}
@@ -921,6 +930,7 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
     if (size != edit->get_KOT_size_state()) edit->set_KOT_size_state(size);
     if (!release) return;
     if (size == KOT_SIZE_STATE_SIZED) {
+      if (dynamic_cast<HK_Image *>(g) && ask_file_for_image(g)) return;
       if (g->draw_part) g->draw_part->set_KOT_does_draw(1);
       edit->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
       edit->HK_end_change(1);
@@ -933,6 +943,10 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
   if (!release) return;
   // A release without a size abandons the creation.
   edit->KOT_update_editor();
+  abandon_drag_create();
+}
+
+void HK_Layer_Edit::abandon_drag_create() {
   active_graphic = previous_active_graphic;
   if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->set_KOT_is_being_edited(1);
   previous_active_graphic = nullptr;
@@ -948,6 +962,55 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
       last_history_index = n >= 2 ? n - 2 : HK_HISTORY_REFUSED;
   }
   tracking_state = HK_TRACKING_IDLE;
+}
+
+bool HK_Layer_Edit::ask_file_for_image(KOT_Graphic_Master *image) {
+  KOT_Controls_Holder *document = edit_document();
+  KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
+  const ZQ_Selector ask = ZQ_SEL("KOT_request_file_for_import_target:");
+  if (!facility || !facility->KOF_responds_to_selector(ask)) return false;
+  ZQ_Ref<HK_Image_File_Request> request((new HK_Image_File_Request)->HK_init_with_layer(this));
+  image->KOF_retain();
+  request->image = image;
+  request->facility = facility;
+  if (image->draw_part) image->draw_part->set_KOT_does_draw(1);
+  if (image->edit_part) image->edit_part->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
+  abandon_drag_create();
+  // The inspector lets the waiting image go: it may never be placed.
+  show_layer_in_inspector(active_graphic);
+  redisplay_page();
+  ZQ_Root *target = request.get();
+  void *args[] = {&target};
+  facility->KOF_perform_selector_with_arguments(ask, "v@", args, nullptr);
+  return true;
+}
+
+void HK_Layer_Edit::HK_place_waiting_image(KOT_Graphic_Master *image) {
+  if (!image) return;
+  HK_ensure_edit_helpers();
+  previous_active_graphic = active_graphic;
+  ZQ_Ref<KOF_Widestring> step((new KOF_Widestring)->KOF_init_from_utf8("Create Image"));
+  HK_record_history_type(step.get(), HK_LAYER_HISTORY_SORT);
+  content_index->HK_register_graphic(image);  // takes the caller's reference
+  if (image->edit_part) {
+    image->edit_part->HK_end_change(1);
+    // What the drag recorded in the image's own history is the creation's,
+    // which the layer's step holds: Undo goes to the layer.
+    image->edit_part->KOT_history_command_count(KOT_HISTORY_TRIM, 0);
+  }
+  if (previous_active_graphic && previous_active_graphic->edit_part)
+    previous_active_graphic->edit_part->set_KOT_is_being_edited(0);
+  HK_deselect_all();
+  active_graphic = image;
+  if (image->edit_part) {
+    image->edit_part->set_KOT_is_selected(1);
+    image->edit_part->set_KOT_is_being_edited(1);
+    selection_list->HK_add_graphic(image);
+  }
+  previous_active_graphic = nullptr;
+  show_layer_in_inspector(image);
+  if (KOT_Controls_Holder *document = edit_document()) document->KOTN_mark_changed();
+  redisplay_page();
 }
 
 void HK_Layer_Edit::HK_drag_select(KOT_Event_Record *record) {
@@ -1288,6 +1351,78 @@ extern "C" void HK_layer_edit_class_setup(int32_t mode) {
 }
 
 ZQ_DEFINE_CLASS(HK_Layer_Edit, HK_Graphic_Edit, {}, {})
+ZQ_DEFINE_CLASS(HK_Image_File_Request, ZQ_Root, {}, {})
+
+// ---- An image waiting for its file ----
+
+HK_Image_File_Request *HK_Image_File_Request::HK_init_with_layer(HK_Layer_Edit *owner) {
+  KOF_init();
+  if (owner) owner->KOF_retain();
+  layer = owner;
+  return this;
+}
+
+HK_Image_File_Request::~HK_Image_File_Request() {
+  ZQ_RELEASE(image);
+  ZQ_RELEASE(layer);
+}
+
+std::string HK_image_file_refusal(const KOF_Bytes *bytes, uint32_t limit) {
+  if (!bytes || bytes->length == 0) return "The chosen file is empty, so no image was placed.";
+  if (limit && bytes->length > limit)
+    return "The chosen file is larger than " + std::to_string(limit) + " bytes, so no image was placed.";
+  ZQ_Ref<KOF_Bytes> copy((new KOF_Bytes)->KOF_bytes_init_with_elements_count(bytes->elements, bytes->length));
+  ZQ_Ref<KOI_Image> picture((new KOI_Image)->KOI_init_with_bytes_type(copy.get(), 0));
+  const int32_t type = picture.get() ? picture->get_KOI_data_type() : 0;
+  if (type != KOT_IMAGE_TYPE_PNG && type != KOT_IMAGE_TYPE_JPEG && type != KOT_IMAGE_TYPE_SVG)
+    return "The chosen file is not a PNG, JPEG or SVG image, so no image was placed.";
+  return std::string();
+}
+
+void HK_Image_File_Request::KOT_perform_import_action() {
+  if (placed || !layer || !image) return;
+  KOF_String *text = nullptr;
+  KOT_send_for(facility, "get_KOT_import_text", '@', &text);
+  uint32_t limit = 0;
+  KOT_send_for(facility, "get_KOT_import_byte_limit", 'I', &limit);
+  ZQ_Ref<KOF_Bytes> bytes(text && text->length ? (new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+                                                     reinterpret_cast<const uint8_t *>(text->characters), text->length)
+                                               : nullptr);
+  const std::string refusal = HK_image_file_refusal(bytes.get(), limit);
+  if (!refusal.empty()) {
+    KOF_console_printf("%s\n", refusal.c_str());
+    // A session that shows messages in its page tells it there, else the
+    // page's caution alert does.
+    const ZQ_Selector tell = ZQ_SEL("KOT_tell_page_message:");
+    if (facility && facility->KOF_responds_to_selector(tell)) {
+      ZQ_Ref<KOF_String> text(KOF_new_string(refusal));
+      KOF_String *argument = text.get();
+      void *args[] = {&argument};
+      facility->KOF_perform_selector_with_arguments(tell, "v@", args, nullptr);
+    } else {
+      layer->present_caution(nullptr, "Image Not Placed", refusal.c_str());
+    }
+    return;
+  }
+  auto *source = dynamic_cast<HK_Image_Source *>(image->source_part);
+  auto *draw = dynamic_cast<HK_Image_Draw *>(image->draw_part);
+  if (!source || !draw) return;
+  KOT_Document_Link *link = source->get_HK_image_link();
+  if (!link) {
+    source->set_HK_image_link((new KOT_Document_Link)->KOT_init_with_owner_document(nullptr, nullptr));
+    link = source->get_HK_image_link();
+  }
+  link->set_KOTN_link_data(bytes.get());
+  ZQ_Ref<KOF_String> name(KOF_new_string("content"));
+  link->set_KOTN_internal_link_target(name.get());
+  link->set_KOTN_link_kind(KOT_LINK_UNSET);  // embedded: the bytes travel with the book
+  if (!draw->HK_reload_image_from_link()) return;
+  draw->HK_pull_source_data();
+  placed = true;
+  KOT_Graphic_Master *taken = image;
+  image = nullptr;
+  layer->HK_place_waiting_image(taken);
+}
 
 HK_Kind_Descriptor *HK_Layer_Edit::HK_kind_descriptor() {
   static std::once_flag once;

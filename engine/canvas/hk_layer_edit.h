@@ -11,6 +11,7 @@
 #include "engine/parts/hk_layer_edit_interface.h"
 #include "engine/parts/hk_graphic_edit.h"
 
+#include <string>
 #include <vector>
 
 class KOF_Bytes;
@@ -299,6 +300,10 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void HK_drag_create(KOT_Event_Record *record);
   // The "Can Not Drag Create" alert's answer (nothing more to do).
   void HK_alert_did_end(ZQ_Root *alert);
+  // Places an image that waited for its picture (see HK_Image_File_Request)
+  // as the image tool's creation: one "Create Image" step, the image
+  // active and shown in the inspector. Takes the caller's reference.
+  void HK_place_waiting_image(KOT_Graphic_Master *image);
   // The translucent rectangle shown while the band is dragged, made on
   // first use and bound to the layer's current subcoordinate.
   KOT_Graphic_Master *get_HK_rubber_band_graphic();
@@ -498,6 +503,16 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // The document's graphic selector, which keeps the tool; nil without one.
   HK_Tool_Source *tool_source() const;
   void refuse_drag_create(KOT_Event_Record *record, uint32_t restriction);
+  // A caution alert with one OK button in the page, anchored at the event
+  // (without one, at the layer).
+  void present_caution(KOT_Event_Record *record, const char *title, const char *message);
+  // In a session whose user picks files (a browser's), an image just
+  // dragged out waits for its picture instead of taking the default one:
+  // the creation is undone and the session asked for a file. YES when so.
+  bool ask_file_for_image(KOT_Graphic_Master *image);
+  // Takes back the creation begun at the press (its step and graphic).
+  void abandon_drag_create();
+  friend class HK_Image_File_Request;
   bool is_focus_layer() const;
   void release_draw_pairs();
   void pass_cached_image_call(ZQ_Root *cache, bool clear);
@@ -511,3 +526,30 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
 };
 
 extern "C" void HK_layer_edit_class_setup(int32_t mode);
+
+// An image dragged out with the image tool in a session whose user picks
+// the picture's file: the image (kept out of its layer meanwhile) waits
+// here for the file's bytes, which the session gives through its import
+// text. Bytes that are an image a browser shows (PNG, JPEG, SVG) and within
+// the session's byte limit become the image's picture and the image is
+// placed as one step; other bytes are refused with a caution in the page.
+class HK_Image_File_Request : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Image_File_Request)
+
+  HK_Layer_Edit *layer = nullptr;        // owned
+  KOT_Graphic_Master *image = nullptr;   // owned
+  ZQ_Root *facility = nullptr;           // not owned: the session
+  bool placed = false;
+
+  HK_Image_File_Request *HK_init_with_layer(HK_Layer_Edit *owner);
+  // Reads the session's import text and places or refuses it.
+  void KOT_perform_import_action();
+
+ protected:
+  ~HK_Image_File_Request() override;
+};
+
+// Why a file's bytes cannot be an image's picture in a browser session
+// (empty when they can): no bytes, more than `limit` bytes, or bytes that
+// are no PNG, JPEG or SVG picture.
+std::string HK_image_file_refusal(const KOF_Bytes *bytes, uint32_t limit);

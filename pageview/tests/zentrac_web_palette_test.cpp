@@ -1,18 +1,26 @@
-// The palette's table tool in the browser, on the real program in headless
-// Chromium: its cell chosen, a drag on an empty part of the page makes a
-// data table there (its grid of cells drawn in the page and, after Save,
-// a graphic more in the saved book), and Control-Z takes it back.
+// The palette in the browser, on the real program in headless Chromium:
+// the table tool's cell chosen, a drag on an empty part of the page makes
+// a data table there (its grid of cells drawn in the page and, after
+// Save, a graphic more in the saved book), and Control-Z takes it back.
+// A drag with the image tool opens the page's file chooser; the PNG file
+// chosen there is drawn over the dragged box, Control-Z takes it back, and
+// a file too large or no picture places nothing and the page's message
+// line says why. Every cell shows its picture.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
 #include "foundation/tests/support/zq_test_support.h"
+#include "platform/images/zqp_images.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zentrac_web_palette_test {
 
@@ -225,6 +233,179 @@ TEST(Zentrac_Web_Palette, EveryCellShowsItsPictureAndDynamicLoadIsFaint) {
   ASSERT_GE(cells.size(), 2u + 2 + 29 + 1) << cells;  // quoted; up to the first Dynamic Load cell
   EXPECT_EQ(cells.find_first_not_of("1\"", 1), std::string::npos) << cells;
   EXPECT_NE(faint, "\"1\"") << faint;
+  EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
+}
+
+
+// The image tool's slot in the palette's list.
+constexpr int k_image_tool_slot = 21;
+
+// The pictures the page draws wider than 150 page units (the inspector's
+// preview of an image is smaller).
+int images_in_page(Web_Browser &browser) {
+  return std::atoi(browser.evaluate(
+      "(function() { var s = document.getElementById('main'); if (!s) return -1;"
+      "  var p = s.getBoundingClientRect(), v = s.viewBox.baseVal;"
+      "  return Array.prototype.filter.call(s.querySelectorAll('image'), function(i) {"
+      "    return i.getBoundingClientRect().width * v.width / p.width > 150; }).length; })()").c_str());
+}
+
+// Gives the page's file chooser the file, as a user's choice in it does.
+bool choose_file(Web_Browser &browser, const std::string &path) {
+  if (!browser.wait_for("document.getElementById('dru_file_input') !== null", 20)) return false;
+  const std::string document = browser.call("DOM.getDocument", "{\"depth\":0}");
+  const size_t at = document.find("\"nodeId\":");
+  if (at == std::string::npos) return false;
+  const int root = std::atoi(document.c_str() + at + 9);
+  const std::string found = browser.call("DOM.querySelector", "{\"nodeId\":" + std::to_string(root) +
+                                                                 ",\"selector\":\"#dru_file_input\"}");
+  const size_t node_at = found.find("\"nodeId\":");
+  const int node = node_at == std::string::npos ? 0 : std::atoi(found.c_str() + node_at + 9);
+  if (node <= 0) return false;
+  const std::string set = browser.call("DOM.setFileInputFiles", "{\"files\":[\"" + path + "\"],\"nodeId\":" +
+                                                                    std::to_string(node) + "}");
+  return set.find("\"error\"") == std::string::npos;
+}
+
+// The page's texts joined (the SVG texts, the page's own message line).
+std::string texts_shown(Web_Browser &browser) {
+  return browser.evaluate(
+      "Array.prototype.map.call(document.querySelectorAll('text, #dru_page_message'), function(e) {"
+      "  return e.textContent.trim(); }).join(' | ')");
+}
+
+void write_file(const fs::path &path, const std::string &bytes) {
+  std::FILE *file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+TEST(Zentrac_Web_Palette, TheImageToolPlacesTheChosenFileAndRefusesWhatIsNoPicture) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_palette_image"};
+  const fs::path root = fs::path(home.path()) / "root";
+  const fs::path users = root / "Quorvel" / "Server" / "Users";
+  const std::string command_log = home.path() + "/command.txt";
+  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
+                                       "Eve-web-pass1\n", command_log, "")),
+            0)
+      << text_of(command_log);
+  const fs::path book = users / "eve" / "Sample.zqibook";
+  ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", book));
+  // The files a user picks: a 40 x 30 picture, a text, and a file larger
+  // than the session takes.
+  ZQP_Bitmap bitmap;
+  bitmap.width = 40;
+  bitmap.height = 30;
+  bitmap.pixels.assign(size_t(40) * 30 * 4, 0);
+  for (size_t i = 0; i < bitmap.pixels.size(); i += 4)
+    bitmap.pixels[i] = 250, bitmap.pixels[i + 1] = 140, bitmap.pixels[i + 2] = 20, bitmap.pixels[i + 3] = 255;
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ZQP_image_write(bitmap, ZQP_IMAGE_PNG, ZQP_Image_Write_Options{}, &png));
+  const fs::path picture = fs::path(home.path()) / "picture.png";
+  const fs::path words = fs::path(home.path()) / "words.png";
+  const fs::path large = fs::path(home.path()) / "large.png";
+  write_file(picture, std::string(png.begin(), png.end()));
+  write_file(words, "These are words, not a picture.\n");
+  write_file(large, std::string(png.begin(), png.end()) + std::string(size_t(900) << 10, 'x'));
+  const std::string resources = zentrac_web_resources(home.path());
+  ASSERT_FALSE(resources.empty());
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string run_log = home.path() + "/run.txt";
+  const pid_t pid =
+      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
+  ASSERT_GT(pid, 0);
+
+  int images_before = -1, images_placed = -1, images_undone = -1, images_after_large = -1, images_after_words = -1;
+  bool chooser_opened = false;
+  std::string placed_box, placed_png, large_texts, words_texts, refused_png;
+  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
+        << text_of(run_log);
+    const std::string number = browser.evaluate("dru_document_number");
+    show_account_page(browser);
+    ASSERT_TRUE(browser.wait_for(account_lists_sample, 20)) << text_of(run_log);
+    click(browser, title_on_screen(browser, "Sample"));
+    browser.wait_for(settled, 20);
+    click(browser, title_on_screen(browser, "Open"));
+    ASSERT_TRUE(browser.wait_for("dru_document_number != " + number +
+                                     " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
+                                 60));
+    click(browser, on_screen(browser, 20, 780));
+    browser.wait_for(settled, 20);
+    const Screen_Point cell = tool_cell(browser, k_image_tool_slot);
+    ASSERT_TRUE(cell.found());
+    // The image tool chosen and a box of 160 x 120 page units dragged out
+    // on an empty part of the page.
+    int files_asked = 0;
+    auto drag_with_image_tool = [&] {
+      mouse(browser, "mouseMoved", cell, 0);
+      browser.wait_for(settled, 20);
+      click(browser, cell);
+      browser.wait_for(settled, 20);
+      drag(browser, on_screen(browser, 300, 300), on_screen(browser, 460, 180));
+      // The page asks for the file once it is drawn.
+      ++files_asked;
+      return browser.wait_for("dru_file_request_number == " + std::to_string(files_asked), 20);
+    };
+    images_before = images_in_page(browser);
+    chooser_opened = drag_with_image_tool() && choose_file(browser, picture.string());
+    zentrac_wait([&] { return images_in_page(browser) > images_before; }, 30);
+    browser.wait_for(settled, 20);
+    images_placed = images_in_page(browser);
+    // The picture's box in page units (the page may be drawn at another
+    // scale once the inspector shows): the dragged one.
+    placed_box = browser.evaluate(
+        "(function() { var i = Array.prototype.filter.call(document.querySelectorAll('#main image'), function(e) {"
+        "  return e.getBoundingClientRect().width > 140; }); if (!i.length) return '';"
+        "  var s = document.getElementById('main'), p = s.getBoundingClientRect(), v = s.viewBox.baseVal;"
+        "  var b = i[i.length - 1].getBoundingClientRect();"
+        "  return Math.round(b.width * v.width / p.width) + 'x' + Math.round(b.height * v.height / p.height); })()");
+    placed_png = screenshot(browser);
+    key(browser, "z", 90, 2, "KeyZ");
+    zentrac_wait([&] { return images_in_page(browser) == images_before; }, 20);
+    images_undone = images_in_page(browser);
+    // A file larger than the session takes: the page says so, nothing placed.
+    EXPECT_TRUE(drag_with_image_tool());
+    choose_file(browser, large.string());
+    browser.wait_for("document.getElementById('dru_page_message') !== null", 20);
+    browser.wait_for(settled, 20);
+    large_texts = texts_shown(browser);
+    images_after_large = images_in_page(browser);
+    // A file that is no picture: the server refuses it and the page's
+    // message line says why.
+    EXPECT_TRUE(drag_with_image_tool());
+    choose_file(browser, words.string());
+    browser.wait_for("(function() { var m = document.getElementById('dru_page_message');"
+                     "  return m !== null && m.textContent.indexOf('PNG, JPEG or SVG') >= 0; })()", 30);
+    words_texts = texts_shown(browser);
+    images_after_words = images_in_page(browser);
+    refused_png = screenshot(browser);
+  }
+  kill(pid, SIGTERM);
+  exit_status_of(pid);
+  const std::string output = text_of(run_log);
+  keep_for_review(placed_png, "palette_image_placed.png");
+  keep_for_review(refused_png, "palette_image_refused.png");
+  keep_for_review(output, "palette_image_run.txt");
+
+  EXPECT_TRUE(chooser_opened);
+  EXPECT_EQ(images_placed, images_before + 1) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  // The box is the dragged one, within a pixel of rounding each way.
+  int placed_w = 0, placed_h = 0;
+  std::sscanf(placed_box.c_str(), "\"%dx%d\"", &placed_w, &placed_h);
+  EXPECT_NEAR(placed_w, 160, 2) << placed_box;
+  EXPECT_NEAR(placed_h, 120, 2) << placed_box;
+  EXPECT_EQ(images_undone, images_before);
+  EXPECT_NE(large_texts.find("bytes are taken, so no image was placed"), std::string::npos) << large_texts;
+  EXPECT_EQ(images_after_large, images_before);
+  EXPECT_NE(words_texts.find("is not a PNG, JPEG or SVG image"), std::string::npos) << words_texts;
+  EXPECT_EQ(images_after_words, images_before);
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
 }
 

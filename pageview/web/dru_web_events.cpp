@@ -943,17 +943,26 @@ void DRU_Web_Image_Maker::DRU_import_file() {
     page_kind = DRU_PAGE_NO_COORDINATES;
     return;
   }
-  const uint32_t cap = DRU_Page_View_Server::DRU_direct_body_limit_setting();
-  if (file->length > cap) {
+  // A file larger than the session takes is told by the target that asked
+  // for it (in the page); without one, the console has it.
+  const uint32_t cap = session->get_KOT_import_byte_limit();
+  const bool oversized = file->length > cap;
+  if (oversized && !(session->import_target && session->import_action)) {
     events_console("Can not process import because the file is larger than " + std::to_string(cap) + " bytes.\n");
     page_kind = DRU_PAGE_NO_COORDINATES;
     return;
   }
   if (session->import_target && session->import_action) {
-    events_set(session->import_text, file);
-    // The target takes the import text through its import operation.
+    if (oversized) session->import_text->set_KOF_length(0);
+    else events_set(session->import_text, file);
+    // The target takes the import text through its import operation; it
+    // asked for one file, so it is answered once.
+    ZQ_Ref<ZQ_Root> target(session->import_target);
+    target->KOF_retain();
     const ZQ_Selector action = ZQ_SEL("KOT_perform_import_action");
-    if (session->import_target->KOF_responds_to_selector(action)) session->import_target->KOF_perform_selector(action);
+    if (target->KOF_responds_to_selector(action)) target->KOF_perform_selector(action);
+    if (session->import_target == target.get()) session->KOT_request_file_for_import_target(nullptr);
+    session->import_text->set_KOF_length(0);
   }
   page_kind = DRU_PAGE_MAIN;
 }

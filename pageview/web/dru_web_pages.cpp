@@ -325,6 +325,21 @@ void pages_status_message(KOF_String *output, DRU_Web_User_Facility *session) {
   session->set_KOT_status_message(nullptr);
 }
 
+// The line of a page's finish script that opens the file chooser once the
+// page is drawn (once for the request's number, since a later body without
+// a finish script of its own runs this one again), with the most bytes the
+// session takes.
+std::string pages_file_request(DRU_Web_User_Facility *session, uint32_t number) {
+  return "if (!is_starting) dru_ask_file(" + std::to_string(number) + ", " +
+         std::to_string(session->get_KOT_import_byte_limit()) + ");";
+}
+
+// The line of a page's finish script that shows a message of the session
+// in the page's message line.
+std::string pages_message_line(KOF_String *message) {
+  return "if (!is_starting) dru_show_page_message(" + DRU_web_script_literal(KOF_view(message)) + ");";
+}
+
 }  // namespace
 
 // ---- Main page ----
@@ -358,6 +373,9 @@ void DRU_Web_Image_Maker::DRU_write_main_page(KOF_String *output) {
   if (writer && writer->get_HK_finish_script() && writer->get_HK_finish_script()->length)
     pages_append(output, KOF_view(writer->get_HK_finish_script()));
   if (writer && writer->get_HK_autofocus_requested()) pages_line(output, "dru_autofocus(is_starting);");
+  if (const uint32_t asked = session->DRU_file_request_number()) pages_line(output, pages_file_request(session, asked));
+  if (ZQ_Ref<KOF_String> told(session->DRU_take_page_message()); told.get())
+    pages_line(output, pages_message_line(told.get()));
   pages_line(output, "dru_update_poll_state(1, is_starting);");
   pages_line(output, "}");
   pages_line(output, "</script>");
@@ -380,11 +398,15 @@ void DRU_Web_Image_Maker::DRU_write_body_update(KOF_String *output) {
   const bool has_finish = finish && finish->length;
   const bool autofocus = writer->get_HK_autofocus_requested();
   const uint32_t sent = session->get_DRU_last_sent_poll_state();
-  if (has_finish || autofocus || client_poll_state != sent) {
+  const uint32_t asks_file = session->DRU_file_request_number();
+  ZQ_Ref<KOF_String> told(session->DRU_take_page_message());
+  if (has_finish || autofocus || asks_file || told.get() || client_poll_state != sent) {
     pages_line(output, "<script>");
     pages_line(output, "dru_finish_body = function(is_starting){");
     if (has_finish) pages_append(output, KOF_view(finish));
     if (autofocus) pages_line(output, "dru_autofocus(is_starting);");
+    if (asks_file) pages_line(output, pages_file_request(session, asks_file));
+    if (told.get()) pages_line(output, pages_message_line(told.get()));
     if (client_poll_state != sent) {
       pages_line(output, "dru_update_poll_state(" + std::to_string(client_poll_state) + ", is_starting);");
       session->set_DRU_last_sent_poll_state(client_poll_state);

@@ -35,6 +35,10 @@
 // A status message the server sends (a book saved) shows on a line of its
 // own above the status bar for a few seconds; the line lies outside the
 // body, so the body updates that follow leave it.
+// A file the server asks for (the image tool's picture) is picked through
+// one hidden file input kept outside the body, so body updates leave it;
+// its bytes go as one multipart "import" request, a file over the byte
+// limit the server gives is refused in the page's message line.
 #include "pageview/web/dru_web_script.h"
 
 namespace {
@@ -71,6 +75,8 @@ var dru_field_sent = null;
 var dru_field_dirty = false;
 var dru_applying_fifo = false;
 var dru_page_key_code = 0;
+var dru_file_request_number = 0;
+var dru_file_byte_limit = 0;
 
 function dru_e(value)
 {
@@ -965,6 +971,103 @@ var child = scroller ? scroller.firstElementChild : null;
 var view_name = child && child.id ? child.id : null;
 dru_lioo_response(dru_event_head("scroll") + "&view_name=" + dru_e(view_name) + "&scroll_left=" + scroller.scrollLeft +
 "&scroll_top=" + scroller.scrollTop + "&ts=" + Date.now(), false);
+}
+
+function dru_show_page_message(text)
+{
+var message = document.getElementById("dru_page_message");
+if (!message) {
+message = document.createElement("div");
+message.id = "dru_page_message";
+message.setAttribute("style", "position:fixed; top:0px; left:0px; right:0px; z-index:2147483647; padding:6px; " +
+"text-align:center; font-family:Helvetica,Arial,FreeSans,sans-serif; font-size:13px; color:black; " +
+"background-color:#ffd0c0;");
+message.addEventListener("click", function() { if (message.parentNode) message.parentNode.removeChild(message); });
+document.documentElement.appendChild(message);
+}
+message.textContent = text;
+setTimeout(function() { if (message.parentNode) message.parentNode.removeChild(message); }, 10000);
+}
+
+function dru_file_input()
+{
+var input = document.getElementById("dru_file_input");
+if (input) return input;
+input = document.createElement("input");
+input.type = "file";
+input.id = "dru_file_input";
+input.accept = "image/png,image/jpeg,image/svg+xml";
+input.setAttribute("style", "position:fixed; left:-10000px; top:0px; width:1px; height:1px; opacity:0;");
+input.addEventListener("change", dru_file_chosen);
+document.documentElement.appendChild(input);
+return input;
+}
+
+function dru_ask_file(request_number, byte_limit)
+{
+if (request_number == dru_file_request_number) return;
+dru_file_request_number = request_number;
+dru_file_byte_limit = byte_limit;
+var input = dru_file_input();
+input.value = "";
+try { input.click(); } catch (error) {}
+}
+
+function dru_bytes_hold(bytes, text)
+{
+var first = text.charCodeAt(0);
+for (var i = 0; i + text.length <= bytes.length; i++) {
+if (bytes[i] != first) continue;
+var j = 1;
+while (j < text.length && bytes[i + j] == text.charCodeAt(j)) j++;
+if (j == text.length) return true;
+}
+return false;
+}
+
+function dru_file_chosen(event)
+{
+var input = event.target;
+var file = input.files && input.files.length ? input.files[0] : null;
+if (!file) return;
+if (dru_file_byte_limit > 0 && file.size > dru_file_byte_limit) {
+dru_show_page_message("The file \u201c" + file.name + "\u201d has " + file.size + " bytes; at most " +
+dru_file_byte_limit + " bytes are taken, so no image was placed.");
+input.value = "";
+return;
+}
+var reader = new FileReader();
+reader.onload = function() {
+input.value = "";
+var bytes = new Uint8Array(reader.result);
+if (dru_bytes_hold(bytes, dru_boundary)) {
+dru_show_page_message("The file \u201c" + file.name + "\u201d can not be sent, so no image was placed.");
+return;
+}
+dru_import_request(bytes);
+};
+reader.onerror = function() {
+input.value = "";
+dru_show_page_message("The file \u201c" + file.name + "\u201d could not be read, so no image was placed.");
+};
+reader.readAsArrayBuffer(file);
+}
+
+function dru_import_request(bytes)
+{
+var head = dru_text_part("dru_version", "1");
+if (dru_channel_number != "") head += dru_text_part("dru_channel", dru_channel_number);
+head += dru_text_part("image_maker", "web") + dru_text_part("token", dru_token) + dru_text_part("operation", "import") +
+dru_text_part("document_name", dru_document_number) + "--" + dru_boundary +
+"\r\nContent-Disposition: form-data; name=\"file_input\"; filename=\"image\"\r\n" +
+"Content-Type: application/octet-stream\r\n\r\n";
+var body = new Blob([head, bytes, "\r\n--" + dru_boundary + "--\r\n"]);
+dru_try(function() {
+var request = dru_new_request(dru_apply_by_content_type, function() {});
+request.open("POST", dru_endpoint, true);
+request.setRequestHeader("Content-Type", "multipart/form-data; boundary=" + dru_boundary);
+request.send(body);
+});
 }
 
 function dru_body_load(event)

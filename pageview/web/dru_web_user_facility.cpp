@@ -22,7 +22,10 @@
 #include "foundation/threads/kof_thread.h"
 #include "toolkit/online/kot_account_records.h"
 #include "pageview/web/dru_web_image_maker.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "foundation/files/kof_user_defaults.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -157,6 +160,8 @@ DRU_Web_User_Facility::~DRU_Web_User_Facility() {
   ZQ_RELEASE(device_enumerator);
   ZQ_RELEASE(account_features);
   ZQ_RELEASE(import_text);
+  ZQ_RELEASE(held_import_target);
+  ZQ_RELEASE(page_message);
   ZQ_RELEASE(hit_name);
   ZQ_RELEASE(capture_name);
   ZQ_RELEASE(tracked_view_name);
@@ -405,4 +410,42 @@ void DRU_Web_User_Facility::DRU_stamp_document_page_update(int32_t number, uint8
   auto &times = locks->times[number];
   if (page) times.first = now;
   if (update) times.second = now;
+}
+
+// ---- Files the page asks for ----
+
+void DRU_Web_User_Facility::KOT_request_file_for_import_target(ZQ_Root *target) {
+  if (target) target->KOF_retain();
+  ZQ_RELEASE(held_import_target);
+  held_import_target = target;
+  import_target = target;
+  import_action = target ? 1 : 0;
+  file_requested = target ? 1 : 0;
+  if (target) ++file_request_number;
+}
+
+uint32_t DRU_Web_User_Facility::DRU_file_request_number() {
+  return file_requested ? file_request_number : 0;
+}
+
+void DRU_Web_User_Facility::KOT_tell_page_message(KOF_String *message) {
+  ZQ_RELEASE(page_message);
+  page_message = message && message->length ? KOF_new_string(KOF_view(message)) : nullptr;
+}
+
+KOF_String *DRU_Web_User_Facility::DRU_take_page_message() {
+  KOF_String *taken = page_message;
+  page_message = nullptr;
+  return taken;
+}
+
+uint32_t DRU_Web_User_Facility::get_KOT_import_byte_limit() {
+  constexpr uint32_t k_default_limit = 768u << 10;
+  constexpr uint32_t k_room_for_other_parts = 16u << 10;
+  ZQ_Ref<KOF_String> key(KOF_new_string("DRU_import_byte_limit"));
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  const int32_t value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_integer_for_key(key.get()) : 0;
+  const uint32_t body = DRU_Page_View_Server::DRU_direct_body_limit_setting();
+  const uint32_t carried = body > k_room_for_other_parts ? body - k_room_for_other_parts : body / 2;
+  return std::min(value > 0 ? uint32_t(value) : k_default_limit, carried);
 }

@@ -69,6 +69,10 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   ZQ_Root *import_target = nullptr;   // not owned
   uint32_t import_action = 0;
   KOF_String *import_text = nullptr;  // owned
+  ZQ_Root *held_import_target = nullptr;  // owned: keeps the import target alive
+  uint8_t file_requested = 0;             // the pages open the file chooser
+  uint32_t file_request_number = 0;       // counts the requests, so a page asks once
+  KOF_String *page_message = nullptr;     // owned: told by the next page written
 
   // ---- Own fields, in order ----
   uint32_t held_button = 0;
@@ -217,6 +221,22 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   uint32_t get_KOT_export_kind() { return get_KOT_response_variant(); }
   void set_KOT_export_kind(uint32_t value) { set_KOT_response_variant(value); }
   KOF_String *get_KOT_import_text() const { return import_text; }
+  // The page asks its user for a file, whose bytes go to the target's
+  // import operation (KOT_perform_import_action) when they arrive; a later
+  // request replaces an earlier one that got no file.
+  void KOT_request_file_for_import_target(ZQ_Root *target);
+  // The number of the file request a page written now makes (0: none):
+  // every page makes it until the file arrives (a reply may be dropped
+  // by the page), and the page runs each number once.
+  uint32_t DRU_file_request_number();
+  // A message the next page written shows in its message line (the page
+  // asks the server nothing about it); taken by the writer.
+  void KOT_tell_page_message(KOF_String *message);
+  KOF_String *DRU_take_page_message();
+  // The most bytes a file given to the session may have: the setting
+  // "DRU_import_byte_limit" (default 768 KiB), held within what a request's
+  // body may carry beside the request's other parts.
+  uint32_t get_KOT_import_byte_limit();
   uint8_t get_DRU_scroll_mode() const { return scroll_mode; }
   uint8_t get_DRU_animate_flag() const { return animate_flag; }
   void set_DRU_animate_flag(uint8_t value) { animate_flag = value; }
