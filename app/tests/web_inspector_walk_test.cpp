@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -374,9 +376,22 @@ TEST_F(Web_Inspector_Walk, EveryPaletteCellHasItsPictureInBothLooks) {
         HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(selector, number, &variant);
     ASSERT_NE(descriptor, nullptr);
     bundles.insert(KOF_text(descriptor->get_HK_bundle_name()));
-    for (uint32_t theme : {0u, uint32_t(HK_THEME_DARK)})
-      EXPECT_NE(dynamic_cast<KOI_Image *>(descriptor->HK_set_selection_image_at(variant, theme)), nullptr)
-          << KOF_text(descriptor->HK_selector_image_path_for_at(variant, theme));
+    // Read from the bundle's files (the shared facility's bundle loaders
+    // may stand for another resources root an earlier test set).
+    for (uint32_t theme : {0u, uint32_t(HK_THEME_DARK)}) {
+      const std::string path = KOF_text(descriptor->HK_selector_image_path_for_at(variant, theme));
+      ASSERT_GT(path.size(), 9u) << path;
+      const std::string name = path.substr(5, path.size() - 9);
+      const fs::path file = fs::path(ZENTRAC_RESOURCES_ROOT) / KOF_text(descriptor->get_HK_bundle_name()) /
+                            "Resources" / (theme == HK_THEME_DARK ? "selection_images_dark" : "selection_images") /
+                            (name + ".png");
+      std::ifstream in(file, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ZQP_Bitmap picture;
+      EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG,
+                                 &picture))
+          << file;
+    }
   }
   EXPECT_EQ(bundles.count("Quorvel_RP"), 1u);
 }
