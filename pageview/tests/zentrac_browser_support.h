@@ -283,6 +283,26 @@ inline void show_account_page(Web_Browser &browser) {
   browser.wait_for(settled, 20);
 }
 
+// Whether the account page lists the book "Sample".
+inline const std::string account_lists_sample =
+    "Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
+    " function(e) { return e.textContent.trim() == 'Sample'; })";
+
+// Opens the account's book "Sample" as a user does: the account page, a
+// click on the book's name, Open; true once the page shows the book (its
+// green rectangle drawn in a document of another number).
+inline bool open_account_sample(Web_Browser &browser) {
+  const std::string number = browser.evaluate("dru_document_number");
+  show_account_page(browser);
+  if (!browser.wait_for(account_lists_sample, 20)) return false;
+  click(browser, title_on_screen(browser, "Sample"));
+  browser.wait_for(settled, 20);
+  click(browser, title_on_screen(browser, "Open"));
+  return browser.wait_for("dru_document_number != " + number +
+                              " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
+                          60);
+}
+
 // The requests the page's script has sent since the last call, as
 // "operation status" texts; the script's XMLHttpRequest is watched from
 // the first call on.

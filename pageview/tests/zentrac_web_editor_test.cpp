@@ -45,10 +45,6 @@ int blue_paths_in_page(Web_Browser &browser) {
   return std::atoi(browser.evaluate("document.querySelectorAll('#main path[fill=\"#00f\"]').length").c_str());
 }
 
-const std::string account_lists_sample =
-    "Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
-    " function(e) { return e.textContent.trim() == 'Sample'; })";
-
 TEST(Zentrac_Web_Editor, UndoRedoToolsAndTheAccountPageWorkInTheBrowser) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
@@ -85,15 +81,7 @@ TEST(Zentrac_Web_Editor, UndoRedoToolsAndTheAccountPageWorkInTheBrowser) {
     ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
         << text_of(run_log);
     // The book from the account page.
-    const std::string number = browser.evaluate("dru_document_number");
-    show_account_page(browser);
-    ASSERT_TRUE(browser.wait_for(account_lists_sample, 20)) << text_of(run_log);
-    click(browser, title_on_screen(browser, "Sample"));
-    browser.wait_for(settled, 20);
-    click(browser, title_on_screen(browser, "Open"));
-    ASSERT_TRUE(browser.wait_for("dru_document_number != " + number +
-                                     " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
-                                 60));
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
 
     // ---- A move and a delete, undone twice, redone once.
     green_before = path_filled(browser, "#33b24d");

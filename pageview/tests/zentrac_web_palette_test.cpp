@@ -57,10 +57,6 @@ Screen_Point tool_cell(Web_Browser &browser, int slot) {
   return Screen_Point{palette.x + 20 + 40 * (n % 2), palette.y + 20 + 40 * (n / 2)};
 }
 
-const std::string account_lists_sample =
-    "Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
-    " function(e) { return e.textContent.trim() == 'Sample'; })";
-
 // The table tool's slot in the palette's list.
 constexpr int k_table_tool_slot = 27;
 
@@ -97,15 +93,7 @@ TEST(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
     ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
         << text_of(run_log);
-    const std::string number = browser.evaluate("dru_document_number");
-    show_account_page(browser);
-    ASSERT_TRUE(browser.wait_for(account_lists_sample, 20)) << text_of(run_log);
-    click(browser, title_on_screen(browser, "Sample"));
-    browser.wait_for(settled, 20);
-    click(browser, title_on_screen(browser, "Open"));
-    ASSERT_TRUE(browser.wait_for("dru_document_number != " + number +
-                                     " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
-                                 60));
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
     // The page has the keys; the table tool's cell.
     click(browser, on_screen(browser, 20, 780));
     browser.wait_for(settled, 20);
@@ -192,15 +180,7 @@ TEST(Zentrac_Web_Palette, EveryCellShowsItsPictureAndDynamicLoadIsFaint) {
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
     ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
         << text_of(run_log);
-    const std::string number = browser.evaluate("dru_document_number");
-    show_account_page(browser);
-    ASSERT_TRUE(browser.wait_for(account_lists_sample, 20)) << text_of(run_log);
-    click(browser, title_on_screen(browser, "Sample"));
-    browser.wait_for(settled, 20);
-    click(browser, title_on_screen(browser, "Open"));
-    ASSERT_TRUE(browser.wait_for("dru_document_number != " + number +
-                                     " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
-                                 60));
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
     browser.wait_for(settled, 20);
     palette_png = screenshot(browser);
     // The cells' pictures: for each 40-point cell of the palette from the
@@ -327,15 +307,7 @@ TEST(Zentrac_Web_Palette, TheImageToolPlacesTheChosenFileAndRefusesWhatIsNoPictu
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
     ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
         << text_of(run_log);
-    const std::string number = browser.evaluate("dru_document_number");
-    show_account_page(browser);
-    ASSERT_TRUE(browser.wait_for(account_lists_sample, 20)) << text_of(run_log);
-    click(browser, title_on_screen(browser, "Sample"));
-    browser.wait_for(settled, 20);
-    click(browser, title_on_screen(browser, "Open"));
-    ASSERT_TRUE(browser.wait_for("dru_document_number != " + number +
-                                     " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
-                                 60));
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
     click(browser, on_screen(browser, 20, 780));
     browser.wait_for(settled, 20);
     const Screen_Point cell = tool_cell(browser, k_image_tool_slot);

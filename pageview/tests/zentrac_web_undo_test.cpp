@@ -162,10 +162,6 @@ bool page_shows_text(Web_Browser &browser, const std::string &text) {
                           "  return e.textContent.trim() == '" + text + "'; })") == "true";
 }
 
-const std::string account_lists_sample =
-    "Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
-    " function(e) { return e.textContent.trim() == 'Sample'; })";
-
 TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
@@ -206,15 +202,7 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
     ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ida", "Ida-web-pass1", 1280, 841))
         << text_of(run_log);
-    const std::string number = browser.evaluate("dru_document_number");
-    show_account_page(browser);
-    ASSERT_TRUE(browser.wait_for(account_lists_sample, 20)) << text_of(run_log);
-    click(browser, title_on_screen(browser, "Sample"));
-    browser.wait_for(settled, 20);
-    click(browser, title_on_screen(browser, "Open"));
-    ASSERT_TRUE(browser.wait_for("dru_document_number != " + number +
-                                     " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
-                                 60));
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
 
     // ---- "HelloWorld" into the title label's text, a key each 20 ms
     // while each key's reply (the whole body) comes in.
