@@ -457,6 +457,28 @@ TEST_F(Web_Account_Books, ASaveThatCannotWriteLeavesTheOldBookSaysWhyAndTheNextS
   EXPECT_EQ(opened->get_KOTN_is_changed(), 0);
 }
 
+// A file a save writes arrives byte for byte, blanks at its ends too: a
+// compressed page ends in its checksum, whose last byte is a tab about once
+// in 256 saves, and a page cut short there does not read back.
+TEST_F(Web_Account_Books, AFileASaveWritesKeepsTheBlanksAtItsEnds) {
+  ASSERT_NE(session, nullptr) << console;
+  const fs::path book = account / "sample.zqibook";
+  const std::string edged = std::string("\t \0page\r\n", 9) + "\t";
+  auto in_book = [&](Fields fields) {
+    fields.insert(fields.begin(), {"document_name", "sample"});
+    return ask("editor", token, fields);
+  };
+  EXPECT_EQ(in_book({{"operation", "file"}, {"command", "beginsave"}}).second, "Pass");
+  EXPECT_EQ(in_book({{"operation", "write"}, {"path", "page1.page/page.zqidefinition"}, {"bytes", edged}}).second,
+            "Pass");
+  EXPECT_EQ(in_book({{"operation", "file"}, {"command", "commitsave"}}).second, "Pass");
+  EXPECT_EQ(file_text(book / "page1.page" / "page.zqidefinition"), edged);
+  // A write outside a save, of bytes that begin and end with a tab.
+  EXPECT_EQ(ask("editor", token, {{"operation", "write"}, {"path", "edges.bin"}, {"bytes", "\tboth ends\t"}}).second,
+            "Pass");
+  EXPECT_EQ(file_text(account / "edges.bin"), "\tboth ends\t");
+}
+
 // A book replaced by a symbolic link is not written through: the save
 // fails saying so, and what the link names is untouched.
 TEST_F(Web_Account_Books, ASaveOfABookReplacedByALinkFailsAndWritesNothingThroughIt) {

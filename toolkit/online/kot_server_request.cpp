@@ -14,8 +14,11 @@ extern "C" const char KOT_multipart_boundary[] = "ZQI_Ud8tXFaO3m4Po";
 namespace {
 
 // The bytes the query layout replaces by "%" and two upper-case digits.
+// The tab is among them: the server drops the blanks at the ends of a
+// value before it unescapes it, so a value (a file's bytes) that began or
+// ended with a bare tab would arrive without it.
 bool needs_escape(unsigned char c) {
-  static constexpr std::string_view k_escaped = " \"#$%&'+/:;<=>?@[\\]^`{|}~";
+  static constexpr std::string_view k_escaped = " \t\"#$%&'+/:;<=>?@[\\]^`{|}~";
   return k_escaped.find(char(c)) != std::string_view::npos;
 }
 

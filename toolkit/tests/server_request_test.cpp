@@ -39,6 +39,16 @@ TEST(PageViewRequest, QueryFieldsAreEscapedNamesAndNumbersToo) {
   EXPECT_EQ(KOF_text(r->get_KOT_body()), query);
 }
 
+// The server trims blanks off a value's ends before unescaping it: a tab
+// is sent escaped, so bytes that begin or end with one arrive whole.
+TEST(PageViewRequest, QueryValueTabsAreEscaped) {
+  ZQ_Ref<KOT_Page_View_Server_Request> r(builder("http://h/zentrac.dru"));
+  r->KOT_begin_body(KOT_REQUEST_QUERY);
+  const uint8_t bytes[] = {'\t', 'x', '\n', '\t'};
+  r->KOT_add_file_field_bytes_length({"bytes", 5}, bytes, 4);
+  EXPECT_EQ(KOF_text(r->get_KOT_body()), "http://h/zentrac.dru?dru_version=1&image_output_type=1010&bytes=%09x\n%09");
+}
+
 TEST(PageViewRequest, MultipartBodyLayoutAndBoundaryRefusal) {
   ZQ_Ref<KOT_Page_View_Server_Request> r(builder("https://h/zentrac.dru"));
   r->KOT_begin_body(KOT_REQUEST_MULTIPART);
