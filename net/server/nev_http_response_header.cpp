@@ -207,11 +207,14 @@ std::string content_disposition_value(std::string_view name) {
 
 }  // namespace
 
-extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length) {
-  if (!head) return 0;
+namespace {
+
+// Calls `take` with the value of each header line of the head named
+// `field` (any case), in order, until it answers true. The request line
+// comes first; the head ends at its blank line.
+template <class Take>
+void head_field_values(const char *head, uint32_t length, std::string_view field, Take take) {
   std::string_view rest(head, length);
-  bool deflate_named = false, deflate_accepted = false, any_accepted = false;
-  // The request line comes first; the head ends at its blank line.
   bool first = true;
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
@@ -224,8 +227,17 @@ extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length) {
     }
     if (line.empty()) break;
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !same_letters(trimmed(line.substr(0, colon)), "Accept-Encoding")) continue;
-    std::string_view list = line.substr(colon + 1);
+    if (colon == std::string_view::npos || !same_letters(trimmed(line.substr(0, colon)), field)) continue;
+    if (take(line.substr(colon + 1))) return;
+  }
+}
+
+}  // namespace
+
+extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length) {
+  if (!head) return 0;
+  bool deflate_named = false, deflate_accepted = false, any_accepted = false;
+  head_field_values(head, length, "Accept-Encoding", [&](std::string_view list) {
     while (!list.empty()) {
       const size_t comma = list.find(',');
       std::string_view name;
@@ -238,37 +250,28 @@ extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length) {
         any_accepted = any_accepted || quality > 0;
       }
     }
-  }
+    return false;
+  });
   return deflate_accepted || (any_accepted && !deflate_named);
 }
 
 std::string NEV_head_cookie(const char *head, uint32_t length, std::string_view name) {
   if (!head || name.empty()) return std::string();
-  std::string_view rest(head, length);
-  bool first = true;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (first) {
-      first = false;
-      continue;
-    }
-    if (line.empty()) break;
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !same_letters(trimmed(line.substr(0, colon)), "Cookie")) continue;
-    std::string_view pairs = line.substr(colon + 1);
+  std::string value;
+  head_field_values(head, length, "Cookie", [&](std::string_view pairs) {
     while (!pairs.empty()) {
       const size_t semicolon = pairs.find(';');
       const std::string_view pair = trimmed(pairs.substr(0, semicolon));
       pairs = semicolon == std::string_view::npos ? std::string_view() : pairs.substr(semicolon + 1);
       const size_t equals = pair.find('=');
-      if (equals != std::string_view::npos && trimmed(pair.substr(0, equals)) == name)
-        return std::string(trimmed(pair.substr(equals + 1)));
+      if (equals != std::string_view::npos && trimmed(pair.substr(0, equals)) == name) {
+        value = std::string(trimmed(pair.substr(equals + 1)));
+        return true;
+      }
     }
-  }
-  return std::string();
+    return false;
+  });
+  return value;
 }
 
 ZQ_DEFINE_CLASS(NEV_HTTP_Response_Header, ZQ_Root, {}, {})
