@@ -57,6 +57,37 @@ Screen_Point tool_cell(Web_Browser &browser, int slot) {
   return Screen_Point{palette.x + 20 + 40 * (n % 2), palette.y + 20 + 40 * (n / 2)};
 }
 
+// A run root whose account "eve" (made by the program's own account
+// command) holds the book "Sample" with a text field, then the program
+// serving it: where each test here starts.
+struct Eve_Sample_Run {
+  fs::path root, users, book;
+  std::string run_log;
+  pid_t pid = -1;
+
+  void prepare(const ZQ_Temporary_Folder &home) {
+    root = fs::path(home.path()) / "root";
+    users = root / "Quorvel" / "Server" / "Users";
+    const std::string command_log = home.path() + "/command.txt";
+    ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
+                                         "Eve-web-pass1\n", command_log, "")),
+              0)
+        << text_of(command_log);
+    book = users / "eve" / "Sample.zqibook";
+    ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", book));
+  }
+  void start(const ZQ_Temporary_Folder &home) {
+    const std::string resources = zentrac_web_resources(home.path());
+    ASSERT_FALSE(resources.empty());
+    const uint16_t base_port = zentrac_free_base_port();
+    ASSERT_NE(base_port, 0);
+    run_log = home.path() + "/run.txt";
+    pid = run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log,
+                      resources);
+    ASSERT_GT(pid, 0);
+  }
+};
+
 // The table tool's slot in the palette's list.
 constexpr int k_table_tool_slot = 27;
 
@@ -64,25 +95,14 @@ TEST(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_palette"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path users = root / "Quorvel" / "Server" / "Users";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
-                                       "Eve-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
-  const fs::path book = users / "eve" / "Sample.zqibook";
-  ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", book));
+  Eve_Sample_Run run;
+  ASSERT_NO_FATAL_FAILURE(run.prepare(home));
+  const fs::path &book = run.book;
   const size_t graphics_written = graphics_on_first_page(book);
   ASSERT_GT(graphics_written, 0u);
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  ASSERT_NO_FATAL_FAILURE(run.start(home));
+  const std::string &run_log = run.run_log;
+  const pid_t pid = run.pid;
 
   int paths_before = 0, paths_made = 0, paths_undone = 0;
   size_t graphics_saved = 0;
@@ -157,22 +177,11 @@ TEST(Zentrac_Web_Palette, EveryCellShowsItsPictureAndDynamicLoadIsFaint) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_palette_cells"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path users = root / "Quorvel" / "Server" / "Users";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
-                                       "Eve-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
-  ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", users / "eve" / "Sample.zqibook"));
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  Eve_Sample_Run run;
+  ASSERT_NO_FATAL_FAILURE(run.prepare(home));
+  ASSERT_NO_FATAL_FAILURE(run.start(home));
+  const std::string &run_log = run.run_log;
+  const pid_t pid = run.pid;
 
   std::string palette_png, cells, faint;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
@@ -265,15 +274,8 @@ TEST(Zentrac_Web_Palette, TheImageToolPlacesTheChosenFileAndRefusesWhatIsNoPictu
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_palette_image"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path users = root / "Quorvel" / "Server" / "Users";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
-                                       "Eve-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
-  const fs::path book = users / "eve" / "Sample.zqibook";
-  ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", book));
+  Eve_Sample_Run run;
+  ASSERT_NO_FATAL_FAILURE(run.prepare(home));
   // The files a user picks: a 40 x 30 picture, a text, and a file larger
   // than the session takes.
   ZQP_Bitmap bitmap;
@@ -290,14 +292,9 @@ TEST(Zentrac_Web_Palette, TheImageToolPlacesTheChosenFileAndRefusesWhatIsNoPictu
   write_file(picture, std::string(png.begin(), png.end()));
   write_file(words, "These are words, not a picture.\n");
   write_file(large, std::string(png.begin(), png.end()) + std::string(size_t(900) << 10, 'x'));
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  ASSERT_NO_FATAL_FAILURE(run.start(home));
+  const std::string &run_log = run.run_log;
+  const pid_t pid = run.pid;
 
   int images_before = -1, images_placed = -1, images_undone = -1, images_after_large = -1, images_after_words = -1;
   bool chooser_opened = false;
