@@ -150,22 +150,35 @@ inline void expect_like_reference(const std::string &png, const std::string &nam
 }
 
 
-// The graphics of the first page of the book at the path (0 when it does
-// not read).
-inline size_t graphics_on_first_page(const fs::path &path) {
+// A book read back from its folder with its first page shown, as the tests
+// look at what a Save wrote: the graphics of the page's active layer (none
+// when the book does not read), kept alive by the document held here.
+struct First_Page {
+  ZQ_Ref<KOT_Document> document;
+  HK_Graphic_List *graphics = nullptr;
+};
+
+inline First_Page first_page_of(const fs::path &path) {
+  First_Page first;
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->KOF_set_path_text(path.c_str());
   ::testing::internal::CaptureStderr();
   ::testing::internal::CaptureStdout();
-  ZQ_Ref<HK_Graphic_Document> document(
-      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
-  if (document) document->KOTN_show_page(1);
+  first.document = ZQ_Ref<KOT_Document>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5));
+  if (first.document) first.document->KOTN_show_page(1);
   ::testing::internal::GetCapturedStdout();
   ::testing::internal::GetCapturedStderr();
-  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  auto *view = first.document ? dynamic_cast<KOT_View_Master *>(first.document->get_KOT_page_widget()) : nullptr;
   KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
-  HK_Graphic_List *graphics = page ? HK_graphic_list_of(page->get_KOT_active_layer()) : nullptr;
-  return graphics ? graphics->get_HK_graphic_count() : 0;
+  first.graphics = page ? HK_graphic_list_of(page->get_KOT_active_layer()) : nullptr;
+  return first;
+}
+
+// The graphics of the first page of the book at the path (0 when it does
+// not read).
+inline size_t graphics_on_first_page(const fs::path &path) {
+  const First_Page first = first_page_of(path);
+  return first.graphics ? first.graphics->get_HK_graphic_count() : 0;
 }
 
 // Runs the program with the words and its standard input, with the test's
@@ -272,6 +285,19 @@ inline void key(Web_Browser &browser, const char *name, int code, int modifiers 
 
 // The page has sent every request it queued and has their answers.
 inline const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
+
+// A press, two moves and a release, each after the page's requests before
+// it are answered (presses and moves travel on separate queues).
+inline void drag(Web_Browser &browser, Screen_Point from, Screen_Point to) {
+  mouse(browser, "mousePressed", from, 1);
+  browser.wait_for(settled, 20);
+  mouse(browser, "mouseMoved", Screen_Point{(from.x + to.x) / 2, (from.y + to.y) / 2}, 1);
+  browser.wait_for(settled, 20);
+  mouse(browser, "mouseMoved", to, 1);
+  browser.wait_for(settled, 20);
+  mouse(browser, "mouseReleased", to, 0);
+  browser.wait_for(settled, 20);
+}
 
 // The inspector's account page as a user brings it up: a click on the
 // page's empty corner gives the page the keys, then Control-5; each waits

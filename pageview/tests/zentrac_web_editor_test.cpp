@@ -21,19 +21,6 @@ namespace zentrac_web_editor_test {
 namespace fs = std::filesystem;
 using namespace zentrac_browser;
 
-// A press, two moves and a release, each after the page's requests before
-// it are answered (presses and moves travel on separate queues).
-void drag(Web_Browser &browser, Screen_Point from, Screen_Point to) {
-  mouse(browser, "mousePressed", from, 1);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseMoved", Screen_Point{(from.x + to.x) / 2, (from.y + to.y) / 2}, 1);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseMoved", to, 1);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseReleased", to, 0);
-  browser.wait_for(settled, 20);
-}
-
 // A key with Control (and Shift), then the page's answers.
 void control_key(Web_Browser &browser, const char *name, int code, const char *code_name, bool shift = false) {
   key(browser, name, code, shift ? 10 : 2, code_name);

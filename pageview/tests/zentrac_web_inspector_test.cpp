@@ -43,17 +43,8 @@ using namespace zentrac_browser;
 // first page of the book at the path; an empty rectangle when none.
 template <typename Kind>
 KOT_Rectangle first_bounds_of(const fs::path &path) {
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(path.c_str());
-  ::testing::internal::CaptureStderr();
-  ::testing::internal::CaptureStdout();
-  ZQ_Ref<KOT_Document> document(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5));
-  if (document) document->KOTN_show_page(1);
-  ::testing::internal::GetCapturedStdout();
-  ::testing::internal::GetCapturedStderr();
-  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
-  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
-  HK_Graphic_List *graphics = page ? HK_graphic_list_of(page->get_KOT_active_layer()) : nullptr;
+  const First_Page first = first_page_of(path);
+  HK_Graphic_List *graphics = first.graphics;
   for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i)
     if (KOT_Graphic_Master *graphic = graphics->HK_graphic_at_index(i); dynamic_cast<Kind *>(graphic))
       return graphic->bounds_part->bounds.graphic;

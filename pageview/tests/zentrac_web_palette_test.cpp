@@ -27,19 +27,6 @@ namespace zentrac_web_palette_test {
 namespace fs = std::filesystem;
 using namespace zentrac_browser;
 
-// A press, two moves and a release, each after the page's requests before
-// it are answered.
-void drag(Web_Browser &browser, Screen_Point from, Screen_Point to) {
-  mouse(browser, "mousePressed", from, 1);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseMoved", Screen_Point{(from.x + to.x) / 2, (from.y + to.y) / 2}, 1);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseMoved", to, 1);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseReleased", to, 0);
-  browser.wait_for(settled, 20);
-}
-
 // The paths the page draws.
 int paths_in_page(Web_Browser &browser) {
   return std::atoi(browser.evaluate("document.querySelectorAll('#main path').length").c_str());

@@ -43,17 +43,8 @@ struct Saved_Page {
 
 Saved_Page saved_page_of(const fs::path &path) {
   Saved_Page saved;
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(path.c_str());
-  ::testing::internal::CaptureStderr();
-  ::testing::internal::CaptureStdout();
-  ZQ_Ref<KOT_Document> document(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5));
-  if (document) document->KOTN_show_page(1);
-  ::testing::internal::GetCapturedStdout();
-  ::testing::internal::GetCapturedStderr();
-  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
-  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
-  HK_Graphic_List *graphics = page ? HK_graphic_list_of(page->get_KOT_active_layer()) : nullptr;
+  const First_Page first = first_page_of(path);
+  HK_Graphic_List *graphics = first.graphics;
   saved.read = graphics != nullptr;
   for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i) {
     KOT_Graphic_Master *graphic = graphics->HK_graphic_at_index(i);
@@ -74,19 +65,6 @@ void press(Web_Browser &browser, const char *name, int code, int modifiers = 0, 
 }
 
 void control_z(Web_Browser &browser) { press(browser, "z", 90, 2, "KeyZ"); }
-
-// A press, two moves and a release, each after the page's requests before
-// it are answered.
-void drag(Web_Browser &browser, Screen_Point from, Screen_Point to) {
-  mouse(browser, "mousePressed", from, 1);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseMoved", Screen_Point{(from.x + to.x) / 2, (from.y + to.y) / 2}, 1);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseMoved", to, 1);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseReleased", to, 0);
-  browser.wait_for(settled, 20);
-}
 
 std::string field_script(const std::string &registration) {
   return "Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'), function(i) {"
