@@ -16,6 +16,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,35 @@ void press(Web_Browser &browser, Screen_Point at) {
   click(browser, at);
 }
 
+// Whether the check box titled so shows its mark: "1" when the box left of
+// its title is filled dark, "0" when it is light, else what lies there.
+std::string box_state(Web_Browser &browser, const std::string &title) {
+  return page_text(browser,
+                   "(function() { var t = Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+                   "  return e.textContent.trim() == '" + title + "' && !e.closest('#main'); })[0]; if (!t) return '';"
+                   "  var b = t.getBoundingClientRect(); var e = document.elementFromPoint(b.left - 10, b.top + b.height / 2);"
+                   "  var f = e ? (e.getAttribute('fill') || '') : '';"
+                   "  if (/^#[0-9a-f]{3}$/i.test(f)) f = '#' + f[1] + f[1] + f[2] + f[2] + f[3] + f[3];"
+                   "  var m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(f);"
+                   "  if (!m) return 'fill ' + f;"
+                   "  return parseInt(m[1], 16) + parseInt(m[2], 16) + parseInt(m[3], 16) < 200 ? '1' : '0'; })()");
+}
+
+// The value the inspector's text field of the registration shows.
+std::string field_value(Web_Browser &browser, const std::string &registration) {
+  return page_text(browser,
+                   "(function() { var f = Array.prototype.filter.call("
+                   "document.querySelectorAll('input[name=text_value]'), function(i) {"
+                   "  var r = i.form && i.form.querySelector('[name=registration_name]');"
+                   "  return r && r.value == '" + registration + "'; })[0]; return f ? f.value : ''; })()");
+}
+
+// Completed with the registration name and "'; })": whether the page shows
+// a text field of that registration.
+const std::string k_has_field =
+    "Array.prototype.some.call(document.querySelectorAll('input[name=registration_name]'), function(r) {"
+    "  return r.value == '";
+
 const char *const k_menu = "svg[id^=HKF_Menu]";
 const char *const k_strip = "#onboard_inspector_selectors";
 
@@ -103,8 +133,21 @@ TEST(Zentrac_Web_Depth_Inspector, ThePlanesTabAndThePlanePagesShowTheGraphsValue
   const pid_t pid =
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
-  std::string main_texts, planes_texts, xy_texts, xy_legend_texts, xz_texts;
-  std::string planes_png, xy_png, xz_png;
+  bool opened = false, picked = false, picked_again = false, xy_chosen = false, xz_chosen = false;
+  std::string planes_texts, boxes_before, box_clicked, box_undone, xy_texts, xy_maximum, xy_legend_texts;
+  std::string xz_texts, xz_maximum;
+  long paths_before = 0, paths_shown = 0, paths_undone = 0;
+  std::string planes_png, xz_png;
+  const char *const box_titles[] = {"X-Y Minimum Plane", "X-Z Minimum Plane", "Y-Z Minimum Plane", "X-Y Maximum Plane",
+                                    "X-Z Maximum Plane", "Y-Z Maximum Plane", "Projection Graph",  "Normalize Text"};
+  auto boxes = [&](Web_Browser &browser) {
+    std::string states;
+    for (const char *title : box_titles) states += box_state(browser, title);
+    return states;
+  };
+  auto paths_in_page = [](Web_Browser &browser) {
+    return std::atol(browser.evaluate("document.querySelectorAll('#main path').length").c_str());
+  };
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -112,17 +155,15 @@ TEST(Zentrac_Web_Depth_Inspector, ThePlanesTabAndThePlanePagesShowTheGraphsValue
         << text_of(run_log);
     const std::string number = browser.evaluate("dru_document_number");
     show_account_page(browser);
-    ASSERT_TRUE(browser.wait_for(has_text_in("svg[id^=HKE_Graphic_View_Account_Editor]", "sample_depth_graph"), 20));
-    click(browser, title_on_screen(browser, "sample_depth_graph"));
-    browser.wait_for(settled, 20);
-    click(browser, title_on_screen(browser, "Open"));
-    ASSERT_TRUE(browser.wait_for("dru_document_number != " + number, 60));
-    browser.wait_for(settled, 20);
-    // The graph clicked: its inspector's main page.
+    if (browser.wait_for(has_text_in("svg[id^=HKE_Graphic_View_Account_Editor]", "sample_depth_graph"), 20)) {
+      click(browser, title_on_screen(browser, "sample_depth_graph"));
+      browser.wait_for(settled, 20);
+      click(browser, title_on_screen(browser, "Open"));
+      opened = browser.wait_for("dru_document_number != " + number, 60) && browser.wait_for(settled, 20);
+    }
+    // The graph clicked in its middle: its inspector.
     auto pick_graph = [&] {
-      const Screen_Point centre =
-          on_screen(browser, (graph.minimum.x + graph.maximum.x) / 2, (graph.minimum.y + graph.maximum.y) / 2);
-      press(browser, centre);
+      press(browser, on_screen(browser, (graph.minimum.x + graph.maximum.x) / 2, (graph.minimum.y + graph.maximum.y) / 2));
       browser.wait_for(settled, 20);
       return browser.wait_for(has_text_in(k_strip, "3D Perspective Graph"), 20);
     };
@@ -136,33 +177,83 @@ TEST(Zentrac_Web_Depth_Inspector, ThePlanesTabAndThePlanePagesShowTheGraphsValue
       browser.wait_for(settled, 20);
       return true;
     };
-    ASSERT_TRUE(pick_graph());
-    main_texts = inspector_texts(browser);
+    // ---- The "Planes" tab: the boxes show the planes the graph draws.
+    picked = opened && pick_graph();
     press(browser, text_in(browser, k_strip, "Planes"));
     browser.wait_for(settled, 20);
-    browser.wait_for(has_text_in("body", "Y-Z Maximum Plane"), 20);
+    browser.wait_for(has_text_in("body", "Normalize Text"), 20);
     planes_texts = inspector_texts(browser);
+    boxes_before = boxes(browser);
     planes_png = screenshot(browser);
-    EXPECT_TRUE(choose_page("3D Perspective Graph", "X-Y Minimum Plane"));
+    // The X-Y maximum plane's box clicked: the plane is made and drawn;
+    // Control-Z on the page takes it away again.
+    paths_before = paths_in_page(browser);
+    press(browser, title_on_screen(browser, "X-Y Maximum Plane"));
+    browser.wait_for(settled, 20);
+    browser.wait_for("document.querySelectorAll('#main path').length > " + std::to_string(paths_before), 20);
+    paths_shown = paths_in_page(browser);
+    box_clicked = box_state(browser, "X-Y Maximum Plane");
+    key(browser, "z", 90, 2, "KeyZ");
+    browser.wait_for(settled, 20);
+    browser.wait_for("document.querySelectorAll('#main path').length == " + std::to_string(paths_before), 20);
+    paths_undone = paths_in_page(browser);
+    box_undone = box_state(browser, "X-Y Maximum Plane");
+
+    // ---- The X-Y minimum plane's page, its Legend tab, then the X-Z
+    // minimum plane's page: each the plane's own inspector with its values.
+    xy_chosen = choose_page("3D Perspective Graph", "X-Y Minimum Plane") &&
+                browser.wait_for(has_text_in(k_strip, "Legend"), 20);
+    browser.wait_for(k_has_field + std::string("maximum_text_field'; })"), 20);
     xy_texts = inspector_texts(browser);
-    xy_png = screenshot(browser);
+    xy_maximum = field_value(browser, "maximum_text_field");
     press(browser, text_in(browser, k_strip, "Legend"));
     browser.wait_for(settled, 20);
+    browser.wait_for(has_text_in("body", "Paint Kind Symbols"), 20);
     xy_legend_texts = inspector_texts(browser);
-    EXPECT_TRUE(pick_graph());
-    EXPECT_TRUE(choose_page("3D Perspective Graph", "X-Z Minimum Plane"));
+    picked_again = pick_graph();
+    xz_chosen = choose_page("3D Perspective Graph", "X-Z Minimum Plane");
+    browser.wait_for(has_text_in("body", "Graph (X-Z Direction)"), 20);
+    browser.wait_for(has_text_in("body", "Paint Kind Symbols"), 20);
     xz_texts = inspector_texts(browser);
     xz_png = screenshot(browser);
+    press(browser, text_in(browser, k_strip, "Metrics"));
+    browser.wait_for(settled, 20);
+    browser.wait_for(k_has_field + std::string("maximum_text_field'; })"), 20);
+    xz_maximum = field_value(browser, "maximum_text_field");
   }
   kill(pid, SIGTERM);
   exit_status_of(pid);
   const std::string output = text_of(run_log);
   keep_for_review(planes_png, "inspector_depth_graph_planes.png");
-  keep_for_review(xy_png, "inspector_depth_graph_xy_plane.png");
-  keep_for_review(xz_png, "inspector_depth_graph_xz_plane.png");
+  keep_for_review(xz_png, "inspector_depth_graph_xz_plane_legend.png");
   keep_for_review(output, "inspector_depth_run.txt");
-  printf("MAIN %s\nPLANES %s\nXY %s\nXYL %s\nXZ %s\n", main_texts.c_str(), planes_texts.c_str(), xy_texts.c_str(),
-         xy_legend_texts.c_str(), xz_texts.c_str());
+  EXPECT_TRUE(opened) << output;
+  EXPECT_TRUE(picked) << output;
+  // The Planes tab: its titles, the focus pop-up's choice, the boxes of
+  // the three minimum planes (the sample draws them) marked, the others
+  // not.
+  for (const char *text : {"|Focus Component Index|", "|Data Foreground Layer|", "|X-Y Minimum Plane|",
+                           "|Y-Z Maximum Plane|", "|Projection Graph|", "|Normalize Text|"})
+    EXPECT_NE(planes_texts.find(text), std::string::npos) << text << "\n" << planes_texts;
+  EXPECT_EQ(boxes_before, "11100000");
+  // The box clicked draws the plane, Control-Z takes it back.
+  EXPECT_EQ(box_clicked, "1");
+  EXPECT_GT(paths_shown, paths_before);
+  EXPECT_EQ(paths_undone, paths_before);
+  EXPECT_EQ(box_undone, "0");
+  // The plane pages: each its plane's inspector with the plane's values,
+  // the Legend tab chosen on the first still chosen on the second and
+  // showing its values there.
+  EXPECT_TRUE(xy_chosen);
+  EXPECT_NE(xy_texts.find("|Graph (X-Y Direction)|"), std::string::npos) << xy_texts;
+  EXPECT_EQ(xy_maximum, "10");
+  EXPECT_NE(xy_legend_texts.find("|Legend Type|"), std::string::npos) << xy_legend_texts;
+  EXPECT_TRUE(picked_again);
+  EXPECT_TRUE(xz_chosen);
+  for (const char *text : {"|Graph (X-Z Direction)|", "|Legend Type|", "|Paint Kind Symbols|", "|Data Foreground Layer|"})
+    EXPECT_NE(xz_texts.find(text), std::string::npos) << text << "\n" << xz_texts;
+  EXPECT_EQ(xz_maximum, "10");
+  expect_like_reference(planes_png, "inspector_depth_graph_planes");
 }
 
 }  // namespace zentrac_web_depth_inspector_test
