@@ -5,7 +5,11 @@
 #include "app/tests/web_inspector_support.h"
 #include "app/tests/web_inspector_walk_support.h"
 
+#include "depthgraph_editors/graph/rpe_perspective_graph_inspector.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
+#include "depthgraphs/graph/rp_depth_graph_draw.h"
+#include "depthgraphs/graph/rp_depth_graph_edit.h"
+#include "engine/parts/hk_graphic_edit.h"
 #include "engine/panels/hk_graphic_selector.h"
 #include "engine/panels/hkfn_graphic_selector_cell.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
@@ -32,6 +36,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -111,7 +116,7 @@ bool still_without_values(const std::string &editor_class) {
   for (const char *name : {"HKE_Caps_Editor", "HKE_Group_Editor", "HKE_Pie_Chart_Arranger_Editor",
                            "HKE_Single_Coordinate_Graph_Label_Map_Editor",
                            "HKE_Linear_Single_Coordinate_Graph_Auto_Scaler_Editor", "RPE_Table3D_Inspector",
-                           "RPE_Perspective_Graph_Inspector", "HKE_Graphic_View_Editor", "HKE_Graphic_View_Print_Editor",
+                           "HKE_Graphic_View_Editor", "HKE_Graphic_View_Print_Editor",
                            "HKE_Graphic_History_Editor"})
     if (editor_class == name) return true;
   // The shape inspectors' geometry tab: its subtype pop-up.
@@ -137,13 +142,18 @@ TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls)
       KOT_Graphic_Master *graphic = list->HK_graphic_at_index(g);
       const std::string kind = graphic->get_KOF_class()->name;
       if (!kinds.insert(kind).second) continue;
+      // The graphic clicked near its left edge, else in its middle.
+      auto select_graphic = [&] {
+        click(page_point_of(graphic, 0.02, 0.5));
+        HKE_Editor *shown = shown_editor();
+        if (!shown || shown->get_KOT_edited_object() != graphic) {
+          click(page_point_of(graphic, 0.5, 0.5));
+          shown = shown_editor();
+        }
+        return shown;
+      };
       click(Page_Point{"main", "300", "20"});
-      click(page_point_of(graphic, 0.02, 0.5));
-      HKE_Editor *editor = shown_editor();
-      if (!editor || editor->get_KOT_edited_object() != graphic) {
-        click(page_point_of(graphic, 0.5, 0.5));
-        editor = shown_editor();
-      }
+      HKE_Editor *editor = select_graphic();
       const std::string who = book.stem().string() + " " + kind;
       if (!editor) {
         printf("| %s | (no inspector) |\n", who.c_str());
@@ -152,6 +162,11 @@ TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls)
       const uint32_t pages = main_item_count(editor);
       for (uint32_t p = 0; p < std::max(pages, 1u); ++p) {
         const std::string page_title = main_item_title(editor, p);
+        // A page that shows another graphic (a 3-D graph's plane) puts
+        // that graphic's inspector in the window: the user clicks the
+        // graphic again to reach its next page.
+        if (inspector()->get_KOT_main_editor() != editor) select_graphic();
+        ASSERT_EQ(inspector()->get_KOT_main_editor(), editor) << who << " / " << page_title;
         inspector()->KOT_select_tab_at_index(p);
         HKE_Editor *shown = shown_editor();
         HK_Group_Control_Qualifier *tabs = shown ? shown->get_HKE_tab_menu() : nullptr;
@@ -467,6 +482,100 @@ TEST_F(Web_Inspector_Walk, TheImageToolPlacesTheFileThePageSends) {
   EXPECT_EQ(graphics()->get_HK_graphic_count(), placed) << console;
   EXPECT_NE(console.find("is not a PNG, JPEG or SVG image"), std::string::npos) << console;
   EXPECT_EQ(session->DRU_file_request_number(), 0u);
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The 3-D graph's "Planes" tab as a browser user works it: its check boxes
+// are titled with the planes and show which of them the graph draws, its
+// focus pop-up has the graph's two data layers and six planes with the
+// graph's focus chosen; a click on a check box shows or hides its plane
+// (made when missing) as one Undo step, Control-Z on the page taking it
+// back and the box showing the state again.
+TEST_F(Web_Inspector_Walk, TheDepthGraphsPlanesTabShowsAndSwitchesItsPlanes) {
+  ASSERT_TRUE(open_book(fs::path(ZQ_DEPTH_SAMPLE_BOOKS) / "sample_depth_graph.zqibook")) << console;
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  RP_Perspective_Graph *graph = nullptr;
+  for (uint32_t g = 0; g < list->get_HK_graphic_count() && !graph; ++g)
+    graph = dynamic_cast<RP_Perspective_Graph *>(list->HK_graphic_at_index(g));
+  ASSERT_NE(graph, nullptr);
+  click(page_point_of(graph, 0.5, 0.5));
+  auto *inspector = dynamic_cast<RPE_Perspective_Graph_Inspector *>(shown_editor());
+  ASSERT_NE(inspector, nullptr) << console;
+  HK_Group_Control_Qualifier *tabs = inspector->get_HKE_tab_menu();
+  ASSERT_NE(tabs, nullptr);
+  auto *planes_tab = dynamic_cast<HK_Button_Behavior *>(tabs->HK_member_behavior_at_context(1, nullptr));
+  ASSERT_NE(planes_tab, nullptr);
+  ASSERT_EQ(wide_text(planes_tab->HK_primary_title(nullptr)), "Planes");
+  click(page_point_of(planes_tab->get_HK_control_graphic(), 0.5, 0.5));
+  auto button_of = [](ZQ_Root *outlet) {
+    auto *shown = dynamic_cast<HK_Public_Graphic_Interface *>(outlet);
+    return shown ? dynamic_cast<HK_Button_Behavior *>(shown->get_HK_control_behavior()) : nullptr;
+  };
+  auto draws = [&](uint32_t kind) {
+    KOT_Graphic_Master *plane = graph->RP_plane_of_kind(kind);
+    return plane && plane->draw_part && plane->draw_part->get_KOT_does_draw() ? 1u : 0u;
+  };
+  const struct {
+    ZQ_Root *outlet;
+    uint32_t kind;
+    const char *title;
+  } boxes[] = {{inspector->yz_minimum_button, RP_PLANE_YZ_MINIMUM, "Y-Z Minimum Plane"},
+               {inspector->xz_minimum_button, RP_PLANE_XZ_MINIMUM, "X-Z Minimum Plane"},
+               {inspector->xy_minimum_button, RP_PLANE_XY_MINIMUM, "X-Y Minimum Plane"},
+               {inspector->yz_maximum_button, RP_PLANE_YZ_MAXIMUM, "Y-Z Maximum Plane"},
+               {inspector->xz_maximum_button, RP_PLANE_XZ_MAXIMUM, "X-Z Maximum Plane"},
+               {inspector->xy_maximum_button, RP_PLANE_XY_MAXIMUM, "X-Y Maximum Plane"}};
+  for (const auto &box : boxes) {
+    HK_Button_Behavior *button = button_of(box.outlet);
+    ASSERT_NE(button, nullptr) << box.title;
+    EXPECT_EQ(wide_text(button->HK_primary_title(nullptr)), box.title);
+    EXPECT_EQ(uint32_t(button->get_HK_state()), draws(box.kind)) << box.title;
+  }
+  HK_Popup_Button_Qualifier *focus = HK_outlet_popup(inspector->focus_component_popup);
+  ASSERT_NE(focus, nullptr);
+  ASSERT_EQ(focus->get_HK_item_count(), 8u);
+  const char *const items[8] = {"Data Background Layer", "Data Foreground Layer", "Y-Z Minimum Plane",
+                                "X-Z Minimum Plane",     "X-Y Minimum Plane",     "Y-Z Maximum Plane",
+                                "X-Z Maximum Plane",     "X-Y Maximum Plane"};
+  for (uint32_t n = 0; n < 8; ++n) EXPECT_EQ(wide_text(focus->HK_item_at_index(n)->get_HK_title()), items[n]) << n;
+  auto *edit = dynamic_cast<RP_Perspective_Graph_Edit *>(graph->edit_part);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(focus->get_HK_selected_index(), edit->get_RP_focus_component_index());
+
+  // Each check box clicked on the page, then Control-Z.
+  HK_Graphic_Edit *history = dynamic_cast<HK_Graphic_Edit *>(graph->get_KOT_edit_part());
+  ASSERT_NE(history, nullptr);
+  auto *draw = dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part);
+  ASSERT_NE(draw, nullptr);
+  const struct {
+    ZQ_Root *outlet;
+    std::function<uint32_t()> value;
+  } switches[] = {{inspector->xy_maximum_button, [&] { return draws(RP_PLANE_XY_MAXIMUM); }},
+                  {inspector->xz_minimum_button, [&] { return draws(RP_PLANE_XZ_MINIMUM); }},
+                  {inspector->projection_graph_button, [&] { return uint32_t(draw->get_RP_projection_graph_state()); }},
+                  {inspector->text_normalize_button, [&] { return draw->get_RP_text_normalize_type() == 2 ? 1u : 0u; }}};
+  for (const auto &s : switches) {
+    HK_Button_Behavior *button = button_of(s.outlet);
+    ASSERT_NE(button, nullptr);
+    const std::string title = wide_text(button->HK_primary_title(nullptr));
+    SCOPED_TRACE(title);
+    const uint32_t before = s.value();
+    EXPECT_EQ(uint32_t(button->get_HK_state()), before);
+    const uint32_t steps = history->KOT_history_step_count();
+    click(page_point(s.outlet, 0.5, 0.5));
+    EXPECT_EQ(s.value(), 1 - before) << console;
+    EXPECT_EQ(uint32_t(button->get_HK_state()), 1 - before);
+    EXPECT_EQ(history->KOT_history_step_count(), steps + 1);
+    for (const char *operation : {"keydown", "keyup"})
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+             {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+    EXPECT_EQ(s.value(), before) << console;
+    EXPECT_EQ(uint32_t(button->get_HK_state()), before);
+  }
 }
 
 }  // namespace web_inspector_test

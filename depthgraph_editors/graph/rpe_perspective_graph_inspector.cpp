@@ -619,11 +619,19 @@ void RPE_Perspective_Graph_Inspector::RPE_yaw_action(ZQ_Root *sender) { angle_ac
 void RPE_Perspective_Graph_Inspector::RPE_pitch_action(ZQ_Root *sender) { angle_action(sender, 1); }
 void RPE_Perspective_Graph_Inspector::RPE_roll_action(ZQ_Root *sender) { angle_action(sender, 2); }
 
+// The switches of the "Planes" page name their steps, so each is an Undo
+// step of its own titled with what it did.
 void RPE_Perspective_Graph_Inspector::RPE_plane_state_action(ZQ_Root *sender) {
+  static const char *const k_shown[RP_PLANE_COUNT] = {"Show Y-Z Minimum Plane", "Show X-Z Minimum Plane",
+                                                      "Show X-Y Minimum Plane", "Show Y-Z Maximum Plane",
+                                                      "Show X-Z Maximum Plane", "Show X-Y Maximum Plane"};
+  static const char *const k_hidden[RP_PLANE_COUNT] = {"Hide Y-Z Minimum Plane", "Hide X-Z Minimum Plane",
+                                                       "Hide X-Y Minimum Plane", "Hide Y-Z Maximum Plane",
+                                                       "Hide X-Z Maximum Plane", "Hide X-Y Maximum Plane"};
   const uint8_t state = HKE_shape_button_state(sender);
   auto *behaviour = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(sender));
   const uint32_t tag = behaviour ? behaviour->get_HK_tag() : 0xFFFFFFFFu;
-  HKE_begin_change();
+  begin_titled_change(tag < RP_PLANE_COUNT ? (state ? k_shown[tag] : k_hidden[tag]) : nullptr);
   if (tag < RP_PLANE_COUNT)
     if (RPE_Plane_Maker *maker = maker_of_kind(tag)) {
       if (tag < 3) maker->RPE_make_minimum_plane(state);
@@ -635,7 +643,7 @@ void RPE_Perspective_Graph_Inspector::RPE_plane_state_action(ZQ_Root *sender) {
 void RPE_Perspective_Graph_Inspector::RPE_projection_state_action(ZQ_Root *sender) {
   RP_Perspective_Graph *graph = perspective_graph();
   auto *draw = graph ? dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part) : nullptr;
-  HKE_begin_change();
+  begin_titled_change("Projection Graph");
   if (draw) draw->set_RP_projection_graph_state(HKE_shape_button_state(sender));
   HKE_end_change();
 }
@@ -643,7 +651,7 @@ void RPE_Perspective_Graph_Inspector::RPE_projection_state_action(ZQ_Root *sende
 void RPE_Perspective_Graph_Inspector::RPE_text_normalize_action(ZQ_Root *sender) {
   RP_Perspective_Graph *graph = perspective_graph();
   auto *draw = graph ? dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part) : nullptr;
-  HKE_begin_change();
+  begin_titled_change("Normalize Text");
   if (draw) draw->set_RP_text_normalize_type(HKE_shape_button_state(sender) == 1 ? 2 : 0);
   HKE_end_change();
 }

@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -340,4 +341,43 @@ TEST(PerspectiveGraphInspector, PlaneButtonsFocusAndPlaneTabs) {
   i.RPE_update_focus_popup_items();
   const uint8_t expected[8] = {1, 1, 1, 1, 0, 0, 1, 0};
   for (uint32_t n = 0; n < 8; ++n) EXPECT_EQ(popup->HK_item_at_index(n)->enabled, expected[n]) << n;
+}
+
+// Each switch of the "Planes" page is one Undo step of its own, titled with
+// what it did, and one Undo takes it back.
+TEST(PerspectiveGraphInspector, EachPlanesPageSwitchIsOneTitledUndoStep) {
+  Perspective_Scene s(false);
+  ASSERT_NE(s.graph, nullptr);
+  RPE_Perspective_Graph_Inspector &i = *s.inspector;
+  i.projection_graph_button = s.keep((new HK_Button_Behavior)->KOF_init());
+  i.text_normalize_button = s.keep((new HK_Button_Behavior)->KOF_init());
+  auto plane_draws = [&](uint32_t kind) {
+    KOT_Graphic_Master *plane = s.graph->RP_plane_of_kind(kind);
+    return plane && plane->draw_part && plane->draw_part->get_KOT_does_draw() ? 1 : 0;
+  };
+  struct Case {
+    ZQ_Root *button;
+    uint8_t state;  // the state the user's click leaves
+    const char *title;
+    std::function<int()> value;  // what the switch changes in the graph
+  } cases[] = {
+      {i.xy_minimum_button, 0, "Hide X-Y Minimum Plane", [&] { return plane_draws(RP_PLANE_XY_MINIMUM); }},
+      {i.yz_maximum_button, 1, "Show Y-Z Maximum Plane", [&] { return plane_draws(RP_PLANE_YZ_MAXIMUM); }},
+      {i.projection_graph_button, 1, "Projection Graph", [&] { return int(s.draw()->get_RP_projection_graph_state()); }},
+      {i.text_normalize_button, 1, "Normalize Text", [&] { return int(s.draw()->get_RP_text_normalize_type()); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.title);
+    const int before = c.value();
+    const uint32_t steps = s.history_count();
+    static_cast<HK_Button_Behavior *>(c.button)->set_HK_stored_state(c.state);
+    if (c.button == i.projection_graph_button) i.RPE_projection_state_action(c.button);
+    else if (c.button == i.text_normalize_button) i.RPE_text_normalize_action(c.button);
+    else i.RPE_plane_state_action(c.button);
+    EXPECT_NE(c.value(), before);
+    EXPECT_EQ(s.history_count(), steps + 1);
+    EXPECT_EQ(s.last_history_title(), c.title);
+    ASSERT_TRUE(s.undo_last());
+    EXPECT_EQ(c.value(), before);
+  }
 }

@@ -135,8 +135,13 @@ void RP_Perspective_Graph::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
   KOT_Dictionary_Coder *nested = c->KOF_prepare_nested_coder_for(owner_graphic);
   ZQ_Root *saved_context = nested ? nested->get_KOT_context() : nullptr;
   if (nested && c->get_KOT_context()) nested->set_KOT_context(c->get_KOT_context());
+  // An Undo step back before a plane was made finds the plane there: it is
+  // hidden (as its button hides it), so the graph shows what it showed.
+  const bool restoring_step = c->get_KOT_coder_history_type() >= 0;
   for (uint32_t k = 0; k < RP_PLANE_COUNT; ++k) {
     uint32_t status = 0;
+    const bool archived = c->KOT_value_for_key_status(keys->elements[k], &status) != nullptr;
+    if (!archived && restoring_step && planes[k] && planes[k]->draw_part) planes[k]->draw_part->set_KOT_does_draw(0);
     planes[k] = static_cast<KOT_Graphic_Master *>(c->KOT_decode_object_of_class_for_key_status(
         planes[k], HK_Single_Coordinate_Graph::KOF_class_record(), keys->elements[k], &status));
   }

@@ -31,12 +31,13 @@
 
 namespace {
 
-enum { k_eye_distance, k_screen_distance, k_text_normalize_type };
+enum { k_eye_distance, k_screen_distance, k_text_normalize_type, k_projection_graph_state };
 
 KOF_String_List *depth_draw_keys() {
   static std::once_flag once;
   static KOF_String_List *keys = nullptr;
-  std::call_once(once, [] { keys = hk_parts::make_key_table({"eye_distance", "screen_distance", "text_normalize_type"}); });
+  std::call_once(once, [] { keys = hk_parts::make_key_table({"eye_distance", "screen_distance", "text_normalize_type", "projection_graph_state"});
+  });
   return keys;
 }
 
@@ -582,6 +583,9 @@ void RP_Perspective_Graph_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   coder->KOF_encode_double_for_key_default(screen_distance, keys->elements[k_screen_distance],
                                            RP_DEFAULT_SCREEN_DISTANCE);
   coder->KOF_encode_unsigned_for_key_default(text_normalize_type, keys->elements[k_text_normalize_type], 0);
+  // The projection switch is the user's, as the text switch is: kept with
+  // the book and with each Undo step.
+  coder->KOF_encode_unsigned_for_key_default(projection_graph_state, keys->elements[k_projection_graph_state], 0);
 }
 
 void RP_Perspective_Graph_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -593,6 +597,8 @@ void RP_Perspective_Graph_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *co
       coder->KOF_decode_double_for_key_status(screen_distance, keys->elements[k_screen_distance], &status);
   text_normalize_type =
       coder->KOF_decode_unsigned_for_key_status(text_normalize_type, keys->elements[k_text_normalize_type], &status);
+  projection_graph_state = uint8_t(
+      coder->KOF_decode_unsigned_for_key_status(projection_graph_state, keys->elements[k_projection_graph_state], &status));
 }
 
 extern "C" void RP_perspective_graph_draw_class_setup(int32_t phase) {

@@ -262,12 +262,13 @@ bool holds(KOF_String *bytes, const std::string &word) {
 
 }  // namespace
 
-TEST(PerspectiveGraphArchive, PlanesLimitsAndEyeDistanceRoundTrip) {
+TEST(PerspectiveGraphArchive, PlanesLimitsEyeDistanceAndProjectionSwitchRoundTrip) {
   Depth_Graph_Scene s;
   ZQ_Ref<KOF_String> plain = depth_test::encode(s.graph);
   for (const char *key : {"yz_minimum_plane", "xz_minimum_plane", "xy_minimum_plane", "axis_limits", "frame_box"})
     EXPECT_TRUE(holds(plain.get(), key)) << key;
-  for (const char *key : {"yz_maximum_plane", "xz_maximum_plane", "xy_maximum_plane", "eye_distance"})
+  for (const char *key : {"yz_maximum_plane", "xz_maximum_plane", "xy_maximum_plane", "eye_distance",
+                          "projection_graph_state"})
     EXPECT_FALSE(holds(plain.get(), key)) << key;
 
   {
@@ -278,6 +279,7 @@ TEST(PerspectiveGraphArchive, PlanesLimitsAndEyeDistanceRoundTrip) {
     EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part)->get_RP_eye_distance(), 4.0);
   }
   s.draw()->set_RP_eye_distance(2.0);
+  s.draw()->set_RP_projection_graph_state(1);
   static_cast<RP_Perspective_Graph_Source *>(s.graph->source_part)->set_RP_axis_limits({{-1, -2, -3}, {1, 2, 3}});
   ZQ_Ref<KOF_String> changed = depth_test::encode(s.graph);
   EXPECT_TRUE(holds(changed.get(), "eye_distance"));
@@ -285,6 +287,7 @@ TEST(PerspectiveGraphArchive, PlanesLimitsAndEyeDistanceRoundTrip) {
   auto *graph = dynamic_cast<RP_Perspective_Graph *>(back.get());
   ASSERT_NE(graph, nullptr);
   EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part)->get_RP_eye_distance(), 2.0);
+  EXPECT_EQ(static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part)->get_RP_projection_graph_state(), 1);
   EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Source *>(graph->source_part)->get_RP_axis_limits().first.z, -3);
   for (uint32_t k = 0; k < 3; ++k) {
     ASSERT_NE(graph->RP_plane_of_kind(k), nullptr) << k;

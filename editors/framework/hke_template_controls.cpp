@@ -201,7 +201,7 @@ Controls_Layout layout_rows(const char *const *names, double width) {
     const double row_room = right - x;
     auto button_width = [&](const Placed *element) {
       if (element->kind != ZQP_Layout_Control::button || rest.size() < 2) return 0.0;
-      const std::string title = HKE_template_title_of_stem(HKE_template_stem_of_name(local_name(element->name)));
+      const std::string title = HKE_template_title_of_name(element->name);
       // The check box's box and the bezel's margins beside the title.
       const double needed = std::ceil(HK_template_title_width(title)) + 24;
       return std::max(0.0, std::min(needed, row_room - 70));
@@ -254,7 +254,7 @@ std::string menu_title_of(const std::string &name) {
 
 // The control of a placed element, named after it.
 KOT_Graphic_Master *new_control(const Placed &element, KOT_Graphic_Master *layer) {
-  const std::string title = HKE_template_title_of_stem(HKE_template_stem_of_name(local_name(element.name)));
+  const std::string title = HKE_template_title_of_name(element.name);
   const bool holds_state = element.kind == ZQP_Layout_Control::button && HKE_template_button_holds_state(element.name);
   KOT_Graphic_Master *made = HK_new_template_control(layer, element.kind, element.frame, title, holds_state);
   HK_name_template_graphic(made, element.name);
@@ -276,6 +276,24 @@ std::string HKE_template_stem_of_name(const std::string &name) {
   for (const Suffix &suffix : k_suffixes)
     if (ends_with(name, suffix.text) && (!best || std::strlen(suffix.text) > std::strlen(best->text))) best = &suffix;
   return best ? name.substr(0, name.size() - std::strlen(best->text)) : name;
+}
+
+std::string HKE_template_title_of_name(const std::string &name) {
+  // Controls whose names do not read as their titles.
+  static const struct {
+    const char *name, *title;
+  } k_titles[] = {{"yz1_graph_state_button", "Y-Z Minimum Plane"},
+                  {"xz1_graph_state_button", "X-Z Minimum Plane"},
+                  {"xy1_graph_state_button", "X-Y Minimum Plane"},
+                  {"yz2_graph_state_button", "Y-Z Maximum Plane"},
+                  {"xz2_graph_state_button", "X-Z Maximum Plane"},
+                  {"xy2_graph_state_button", "X-Y Maximum Plane"},
+                  {"projection_graph_state_button", "Projection Graph"},
+                  {"text_normalize_type_button", "Normalize Text"}};
+  const std::string local = local_name(name);
+  for (const auto &entry : k_titles)
+    if (local == entry.name) return entry.title;
+  return HKE_template_title_of_stem(HKE_template_stem_of_name(local));
 }
 
 std::string HKE_template_title_of_stem(const std::string &stem) {
@@ -300,7 +318,7 @@ bool HKE_template_button_holds_state(const std::string &name) {
   const std::string stem = HKE_template_stem_of_name(local_name(name));
   for (const char *head : {"does_", "is_", "has_", "should_", "show_", "draw_", "lock"})
     if (starts_with(stem, head)) return true;
-  for (const char *tail : {"_type", "_cap", "_join", "_alignment", "_auto_save", "_history", "_password"})
+  for (const char *tail : {"_type", "_cap", "_join", "_alignment", "_auto_save", "_history", "_password", "_graph_state"})
     if (ends_with(stem, tail)) return true;
   return stem.find("_is_") != std::string::npos || stem.find("_does_") != std::string::npos;
 }
@@ -387,9 +405,11 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
   static const char *const label_map_axes[] = {"X Axis", "Y Axis", nullptr};
   static const char *const printer_types[] = {"Page Layout", "Paper Of The View's Size", "Custom", nullptr};
   static const char *const page_ranges[] = {"All Pages", "Current Page", "Selection", nullptr};
-  static const char *const focus_components[] = {"X-Y Minimum Plane", "X-Z Minimum Plane", "Y-Z Minimum Plane",
-                                                 "X-Y Maximum Plane", "X-Z Maximum Plane", "Y-Z Maximum Plane",
-                                                 nullptr};
+  // The focused part of a 3-D graph, numbered as its drawing slots: the
+  // two data layers (the graph as a whole), then the planes of kinds 0-5.
+  static const char *const focus_components[] = {"Data Background Layer", "Data Foreground Layer", "Y-Z Minimum Plane",
+                                                 "X-Z Minimum Plane",     "X-Y Minimum Plane",     "Y-Z Maximum Plane",
+                                                 "X-Z Maximum Plane",     "X-Y Maximum Plane",     nullptr};
   static const struct {
     const char *name;
     const char *const *items;

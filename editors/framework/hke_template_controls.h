@@ -27,6 +27,9 @@ uint8_t HKE_write_template_controls(const std::string &root, const char *name, d
 // The stem of a registration name: the name without the suffix that names
 // its kind of control.
 std::string HKE_template_stem_of_name(const std::string &name);
+// The title a control of the registration name shows: its own where the
+// name's words do not read as one, else its stem's words.
+std::string HKE_template_title_of_name(const std::string &name);
 // The words a stem is titled with: "_" a space, each word capitalised,
 // without the side prefix "local_" or "remote_".
 std::string HKE_template_title_of_stem(const std::string &stem);
