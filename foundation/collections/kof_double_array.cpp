@@ -14,9 +14,9 @@ struct Double_Traits : zq_real_array::Order<double> {
     zq_collection::write_number_text(text, e, count, 32, KOF_double_to_exact_text);
   }
   static bool read_text(const char *t, uint32_t n, std::vector<T> *out) {
-    return zq_collection::read_number_text(t, n, out, [](const char *c, uint32_t k, T *v) {
-      return KOF_double_from_text(c, k, v) == k;
-    });
+    return zq_collection::read_number_text(
+        t, n, out, [](const char *c, uint32_t k, T *v) { return KOF_double_from_text(c, k, v) == k; },
+        [](const char *c, uint32_t k, T *v) { return KOF_double_from_run_text(c, k, v); });
   }
 };
 
