@@ -1416,6 +1416,47 @@ namespace {
   return std::bit_cast<double>((uint64_t(exponent - 1) << 52) + mantissa + up);
 }
 
+// For 10^k (k 1 to 19) of t bits: ceil(2^(63 + t) / 10^k), which lies
+// between 2^63 and 2^64.
+struct Reciprocal_Table {
+  uint64_t value[20];
+  uint8_t bits[20];
+};
+
+constexpr Reciprocal_Table make_reciprocals() {
+  Reciprocal_Table table{};
+  for (int k = 1; k < 20; ++k) {
+    const uint64_t divisor = k_integer_powers_of_ten[k];
+    int t = 0;
+    while (t < 64 && (divisor >> t) != 0) ++t;
+    const Wide numerator = Wide(1) << (63 + t);
+    table.value[k] = uint64_t(numerator / divisor + (numerator % divisor != 0));
+    table.bits[k] = uint8_t(t);
+  }
+  return table;
+}
+
+constexpr Reciprocal_Table k_reciprocals = make_reciprocals();
+
+// The same as divided_decimal_value, by one multiplication: the digits,
+// moved up to 64 bits, times the reciprocal of 10^k answer the quotient's
+// top 64 bits high by less than one unit, so that every rounding is
+// decided from them but one whose 11 bits below the mantissa read exactly
+// half (about one in two thousand), which the division decides.
+[[gnu::always_inline]] inline double reciprocal_decimal_value(uint64_t digits, int k) {
+  const int lead = std::countl_zero(digits);
+  const Wide product = Wide(digits << lead) * k_reciprocals.value[k];
+  const uint64_t high = uint64_t(product >> 64);
+  const int top = std::countl_zero(high);  // 0 or 1
+  const uint64_t normal = high << top;
+  const uint64_t rest = normal & 0x7FF, half = 0x400;
+  if (rest == half) [[unlikely]]
+    return divided_decimal_value(digits, k);
+  const uint64_t mantissa = normal >> 11;
+  const int64_t exponent = 12 - lead - int(k_reciprocals.bits[k]) - top + 52 + 1023;
+  return std::bit_cast<double>((uint64_t(exponent - 1) << 52) + mantissa + uint64_t(rest > half));
+}
+
 }  // namespace
 
 extern "C" uint32_t KOF_double_from_run_text(const char *text, uint32_t length, double *value) {
@@ -1452,7 +1493,7 @@ extern "C" uint32_t KOF_double_from_run_text(const char *text, uint32_t length, 
     v = 0;
   } else if (power < 0 && power >= -19) {
     // The common case (decimals), one way whatever the digits.
-    v = divided_decimal_value(digits, -power);
+    v = reciprocal_decimal_value(digits, -power);
   } else if (digits <= (uint64_t(1) << 53) && power >= -22 && power <= 22) {
     // Both factors exact: one rounding, as a correct reader rounds.
     v = double(digits);

@@ -310,6 +310,11 @@ TEST(DoubleArray, WrittenTextReadsBackToTheSameBits) {
   std::vector<double> got = values_of(back.get());
   ASSERT_EQ(got.size(), values.size());
   EXPECT_EQ(std::memcmp(got.data(), values.data(), values.size() * sizeof(double)), 0);
+  // The array read grows on as any other.
+  for (int i = 0; i < 3; ++i) KOF_double_array_append(back.get(), 0.5 + i);
+  ASSERT_EQ(back->length, values.size() + 3);
+  EXPECT_EQ(back->elements[values.size() + 2], 2.5);
+  EXPECT_EQ(back->elements[0], values[0]);
 }
 
 TEST(DoubleArray, ValidationSeverity) {

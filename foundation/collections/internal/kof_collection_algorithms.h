@@ -562,6 +562,72 @@ void write_number_text(KOF_String *text, const T *e, uint32_t count, uint32_t wi
   text->length = uint32_t(out - text->characters);
 }
 
+// A run of elements in a block of the allocator the families' storage
+// comes from, so that a family can take it over as its storage (`release`)
+// instead of copying it. Grows as a vector does; no element type with a
+// destructor.
+template <class T>
+class Element_Block {
+ public:
+  using value_type = T;
+  Element_Block() = default;
+  Element_Block(const Element_Block &) = delete;
+  Element_Block &operator=(const Element_Block &) = delete;
+  ~Element_Block() { std::free(elements_); }
+  bool reserve(uint64_t count) {
+    if (count <= capacity_) return true;
+    T *block = reallocate(elements_, count);
+    if (!block) return false;
+    elements_ = block;
+    capacity_ = uint32_t(count);
+    return true;
+  }
+  void push_back(T value) {
+    if (length_ == capacity_ && !reserve(capacity_ < 8 ? 16 : uint64_t(capacity_) * 2)) {
+      failed_ = true;
+      return;
+    }
+    elements_[length_++] = value;
+  }
+  void clear() { length_ = 0; }
+  void swap(Element_Block &other) {
+    std::swap(elements_, other.elements_);
+    std::swap(length_, other.length_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(failed_, other.failed_);
+  }
+  T *data() const { return elements_; }
+  size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  uint32_t capacity() const { return capacity_; }
+  // Whether an element could not be stored (no memory).
+  bool failed() const { return failed_; }
+  // Hands the block over (the caller frees it); the run is empty after.
+  T *release() {
+    T *block = elements_;
+    elements_ = nullptr;
+    length_ = capacity_ = 0;
+    return block;
+  }
+
+ private:
+  T *elements_ = nullptr;
+  uint32_t length_ = 0, capacity_ = 0;
+  bool failed_ = false;
+};
+
+// Room for `count` elements; false when it cannot be had.
+template <class T>
+bool reserve_elements(std::vector<T> *v, uint64_t count) {
+  if (count > v->max_size()) return false;
+  v->reserve(size_t(count));
+  return true;
+}
+template <class T>
+bool reserve_elements(Element_Block<T> *b, uint64_t count) {
+  return count <= 0xFFFFFFFFu && b->reserve(count);
+}
+
 // How many of the `n` characters at `p` are `c`: sixteen at a time where
 // SSE2 is there, else eight.
 inline uint64_t count_character(const char *p, size_t n, char c) {
@@ -635,8 +701,9 @@ struct No_Run_Reader {
 // comma or the end follow it, where the element is exactly the text it
 // read; any other element is cut at its comma and given to `read`. `run`
 // must read the value `read` reads from the same text.
-template <class T, class Read, class Run = No_Run_Reader>
-bool read_number_text(const char *t, uint32_t n, std::vector<T> *out, Read read, Run run = Run()) {
+template <class Out, class Read, class Run = No_Run_Reader>
+bool read_number_text(const char *t, uint32_t n, Out *out, Read read, Run run = Run()) {
+  using T = typename Out::value_type;
   auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   uint32_t start = 0, end = n;
   while (start < end && space(t[start])) ++start;
@@ -651,8 +718,8 @@ bool read_number_text(const char *t, uint32_t n, std::vector<T> *out, Read read,
     return true;
   }
   const uint64_t count = 1 + count_character(t + start, end - start, ',');
-  std::vector<T> values;
-  values.reserve(size_t(count));
+  Out values;
+  if (!reserve_elements(&values, count)) return false;
   const char *p = t + start;
   const char *const stop = t + end;
   for (uint64_t i = 0; i < count; ++i) {
@@ -692,6 +759,21 @@ template <class Traits>
 bool read_text(const char *t, uint32_t n, std::vector<typename Traits::T> *out) {
   if constexpr (reads_text<Traits>())
     return Traits::read_text(t, n, out);
+  else
+    return false;
+}
+// Whether a family reads its text contents into a block it can take over
+// as its storage (its traits give read_text_block).
+template <class Traits>
+constexpr bool reads_text_block() {
+  return requires(const char *c, uint32_t n, Element_Block<typename Traits::T> *b) {
+    Traits::read_text_block(c, n, b);
+  };
+}
+template <class Traits>
+bool read_text_block(const char *t, uint32_t n, Element_Block<typename Traits::T> *out) {
+  if constexpr (reads_text_block<Traits>())
+    return Traits::read_text_block(t, n, out);
   else
     return false;
 }
