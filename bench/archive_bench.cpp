@@ -704,8 +704,9 @@ void full_tree_rows(bool read_only) {
   }
   std::printf("full tree: %d objects and %u doubles; text archive %u bytes, JSON %zu bytes\n", g_objects, n,
               text->length, json.GetSize());
-  double ours = best_ms_then([&] { return coder->KOT_decode_root_object_from_string(nullptr, text); }, release);
-  double ours_released = best_ms([&] { release(coder->KOT_decode_root_object_from_string(nullptr, text)); });
+  auto read = [&] { return coder->KOT_decode_root_object_from_string(nullptr, text); };
+  double ours = best_ms_then(read, release);
+  double ours_released = best_ms([&] { release(read()); });
   double rapid = best_ms([&] {
     rapidjson::Document back;
     back.Parse(json.GetString(), json.GetSize());
@@ -715,10 +716,27 @@ void full_tree_rows(bool read_only) {
 #if ZQ_BENCH_SIMDJSON
   simdjson::padded_string padded(json.GetString(), json.GetSize());
   simdjson::dom::parser kept_parser;
-  double simd = best_ms([&] {
+  // The read and simdjson's parse taking turns run by run, so that a busy
+  // spell of the shared machine falls on both alike (the read's time in
+  // this row is its best in these turns); the objects read are released
+  // after the clock stops.
+  auto parse = [&] {
     simdjson::dom::element root;
     if (kept_parser.parse(padded).get(root) == simdjson::SUCCESS) g_sink += root.is_object();
-  });
+  };
+  release(read());
+  parse();
+  double ours_turns = 1e300, simd = 1e300;
+  for (int r = 0; r < g_repeats; ++r) {
+    auto start = std::chrono::steady_clock::now();
+    ZQ_Root *back = read();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ours_turns = std::min(ours_turns, ms);
+    release(back);
+    start = std::chrono::steady_clock::now();
+    parse();
+    simd = std::min(simd, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
   // The same objects made from simdjson's document: the nodes and the array.
   double simd_objects = best_ms_then(
       [&]() -> ZQ_Root * {
@@ -738,7 +756,7 @@ void full_tree_rows(bool read_only) {
         return made;
       },
       release);
-  row("full tree text read, warm heap", "simdjson DOM, kept", ours, simd, "<= 1.5x");
+  row("full tree text read, warm heap", "simdjson DOM, kept", ours_turns, simd, "<= 1.5x");
   row("full tree text read, warm heap", "simdjson + the objects", ours, simd_objects, "none: the same work");
 #else
   std::printf("  (simdjson rows left out: libsimdjson-dev was not found when the bench was built)\n");
