@@ -6,13 +6,15 @@
 // throughput row prints both rates and their ratio (project / peer: above 1
 // the project is faster).
 //
-//   build-bench/bench/Quorvel_archive_bench [repeats] [archive|fresh|text|warm|appends|numbers]
+//   build-bench/bench/Quorvel_archive_bench [repeats] [archive|fresh|text|warm|appends|numbers|full|fullwarm]
 // ("archive" prints only the archive rows, for profiling the coders;
 // "fresh" runs only the fresh-memory binary round trip, `repeats` times
 // each side, for profiling that row alone; "text" only the text archive's
 // fresh read beside the peers' parses; "warm" only the text archive's warm
 // read, for profiling it; "appends" only the sort and append rows;
-// "numbers" only the number text rows.)
+// "numbers" only the number text rows; "full" only the full tree's text
+// read, the tree beside a million doubles; "fullwarm" only that read, for
+// profiling it.)
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "foundation/base/kof_number_text.h"
@@ -298,6 +300,47 @@ ZQB_Node *node_from_json(simdjson::dom::element element) {
   return node;
 }
 #endif
+
+// ---- The full tree: the object tree beside a large value array ---------------
+
+// The tree and a run of a million doubles under one root, as a document
+// holding its objects and a long sampled signal is written.
+class ZQB_Full : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQB_Full)
+
+  ZQB_Node *tree = nullptr;
+  KOF_Double_Array *samples = nullptr;
+
+  static KOF_String *k(int i) {
+    static KOF_String *keys[] = {constant("tree"), constant("samples")};
+    return keys[i];
+  }
+  ZQB_Full *KOF_init() override {
+    ZQ_Root::KOF_init();
+    return this;
+  }
+  void KOF_encode_with_coder(KOF_Keyed_Coder *c) override {
+    c->KOF_prepare_nested_coder_for(nullptr);
+    c->KOF_encode_object_for_key(tree, k(0));
+    c->KOF_encode_object_for_key(samples, k(1));
+  }
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) override {
+    auto *c = static_cast<KOT_Dictionary_Coder *>(keyed);
+    c->KOF_prepare_nested_coder_for(this);
+    uint32_t s;
+    tree = static_cast<ZQB_Node *>(c->KOF_decode_object_for_key_status(tree, k(0), &s));
+    samples = static_cast<KOF_Double_Array *>(c->KOT_decode_object_of_class_for_key_status(
+        samples, KOF_Double_Array::KOF_class_record(), k(1), &s));
+  }
+
+ protected:
+  ~ZQB_Full() override {
+    ZQ_RELEASE(tree);
+    ZQ_RELEASE(samples);
+  }
+};
+
+ZQ_DEFINE_CLASS(ZQB_Full, ZQ_Root, {}, {})
 
 KOT_Encoding_Options_Record options(uint32_t type) {
   KOT_Encoding_Options_Record o{};
@@ -592,6 +635,136 @@ void archive_rows(bool fresh_only, bool text_read_only) {
   std::printf("  (the objects of the rows above made and released with no coder: %.2f ms, %.2fx RapidJSON write+parse)\n",
               floor, floor / json_ms);
   tree->KOF_release();
+}
+
+// ---- The full tree -----------------------------------------------------------
+
+// The text archive of the object tree beside a million doubles (the values
+// the nodes hold, uniform in +-10^6, written shortest) read on a warm heap
+// beside simdjson's DOM of the same JSON, kept parser: time rows (project /
+// peer). "full" as the second argument runs only these rows; "fullwarm"
+// only the archive's read, `repeats` times, for profiling it.
+void full_tree_rows(bool read_only) {
+  std::mt19937_64 random(7);
+  g_objects = 0;
+  auto *full = (new ZQB_Full)->KOF_init();
+  full->tree = make_tree(0, random);
+  const uint32_t n = 1000000;
+  std::vector<double> values(n);
+  for (double &v : values) v = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+  full->samples = (new KOF_Double_Array)->KOF_init();
+  full->samples->KOF_double_array_append_elements_count(values.data(), n);
+
+  KOT_Dictionary_Coder *coder =
+      (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+  coder->KOT_encode_root_object(full);
+  KOF_String *text = (new KOF_String)->KOF_init();
+  text->KOF_append_characters_length(coder->get_KOT_encoding()->characters, coder->get_KOT_encoding()->length);
+  // What is read must be what was written: every sample's bits.
+  {
+    ZQ_Root *back = coder->KOT_decode_root_object_from_string(nullptr, text);
+    auto *read = static_cast<ZQB_Full *>(back);
+    bool same = read && read->samples && read->samples->length == n && read->tree &&
+                std::memcmp(read->samples->elements, values.data(), n * sizeof(double)) == 0;
+    if (back) back->KOF_release();
+    if (!same) {
+      std::printf("full tree: the text archive did not read back the samples written\n");
+      std::exit(1);
+    }
+  }
+  auto release = [](ZQ_Root *back) {
+    g_sink += back ? uint64_t(static_cast<ZQB_Full *>(back)->samples->length) : 0;
+    if (back) back->KOF_release();
+  };
+  if (read_only) {
+    double ms = best_ms_then([&] { return coder->KOT_decode_root_object_from_string(nullptr, text); }, release);
+    std::printf("full tree text archive read, warm heap: best of %d, %.2f ms (%u bytes)\n", g_repeats, ms,
+                text->length);
+    text->KOF_release();
+    coder->KOF_release();
+    full->KOF_release();
+    return;
+  }
+
+  rapidjson::Document document;
+  document.SetObject();
+  {
+    rapidjson::Value tree;
+    add_json(tree, full->tree, document.GetAllocator());
+    document.AddMember("tree", tree, document.GetAllocator());
+    rapidjson::Value list(rapidjson::kArrayType);
+    list.Reserve(n, document.GetAllocator());
+    for (double v : values) list.PushBack(v, document.GetAllocator());
+    document.AddMember("samples", list, document.GetAllocator());
+  }
+  rapidjson::StringBuffer json;
+  {
+    rapidjson::Writer<rapidjson::StringBuffer> writer(json);
+    document.Accept(writer);
+  }
+  std::printf("full tree: %d objects and %u doubles; text archive %u bytes, JSON %zu bytes\n", g_objects, n,
+              text->length, json.GetSize());
+  auto read = [&] { return coder->KOT_decode_root_object_from_string(nullptr, text); };
+  double ours = best_ms_then(read, release);
+  double ours_released = best_ms([&] { release(read()); });
+  double rapid = best_ms([&] {
+    rapidjson::Document back;
+    back.Parse(json.GetString(), json.GetSize());
+    g_sink += back.IsObject();
+  });
+  row("full tree text read, warm heap", "RapidJSON DOM parse", ours, rapid, "<= 1.0x");
+#if ZQ_BENCH_SIMDJSON
+  simdjson::padded_string padded(json.GetString(), json.GetSize());
+  simdjson::dom::parser kept_parser;
+  // The read and simdjson's parse taking turns run by run, so that a busy
+  // spell of the shared machine falls on both alike (the read's time in
+  // this row is its best in these turns); the objects read are released
+  // after the clock stops.
+  auto parse = [&] {
+    simdjson::dom::element root;
+    if (kept_parser.parse(padded).get(root) == simdjson::SUCCESS) g_sink += root.is_object();
+  };
+  release(read());
+  parse();
+  double ours_turns = 1e300, simd = 1e300;
+  for (int r = 0; r < g_repeats; ++r) {
+    auto start = std::chrono::steady_clock::now();
+    ZQ_Root *back = read();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ours_turns = std::min(ours_turns, ms);
+    release(back);
+    start = std::chrono::steady_clock::now();
+    parse();
+    simd = std::min(simd, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  // The same objects made from simdjson's document: the nodes and the array.
+  double simd_objects = best_ms_then(
+      [&]() -> ZQ_Root * {
+        simdjson::dom::element root;
+        if (kept_parser.parse(padded).get(root) != simdjson::SUCCESS) return nullptr;
+        auto *made = (new ZQB_Full)->KOF_init();
+        made->tree = node_from_json(root["tree"]);
+        made->samples = (new KOF_Double_Array)->KOF_init();
+        simdjson::dom::array list;
+        if (root["samples"].get(list) == simdjson::SUCCESS) {
+          made->samples->KOF_ensure_capacity(uint32_t(list.size()));
+          for (simdjson::dom::element e : list) {
+            double v = 0;
+            if (e.get(v) == simdjson::SUCCESS) KOF_double_array_append(made->samples, v);
+          }
+        }
+        return made;
+      },
+      release);
+  row("full tree text read, warm heap", "simdjson DOM, kept", ours_turns, simd, "<= 1.5x");
+  row("full tree text read, warm heap", "simdjson + the objects", ours, simd_objects, "none: the same work");
+#else
+  std::printf("  (simdjson rows left out: libsimdjson-dev was not found when the bench was built)\n");
+#endif
+  std::printf("  (the read with the release of the objects made: %.2f ms)\n", ours_released);
+  text->KOF_release();
+  coder->KOF_release();
+  full->KOF_release();
 }
 
 // ---- Number text ------------------------------------------------------------
@@ -1094,6 +1267,11 @@ int main(int argc, char **argv) {
     std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
     return 0;
   }
+  if (argc > 2 && (std::strcmp(argv[2], "full") == 0 || std::strcmp(argv[2], "fullwarm") == 0)) {
+    full_tree_rows(std::strcmp(argv[2], "fullwarm") == 0);
+    std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
+    return 0;
+  }
   if (argc > 2 && std::strcmp(argv[2], "numbers") == 0) {
     number_rows();
     std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
@@ -1105,6 +1283,7 @@ int main(int argc, char **argv) {
     sort_rows();
     append_rows();
     inflate_rows();
+    full_tree_rows(false);
   }
   std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
   return 0;

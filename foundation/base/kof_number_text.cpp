@@ -1361,6 +1361,150 @@ extern "C" uint32_t KOF_decimal_float_from_text(const char *text, uint32_t lengt
   return decimal_from_chars(text, length, value);
 }
 
+namespace {
+
+// Adds the digits at `p` (within `end`) to `digits`, eight characters a
+// step where eight are left; answers where they end. Past 19 digits in all
+// (`count`, which it raises) the value is no longer kept and the caller
+// gives up, so the words never overflow.
+[[gnu::always_inline]] inline const char *add_run_digits(const char *p, const char *end, uint64_t *digits,
+                                                         uint32_t *count) {
+  while (end - p >= 8) {
+    const uint64_t word = load_eight_characters(p);
+    const uint32_t n = leading_digit_count(word);
+    *count += n;
+    if (*count > 19) return p + n;
+    if (n == 8) {
+      *digits = *digits * 100000000 + eight_digits_value(word);
+      p += 8;
+      continue;
+    }
+    if (n) *digits = *digits * k_integer_powers_of_ten[n] + leading_digits_value(word, n);
+    return p + n;
+  }
+  for (; p < end && is_digit(*p); ++p) {
+    if (++*count > 19) return p + 1;
+    *digits = *digits * 10 + uint32_t(*p - '0');
+  }
+  return p;
+}
+
+// `digits` (not 0) divided by 10^`k` (1 to 19), rounded once to the
+// nearest double, half to even, without a branch on the digits: the
+// dividend shifted up so that the 64-bit quotient keeps 63 or 64 bits, its
+// top 53 rounded by the 11 below them and the remainder. The results are
+// far inside the normal range.
+[[gnu::always_inline]] inline double divided_decimal_value(uint64_t digits, int k) {
+  const uint64_t divisor = k_integer_powers_of_ten[k];
+  const int shift = (64 - std::countl_zero(divisor)) + 63 - (64 - std::countl_zero(digits));
+  const Wide dividend = Wide(digits) << shift;
+  uint64_t high = uint64_t(dividend >> 64), low = uint64_t(dividend), quotient, remainder;
+#if defined(__x86_64__) && defined(__GNUC__)
+  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
+#else
+  quotient = uint64_t(dividend / divisor);
+  remainder = uint64_t(dividend % divisor);
+#endif
+  const int top = std::countl_zero(quotient);  // 0 or 1
+  const uint64_t normal = quotient << top;
+  const uint64_t mantissa = normal >> 11;      // 53 bits, the top one set
+  const uint64_t rest = normal & 0x7FF, half = 0x400;
+  const uint64_t up = uint64_t(rest > half) | (uint64_t(rest == half) & (uint64_t(remainder != 0) | (mantissa & 1)));
+  // value = mantissa * 2^(11 - shift - top); a mantissa rounded up to 2^53
+  // carries into the exponent by the addition.
+  const int64_t exponent = 11 - shift - top + 52 + 1023;
+  return std::bit_cast<double>((uint64_t(exponent - 1) << 52) + mantissa + up);
+}
+
+// For 10^k (k 1 to 19) of t bits: ceil(2^(63 + t) / 10^k), which lies
+// between 2^63 and 2^64.
+struct Reciprocal_Table {
+  uint64_t value[20];
+  uint8_t bits[20];
+};
+
+constexpr Reciprocal_Table make_reciprocals() {
+  Reciprocal_Table table{};
+  for (int k = 1; k < 20; ++k) {
+    const uint64_t divisor = k_integer_powers_of_ten[k];
+    int t = 0;
+    while (t < 64 && (divisor >> t) != 0) ++t;
+    const Wide numerator = Wide(1) << (63 + t);
+    table.value[k] = uint64_t(numerator / divisor + (numerator % divisor != 0));
+    table.bits[k] = uint8_t(t);
+  }
+  return table;
+}
+
+constexpr Reciprocal_Table k_reciprocals = make_reciprocals();
+
+// The same as divided_decimal_value, by one multiplication: the digits,
+// moved up to 64 bits, times the reciprocal of 10^k answer the quotient's
+// top 64 bits high by less than one unit, so that every rounding is
+// decided from them but one whose 11 bits below the mantissa read exactly
+// half (about one in two thousand), which the division decides.
+[[gnu::always_inline]] inline double reciprocal_decimal_value(uint64_t digits, int k) {
+  const int lead = std::countl_zero(digits);
+  const Wide product = Wide(digits << lead) * k_reciprocals.value[k];
+  const uint64_t high = uint64_t(product >> 64);
+  const int top = std::countl_zero(high);  // 0 or 1
+  const uint64_t normal = high << top;
+  const uint64_t rest = normal & 0x7FF, half = 0x400;
+  if (rest == half) [[unlikely]]
+    return divided_decimal_value(digits, k);
+  const uint64_t mantissa = normal >> 11;
+  const int64_t exponent = 12 - lead - int(k_reciprocals.bits[k]) - top + 52 + 1023;
+  return std::bit_cast<double>((uint64_t(exponent - 1) << 52) + mantissa + uint64_t(rest > half));
+}
+
+}  // namespace
+
+extern "C" uint32_t KOF_double_from_run_text(const char *text, uint32_t length, double *value) {
+  if (!text) return 0;
+  const char *p = text;
+  const char *const end = text + length;
+  const bool negative = p < end && *p == '-';
+  p += negative;
+  uint64_t digits = 0;
+  uint32_t count = 0;
+  const char *first = p;
+  p = add_run_digits(p, end, &digits, &count);
+  if (p == first || count > 19) return 0;
+  int power = 0;
+  if (p < end && *p == '.') {
+    const char *decimals = ++p;
+    p = add_run_digits(p, end, &digits, &count);
+    if (p == decimals || count > 19) return 0;
+    power = -int(p - decimals);
+  }
+  if (p < end && (*p | 0x20) == 'e') {
+    const char *q = p + 1;
+    bool minus = false;
+    if (q < end && (*q == '-' || *q == '+')) minus = *q++ == '-';
+    const char *exponent_digits = q;
+    int exponent = 0;
+    while (q < end && is_digit(*q) && q - exponent_digits < 4) exponent = exponent * 10 + (*q++ - '0');
+    if (q == exponent_digits || (q < end && is_digit(*q))) return 0;
+    power += minus ? -exponent : exponent;
+    p = q;
+  }
+  double v;
+  if (digits == 0) {
+    v = 0;
+  } else if (power < 0 && power >= -19) {
+    // The common case (decimals), one way whatever the digits.
+    v = reciprocal_decimal_value(digits, -power);
+  } else if (digits <= (uint64_t(1) << 53) && power >= -22 && power <= 22) {
+    // Both factors exact: one rounding, as a correct reader rounds.
+    v = double(digits);
+    v = power >= 0 ? v * k_exact_powers_of_ten[power] : v / k_exact_powers_of_ten[-power];
+  } else if (!wide_decimal_value(digits, power, &v)) {
+    return 0;
+  }
+  if (value) *value = negative ? -v : v;
+  return uint32_t(p - text);
+}
+
 extern "C" uint32_t KOF_long_double_from_text(const char *text, uint32_t length, long double *value) {
   double v = 0;
   uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, KOF_c_locale()); });

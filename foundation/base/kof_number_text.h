@@ -106,6 +106,14 @@ uint32_t KOF_float_from_text(const char *text, uint32_t length, float *value);
 // the caller reads the general way.
 uint32_t KOF_decimal_double_from_text(const char *text, uint32_t length, double *value);
 uint32_t KOF_decimal_float_from_text(const char *text, uint32_t length, float *value);
+// The plain decimal form ([-]digits[.digits][e[sign]digits], at most 19
+// digits, a power of ten the reading takes in one step) at the front of a
+// run, read in one pass where it stands, whatever follows it: for runs of
+// many numbers, where the length says nothing about the number's own.
+// Answers the characters read and the value KOF_double_from_text reads
+// from them; 0 (the value left alone) for any other text, which the caller
+// then reads with KOF_double_from_text.
+uint32_t KOF_double_from_run_text(const char *text, uint32_t length, double *value);
 uint32_t KOF_long_double_from_text(const char *text, uint32_t length, long double *value);
 // Values beyond the 32-bit range are held at its ends.
 uint32_t KOF_int_from_text(const char *text, uint32_t length, int32_t *value);

@@ -13,10 +13,15 @@ struct Double_Traits : zq_real_array::Order<double> {
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 32, KOF_double_to_exact_text);
   }
-  static bool read_text(const char *t, uint32_t n, std::vector<T> *out) {
-    return zq_collection::read_number_text(t, n, out, [](const char *c, uint32_t k, T *v) {
-      return KOF_double_from_text(c, k, v) == k;
-    });
+  template <class Out>
+  static bool read_run(const char *t, uint32_t n, Out *out) {
+    return zq_collection::read_number_text(
+        t, n, out, [](const char *c, uint32_t k, T *v) { return KOF_double_from_text(c, k, v) == k; },
+        [](const char *c, uint32_t k, T *v) { return KOF_double_from_run_text(c, k, v); });
+  }
+  static bool read_text(const char *t, uint32_t n, std::vector<T> *out) { return read_run(t, n, out); }
+  static bool read_text_block(const char *t, uint32_t n, zq_collection::Element_Block<T> *out) {
+    return read_run(t, n, out);
   }
 };
 

@@ -160,6 +160,65 @@ TEST(NumberReading, DecimalTextsReadAsFromChars) {
       EXPECT_EQ(decimal_used, used) << text;
       EXPECT_EQ(std::memcmp(&decimal, &value, sizeof value), 0) << text;
     }
+    // The one-pass reading of a run: what it takes reads as the whole
+    // reader reads those characters, and a plain number is all of it.
+    double run = -1;
+    uint32_t run_used = KOF_double_from_run_text(text.data(), uint32_t(text.size()), &run);
+    if (run_used) {
+      double whole = -1;
+      ASSERT_EQ(KOF_double_from_text(text.data(), run_used, &whole), run_used) << text;
+      EXPECT_EQ(std::memcmp(&run, &whole, sizeof run), 0) << text << " " << run << " " << whole;
+      if (run_used < used) {
+        EXPECT_EQ(text[run_used] | 0x20, 'x') << text;  // "0x", read the general way
+      }
+    } else {
+      EXPECT_EQ(run, -1) << text;
+    }
+  }
+}
+
+// The one-pass reading takes the plain decimal texts writers make (the
+// shortest, %.17g, fixed decimals up to 19 digits) wherever they stand in
+// a run, whatever follows them, and no character past the length.
+TEST(NumberReading, RunTextsAreReadWhereTheyStand) {
+  std::mt19937_64 random(29);
+  char buffer[64];
+  int taken = 0, texts = 0;
+  for (int i = 0; i < 30000; ++i) {
+    double v = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+    if (i % 3 == 1) v *= std::pow(10.0, std::uniform_int_distribution<int>(-12, 12)(random));
+    char *end = i % 3 == 2 ? buffer + std::snprintf(buffer, sizeof buffer, "%.17g", v)
+                           : std::to_chars(buffer, buffer + 40, v).ptr;
+    const uint32_t length = uint32_t(end - buffer);
+    std::memcpy(end, ", 7}", 5);
+    double run = 0;
+    const uint32_t used = KOF_double_from_run_text(buffer, length + 4, &run);
+    ++texts;
+    if (!used) continue;
+    ++taken;
+    EXPECT_EQ(used, length) << buffer;
+    EXPECT_EQ(std::memcmp(&run, &v, sizeof v), 0) << buffer;
+  }
+  // Only powers of ten past the one-step reading are left to the caller.
+  EXPECT_GT(taken, texts * 9 / 10);
+  struct Bound_Case {
+    const char *text;
+    uint32_t length, used;
+    double value;
+  };
+  const Bound_Case bounds[] = {
+      {"12345", 2, 2, 12},        {"-1.25e3", 5, 5, -1.25},  {"1.5e-3", 4, 0, 0},  {"1.5e-3", 5, 0, 0},
+      {"1.5e-3", 6, 6, 1.5e-3},   {"7.25", 2, 0, 0},         {"-", 1, 0, 0},       {"", 0, 0, 0},
+      {"123456789.12345678", 18, 18, 123456789.12345678},   {"123456789.123456789", 19, 19, 123456789.123456789},
+      {"1234567890.1234567891", 21, 0, 0}};
+  for (const Bound_Case &c : bounds) {
+    double value = -1;
+    EXPECT_EQ(KOF_double_from_run_text(c.text, c.length, &value), c.used) << c.text << " " << c.length;
+    if (c.used) {
+      EXPECT_EQ(value, c.value) << c.text;
+    } else {
+      EXPECT_EQ(value, -1) << c.text;
+    }
   }
 }
 

@@ -233,6 +233,90 @@ TEST(DoubleArray, TextAndBinaryContents) {
   console->printing_enabled = 1;
 }
 
+// The text a double array reads back: each element between its commas read
+// whole (the common ones where they stand, the others cut at their comma),
+// white space around each allowed; any other text leaves the contents as
+// they were.
+TEST(DoubleArray, TextContentsAreReadElementByElementOrRefusedWhole) {
+  struct Case {
+    const char *text;
+    bool reads;
+    std::vector<double> values;
+  };
+  const Case cases[] = {
+      {"{1, 2.5, -3e2}", true, {1, 2.5, -300}},
+      {" \t{ 1 ,2.5,\n-3e2 } ", true, {1, 2.5, -300}},
+      {"{}", true, {}},
+      {"{ \t }", true, {}},
+      {"{-0, 0.30000000000000004, 734853.27123112563, -1.7976931348623157e308}", true,
+       {-0.0, 0.30000000000000004, 734853.27123112563, -1.7976931348623157e308}},
+      // Forms the one-pass reading leaves to the whole-element reader.
+      {"{+1, .5, 5., inf, -nan, 0x10, 1e400, 12345678901234567890123}", true,
+       {1, 0.5, 5, k_inf, -k_nan, 16, k_inf, 12345678901234567890123.0}},
+      {"{1e-5,2E+3,1.5e-19,9007199254740993,1152921504606847104.5}", true,
+       {1e-5, 2e3, 1.5e-19, 9007199254740992.0, 1152921504606847232.0}},
+      // Refused: an element that does not read whole, an empty one, no braces.
+      {"{1, 2x}", false, {}},
+      {"{1, 2 3}", false, {}},
+      {"{1e, 2}", false, {}},
+      {"{1.5.3}", false, {}},
+      {"{1,, 2}", false, {}},
+      {"{1, 2,}", false, {}},
+      {"{, 1}", false, {}},
+      {"{1, - 2}", false, {}},
+      {"1, 2", false, {}},
+      {"{1, 2", false, {}},
+  };
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  for (const Case &c : cases) {
+    auto a = doubles({42});
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+    text->KOF_append_characters_length(c.text, uint32_t(std::strlen(c.text)));
+    console->printing_enabled = 0;
+    uint32_t read = a->KOF_decode_text_contents(text.get());
+    console->printing_enabled = 1;
+    if (!c.reads) {
+      EXPECT_EQ(read, 0u) << c.text;
+      EXPECT_EQ(values_of(a.get()), (std::vector<double>{42})) << c.text;
+      continue;
+    }
+    EXPECT_EQ(read, text->length) << c.text;
+    std::vector<double> got = values_of(a.get());
+    ASSERT_EQ(got.size(), c.values.size()) << c.text;
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(same_bits(got[i], c.values[i]) || (std::isnan(got[i]) && std::isnan(c.values[i])))
+          << c.text << " element " << i << ": " << got[i];
+  }
+}
+
+// A long run written by the array reads back to the same bits, and reads
+// from a link (a text the array may not change) as well.
+TEST(DoubleArray, WrittenTextReadsBackToTheSameBits) {
+  std::vector<double> values;
+  uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    double unit = double(state >> 11) / double(uint64_t(1) << 53);
+    values.push_back((unit * 2 - 1) * std::pow(10.0, i % 13 - 6));
+  }
+  values.push_back(1e-310);
+  values.push_back(-0.0);
+  values.push_back(k_inf);
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+  doubles(values)->KOF_write_text_contents_to(text.get());
+  ZQ_Ref<KOF_String> link((new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{text->characters, text->length}));
+  auto back = doubles({});
+  ASSERT_EQ(back->KOF_decode_text_contents(link.get()), text->length);
+  std::vector<double> got = values_of(back.get());
+  ASSERT_EQ(got.size(), values.size());
+  EXPECT_EQ(std::memcmp(got.data(), values.data(), values.size() * sizeof(double)), 0);
+  // The array read grows on as any other.
+  for (int i = 0; i < 3; ++i) KOF_double_array_append(back.get(), 0.5 + i);
+  ASSERT_EQ(back->length, values.size() + 3);
+  EXPECT_EQ(back->elements[values.size() + 2], 2.5);
+  EXPECT_EQ(back->elements[0], values[0]);
+}
+
 TEST(DoubleArray, ValidationSeverity) {
   const uint32_t codes[] = {0, 99, 100, 199, 200, 0xFFFFFFFF};
   const uint32_t severity[] = {0, 0, 1, 1, 2, 2};

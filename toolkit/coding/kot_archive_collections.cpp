@@ -22,6 +22,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_text_format.h"
 #include "toolkit/coding/internal/kot_coder_bytes.h"
 #include "arrays/core/kog_value_array.h"
@@ -245,23 +246,29 @@ KOF_Collection *KOT_Dictionary_Coder::KOF_decode_collection_status(KOF_Collectio
     decode_failed = 1;
     return collection;
   }
-  KOF_String *scratch = (new KOF_String)->KOF_init_with_capacity(0);
   KOF_String *data = KOT_key_at(found + 1);
+  ZQ_Ref<KOF_String> scratch;
   if (kot_coder_bytes::equal_bytes(data, KOT_archive_contents_data_key())) {
     read_cursor = found + 2;
     bool swap = false;
-    if (!decode_contents_data(KOT_value_at(found + 1), scratch, &swap)) {
+    scratch.reset((new KOF_String)->KOF_init_with_capacity(0));
+    if (!decode_contents_data(KOT_value_at(found + 1), scratch.get(), &swap)) {
       report_fix(selector, "Collection contents data is not well formed, collection unchanged.");
       decode_failed = 1;
-    } else if (!collection->KOF_decode_binary_contents_swap(scratch, swap ? 1 : 0)) {
+    } else if (!collection->KOF_decode_binary_contents_swap(scratch.get(), swap ? 1 : 0)) {
       decode_failed = 1;
     }
-  } else {
+  } else if (KOT_reads_text_values() && KOT_is_escaped_text_value(value->characters, value->length)) {
     // An archive without the exact contents: the collection reads its text.
-    copy_stored_text(value, scratch);
-    collection->KOF_decode_text_contents(scratch);
+    scratch.reset((new KOF_String)->KOF_init_with_capacity(0));
+    copy_stored_text(value, scratch.get());
+    collection->KOF_decode_text_contents(scratch.get());
+  } else {
+    // The same from the stored text where it lies (a link: the collection
+    // cannot change it), without a copy of a text that may be megabytes.
+    scratch.reset((new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{value->characters, value->length}));
+    collection->KOF_decode_text_contents(scratch.get());
   }
-  scratch->KOF_release();
   return collection;
 }
 

@@ -47,12 +47,16 @@
 #include "foundation/core/kof_keyed_coder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zq_collection {
 
@@ -558,13 +562,148 @@ void write_number_text(KOF_String *text, const T *e, uint32_t count, uint32_t wi
   text->length = uint32_t(out - text->characters);
 }
 
+// A run of elements in a block of the allocator the families' storage
+// comes from, so that a family can take it over as its storage (`release`)
+// instead of copying it. Grows as a vector does; no element type with a
+// destructor.
+template <class T>
+class Element_Block {
+ public:
+  using value_type = T;
+  Element_Block() = default;
+  Element_Block(const Element_Block &) = delete;
+  Element_Block &operator=(const Element_Block &) = delete;
+  ~Element_Block() { std::free(elements_); }
+  bool reserve(uint64_t count) {
+    if (count <= capacity_) return true;
+    T *block = reallocate(elements_, count);
+    if (!block) return false;
+    elements_ = block;
+    capacity_ = uint32_t(count);
+    return true;
+  }
+  void push_back(T value) {
+    if (length_ == capacity_ && !reserve(capacity_ < 8 ? 16 : uint64_t(capacity_) * 2)) {
+      failed_ = true;
+      return;
+    }
+    elements_[length_++] = value;
+  }
+  void clear() { length_ = 0; }
+  void swap(Element_Block &other) {
+    std::swap(elements_, other.elements_);
+    std::swap(length_, other.length_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(failed_, other.failed_);
+  }
+  T *data() const { return elements_; }
+  size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  uint32_t capacity() const { return capacity_; }
+  // Whether an element could not be stored (no memory).
+  bool failed() const { return failed_; }
+  // Hands the block over (the caller frees it); the run is empty after.
+  T *release() {
+    T *block = elements_;
+    elements_ = nullptr;
+    length_ = capacity_ = 0;
+    return block;
+  }
+
+ private:
+  T *elements_ = nullptr;
+  uint32_t length_ = 0, capacity_ = 0;
+  bool failed_ = false;
+};
+
+// Room for `count` elements; false when it cannot be had.
+template <class T>
+bool reserve_elements(std::vector<T> *v, uint64_t count) {
+  if (count > v->max_size()) return false;
+  v->reserve(size_t(count));
+  return true;
+}
+template <class T>
+bool reserve_elements(Element_Block<T> *b, uint64_t count) {
+  return count <= 0xFFFFFFFFu && b->reserve(count);
+}
+
+// How many of the `n` characters at `p` are `c`: sixteen at a time where
+// SSE2 is there, else eight.
+inline uint64_t count_character(const char *p, size_t n, char c) {
+  uint64_t count = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_set1_epi8(c);
+  while (n - i >= 16) {
+    // Up to 255 steps into byte counters (each step subtracts -1 or 0),
+    // then summed into the count.
+    __m128i counters = _mm_setzero_si128();
+    for (size_t steps = 0; steps < 255 && n - i >= 16; ++steps, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, pattern));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    count += uint64_t(_mm_cvtsi128_si64(sums)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#else
+  const uint64_t ones = 0x0101010101010101ull, low = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t pattern = ones * uint8_t(c);
+  for (; n - i >= 8; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    word ^= pattern;  // a zero byte where the character is c
+    // The high bit of each zero byte, exactly (no borrows), summed.
+    const uint64_t zero = ~((((word & low) + low) | word) | low);
+    count += ((zero >> 7) * ones) >> 56;
+  }
+#endif
+  for (; i < n; ++i) count += p[i] == c;
+  return count;
+}
+
+// Where the next `c` lies in [p, end), or `end`, eight characters at a time.
+inline const char *find_character(const char *p, const char *end, char c) {
+  const uint64_t ones = 0x0101010101010101ull, low = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t pattern = ones * uint8_t(c);
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    word ^= pattern;
+    const uint64_t zero = ~((((word & low) + low) | word) | low);
+    if (zero) {
+      if constexpr (std::endian::native == std::endian::little) return p + __builtin_ctzll(zero) / 8;
+      else return p + __builtin_clzll(zero) / 8;
+    }
+  }
+  while (p < end && *p != c) ++p;
+  return p;
+}
+
+// A run reader that takes nothing: every element goes to the element reader.
+struct No_Run_Reader {
+  template <class T>
+  uint32_t operator()(const char *, uint32_t, T *) const {
+    return 0;
+  }
+};
+
 // Reads back what write_number_text writes: "{", the elements separated by
 // ",", "}" (white space around each element and the whole allowed). Each
 // element's text must be read whole by `read(characters, length, &value)`.
 // The elements are counted first, so no count is taken on trust; false
 // (nothing stored) for any other text.
-template <class T, class Read>
-bool read_number_text(const char *t, uint32_t n, std::vector<T> *out, Read read) {
+//
+// `run(characters, left, &value)`, when given, reads a number at the front
+// of the rest of the text (answering the characters it read, or 0 to leave
+// the element to `read`), so that the common element is read where it
+// stands in one pass: its reading counts only when white space and then a
+// comma or the end follow it, where the element is exactly the text it
+// read; any other element is cut at its comma and given to `read`. `run`
+// must read the value `read` reads from the same text.
+template <class Out, class Read, class Run = No_Run_Reader>
+bool read_number_text(const char *t, uint32_t n, Out *out, Read read, Run run = Run()) {
+  using T = typename Out::value_type;
   auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   uint32_t start = 0, end = n;
   while (start < end && space(t[start])) ++start;
@@ -578,21 +717,31 @@ bool read_number_text(const char *t, uint32_t n, std::vector<T> *out, Read read)
     out->clear();
     return true;
   }
-  uint64_t count = 1;
-  for (uint32_t i = start; i < end; ++i) count += t[i] == ',';
-  std::vector<T> values;
-  values.reserve(size_t(count));
-  uint32_t from = start;
+  const uint64_t count = 1 + count_character(t + start, end - start, ',');
+  Out values;
+  if (!reserve_elements(&values, count)) return false;
+  const char *p = t + start;
+  const char *const stop = t + end;
   for (uint64_t i = 0; i < count; ++i) {
-    uint32_t to = from;
-    while (to < end && t[to] != ',') ++to;
-    uint32_t a = from, b = to;
-    while (a < b && space(t[a])) ++a;
-    while (b > a && space(t[b - 1])) --b;
+    while (p < stop && space(*p)) ++p;
     T value{};
-    if (a == b || !read(t + a, b - a, &value)) return false;
+    if constexpr (!std::is_same_v<Run, No_Run_Reader>) {
+      if (uint32_t used = run(p, uint32_t(stop - p), &value)) {
+        const char *q = p + used;
+        while (q < stop && space(*q)) ++q;
+        if (q == stop || *q == ',') {
+          values.push_back(value);
+          p = q + 1;
+          continue;
+        }
+      }
+    }
+    const char *to = find_character(p, stop, ',');
+    const char *b = to;
+    while (b > p && space(b[-1])) --b;
+    if (p == b || !read(p, uint32_t(b - p), &value)) return false;
     values.push_back(value);
-    from = to + 1;
+    p = to + 1;
   }
   out->swap(values);
   return true;
@@ -610,6 +759,21 @@ template <class Traits>
 bool read_text(const char *t, uint32_t n, std::vector<typename Traits::T> *out) {
   if constexpr (reads_text<Traits>())
     return Traits::read_text(t, n, out);
+  else
+    return false;
+}
+// Whether a family reads its text contents into a block it can take over
+// as its storage (its traits give read_text_block).
+template <class Traits>
+constexpr bool reads_text_block() {
+  return requires(const char *c, uint32_t n, Element_Block<typename Traits::T> *b) {
+    Traits::read_text_block(c, n, b);
+  };
+}
+template <class Traits>
+bool read_text_block(const char *t, uint32_t n, Element_Block<typename Traits::T> *out) {
+  if constexpr (reads_text_block<Traits>())
+    return Traits::read_text_block(t, n, out);
   else
     return false;
 }
