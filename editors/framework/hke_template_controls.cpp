@@ -390,10 +390,16 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
   static const char *const focus_components[] = {"X-Y Minimum Plane", "X-Z Minimum Plane", "Y-Z Minimum Plane",
                                                  "X-Y Maximum Plane", "X-Z Maximum Plane", "Y-Z Maximum Plane",
                                                  nullptr};
+  // The alignment tool's grid kinds (0 lays nothing out, 1 and 2 lay the
+  // members out in the grid) and fill-in kinds (what a fill adds or drops).
+  static const char *const alignment_types[] = {"None", "Grid", "Grid By Columns", nullptr};
+  static const char *const fillin_types[] = {"None", "Columns", "Rows", "Rows And Columns", nullptr};
   static const struct {
     const char *name;
     const char *const *items;
   } k_items[] = {{"gradient_type_pub", gradient_types},
+                 {"alignment_type_pub", alignment_types},
+                 {"fillin_type_pub", fillin_types},
                  {"parse_type_pub", parse_types},
                  {"connection_type_pub", connection_types},
                  {"surrogate_type_pub", graphic_parts},

@@ -11,6 +11,8 @@
 #include "editors/framework/hke_graphic_geometry_editor.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_label.h"
@@ -679,6 +681,32 @@ TEST(GeometryEditor, TheGraphicTabTemplateBindsItsControls) {
     auto *source = dynamic_cast<HK_Label_Source *>(label->get_KOT_graphic_master()->get_KOT_source_part());
     ASSERT_TRUE(source && source->text);
     EXPECT_EQ(source->text->KOF_utf8_value(), "Layer Ordering: #1 of 1");
+    // The subtype pop-up lists no kind here: it is not drawn, nor its
+    // title; once it lists kinds it is drawn and chooses the variant.
+    auto *subtype = dynamic_cast<ZQPUBLIC_Graphic *>(e->subtype_popup);
+    ASSERT_NE(subtype, nullptr);
+    KOT_Graphic_Master *shown = subtype->get_KOT_graphic_master();
+    KOT_Graphic_Master *title = nullptr;
+    HK_Graphic_List *page = HK_children_of(shown->get_KOT_owner_graphic());
+    for (uint32_t i = 0; page && i < page->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Edit *edit = page->HK_graphic_at_index(i)->get_KOT_edit_part();
+      if (edit && edit->get_KOT_registration_name() && KOF_text(edit->get_KOT_registration_name()) == "subtype_title")
+        title = page->HK_graphic_at_index(i);
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(shown->draw_part->get_KOT_does_draw(), 0);
+    EXPECT_EQ(title->draw_part->get_KOT_does_draw(), 0);
+    auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(subtype->get_HK_control_behavior());
+    ASSERT_NE(popup, nullptr);
+    for (const char *kind : {"First Kind", "Second Kind"}) {
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(kind));
+      popup->HK_add_item_with_title(text.get());
+    }
+    box->get_KOT_edit_part()->set_KOT_editor_variant(1);
+    e->HKE_refresh_subtype_menu();
+    EXPECT_EQ(shown->draw_part->get_KOT_does_draw(), 1);
+    EXPECT_EQ(title->draw_part->get_KOT_does_draw(), 1);
+    EXPECT_EQ(popup->get_HK_selected_index(), 1u);
   }
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
   KOT_set_run_mode(saved_mode);
