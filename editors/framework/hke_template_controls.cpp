@@ -263,7 +263,12 @@ KOT_Graphic_Master *new_control(const Placed &element, KOT_Graphic_Master *layer
   KOT_Graphic_Master *label = parts && parts->get_HK_graphic_count() > 1 ? parts->HK_graphic_at_index(1) : nullptr;
   if (auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr) {
     ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(menu_title.c_str()));
+    // A new text fits the label's shape to it at the origin: the label
+    // keeps the place the control gave it.
+    const KOT_Rectangle box = label->bounds_part ? label->bounds_part->bounds.reference : KOT_Rectangle{};
     source->HK_set_text(text.get());
+    if (box.maximum.x > box.minimum.x && box.maximum.y > box.minimum.y) source->HK_set_frame(box);
+    source->HK_update_geometry();
     if (label->draw_part) label->draw_part->HK_pull_source_data();
   }
   return made;
