@@ -156,6 +156,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
   Shown legend, table, alignment;
+  std::string metrics_texts;
   // On the table's Spreadsheet page: what the rows of these titles show,
   // and the menus their pop-ups open.
   const char *const rows[] = {"Table Data Type", "Preconfigured Type", "Column Operation", "Formatter Operation",
@@ -168,6 +169,15 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
         << text_of(run_log);
     legend = inspect(browser, users / "eve" / "sample_graph.zqibook", "HK_Single_Coordinate_Graph", "Legend",
                      "Legend Type");
+    // The graph's Metrics tab: its axis values, and no subtype pop-up (the
+    // graph offers no other kind to switch to). The pointer moves onto the
+    // tab before the click, as a user's does.
+    const Screen_Point metrics = title_on_screen(browser, "Metrics");
+    mouse(browser, "mouseMoved", metrics, 0);
+    click(browser, metrics);
+    browser.wait_for(settled, 20);
+    browser.wait_for(std::string(k_has_title) + "Tick Increment'; })", 20);
+    metrics_texts = texts_of_page(browser);
     table = inspect(browser, users / "eve" / "sample_table.zqibook", "HK_Data_Table", "", "Table Data Type");
     Screen_Point at[6];
     for (int i = 0; i < 6; ++i) {
@@ -196,10 +206,14 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   for (const char *text : {"|Legend Type|", "|Paint Kind Symbols|", "|Does Reverse Entries|", "|Layer|",
                            "|Data Foreground Layer|"})
     EXPECT_NE(legend.texts.find(text), std::string::npos) << text << "\n" << legend.texts.substr(0, 2000);
+  EXPECT_NE(metrics_texts.find("|Tick Increment|"), std::string::npos) << metrics_texts.substr(0, 2000);
+  EXPECT_EQ(metrics_texts.find("|Subtype|"), std::string::npos) << metrics_texts.substr(0, 2000);
   // The data table's inspector: the store type and example data pop-ups
   // show their values.
-  for (const char *text : {"|Table Data Type|", "|Spreadsheet Store|", "|Preconfigured Type|", "|Empty|"})
+  for (const char *text : {"|Table Data Type|", "|Spreadsheet Store|", "|Preconfigured Type|", "|Empty|", "|Table|"})
     EXPECT_NE(table.texts.find(text), std::string::npos) << text << "\n" << table.texts.substr(0, 2000);
+  // The inspector names the table's kind, not the group it is made of.
+  EXPECT_EQ(table.texts.find("|Group|"), std::string::npos) << table.texts.substr(0, 2000);
   // Each pop-up shows its value on its own row, the pull-downs of actions
   // their titles, the z column (no perspective graph beside) "None".
   const char *const values[] = {"Spreadsheet Store", "Empty", "Operations", "Operations", "Operations", "None"};
