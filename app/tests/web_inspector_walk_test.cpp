@@ -115,14 +115,11 @@ std::string describe(const Shown_Page &page) {
 bool still_without_values(const std::string &editor_class) {
   for (const char *name : {"HKE_Caps_Editor", "HKE_Group_Editor", "HKE_Pie_Chart_Arranger_Editor",
                            "HKE_Single_Coordinate_Graph_Label_Map_Editor",
-                           "HKE_Linear_Single_Coordinate_Graph_Auto_Scaler_Editor", "RPE_Table3D_Inspector",
+                           "HKE_Linear_Single_Coordinate_Graph_Auto_Scaler_Editor",
                            "HKE_Graphic_View_Editor", "HKE_Graphic_View_Print_Editor",
                            "HKE_Graphic_History_Editor"})
     if (editor_class == name) return true;
-  // The shape inspectors' geometry tab: its subtype pop-up.
-  return editor_class == "HKE_Line_Editor" || editor_class == "HKE_Circle_Editor" ||
-         editor_class == "HKE_Curve_Editor" || editor_class == "HKE_Label_Editor" ||
-         editor_class == "HKE_Image_Editor" || editor_class == "HKE_Linear_Single_Coordinate_Graph_Editor";
+  return false;
 }
 
 TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls) {
@@ -132,7 +129,7 @@ TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls)
                                        fs::path(ZQ_SAMPLE_BOOKS) / "sample_charts.zqibook",
                                        fs::path(ZQ_DEPTH_SAMPLE_BOOKS) / "sample_depth_graph.zqibook"};
   std::vector<std::string> empty_pages;
-  uint32_t legend_tabs = 0, table_pages = 0;
+  uint32_t legend_tabs = 0, table_pages = 0, alignment_pages = 0;
   for (const fs::path &book : books) {
     ASSERT_TRUE(open_book(book)) << book << console;
     std::set<std::string> kinds;
@@ -209,7 +206,20 @@ TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls)
             EXPECT_NE(value_of("table_data_type_pub").find("/2"), std::string::npos) << who;
             EXPECT_NE(value_of("preconfigured_type_pub"), "missing") << who;
             EXPECT_EQ(value_of("preconfigured_type_pub").find(" /"), std::string::npos) << who;
+            // No perspective graph to fill beside the table: no z column.
+            EXPECT_EQ(value_of("z_column_index_pub").rfind("None/", 0), 0u) << who;
           }
+          // The table's "Alignment" page is the alignment tool, showing the
+          // layout of the table's cells.
+          if (kind == "HK_Data_Table" && page_title == "Alignment") {
+            ++alignment_pages;
+            EXPECT_EQ(editor_class, "HKE_Alignment_Editor") << who;
+            EXPECT_NE(value_of("alignment_type_pub").find("/3"), std::string::npos) << who;
+            EXPECT_NE(value_of("fillin_type_pub").find("/4"), std::string::npos) << who;
+          }
+          // No kind of the sample books can be switched to another kind: no
+          // page shows the subtype pop-up (an empty one would be there).
+          EXPECT_EQ(value_of("subtype_pub"), "missing") << who << " / " << page_title;
           const bool valued = page.valued() > 0 && page.blank().empty();
           if (!valued && !still_without_values(editor_class)) empty_pages.push_back(who + " / " + page_title + " / " + tab_title);
         }
@@ -221,6 +231,7 @@ TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls)
   EXPECT_TRUE(empty_pages.empty()) << "pages without values:" << listed;
   EXPECT_GE(legend_tabs, 2u);
   EXPECT_GE(table_pages, 1u);
+  EXPECT_GE(alignment_pages, 1u);
 }
 
 }  // namespace web_inspector_test

@@ -242,19 +242,26 @@ void RPE_Table3D_Inspector::HKE_make_chosen_representation() {
 void RPE_Table3D_Inspector::RPE_update_z_column_popup() {
   HK_Popup_Button_Qualifier *popup = rpe_t3d_popup(z_column_index_popup);
   if (popup) popup->HK_remove_all_items();
-  if (!table_store || !nearest_empty_perspective_graph) {
-    rpe_t3d_enable(z_column_index_popup, false);
+  // Without a store, or without an empty perspective graph to fill, there
+  // is no z column to choose: the pop-up is disabled but still shows the
+  // column chosen ("None" without a store) rather than an empty bezel.
+  const bool choosable = table_store && nearest_empty_perspective_graph;
+  rpe_t3d_enable(z_column_index_popup, choosable);
+  if (!table_store) {
+    if (popup) rpe_t3d_add(popup, "None", true);
+    if (popup) popup->HK_select_item_at_index(0);
     return;
   }
-  const uint32_t lists = column_list_count();
-  KOF_Widestring_List *cells = cells_of_column(z_column);
-  if (z_column < 0 || uint32_t(z_column) >= lists || !cells || !cells->length) z_column = -1;
-  rpe_t3d_enable(z_column_index_popup, true);
+  if (choosable) {
+    const uint32_t lists = column_list_count();
+    KOF_Widestring_List *cells = cells_of_column(z_column);
+    if (z_column < 0 || uint32_t(z_column) >= lists || !cells || !cells->length) z_column = -1;
+  }
   if (!popup) return;
   rpe_t3d_add(popup, "None", true);
   const uint32_t columns = HK_table_index_column(table_store->get_HK_minimum_table_length());
   for (uint32_t i = 1; i <= columns; ++i) rpe_t3d_add(popup, std::to_string(i), true);
-  popup->HK_select_item_at_index(uint32_t(z_column + 1));
+  popup->HK_select_item_at_index(z_column >= 0 && uint32_t(z_column) < columns ? uint32_t(z_column + 1) : 0);
 }
 
 void RPE_Table3D_Inspector::RPE_update_z_column_titles() {

@@ -277,6 +277,34 @@ TEST(Table3DInspector, ThreeDItemsFollowTheChosenColumns) {
   EXPECT_EQ(scene.inspector->get_RPE_z_column(), -1);
 }
 
+// With no empty perspective graph beside the table there is no z column
+// to choose: the pop-up is disabled, yet still shows the column chosen
+// among the table's columns rather than an empty bezel.
+TEST(Table3DInspector, WithoutAPerspectiveGraphToFillTheZPopUpShowsItsChoiceDisabled) {
+  Table3D_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.three_numeric_columns();
+  ASSERT_FALSE(scene.removed.empty());
+  HK_Graphic_List *data = data_list(scene.perspective);
+  ASSERT_NE(data, nullptr);
+  data->HK_add_graphic(scene.removed[0].get());  // the graph is filled already
+  scene.choose(-1, -1, 1);
+  scene.inspector->RPE_update_z_column_popup();
+  EXPECT_EQ(scene.inspector->get_HKE_nearest_empty_perspective_graph(), nullptr);
+  const uint32_t columns = HK_table_index_column(scene.store->get_HK_minimum_table_length());
+  EXPECT_EQ(scene.z_popup->get_HK_item_count(), columns + 1);
+  EXPECT_EQ(scene.z_popup->get_HK_selected_index(), 2u);
+  EXPECT_EQ(scene.z_popup->HK_item_at_index(0)->get_HK_title()->KOF_utf8_value(), "None");
+  EXPECT_EQ(scene.z_popup->get_HK_is_enabled(), 0);
+  scene.inspector->set_RPE_z_column(-1);
+  scene.inspector->RPE_update_z_column_popup();
+  EXPECT_EQ(scene.z_popup->get_HK_selected_index(), 0u);
+  // With the graph empty again the pop-up is enabled.
+  data->HK_remove_all_graphics();
+  scene.inspector->HKE_show_spreadsheet_tab();
+  EXPECT_EQ(scene.z_popup->get_HK_is_enabled(), 1);
+}
+
 TEST(Table3DInspector, AScatterIsMadeFromThreeColumnsAndASecondOneMayBeRelative) {
   Table3D_Scene scene;
   ASSERT_NE(scene.table, nullptr);

@@ -514,7 +514,10 @@ void HKE_Table_Editor::set_label_text(ZQ_Root *label, const char *text, const do
   auto *source = master ? dynamic_cast<HK_Label_Source *>(master->source_part) : nullptr;
   if (!source) return;
   ZQ_Ref<KOF_Widestring> value((new KOF_Widestring)->KOF_init_from_utf8(text));
-  source->HK_set_text(value.get());
+  // The text alone changes: setting it whole would fit the label's shape
+  // to the text at the origin, away from its place on the page.
+  if (source->text) source->text->KOF_widestring_copy_from(value.get());
+  else source->HK_set_text(value.get());
   if (color)
     if (auto *draw = dynamic_cast<HK_Label_Draw *>(master->draw_part))
       if (KOT_Color_Value *shown = draw->get_HK_text_color())

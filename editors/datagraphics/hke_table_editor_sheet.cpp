@@ -271,7 +271,18 @@ void HKE_Table_Editor::HKE_enable_offset_controls() {
     hke_table_enable(control, table_store != nullptr);
 }
 
-void HKE_Table_Editor::HKE_show_alignment_tab(ZQ_Root *sender) { HKE_show_sub_inspector_tab_sender(9, sender); }
+// The alignment tool (the record's tenth inspector) lays the table's
+// cells out in rows and columns.
+void HKE_Table_Editor::HKE_show_alignment_tab(ZQ_Root *sender) {
+  if (KOT_handle_kind_change(sender)) return;
+  ZQ_Class *cls = KOF_class_from_name("HKE_Alignment_Editor");
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  auto *editor = cls && facility ? dynamic_cast<KOT_Editor *>(facility->KOT_editor_of_class_for_object(cls, owner))
+                                 : nullptr;
+  if (!editor) return;
+  editor->KOT_show_for_object_sender(edited_object, current_tab);
+  kind_change_in_progress = 0;
+}
 
 void HKE_Table_Editor::HK_table_did_change(ZQ_Root *) {
   HKE_show_spreadsheet_tab();

@@ -236,6 +236,13 @@ std::string hke_geo_help_path(KOT_Bundle_Loader *loader, const std::string &name
 
 }  // namespace
 
+void HKE_fill_subtype_items(ZQ_Root *control, ZQ_Root *edit_part, const uint32_t *variants, uint32_t count) {
+  auto *popup = hke_geo_as<HK_Popup_Button_Qualifier>(control);
+  HK_Kind_Descriptor *descriptor = hke_geo_kind_descriptor(edit_part);
+  if (!popup || !descriptor || popup->get_HK_item_count() != 0) return;
+  for (uint32_t i = 0; i < count; ++i) popup->HK_add_item_with_title(descriptor->HK_title_at(variants[i]));
+}
+
 std::string HKE_help_page_text(const std::string &body, uint32_t theme) {
   static const char k_dark_head[] =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title>Help</title>\n<meta charset=\"utf-8\">\n"

@@ -34,6 +34,13 @@ inline constexpr const char *HKE_HELP_TEMPLATE_NAME = "HKBE_Graphic_Editor_Help"
 // help file's contents, or the fixed sentence when there was no file.
 std::string HKE_help_page_text(const std::string &body, uint32_t theme);
 
+// Shows or hides a template control (a public graphic driven by a control
+// behaviour) together with the title the layout placed beside it.
+void HKE_show_template_control(ZQ_Root *control, uint8_t shown);
+// Gives an empty subtype pop-up one item per editor variant it offers,
+// titled as the edit part's kind names the variant.
+void HKE_fill_subtype_items(ZQ_Root *control, ZQ_Root *edit_part, const uint32_t *variants, uint32_t count);
+
 class HKE_Graphic_Geometry_Editor : public HKE_Graphic_Editor {
   ZQ_DECLARE_CLASS(HKE_Graphic_Geometry_Editor)
 

@@ -7,6 +7,7 @@
 #include "editors/framework/hke_edit_menus.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
+#include "editors/framework/hke_template_controls.h"
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
@@ -239,9 +240,34 @@ void HKE_Graphic_Geometry_Editor::HKE_shift_edit_pressed(ZQ_Root *sender) {
   if (button && edit) edit->set_HK_does_force_shift_edit(button->get_HK_state());
 }
 
+void HKE_show_template_control(ZQ_Root *control, uint8_t shown) {
+  auto *behaviour = hke_geo_as<HK_Control_Qualifier>(control);
+  KOT_Graphic_Master *graphic = behaviour ? behaviour->get_HK_control_graphic() : nullptr;
+  if (!graphic || !graphic->draw_part) return;
+  KOT_Graphic_Edit *edit = graphic->get_KOT_edit_part();
+  KOF_String *name = edit ? edit->get_KOT_registration_name() : nullptr;
+  const std::string title = name ? HKE_template_stem_of_name(KOF_text(name)) + "_title" : std::string();
+  const bool changed = graphic->draw_part->get_KOT_does_draw() != shown;
+  graphic->draw_part->set_KOT_does_draw(shown);
+  // The title the layout placed beside the control goes with it.
+  KOT_Graphic_Master *owner = graphic->get_KOT_owner_graphic();
+  HK_Graphic_List *siblings = owner && !title.empty() ? HK_children_of(owner) : nullptr;
+  for (uint32_t i = 0; siblings && i < siblings->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *sibling = siblings->HK_graphic_at_index(i);
+    KOT_Graphic_Edit *sibling_edit = sibling ? sibling->get_KOT_edit_part() : nullptr;
+    KOF_String *sibling_name = sibling_edit ? sibling_edit->get_KOT_registration_name() : nullptr;
+    if (sibling_name && sibling->draw_part && KOF_text(sibling_name) == title) sibling->draw_part->set_KOT_does_draw(shown);
+  }
+  if (changed) behaviour->HK_redisplay_control();
+}
+
 void HKE_Graphic_Geometry_Editor::HKE_refresh_subtype_menu() {
   auto *popup = hke_geo_as<HK_Popup_Button_Qualifier>(subtype_popup);
-  if (popup && edit_part) popup->HK_select_item_at_index(edit_part->get_KOT_editor_variant());
+  if (!popup || !edit_part) return;
+  // The kinds a graphic can be switched to are listed by the inspectors
+  // that offer them; where none are listed there is nothing to choose.
+  HKE_show_template_control(subtype_popup, popup->get_HK_item_count() > 0);
+  popup->HK_select_item_at_index(edit_part->get_KOT_editor_variant());
 }
 
 void HKE_Graphic_Geometry_Editor::HKE_subtype_chosen(ZQ_Root *sender) {

@@ -263,7 +263,12 @@ KOT_Graphic_Master *new_control(const Placed &element, KOT_Graphic_Master *layer
   KOT_Graphic_Master *label = parts && parts->get_HK_graphic_count() > 1 ? parts->HK_graphic_at_index(1) : nullptr;
   if (auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr) {
     ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(menu_title.c_str()));
+    // A new text fits the label's shape to it at the origin: the label
+    // keeps the place the control gave it.
+    const KOT_Rectangle box = label->bounds_part ? label->bounds_part->bounds.reference : KOT_Rectangle{};
     source->HK_set_text(text.get());
+    if (box.maximum.x > box.minimum.x && box.maximum.y > box.minimum.y) source->HK_set_frame(box);
+    source->HK_update_geometry();
     if (label->draw_part) label->draw_part->HK_pull_source_data();
   }
   return made;
@@ -410,10 +415,16 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
   static const char *const focus_components[] = {"Data Background Layer", "Data Foreground Layer", "Y-Z Minimum Plane",
                                                  "X-Z Minimum Plane",     "X-Y Minimum Plane",     "Y-Z Maximum Plane",
                                                  "X-Z Maximum Plane",     "X-Y Maximum Plane",     nullptr};
+  // The alignment tool's grid kinds (0 lays nothing out, 1 and 2 lay the
+  // members out in the grid) and fill-in kinds (what a fill adds or drops).
+  static const char *const alignment_types[] = {"None", "Grid", "Grid By Columns", nullptr};
+  static const char *const fillin_types[] = {"None", "Columns", "Rows", "Rows And Columns", nullptr};
   static const struct {
     const char *name;
     const char *const *items;
   } k_items[] = {{"gradient_type_pub", gradient_types},
+                 {"alignment_type_pub", alignment_types},
+                 {"fillin_type_pub", fillin_types},
                  {"parse_type_pub", parse_types},
                  {"connection_type_pub", connection_types},
                  {"surrogate_type_pub", graphic_parts},

@@ -439,6 +439,9 @@ void HKE_MXG::HKE_y_axis_index_changed(ZQ_Root *sender) {
 
 void HKE_MXG::HKE_refresh_subtype_menu() {
   HK_Popup_Button_Qualifier *popup = HKE_graph_popup(subtype_popup);
+  // The mixed graph, the strip chart and the spectrum chart.
+  static const uint32_t variants[] = {0, 2, 3};
+  HKE_fill_subtype_items(subtype_popup, edit_part, variants, 3);
   if (popup && edit_part) popup->HK_select_item_at_index(HKE_mixed_subtype_item_of_variant(edit_part->get_KOT_editor_variant()));
 }
 

@@ -203,6 +203,8 @@ void HKE_MCGG::HKE_y_axis_index_changed(ZQ_Root *sender) {
 
 void HKE_MCGG::HKE_refresh_subtype_menu() {
   HK_Popup_Button_Qualifier *popup = HKE_graph_popup(subtype_popup);
+  static const uint32_t variants[] = {0, k_hke_mgtab_second_variant};
+  HKE_fill_subtype_items(subtype_popup, edit_part, variants, 2);
   if (popup && edit_part) popup->HK_select_item_at_index(HKE_multiple_graph_subtype_item_of_variant(edit_part->get_KOT_editor_variant()));
 }
 

@@ -139,6 +139,14 @@ const char *const k_hke_shape_adapter_names[] = {"corner_radius_text_field",
                                                  nullptr};
 const char *const k_hke_shape_dynamic_names[] = {"load_button", "is_permanent_button", nullptr};
 const char *const k_hke_shape_gallery_names[] = {"gallery_title_label", nullptr};
+// The alignment tool: the grid's kind, size, padding and gaps, the fill-in
+// and the button that lays the members out.
+const char *const k_hke_shape_alignment_names[] = {
+    "alignment_type_pub",                     "number_of_rows_text_field",
+    "number_of_columns_text_field",           "x_inner_cell_padding_length_text_field",
+    "y_inner_cell_padding_length_text_field", "x_inter_cell_gap_length_text_field",
+    "y_inter_cell_gap_length_text_field",     "fillin_type_pub",
+    "align_button",                           nullptr};
 
 const struct {
   const char *name;
@@ -184,6 +192,7 @@ const struct {
     {"HKBE_Dynamic_Editor_Gallery12", k_hke_shape_gallery_names},
     {"HKBE_Dynamic_Editor_Gallery13", k_hke_shape_gallery_names},
     {"HKBE_Parser_Editor", k_hke_shape_parser_names},
+    {"HKBE_Alignment_Editor", k_hke_shape_alignment_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;

@@ -10,10 +10,21 @@
 #include "editors/framework/hke_framework_templates.h"
 #include "editors/framework/hke_graphic_geometry_editor.h"
 #include "editors/framework/hke_inspector_tab_host.h"
+#include "editors/framework/hke_template_controls.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "foundation/files/kof_file.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_label.h"
+#include "arrays/families/kog_float_point_array.h"
+#include "engine/kinds/hk_shape.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/public/zqpublic_graphic.h"
@@ -679,9 +690,83 @@ TEST(GeometryEditor, TheGraphicTabTemplateBindsItsControls) {
     auto *source = dynamic_cast<HK_Label_Source *>(label->get_KOT_graphic_master()->get_KOT_source_part());
     ASSERT_TRUE(source && source->text);
     EXPECT_EQ(source->text->KOF_utf8_value(), "Layer Ordering: #1 of 1");
+    // The subtype pop-up lists no kind here: it is not drawn, nor its
+    // title; once it lists kinds it is drawn and chooses the variant.
+    auto *subtype = dynamic_cast<ZQPUBLIC_Graphic *>(e->subtype_popup);
+    ASSERT_NE(subtype, nullptr);
+    KOT_Graphic_Master *shown = subtype->get_KOT_graphic_master();
+    KOT_Graphic_Master *title = nullptr;
+    HK_Graphic_List *page = HK_children_of(shown->get_KOT_owner_graphic());
+    for (uint32_t i = 0; page && i < page->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Edit *edit = page->HK_graphic_at_index(i)->get_KOT_edit_part();
+      if (edit && edit->get_KOT_registration_name() && KOF_text(edit->get_KOT_registration_name()) == "subtype_title")
+        title = page->HK_graphic_at_index(i);
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(shown->draw_part->get_KOT_does_draw(), 0);
+    EXPECT_EQ(title->draw_part->get_KOT_does_draw(), 0);
+    auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(subtype->get_HK_control_behavior());
+    ASSERT_NE(popup, nullptr);
+    for (const char *kind : {"First Kind", "Second Kind"}) {
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(kind));
+      popup->HK_add_item_with_title(text.get());
+    }
+    box->get_KOT_edit_part()->set_KOT_editor_variant(1);
+    e->HKE_refresh_subtype_menu();
+    EXPECT_EQ(shown->draw_part->get_KOT_does_draw(), 1);
+    EXPECT_EQ(title->draw_part->get_KOT_does_draw(), 1);
+    EXPECT_EQ(popup->get_HK_selected_index(), 1u);
   }
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
   KOT_set_run_mode(saved_mode);
+}
+
+// A template's menu of actions (its items come from its inspector) shows
+// its title inside its bezel, where the page draws it, not at the page's
+// origin.
+TEST(TemplateControls, AMenuOfActionsShowsItsTitleInsideItsBezel) {
+  Shared_Facility_Scope shared;
+  ZQPUBLIC_graphic_class_setup(1);
+  ZQ_Temporary_Folder folder{"hke_menu_title"};
+  const char *const names[] = {"column_operation_pub", nullptr};
+  stderr_of([&] { ASSERT_EQ(HKE_write_template_controls(folder.path(), "Menu_Page", 320, names), 1); });
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(folder.file("Menu_Page.zqibook").c_str());
+  ZQ_Ref<HK_Graphic_Document> page;
+  stderr_of([&] {
+    page = ZQ_Ref<HK_Graphic_Document>(
+        dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  });
+  ASSERT_NE(page.get(), nullptr);
+  stderr_of([&] { page->KOTN_show_page(1); });
+  auto *view = dynamic_cast<KOT_View_Master *>(page->get_KOT_page_widget());
+  HK_Graphic_List *graphics = view ? HK_graphic_list_of(view->get_KOT_page_layer()->get_KOT_active_layer()) : nullptr;
+  KOT_Graphic_Master *menu = nullptr;
+  for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *graphic = graphics->HK_graphic_at_index(i);
+    KOF_Widestring *name = graphic->name_part ? graphic->name_part->get_KOT_widget_name() : nullptr;
+    if (name && name->KOF_utf8_value() == "column_operation_pub") menu = graphic;
+  }
+  ASSERT_NE(menu, nullptr);
+  HK_Graphic_List *faces = HK_children_of(menu);
+  ASSERT_TRUE(faces && faces->get_HK_graphic_count() > 1);
+  KOT_Graphic_Master *label = faces->HK_graphic_at_index(1);
+  auto *text = dynamic_cast<HK_Label_Source *>(label->source_part);
+  ASSERT_TRUE(text && text->text);
+  EXPECT_EQ(text->text->KOF_utf8_value(), "Operations");
+  // The text is drawn from the corner of the label's outline.
+  auto *shape = dynamic_cast<HK_Shape_Draw *>(label->draw_part);
+  ASSERT_TRUE(shape && shape->get_HK_outline_points() && shape->get_HK_outline_points()->get_KOF_length() > 0);
+  const KOG_Float_Point corner = shape->get_HK_outline_points()->get_KOG_float_point_storage()[0];
+  // The bezel is the control's first face (the control's own bounds take
+  // in a misplaced title too).
+  KOT_Graphic_Master *face = faces->HK_graphic_at_index(0);
+  ASSERT_TRUE(face && face->bounds_part);
+  const KOT_Rectangle bezel = face->bounds_part->bounds.reference;
+  EXPECT_GE(corner.x, bezel.minimum.x);
+  EXPECT_LE(corner.x, bezel.maximum.x);
+  EXPECT_GE(corner.y, bezel.minimum.y);
+  EXPECT_LE(corner.y, bezel.maximum.y);
 }
 
 // Hostile values typed into the edges and sizes (as a served page enters

@@ -204,9 +204,19 @@ TEST(MultipleCoordinateGraphEditor, TabsChooseAmongPresentAxesAndTheSubtypeOffer
   EXPECT_EQ(title->axis, graph->get_HK_y_axes()->elements[2]);
 
   // Subtype: item 1 the second variant, any other item the plain one.
+  KOT_Graphic_Edit *edit = graph->get_KOT_edit_part();
+  // An empty subtype pop-up takes the kind's titles of the two variants.
+  HK_Popup_Button_Qualifier *listed = hket_mcg_popup(scene, 0);
+  graphics->subtype_popup = listed;
+  edit->set_KOT_editor_variant(2);
+  graphics->HKE_refresh_subtype_menu();
+  ASSERT_EQ(listed->get_HK_item_count(), 2u);
+  EXPECT_EQ(hket_mcg_item_title(listed, 0), "Mixed Multiple Coordinate Graph");
+  EXPECT_EQ(hket_mcg_item_title(listed, 1), "Strip Chart");
+  EXPECT_EQ(listed->get_HK_selected_index(), 1u);
+  edit->set_KOT_editor_variant(0);
   HK_Popup_Button_Qualifier *subtype = hket_mcg_popup(scene, 3);
   graphics->subtype_popup = subtype;
-  KOT_Graphic_Edit *edit = graph->get_KOT_edit_part();
   const struct {
     uint32_t item, variant;
   } items[] = {{1, 2}, {0, 0}, {2, 0}};
@@ -294,6 +304,13 @@ TEST(MixedMultipleCoordinateGraphEditor, TypePopupsReplaceOrRemoveAxesAndReuseOn
   EXPECT_EQ(hket_mcg_item_title(y_index, 1), "Y Axis #2\u2026");
   EXPECT_EQ(std::string(e.get_HKE_y_axis_surrogate()->get_KOF_class()->name), "HKE_Editor_Surrogate_Stub_B");
 
+  // An empty subtype pop-up takes the kind's titles of its three variants.
+  HK_Popup_Button_Qualifier *listed = hket_mcg_popup(scene, 0);
+  e.subtype_popup = listed;
+  e.HKE_refresh_subtype_menu();
+  ASSERT_EQ(listed->get_HK_item_count(), 3u);
+  EXPECT_EQ(hket_mcg_item_title(listed, 0), "Mixed Multiple Coordinate Graph");
+  EXPECT_EQ(hket_mcg_item_title(listed, 2), "Spectrum Chart");
   // Subtype items: without an arranger only the second variant; an
   // arranger that supports every variant (the base) opens the third too.
   HK_Popup_Button_Qualifier *subtype = hket_mcg_popup(scene, 3);

@@ -238,6 +238,27 @@ TEST(TableEditor, AttachingTakesTheStoreAndRefusesOtherGraphics) {
   EXPECT_EQ(scene.editor->KOT_can_attach_to(scene.table), 1);
 }
 
+// A label the inspector writes keeps its place on its page: its new text
+// is drawn where the layout put the label.
+TEST(TableEditor, TheSizeLabelKeepsItsPlaceWhenItsTextChanges) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  KOT_Graphic_Master *label = scene.labels[0];
+  auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+  ASSERT_NE(source, nullptr);
+  source->HK_set_frame(KOT_Rectangle{{20, 300}, {260, 314}});
+  source->HK_update_geometry();
+  if (label->draw_part) label->draw_part->HK_pull_source_data();
+  const KOT_Rectangle before = label->bounds_part->bounds.reference;
+  scene.editor->HKE_show_minimum_table_length();
+  EXPECT_EQ(scene.label(0).rfind("Bounding Number Of Rows: ", 0), 0u) << scene.label(0);
+  const KOT_Rectangle after = label->bounds_part->bounds.reference;
+  EXPECT_EQ(after.minimum.x, before.minimum.x);
+  EXPECT_EQ(after.minimum.y, before.minimum.y);
+  EXPECT_EQ(after.maximum.x, before.maximum.x);
+  EXPECT_EQ(after.maximum.y, before.maximum.y);
+}
+
 TEST(TableEditor, ExampleDataFillsTheStoreAsDescribed) {
   Table_Scene scene;
   ASSERT_NE(scene.table, nullptr);

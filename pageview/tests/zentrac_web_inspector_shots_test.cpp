@@ -1,8 +1,10 @@
 // Inspector pages in the browser, on the real program in headless
 // Chromium: the sample graph book's graph clicked, its "Legend" tab shows
 // the legend's type, order, layer and descriptions; the sample table
-// book's table clicked, its inspector shows the store type and example
-// data pop-ups with their values. Both pages are kept as screenshots.
+// book's table clicked, its inspector shows the store type, example data,
+// operations and z column pop-ups with their values on their rows and
+// their menus' items, and Control-2 brings its alignment page. The pages
+// are kept as screenshots.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -83,6 +85,43 @@ Shown inspect(Web_Browser &browser, const fs::path &book, const char *class_name
   return shown;
 }
 
+// The text shown on the row of the title, right of it (a pop-up's bezel
+// or a field), and where it lies; empty when the row shows nothing there.
+struct Beside {
+  std::string text;
+  Screen_Point at;
+};
+Beside beside(Web_Browser &browser, const std::string &title) {
+  const std::string find =
+      "(function() { var all = Array.prototype.slice.call(document.querySelectorAll('text'));"
+      "  var t = all.filter(function(e) { return e.textContent.trim() == '" + title + "'; })[0]; if (!t) return null;"
+      "  var b = t.getBoundingClientRect(), y = b.top + b.height / 2;"
+      "  return all.filter(function(e) { var r = e.getBoundingClientRect();"
+      "    return r.left > b.right && Math.abs(r.top + r.height / 2 - y) < 6 && e.textContent.trim() != ''; })[0]; })()";
+  Beside shown;
+  shown.text = page_text(browser, "(function() { var e = " + find + "; return e ? e.textContent.trim() : ''; })()");
+  shown.at = screen_point(browser.evaluate("(function() { var e = " + find + "; if (!e) return '';"
+                                           "  var r = e.getBoundingClientRect();"
+                                           "  return Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / 2); })()"));
+  return shown;
+}
+
+// The items of the menu a click on the point opens ("|"-joined between
+// bars, empty when no menu opens); Escape closes the menu again.
+std::string menu_at(Web_Browser &browser, Screen_Point at) {
+  if (!at.found()) return "";
+  click(browser, at);
+  browser.wait_for(settled, 20);
+  const std::string open = "document.querySelector('svg[id^=HKF_Menu] text') !== null";
+  if (!browser.wait_for(open, 20)) return "";
+  const std::string items = page_text(browser, "Array.prototype.map.call(document.querySelectorAll('svg[id^=HKF_Menu] text'),"
+                                               "  function(e) { return e.textContent.trim(); }).join('|')");
+  key(browser, "Escape", 27);
+  browser.wait_for(settled, 20);
+  browser.wait_for("!(" + open + ")", 20);
+  return "|" + items + "|";
+}
+
 TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorShowTheirValues) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
@@ -106,7 +145,13 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   const pid_t pid =
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
-  Shown legend, table;
+  Shown legend, table, alignment;
+  std::string metrics_texts;
+  // On the table's Spreadsheet page: what the rows of these titles show,
+  // and the menus their pop-ups open.
+  const char *const rows[] = {"Table Data Type", "Preconfigured Type", "Column Operation", "Formatter Operation",
+                              "Representation Operation", "Z Column Index"};
+  std::string shown_beside[6], menus[3];
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -114,13 +159,36 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
         << text_of(run_log);
     legend = inspect(browser, users / "eve" / "sample_graph.zqibook", "HK_Single_Coordinate_Graph", "Legend",
                      "Legend Type");
+    // The graph's Metrics tab: its axis values, and no subtype pop-up (the
+    // graph offers no other kind to switch to). The pointer moves onto the
+    // tab before the click, as a user's does.
+    const Screen_Point metrics = title_on_screen(browser, "Metrics");
+    mouse(browser, "mouseMoved", metrics, 0);
+    click(browser, metrics);
+    browser.wait_for(settled, 20);
+    browser.wait_for(std::string(k_has_title) + "Tick Increment'; })", 20);
+    metrics_texts = texts_of_page(browser);
     table = inspect(browser, users / "eve" / "sample_table.zqibook", "HK_Data_Table", "", "Table Data Type");
+    Screen_Point at[6];
+    for (int i = 0; i < 6; ++i) {
+      const Beside b = beside(browser, rows[i]);
+      shown_beside[i] = b.text;
+      at[i] = b.at;
+    }
+    for (int i = 0; i < 3; ++i) menus[i] = menu_at(browser, at[i]);
+    // Control-2 brings the inspector's second page, the alignment tool.
+    key(browser, "2", 50, 2, "Digit2");
+    browser.wait_for(settled, 20);
+    browser.wait_for(std::string(k_has_title) + "Number Of Rows'; })", 20);
+    alignment.png = screenshot(browser);
+    alignment.texts = texts_of_page(browser);
   }
   kill(pid, SIGTERM);
   exit_status_of(pid);
   const std::string output = text_of(run_log);
   keep_for_review(legend.png, "inspector_graph_legend_tab.png");
   keep_for_review(table.png, "inspector_data_table.png");
+  keep_for_review(alignment.png, "inspector_data_table_alignment.png");
   keep_for_review(output, "inspector_shots_run.txt");
 
   // The Legend tab: its rows titled, its pop-ups and check box showing
@@ -128,14 +196,34 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   for (const char *text : {"|Legend Type|", "|Paint Kind Symbols|", "|Does Reverse Entries|", "|Layer|",
                            "|Data Foreground Layer|"})
     EXPECT_NE(legend.texts.find(text), std::string::npos) << text << "\n" << legend.texts.substr(0, 2000);
+  EXPECT_NE(metrics_texts.find("|Tick Increment|"), std::string::npos) << metrics_texts.substr(0, 2000);
+  EXPECT_EQ(metrics_texts.find("|Subtype|"), std::string::npos) << metrics_texts.substr(0, 2000);
   // The data table's inspector: the store type and example data pop-ups
   // show their values.
-  for (const char *text : {"|Table Data Type|", "|Spreadsheet Store|", "|Preconfigured Type|", "|Empty|"})
+  for (const char *text : {"|Table Data Type|", "|Spreadsheet Store|", "|Preconfigured Type|", "|Empty|", "|Table|"})
     EXPECT_NE(table.texts.find(text), std::string::npos) << text << "\n" << table.texts.substr(0, 2000);
+  // The inspector names the table's kind, not the group it is made of.
+  EXPECT_EQ(table.texts.find("|Group|"), std::string::npos) << table.texts.substr(0, 2000);
+  // Each pop-up shows its value on its own row, the pull-downs of actions
+  // their titles, the z column (no perspective graph beside) "None".
+  const char *const values[] = {"Spreadsheet Store", "Empty", "Operations", "Operations", "Operations", "None"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(shown_beside[i], values[i]) << rows[i];
+  // Their menus: the two store kinds, the three example data, the title
+  // and the sorts of the current (text) column.
+  for (const char *item : {"|No Store|", "|Spreadsheet Store|"}) EXPECT_NE(menus[0].find(item), std::string::npos) << menus[0];
+  for (const char *item : {"|Empty|", "|Reference Data|", "|Function Data|"})
+    EXPECT_NE(menus[1].find(item), std::string::npos) << menus[1];
+  EXPECT_NE(menus[2].find(" Ascending|"), std::string::npos) << menus[2];
+  EXPECT_NE(menus[2].find(" Descending|"), std::string::npos) << menus[2];
+  // The Alignment page is the alignment tool with the table's layout.
+  for (const char *text : {"|Alignment Type|", "|Grid By Columns|", "|Number Of Rows|", "|Number Of Columns|",
+                           "|Fillin Type|", "|Align|"})
+    EXPECT_NE(alignment.texts.find(text), std::string::npos) << text << "\n" << alignment.texts.substr(0, 2000);
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
   // The pages as they were looked at.
   expect_like_reference(legend.png, "inspector_graph_legend_tab");
   expect_like_reference(table.png, "inspector_data_table");
+  expect_like_reference(alignment.png, "inspector_data_table_alignment");
 }
 
 }  // namespace zentrac_web_inspector_shots_test
