@@ -92,11 +92,17 @@ inline uint16_t zentrac_free_base_port() {
   return 0;
 }
 
+// Waits until the condition holds or the seconds pass (false then).
+// It looks again soon at first, then less often (up to every 50 ms): most
+// conditions a test waits for come true within a few milliseconds, and a
+// fixed 50 ms between looks made each such wait cost half of that.
 inline bool zentrac_wait(const std::function<bool()> &condition, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  std::chrono::milliseconds pause(1);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
   return true;
 }
