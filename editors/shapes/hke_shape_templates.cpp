@@ -93,6 +93,13 @@ const char *const k_hke_shape_network_connection_names[] = {
     "edit_control_view", "template_scroll_view", "apply_subgraphic_button", "forward_inspector_button",
     "premade_subgraphics_1_button", "premade_subgraphics_2_button", "premade_subgraphics_3_button",
     "premade_subgraphics_4_button", "premade_subgraphics_5_button", nullptr};
+// The curve's Caps tab: which cap, whether it draws, then the subgraphic
+// inspector's edit view, gallery and buttons.
+const char *const k_hke_shape_caps_names[] = {
+    "cap_type_pub", "does_display_cap_button", "edit_control_view", "template_scroll_view",
+    "apply_subgraphic_button", "forward_inspector_button", "premade_subgraphics_1_button",
+    "premade_subgraphics_2_button", "premade_subgraphics_3_button", "premade_subgraphics_4_button",
+    "premade_subgraphics_5_button", nullptr};
 const char *const k_hke_shape_network_states_names[] = {
     "connection_type_pub", "does_draw_when_networked_button", "does_exclude_from_network_button",
     "does_draw_link_button", "does_draw_label_button", "label_string_text_field", "label_text_color_well",
@@ -184,6 +191,7 @@ const struct {
     {"HKBE_Dynamic_Editor_Gallery12", k_hke_shape_gallery_names},
     {"HKBE_Dynamic_Editor_Gallery13", k_hke_shape_gallery_names},
     {"HKBE_Parser_Editor", k_hke_shape_parser_names},
+    {"HKBE_Caps_Editor", k_hke_shape_caps_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;
