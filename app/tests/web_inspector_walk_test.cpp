@@ -113,7 +113,7 @@ std::string describe(const Shown_Page &page) {
 // The pages that still show no value (their sub-inspectors' views or
 // their pop-ups' items are not built yet); every other page must.
 bool still_without_values(const std::string &editor_class) {
-  for (const char *name : {"HKE_Group_Editor", "HKE_Pie_Chart_Arranger_Editor", "RPE_Table3D_Inspector",
+  for (const char *name : {"RPE_Table3D_Inspector",
                            "RPE_Perspective_Graph_Inspector", "HKE_Graphic_View_Editor", "HKE_Graphic_View_Print_Editor",
                            "HKE_Graphic_History_Editor"})
     if (editor_class == name) return true;

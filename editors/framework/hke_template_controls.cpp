@@ -395,6 +395,8 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
   // rounded data range, 2 a preset range from the data, 3 the preset
   // range), its range ends' alignment and its sign rule (item = code).
   static const char *const cap_types[] = {"Start Cap", "End Cap", nullptr};
+  // A group's or layer's member order (item = sort kind).
+  static const char *const sort_kinds[] = {"Natural Order", "Y Descending", nullptr};
   static const char *const label_map_types[] = {"Tick Value", "Scaled Value", "Prefix And Suffix", "Date",
                                                 "Custom Labels", nullptr};
   static const char *const date_units[] = {"Nanoseconds", "Microseconds", "Milliseconds", "Seconds",
@@ -410,6 +412,7 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
     const char *name;
     const char *const *items;
   } k_items[] = {{"cap_type_pub", cap_types},
+                 {"sort_pub", sort_kinds},
                  {"label_map_type_pub", label_map_types},
                  {"date_increment_unit_type_pub", date_units},
                  {"autoscale_type_pub", autoscale_types},
