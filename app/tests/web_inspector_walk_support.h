@@ -148,10 +148,10 @@ inline void read_view(ZQ_Root *root, Shown_Page &page, std::set<ZQ_Root *> &seen
   for (uint32_t i = 0; subviews && i < subviews->length; ++i) read_view(subviews->elements[i], page, seen);
 }
 
-// The pop-up of the view's pages (or of the pages of the views inside it)
-// registered under the name; nil when there is none.
-inline HK_Popup_Button_Qualifier *find_popup(ZQ_Root *root, const std::string &name,
-                                             std::set<ZQ_Root *> *seen = nullptr) {
+// The behaviour of the control of the view's pages (or of the pages of the
+// views inside it) registered under the name; nil when there is none.
+inline HK_Control_Qualifier *find_control(ZQ_Root *root, const std::string &name,
+                                          std::set<ZQ_Root *> *seen = nullptr) {
   std::set<ZQ_Root *> own;
   if (!seen) seen = &own;
   auto *view = dynamic_cast<KOI_View *>(root);
@@ -163,13 +163,19 @@ inline HK_Popup_Button_Qualifier *find_popup(ZQ_Root *root, const std::string &n
     for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
       KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);
       KOT_Graphic_Script *script = graphic ? graphic->get_KOT_script_part() : nullptr;
-      if (graphic_name(graphic) == name && script) return HK_outlet_popup(script->get_KOT_public_object());
+      auto *shown = script ? dynamic_cast<HK_Public_Graphic_Interface *>(script->get_KOT_public_object()) : nullptr;
+      if (graphic_name(graphic) == name && shown)
+        return dynamic_cast<HK_Control_Qualifier *>(shown->get_HK_control_behavior());
     }
   }
   KOF_Object_Array *subviews = view->get_KOI_subviews();
   for (uint32_t i = 0; subviews && i < subviews->length; ++i)
-    if (HK_Popup_Button_Qualifier *found = find_popup(subviews->elements[i], name, seen)) return found;
+    if (HK_Control_Qualifier *found = find_control(subviews->elements[i], name, seen)) return found;
   return nullptr;
+}
+
+inline HK_Popup_Button_Qualifier *find_popup(ZQ_Root *root, const std::string &name) {
+  return dynamic_cast<HK_Popup_Button_Qualifier *>(find_control(root, name));
 }
 
 inline Shown_Page read_page(ZQ_Root *view) {

@@ -15,6 +15,7 @@
 
 #include "editors/framework/hke_basic_graphic_editor.h"
 #include "editors/framework/hke_editor.h"
+#include "editors/shapes/hke_subgraphic_editors.h"
 #include "engine/canvas/hk_tool_source.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/documents/hk_graphic_selector_base.h"
@@ -28,6 +29,8 @@
 #include "engine/axes/hk_linear_autoscaler.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/kinds/hk_group_container.h"
 #include "engine/kinds/hk_image.h"
 #include "platform/images/zqp_images.h"
 #include "pageview/web/dru_web_user_facility.h"
@@ -577,6 +580,107 @@ TEST_F(Web_Inspector_Walk, TheGraphsLabelMapAndAutoScalerPagesShowTheAxisValuesA
     ASSERT_TRUE(read(&value, &items));
     EXPECT_EQ(value, before_title);
   }
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The group inspector's and the pie chart arranger's pages change the
+// chart group of sample_charts: a check box on each page turns the
+// group's or the pie's setting over as one step, which Control-Z takes
+// back.
+TEST_F(Web_Inspector_Walk, TheGroupAndPieArrangerPagesChangeTheGroupAsOneStep) {
+  ASSERT_TRUE(open_book(fs::path(ZQ_SAMPLE_BOOKS) / "sample_charts.zqibook"));
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  KOT_Graphic_Master *group = nullptr;
+  for (uint32_t i = 0; i < list->get_HK_graphic_count() && !group; ++i) {
+    KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);
+    if (std::string(graphic->get_KOF_class()->name) == "HK_Group" && graphic->source_part &&
+        dynamic_cast<HK_Pie_Chart_Listing *>(graphic->source_part->get_KOT_arranger()))
+      group = graphic;
+  }
+  ASSERT_NE(group, nullptr);
+  // Read afresh: a step taken back may restore the parts.
+  auto pie = [&] { return dynamic_cast<HK_Pie_Chart_Listing *>(group->source_part->get_KOT_arranger()); };
+  auto container = [&] { return dynamic_cast<HK_Group_Container *>(group->container_part); };
+  ASSERT_NE(container(), nullptr);
+  struct Case {
+    const char *page;
+    const char *button;
+    std::function<uint8_t()> value;
+  };
+  const Case cases[] = {
+      {"Group", "does_auto_resize_graphics_button", [&] { return container()->get_HK_does_auto_resize_graphics(); }},
+      {"Arranger", "is_clockwise_button", [&] { return pie() ? pie()->get_HK_is_clockwise() : uint8_t(9); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.button);
+    click(Page_Point{"main", "300", "20"});
+    click(page_point_of(group, 0.5, 0.5));
+    HKE_Editor *main = shown_editor();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->get_KOT_edited_object(), group);
+    uint32_t page = main_item_count(main);
+    for (uint32_t i = 0; i < main_item_count(main); ++i)
+      if (main_item_title(main, i) == c.page) page = i;
+    ASSERT_LT(page, main_item_count(main));
+    inspector()->KOT_select_tab_at_index(page);
+    HKE_Editor *shown = shown_editor();
+    ASSERT_NE(shown, nullptr);
+    ZQ_Root *view = shown->get_KOT_current_tab_view() ? shown->get_KOT_current_tab_view() : shown->get_KOT_current_page_view();
+    auto *button = dynamic_cast<HK_Button_Behavior *>(find_control(view, c.button));
+    ASSERT_NE(button, nullptr);
+    const uint8_t before = c.value();
+    EXPECT_EQ(button->get_HK_state(), before);
+    button->HK_update_state(before ? 0 : 1);
+    button->HK_perform_action();
+    EXPECT_EQ(c.value(), before ? 0 : 1) << console;
+    for (const char *operation : {"keydown", "keyup"})
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+             {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+    EXPECT_EQ(c.value(), before) << console;
+  }
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The curve's Caps tab: its pop-up shows the chosen cap, and "End Cap"
+// chosen on the page makes the tab edit the end cap.
+TEST_F(Web_Inspector_Walk, TheCapsTabChoosesTheCapItEdits) {
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  KOT_Graphic_Master *curve = nullptr;
+  for (uint32_t i = 0; i < list->get_HK_graphic_count() && !curve; ++i)
+    if (std::string(list->HK_graphic_at_index(i)->get_KOF_class()->name) == "HK_Curve") curve = list->HK_graphic_at_index(i);
+  ASSERT_NE(curve, nullptr);
+  click(page_point_of(curve, 0.02, 0.5));
+  HKE_Editor *main = shown_editor();
+  if (!main || main->get_KOT_edited_object() != curve) {
+    click(page_point_of(curve, 0.5, 0.5));
+    main = shown_editor();
+  }
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->get_KOT_edited_object(), curve);
+  uint32_t page = main_item_count(main);
+  for (uint32_t i = 0; i < main_item_count(main); ++i)
+    if (main_item_title(main, i) == "Caps") page = i;
+  ASSERT_LT(page, main_item_count(main));
+  inspector()->KOT_select_tab_at_index(page);
+  auto *caps = dynamic_cast<HKE_Caps_Editor *>(shown_editor());
+  ASSERT_NE(caps, nullptr);
+  ZQ_Root *view = caps->get_KOT_current_tab_view() ? caps->get_KOT_current_tab_view() : caps->get_KOT_current_page_view();
+  HK_Popup_Button_Qualifier *popup = find_popup(view, "cap_type_pub");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->get_HK_selected_index(), caps->get_HKE_chosen_cap());
+  ASSERT_EQ(popup->get_HK_item_count(), 2u);
+  popup->HK_select_item_at_index(1);
+  popup->HK_perform_action();
+  EXPECT_EQ(caps->get_HKE_chosen_cap(), 1u);
+  EXPECT_NE(find_control(view, "does_display_cap_button"), nullptr);
 }
 
 }  // namespace web_inspector_test
