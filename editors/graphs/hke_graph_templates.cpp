@@ -12,6 +12,7 @@
 #include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 
+#include <cstring>
 #include <deque>
 #include <string>
 #include <utility>
@@ -137,8 +138,10 @@ struct HKE_Graph_Template_Lists {
     std::vector<const char *> list;
     const char *const *own = HKE_graph_label_map_registration_names();
     list.push_back(own[0]);
+    // The custom label table scrolls rows only (its one column of texts).
     for (const char *const *name = HKE_axis_label_map_registration_names(); *name; ++name)
-      list.push_back(routed(HKE_LABEL_MAP_SUB_INSPECTOR_OWNER, *name));
+      if (!std::strstr(*name, "_horizontal_") && !std::strstr(*name, "_vertical_text_field") && !std::strstr(*name, "_edit_menu_"))
+        list.push_back(routed(HKE_LABEL_MAP_SUB_INSPECTOR_OWNER, *name));
     for (const char *const *name = own + 1; *name; ++name) list.push_back(*name);
     list.push_back(nullptr);
     label_map_panel = lists.emplace_back(std::move(list)).data();

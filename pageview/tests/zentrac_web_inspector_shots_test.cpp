@@ -1,8 +1,9 @@
 // Inspector pages in the browser, on the real program in headless
 // Chromium: the sample graph book's graph clicked, its "Legend" tab shows
-// the legend's type, order, layer and descriptions; the sample table
+// the legend's type, order, layer and descriptions, and Control-3 brings
+// its "Label Map" page with the x axis's label map; the sample table
 // book's table clicked, its inspector shows the store type and example
-// data pop-ups with their values. Both pages are kept as screenshots.
+// data pop-ups with their values. The pages are kept as screenshots.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -93,6 +94,22 @@ Shown inspect(Web_Browser &browser, const fs::path &book, const char *class_name
   return shown;
 }
 
+// The graph of the open book clicked again near its left edge (which gives
+// the page the keys), then Control-3: the inspector's third page, the
+// graph's "Label Map"; what the page shows.
+Shown label_map_page(Web_Browser &browser, const fs::path &book) {
+  Shown shown;
+  const KOT_Rectangle r = first_bounds_of(book, "HK_Single_Coordinate_Graph");
+  click(browser, on_screen(browser, r.minimum.x + 0.02 * (r.maximum.x - r.minimum.x), (r.minimum.y + r.maximum.y) / 2));
+  browser.wait_for(settled, 20);
+  key(browser, "3", 51, 2, "Digit3");
+  browser.wait_for(settled, 20);
+  browser.wait_for(std::string(k_has_title) + "Label Map Type'; })", 20);
+  shown.png = screenshot(browser);
+  shown.texts = texts_of_page(browser);
+  return shown;
+}
+
 TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorShowTheirValues) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
@@ -116,7 +133,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   const pid_t pid =
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
-  Shown legend, table;
+  Shown legend, label_map, table;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -124,12 +141,14 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
         << text_of(run_log);
     legend = inspect(browser, users / "eve" / "sample_graph.zqibook", "HK_Single_Coordinate_Graph", "Legend",
                      "Legend Type");
+    label_map = label_map_page(browser, users / "eve" / "sample_graph.zqibook");
     table = inspect(browser, users / "eve" / "sample_table.zqibook", "HK_Data_Table", "", "Table Data Type");
   }
   kill(pid, SIGTERM);
   exit_status_of(pid);
   const std::string output = text_of(run_log);
   keep_for_review(legend.png, "inspector_graph_legend_tab.png");
+  keep_for_review(label_map.png, "inspector_graph_label_map.png");
   keep_for_review(table.png, "inspector_data_table.png");
   keep_for_review(output, "inspector_shots_run.txt");
 
@@ -138,6 +157,11 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   for (const char *text : {"|Legend Type|", "|Paint Kind Symbols|", "|Does Reverse Entries|", "|Layer|",
                            "|Data Foreground Layer|"})
     EXPECT_NE(legend.texts.find(text), std::string::npos) << text << "\n" << legend.texts.substr(0, 2000);
+  // The Label Map page: the axis pop-up and the x axis's label map (its
+  // type, scale and offset, the date unit its format would use).
+  for (const char *text : {"|X Axis|", "|Label Map Type|", "|Tick Value|", "|Scale|", "|1|", "|Offset|", "|0|",
+                           "|Date Increment Unit Type|", "|Months|"})
+    EXPECT_NE(label_map.texts.find(text), std::string::npos) << text << "\n" << label_map.texts.substr(0, 2000);
   // The data table's inspector: the store type and example data pop-ups
   // show their values.
   for (const char *text : {"|Table Data Type|", "|Spreadsheet Store|", "|Preconfigured Type|", "|Empty|"})
@@ -145,6 +169,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
   // The pages as they were looked at.
   expect_like_reference(legend.png, "inspector_graph_legend_tab");
+  expect_like_reference(label_map.png, "inspector_graph_label_map");
   expect_like_reference(table.png, "inspector_data_table");
 }
 
