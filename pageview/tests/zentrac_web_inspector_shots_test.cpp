@@ -95,16 +95,18 @@ Shown inspect(Web_Browser &browser, const fs::path &book, const char *class_name
 }
 
 // The graph of the open book clicked again near its left edge (which gives
-// the page the keys), then Control-3: the inspector's third page, the
-// graph's "Label Map"; what the page shows.
-Shown label_map_page(Web_Browser &browser, const fs::path &book) {
+// the page the keys), then Control and the digit of one of the
+// inspector's pages (3 the graph's "Label Map", 4 its "Auto Scaler"); what
+// the page shows.
+Shown graph_page(Web_Browser &browser, const fs::path &book, const char *digit, int code, const char *code_name,
+                 const std::string &wait_title) {
   Shown shown;
   const KOT_Rectangle r = first_bounds_of(book, "HK_Single_Coordinate_Graph");
   click(browser, on_screen(browser, r.minimum.x + 0.02 * (r.maximum.x - r.minimum.x), (r.minimum.y + r.maximum.y) / 2));
   browser.wait_for(settled, 20);
-  key(browser, "3", 51, 2, "Digit3");
+  key(browser, digit, code, 2, code_name);
   browser.wait_for(settled, 20);
-  browser.wait_for(std::string(k_has_title) + "Label Map Type'; })", 20);
+  browser.wait_for(std::string(k_has_title) + wait_title + "'; })", 20);
   shown.png = screenshot(browser);
   shown.texts = texts_of_page(browser);
   return shown;
@@ -133,7 +135,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   const pid_t pid =
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
-  Shown legend, label_map, table;
+  Shown legend, label_map, auto_scaler, table;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -141,7 +143,8 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
         << text_of(run_log);
     legend = inspect(browser, users / "eve" / "sample_graph.zqibook", "HK_Single_Coordinate_Graph", "Legend",
                      "Legend Type");
-    label_map = label_map_page(browser, users / "eve" / "sample_graph.zqibook");
+    label_map = graph_page(browser, users / "eve" / "sample_graph.zqibook", "3", 51, "Digit3", "Label Map Type");
+    auto_scaler = graph_page(browser, users / "eve" / "sample_graph.zqibook", "4", 52, "Digit4", "Autoscale Type");
     table = inspect(browser, users / "eve" / "sample_table.zqibook", "HK_Data_Table", "", "Table Data Type");
   }
   kill(pid, SIGTERM);
@@ -149,6 +152,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   const std::string output = text_of(run_log);
   keep_for_review(legend.png, "inspector_graph_legend_tab.png");
   keep_for_review(label_map.png, "inspector_graph_label_map.png");
+  keep_for_review(auto_scaler.png, "inspector_graph_auto_scaler.png");
   keep_for_review(table.png, "inspector_data_table.png");
   keep_for_review(output, "inspector_shots_run.txt");
 
@@ -162,6 +166,11 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   for (const char *text : {"|X Axis|", "|Label Map Type|", "|Tick Value|", "|Scale|", "|1|", "|Offset|", "|0|",
                            "|Date Increment Unit Type|", "|Months|"})
     EXPECT_NE(label_map.texts.find(text), std::string::npos) << text << "\n" << label_map.texts.substr(0, 2000);
+  // The Auto Scaler page: each axis's autoscaler under its heading, its
+  // mode, alignments and limits.
+  for (const char *text : {"|Update Graph|", "|X Axis Autoscale|", "|Y Axis Autoscale|", "|Autoscale Type|",
+                           "|Rounded Data Range|", "|Tick Value|", "|Free|", "|Does Update Tick|"})
+    EXPECT_NE(auto_scaler.texts.find(text), std::string::npos) << text << "\n" << auto_scaler.texts.substr(0, 3000);
   // The data table's inspector: the store type and example data pop-ups
   // show their values.
   for (const char *text : {"|Table Data Type|", "|Spreadsheet Store|", "|Preconfigured Type|", "|Empty|"})
