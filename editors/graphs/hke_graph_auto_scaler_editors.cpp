@@ -450,7 +450,8 @@ void HKE_SCGAS::install_view(HKE_Editor_Surrogate *current, HKE_Editor_Surrogate
   // formats its refresh gives them.
   if (!tab_host || !current) return;
   tab_host->HKE_route_sub_inspector_controls();
-  current->HKE_update_controls();
+  // (A host that is not hosted lets its registrations go on a refresh.)
+  if (tab_host->get_HKE_is_hosted()) current->HKE_update_controls();
 }
 
 void HKE_SCGAS::HKE_install_x_axis_view(uint8_t release) {

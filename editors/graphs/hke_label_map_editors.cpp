@@ -139,7 +139,8 @@ void hke_label_map_connect_page(HKE_Inspector_Tab_Host *host, HKE_Axis_Label_Map
   if (!host || !current) return;
   host->HKE_route_sub_inspector_controls();
   current->HKE_bind_table_controls();
-  current->HKE_update_controls();
+  // (A host that is not hosted lets its registrations go on a refresh.)
+  if (host->get_HKE_is_hosted()) current->HKE_update_controls();
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ void HKE_Group_Editor::HKE_show_main_template_tab() {
   // (its own layout, loaded with the tab host, bound them to itself).
   if (HKE_Inspector_Tab_Host *host = get_HKE_tab_host(); host && array) {
     host->HKE_route_sub_inspector_controls();
-    array->HKE_update_controls();
+    if (host->get_HKE_is_hosted()) array->HKE_update_controls();
   }
   if (array) array->KOT_update_controls();
 }
