@@ -3,7 +3,9 @@
 // the legend's type, order, layer and descriptions, and Control-3 brings
 // its "Label Map" page with the x axis's label map; the sample table
 // book's table clicked, its inspector shows the store type and example
-// data pop-ups with their values. The pages are kept as screenshots.
+// data pop-ups with their values; the sample charts book's pie chart
+// group clicked, its inspector shows the group's title, order and members'
+// stroke. The pages are kept as screenshots.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -61,10 +63,11 @@ struct Shown {
 };
 
 // The book (a copy of the one the build wrote) opened from the account
-// page, the graphic of the class clicked near its left edge, and, when
+// page, the graphic of the class clicked near its left edge (or across it
+// by the fraction given, at mid-height), and, when
 // given, the inspector's tab of the title clicked; what the page shows.
 Shown inspect(Web_Browser &browser, const fs::path &book, const char *class_name, const std::string &tab,
-              const std::string &wait_title) {
+              const std::string &wait_title, double across = 0.02) {
   Shown shown;
   const std::string number = browser.evaluate("dru_document_number");
   show_account_page(browser);
@@ -81,7 +84,7 @@ Shown inspect(Web_Browser &browser, const fs::path &book, const char *class_name
   if (!browser.wait_for("dru_document_number != " + number, 60)) return shown;
   browser.wait_for(settled, 20);
   const KOT_Rectangle r = first_bounds_of(book, class_name);
-  click(browser, on_screen(browser, r.minimum.x + 0.02 * (r.maximum.x - r.minimum.x), (r.minimum.y + r.maximum.y) / 2));
+  click(browser, on_screen(browser, r.minimum.x + across * (r.maximum.x - r.minimum.x), (r.minimum.y + r.maximum.y) / 2));
   browser.wait_for(settled, 20);
   if (!tab.empty()) {
     browser.wait_for(std::string(k_has_title) + tab + "'; })", 20);
@@ -124,7 +127,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
             0)
       << text_of(command_log);
   std::error_code error;
-  for (const char *name : {"sample_graph.zqibook", "sample_table.zqibook"})
+  for (const char *name : {"sample_graph.zqibook", "sample_table.zqibook", "sample_charts.zqibook"})
     fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / name, users / "eve" / name, fs::copy_options::recursive, error);
   ASSERT_FALSE(error) << error.message();
   const std::string resources = zentrac_web_resources(home.path());
@@ -135,7 +138,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   const pid_t pid =
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
-  Shown legend, label_map, auto_scaler, table;
+  Shown legend, label_map, auto_scaler, table, group;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -146,6 +149,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
     label_map = graph_page(browser, users / "eve" / "sample_graph.zqibook", "3", 51, "Digit3", "Label Map Type");
     auto_scaler = graph_page(browser, users / "eve" / "sample_graph.zqibook", "4", 52, "Digit4", "Autoscale Type");
     table = inspect(browser, users / "eve" / "sample_table.zqibook", "HK_Data_Table", "", "Table Data Type");
+    group = inspect(browser, users / "eve" / "sample_charts.zqibook", "HK_Group", "", "Main Title", 0.5);
   }
   kill(pid, SIGTERM);
   exit_status_of(pid);
@@ -154,6 +158,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   keep_for_review(label_map.png, "inspector_graph_label_map.png");
   keep_for_review(auto_scaler.png, "inspector_graph_auto_scaler.png");
   keep_for_review(table.png, "inspector_data_table.png");
+  keep_for_review(group.png, "inspector_chart_group.png");
   keep_for_review(output, "inspector_shots_run.txt");
 
   // The Legend tab: its rows titled, its pop-ups and check box showing
@@ -175,6 +180,11 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   // show their values.
   for (const char *text : {"|Table Data Type|", "|Spreadsheet Store|", "|Preconfigured Type|", "|Empty|"})
     EXPECT_NE(table.texts.find(text), std::string::npos) << text << "\n" << table.texts.substr(0, 2000);
+  // The pie chart's group: its title, member order and count, and its
+  // members' stroke.
+  for (const char *text : {"|Main Title|", "|Natural Order|", "graphics in group|", "|Does Auto Resize Graphics|",
+                           "|Ungroup|", "|Stroke Width|"})
+    EXPECT_NE(group.texts.find(text), std::string::npos) << text << "\n" << group.texts.substr(0, 3000);
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
   // The pages as they were looked at.
   expect_like_reference(legend.png, "inspector_graph_legend_tab");
