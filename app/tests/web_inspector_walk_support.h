@@ -148,6 +148,36 @@ inline void read_view(ZQ_Root *root, Shown_Page &page, std::set<ZQ_Root *> &seen
   for (uint32_t i = 0; subviews && i < subviews->length; ++i) read_view(subviews->elements[i], page, seen);
 }
 
+// The behaviour of the control of the view's pages (or of the pages of the
+// views inside it) registered under the name; nil when there is none.
+inline HK_Control_Qualifier *find_control(ZQ_Root *root, const std::string &name,
+                                          std::set<ZQ_Root *> *seen = nullptr) {
+  std::set<ZQ_Root *> own;
+  if (!seen) seen = &own;
+  auto *view = dynamic_cast<KOI_View *>(root);
+  if (!view || !seen->insert(view).second) return nullptr;
+  if (KOT_View_Master *master = HK_panel_view_master(view)) {
+    KOT_Page_Layer *layer = master->get_KOT_page_layer();
+    auto *active = layer ? dynamic_cast<KOT_Graphic_Master *>(layer->get_KOT_active_layer()) : nullptr;
+    HK_Graphic_List *list = active ? HK_children_of(active) : nullptr;
+    for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);
+      KOT_Graphic_Script *script = graphic ? graphic->get_KOT_script_part() : nullptr;
+      auto *shown = script ? dynamic_cast<HK_Public_Graphic_Interface *>(script->get_KOT_public_object()) : nullptr;
+      if (graphic_name(graphic) == name && shown)
+        return dynamic_cast<HK_Control_Qualifier *>(shown->get_HK_control_behavior());
+    }
+  }
+  KOF_Object_Array *subviews = view->get_KOI_subviews();
+  for (uint32_t i = 0; subviews && i < subviews->length; ++i)
+    if (HK_Control_Qualifier *found = find_control(subviews->elements[i], name, seen)) return found;
+  return nullptr;
+}
+
+inline HK_Popup_Button_Qualifier *find_popup(ZQ_Root *root, const std::string &name) {
+  return dynamic_cast<HK_Popup_Button_Qualifier *>(find_control(root, name));
+}
+
 inline Shown_Page read_page(ZQ_Root *view) {
   Shown_Page page;
   std::set<ZQ_Root *> seen;

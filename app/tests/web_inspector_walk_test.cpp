@@ -19,6 +19,7 @@
 
 #include "editors/framework/hke_basic_graphic_editor.h"
 #include "editors/framework/hke_editor.h"
+#include "editors/shapes/hke_subgraphic_editors.h"
 #include "engine/canvas/hk_tool_source.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/documents/hk_graphic_selector_base.h"
@@ -28,6 +29,12 @@
 #include "engine/parts/hk_graphic_draw.h"
 #include "foundation/core/zq_runtime.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_linear_autoscaler.h"
+#include "engine/axes/hk_number_formatter.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/kinds/hk_group_container.h"
 #include "engine/kinds/hk_image.h"
 #include "platform/images/zqp_images.h"
 #include "pageview/web/dru_web_user_facility.h"
@@ -113,10 +120,7 @@ std::string describe(const Shown_Page &page) {
 // The pages that still show no value (their sub-inspectors' views or
 // their pop-ups' items are not built yet); every other page must.
 bool still_without_values(const std::string &editor_class) {
-  for (const char *name : {"HKE_Caps_Editor", "HKE_Group_Editor", "HKE_Pie_Chart_Arranger_Editor",
-                           "HKE_Single_Coordinate_Graph_Label_Map_Editor",
-                           "HKE_Linear_Single_Coordinate_Graph_Auto_Scaler_Editor",
-                           "HKE_Graphic_View_Editor", "HKE_Graphic_View_Print_Editor",
+  for (const char *name : {"HKE_Graphic_View_Editor", "HKE_Graphic_View_Print_Editor",
                            "HKE_Graphic_History_Editor"})
     if (editor_class == name) return true;
   return false;
@@ -586,7 +590,208 @@ TEST_F(Web_Inspector_Walk, TheDepthGraphsPlanesTabShowsAndSwitchesItsPlanes) {
              {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
     EXPECT_EQ(s.value(), before) << console;
     EXPECT_EQ(uint32_t(button->get_HK_state()), before);
+// The graph's Label Map and Auto Scaler pages carry their sub-inspectors'
+// controls: each pop-up on the page shows the x axis's value (its label
+// map type, its autoscaler's mode and sign rule), an item chosen there
+// changes the axis as one step, which Control-Z takes back, and the page
+// then shows the value again.
+TEST_F(Web_Inspector_Walk, TheGraphsLabelMapAndAutoScalerPagesShowTheAxisValuesAndUndo) {
+  ASSERT_TRUE(open_book(fs::path(ZQ_SAMPLE_BOOKS) / "sample_graph.zqibook"));
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  HK_Single_Coordinate_Graph *graph = nullptr;
+  for (uint32_t i = 0; i < list->get_HK_graphic_count() && !graph; ++i)
+    graph = dynamic_cast<HK_Single_Coordinate_Graph *>(list->HK_graphic_at_index(i));
+  ASSERT_NE(graph, nullptr);
+  click(page_point_of(graph, 0.02, 0.5));
+  HKE_Editor *main = shown_editor();
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->get_KOT_edited_object(), graph);
+  // Read afresh each time: a step taken back may restore the axis's parts
+  // from the history.
+  auto formatter = [&] {
+    HK_Axis_Draw *axis = HK_axis_draw_of(graph->get_HK_x_axis());
+    return axis ? dynamic_cast<HK_Number_Tick_Label_Formatter *>(axis->get_HK_tick_label_formatter()) : nullptr;
+  };
+  auto scaler = [&] {
+    HK_Axis_Draw *axis = HK_axis_draw_of(graph->get_HK_x_axis());
+    return axis ? dynamic_cast<HK_Linear_Axis_Autoscaler *>(axis->get_HK_axis_autoscaler()) : nullptr;
+  };
+  ASSERT_NE(formatter(), nullptr);
+  ASSERT_NE(scaler(), nullptr);
+  const char *const map_types[] = {"Tick Value", "Scaled Value", "Prefix And Suffix", "Date", "Custom Labels"};
+  const char *const signs[] = {"Free", "Not Below Zero", "Not Above Zero", "Symmetric About Zero"};
+  struct Case {
+    const char *page;
+    const char *popup;  // the pop-up chosen on the page (its first one: the x axis's)
+    uint32_t item;      // the item chosen
+    std::function<std::string()> shown;  // the title the axis's value gives
+    std::function<uint32_t()> value;
+  };
+  const Case cases[] = {
+      {"Label Map", "label_map_type_pub", 1, [&] { return std::string(map_types[formatter()->get_HK_label_map_type()]); },
+       [&] { return formatter()->get_HK_label_map_type(); }},
+      {"Auto Scaler", "autoscale_sign_type_pub", 3, [&] { return std::string(signs[scaler()->get_HK_sign_type()]); },
+       [&] { return uint32_t(scaler()->get_HK_sign_type()); }},
+      {"Auto Scaler", "autoscale_type_pub", 2,
+       [&] {
+         const uint32_t mode = scaler()->get_HK_autoscale_mode();
+         return std::string(mode == 1 ? "Preset Range" : mode == 10001 ? "Preset Range From Data"
+                            : mode == 10002                          ? "Rounded Data Range"
+                                                                      : "No Autoscale");
+       },
+       [&] { return scaler()->get_HK_autoscale_mode(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.popup);
+    uint32_t page = main_item_count(main);
+    for (uint32_t i = 0; i < main_item_count(main); ++i)
+      if (main_item_title(main, i) == c.page) page = i;
+    ASSERT_LT(page, main_item_count(main));
+    inspector()->KOT_select_tab_at_index(page);
+    HKE_Editor *shown = shown_editor();
+    ASSERT_NE(shown, nullptr);
+    auto read = [&](std::string *value, uint32_t *items) {
+      HKE_Editor *now = shown_editor();
+      ZQ_Root *view = now->get_KOT_current_tab_view() ? now->get_KOT_current_tab_view() : now->get_KOT_current_page_view();
+      for (const Shown_Control &control : read_page(view).controls)
+        if (control.name == c.popup) {
+          *value = control.value;
+          *items = control.items;
+          return true;
+        }
+      return false;
+    };
+    std::string value;
+    uint32_t items = 0;
+    ASSERT_TRUE(read(&value, &items));
+    EXPECT_EQ(value, c.shown());
+    EXPECT_GT(items, c.item);
+    // The sub-inspector's outlet is the page's pop-up: choosing there
+    // reaches the axis.
+    HK_Popup_Button_Qualifier *popup = nullptr;
+    {
+      HKE_Editor *now = shown_editor();
+      ZQ_Root *view = now->get_KOT_current_tab_view() ? now->get_KOT_current_tab_view() : now->get_KOT_current_page_view();
+      popup = find_popup(view, c.popup);
+    }
+    ASSERT_NE(popup, nullptr);
+    const uint32_t before = c.value();
+    const std::string before_title = value;
+    popup->HK_select_item_at_index(c.item);
+    popup->HK_perform_action();
+    EXPECT_NE(c.value(), before) << console;
+    ASSERT_TRUE(read(&value, &items));
+    EXPECT_EQ(value, c.shown());
+    for (const char *operation : {"keydown", "keyup"})
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+             {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+    EXPECT_EQ(c.value(), before) << console;
+    inspector()->KOT_select_tab_at_index(page);
+    ASSERT_TRUE(read(&value, &items));
+    EXPECT_EQ(value, before_title);
   }
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The group inspector's and the pie chart arranger's pages change the
+// chart group of sample_charts: a check box on each page turns the
+// group's or the pie's setting over as one step, which Control-Z takes
+// back.
+TEST_F(Web_Inspector_Walk, TheGroupAndPieArrangerPagesChangeTheGroupAsOneStep) {
+  ASSERT_TRUE(open_book(fs::path(ZQ_SAMPLE_BOOKS) / "sample_charts.zqibook"));
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  KOT_Graphic_Master *group = nullptr;
+  for (uint32_t i = 0; i < list->get_HK_graphic_count() && !group; ++i) {
+    KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);
+    if (std::string(graphic->get_KOF_class()->name) == "HK_Group" && graphic->source_part &&
+        dynamic_cast<HK_Pie_Chart_Listing *>(graphic->source_part->get_KOT_arranger()))
+      group = graphic;
+  }
+  ASSERT_NE(group, nullptr);
+  // Read afresh: a step taken back may restore the parts.
+  auto pie = [&] { return dynamic_cast<HK_Pie_Chart_Listing *>(group->source_part->get_KOT_arranger()); };
+  auto container = [&] { return dynamic_cast<HK_Group_Container *>(group->container_part); };
+  ASSERT_NE(container(), nullptr);
+  struct Case {
+    const char *page;
+    const char *button;
+    std::function<uint8_t()> value;
+  };
+  const Case cases[] = {
+      {"Group", "does_auto_resize_graphics_button", [&] { return container()->get_HK_does_auto_resize_graphics(); }},
+      {"Arranger", "is_clockwise_button", [&] { return pie() ? pie()->get_HK_is_clockwise() : uint8_t(9); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.button);
+    click(Page_Point{"main", "300", "20"});
+    click(page_point_of(group, 0.5, 0.5));
+    HKE_Editor *main = shown_editor();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->get_KOT_edited_object(), group);
+    uint32_t page = main_item_count(main);
+    for (uint32_t i = 0; i < main_item_count(main); ++i)
+      if (main_item_title(main, i) == c.page) page = i;
+    ASSERT_LT(page, main_item_count(main));
+    inspector()->KOT_select_tab_at_index(page);
+    HKE_Editor *shown = shown_editor();
+    ASSERT_NE(shown, nullptr);
+    ZQ_Root *view = shown->get_KOT_current_tab_view() ? shown->get_KOT_current_tab_view() : shown->get_KOT_current_page_view();
+    auto *button = dynamic_cast<HK_Button_Behavior *>(find_control(view, c.button));
+    ASSERT_NE(button, nullptr);
+    const uint8_t before = c.value();
+    EXPECT_EQ(button->get_HK_state(), before);
+    button->HK_update_state(before ? 0 : 1);
+    button->HK_perform_action();
+    EXPECT_EQ(c.value(), before ? 0 : 1) << console;
+    for (const char *operation : {"keydown", "keyup"})
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+             {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+    EXPECT_EQ(c.value(), before) << console;
+  }
+}
+
+}  // namespace web_inspector_test
+
+namespace web_inspector_test {
+
+// The curve's Caps tab: its pop-up shows the chosen cap, and "End Cap"
+// chosen on the page makes the tab edit the end cap.
+TEST_F(Web_Inspector_Walk, TheCapsTabChoosesTheCapItEdits) {
+  HK_Graphic_List *list = graphics();
+  ASSERT_NE(list, nullptr);
+  KOT_Graphic_Master *curve = nullptr;
+  for (uint32_t i = 0; i < list->get_HK_graphic_count() && !curve; ++i)
+    if (std::string(list->HK_graphic_at_index(i)->get_KOF_class()->name) == "HK_Curve") curve = list->HK_graphic_at_index(i);
+  ASSERT_NE(curve, nullptr);
+  click(page_point_of(curve, 0.02, 0.5));
+  HKE_Editor *main = shown_editor();
+  if (!main || main->get_KOT_edited_object() != curve) {
+    click(page_point_of(curve, 0.5, 0.5));
+    main = shown_editor();
+  }
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->get_KOT_edited_object(), curve);
+  uint32_t page = main_item_count(main);
+  for (uint32_t i = 0; i < main_item_count(main); ++i)
+    if (main_item_title(main, i) == "Caps") page = i;
+  ASSERT_LT(page, main_item_count(main));
+  inspector()->KOT_select_tab_at_index(page);
+  auto *caps = dynamic_cast<HKE_Caps_Editor *>(shown_editor());
+  ASSERT_NE(caps, nullptr);
+  ZQ_Root *view = caps->get_KOT_current_tab_view() ? caps->get_KOT_current_tab_view() : caps->get_KOT_current_page_view();
+  HK_Popup_Button_Qualifier *popup = find_popup(view, "cap_type_pub");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->get_HK_selected_index(), caps->get_HKE_chosen_cap());
+  ASSERT_EQ(popup->get_HK_item_count(), 2u);
+  popup->HK_select_item_at_index(1);
+  popup->HK_perform_action();
+  EXPECT_EQ(caps->get_HKE_chosen_cap(), 1u);
+  EXPECT_NE(find_control(view, "does_display_cap_button"), nullptr);
 }
 
 }  // namespace web_inspector_test

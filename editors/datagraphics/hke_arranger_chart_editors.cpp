@@ -106,6 +106,21 @@ void hke_bar_report(ZQ_Root *facility_object, const char *message, ZQ_Root *view
 // texts, any other none (0).
 uint32_t hke_chart_label_type(uint32_t item) { return item == 1 || item == 2 ? item : 0; }
 
+// The label type pop-up (item = label type: the row's label text, its row
+// number, its value) and the editor restriction pop-up (below) get their
+// items once.
+void hke_chart_fill_item_popups(ZQ_Root *label_type_popup, ZQ_Root *restriction_popup) {
+  static const HK_Popup_Entry label_types[] = {{"Label Text", 1, 0}, {"Row Number", 1, 0}, {"Value", 1, 0}};
+  static const HK_Popup_Entry restrictions[] = {{"All", 1, 0}, {"Labels", 1, 0}, {"Shapes", 1, 0}};
+  const struct {
+    ZQ_Root *outlet;
+    const HK_Popup_Entry *entries;
+  } popups[] = {{label_type_popup, label_types}, {restriction_popup, restrictions}};
+  for (const auto &entry : popups)
+    if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(entry.outlet); popup && popup->get_HK_item_count() != 3)
+      HK_outlet_fill_popup(entry.outlet, entry.entries, 3);
+}
+
 // The editor restriction popup: item 1 the labels, 2 the shapes, 0 all.
 uint32_t hke_chart_restriction_item(uint32_t target) {
   return target == HK_CHART_TARGET_LABELS ? 1 : target == HK_CHART_TARGET_SHAPES ? 2 : 0;
@@ -583,6 +598,7 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_show_start_angle() {
 void HKE_Pie_Chart_Arranger_Editor::HKE_show_graphics_tab() {
   HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
   if (!pie) return;
+  hke_chart_fill_item_popups(label_type_popup, editor_restriction_type_popup);
   HKE_Arranger_Editor::HKE_show_graphics_tab();
   HK_outlet_set_state(does_offset_maximum_button, pie->get_HK_offsets_maximum());
   HK_outlet_show_double(maximum_offset_text_field, pie->get_HK_maximum_offset());

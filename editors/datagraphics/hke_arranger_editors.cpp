@@ -282,6 +282,12 @@ void HKE_Arranger_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
 void HKE_Arranger_Editor::HKE_show_legend_tab() {
   HKE_read_arranger_settings();
   if (!legend_surrogate) return;
+  // The page's controls reach the legend sub-inspector (its own layout,
+  // loaded with the tab host, bound them to itself).
+  if (HKE_Inspector_Tab_Host *host = get_HKE_tab_host()) {
+    host->HKE_route_sub_inspector_controls();
+    if (host->get_HKE_is_hosted()) legend_surrogate->HKE_update_controls();
+  }
   legend_surrogate->HKE_attach_to_arranger_inspector(this);
   legend_surrogate->KOT_update_controls();
 }

@@ -390,6 +390,11 @@ void HKE_Arranger_Legend_Editor_Surrogate::HKE_fill_label_column_popup() {
 
 void HKE_Arranger_Legend_Editor_Surrogate::HKE_show_legend_type() {
   HK_Table_Listing *preview = get_HKE_preview_arranger();
+  // The preview's symbols: item 0 circles, 1 squares.
+  static const HK_Popup_Entry types[] = {{"Circles", 1, 0}, {"Squares", 1, 0}};
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(legend_type_popup);
+      popup && popup->get_HK_item_count() != 2)
+    HK_outlet_fill_popup(legend_type_popup, types, 2);
   if (legend_type_popup)
     HK_outlet_select_index(legend_type_popup, HKE_legend_type_item_for_type(preview ? preview->get_HK_legend_type() : 0));
 }

@@ -81,6 +81,24 @@ const char *const k_hke_data_point_map_map_names[] = {
     "vertical_color_map_graph", "horizontal_color_map_graph", "does_use_clip_data_button",
     "data_minimum_text_field", "data_maximum_text_field", "clip_data_minimum_text_field",
     "clip_data_minimum_stepper", "clip_data_maximum_text_field", "clip_data_maximum_stepper", nullptr};
+// The arranger inspectors' pages: the table and its columns, the colour
+// index; the pie's own controls; the Legend page (the legend
+// sub-inspector's controls: its preview, symbols, order and labels).
+const char *const k_hke_data_arranger_names[] = {"table_name_label",       "table_name_pub",
+                                                 "x_column_index_pub",     "y_column_index_pub",
+                                                 "label_column_index_pub", "reverse_key_column_index_pub",
+                                                 "color_index_type_pub",   nullptr};
+const char *const k_hke_data_pie_arranger_names[] = {
+    "table_name_label",           "table_name_pub",         "y_column_index_pub",
+    "label_column_index_pub",     "reverse_key_column_index_pub", "color_index_type_pub",
+    "does_offset_maximum_button", "maximum_offset_text_field", "label_type_pub",
+    "fill_color_well",            "is_clockwise_button",    "start_angle_text_field",
+    "start_angle_stepper",        "editor_restriction_type_pub", nullptr};
+const char *const k_hke_data_arranger_legend_names[] = {
+    "HKE_Arranger_Legend_Editor_Surrogate/legend_type_pub",
+    "HKE_Arranger_Legend_Editor_Surrogate/does_reverse_entries_button",
+    "HKE_Arranger_Legend_Editor_Surrogate/label_column_index_pub",
+    "HKE_Arranger_Legend_Editor_Surrogate/legend_group", nullptr};
 const char *const k_hke_data_overview_names[] = {"overview_webview", nullptr};
 const char *const k_hke_data_no_names[] = {nullptr};
 
@@ -132,6 +150,9 @@ const std::vector<HKE_Data_Template> &hke_data_templates() {
     list.push_back({"HKDE_Point_Tags_Editor_Labels", HKE_Data_Template_Names({k_hke_data_tag_label_names})});
     list.push_back({"HKDE_Point_Tags_Editor_Values", HKE_Data_Template_Names({k_hke_data_tag_value_names})});
     list.push_back({"HKDE_Point_Tags_Editor_Colors", HKE_Data_Template_Names({k_hke_data_tag_color_names})});
+    list.push_back({"HKDE_Arranger_Editor", HKE_Data_Template_Names({k_hke_data_arranger_names})});
+    list.push_back({"HKDE_Pie_Chart_Arranger_Editor", HKE_Data_Template_Names({k_hke_data_pie_arranger_names})});
+    list.push_back({"HKDE_Arranger_Editor_Legend", HKE_Data_Template_Names({k_hke_data_arranger_legend_names})});
     for (const char *gallery :
          {"HKDE_Function_Editor_Prototypes_Typical", "HKDE_Function_Editor_Prototypes_Animated",
           "HKDE_Function_Editor_Prototypes_Missing", "HKDE_Scatter_Editor_Prototypes",

@@ -113,6 +113,18 @@ const char *const *HKE_framework_template_names_of(uint32_t index) {
 
 const char *const *HKE_basic_panel_names() { return k_hke_shape_basic_names.data(); }
 
+const char *const *HKE_geometry_panel_names() {
+  static constexpr auto names =
+      hke_join_template_names(k_hke_geometry_panel_names, std::array<const char *, 0>{}, std::array<const char *, 0>{});
+  return names.data();
+}
+
+const char *const *HKE_attribute_panel_names() {
+  static constexpr auto names =
+      hke_join_template_names(k_hke_attribute_panel_names, std::array<const char *, 0>{}, std::array<const char *, 0>{});
+  return names.data();
+}
+
 uint8_t HKE_write_framework_templates(KOF_String *folder) {
   if (!folder || folder->length == 0) return 0;
   const std::string root = KOF_text(folder);

@@ -21,6 +21,11 @@ const char *const *HKE_framework_template_names_of(uint32_t index);
 // controls, then the geometry controls and the editing flags),
 // nil-terminated.
 const char *const *HKE_basic_panel_names();
+// The geometry panel's names (bounds, rotation, flips, order, lock) and
+// the stroke and fill controls of the selection-attributes panel, each
+// nil-terminated.
+const char *const *HKE_geometry_panel_names();
+const char *const *HKE_attribute_panel_names();
 // Writes "<name>.zqibook" for each template into the folder (made when
 // absent); 1 when all were written.
 uint8_t HKE_write_framework_templates(KOF_String *folder);

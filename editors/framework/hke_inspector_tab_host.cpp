@@ -168,6 +168,9 @@ void hke_route_sub_inspector_controls(KOT_Graphic_Master *root, HKE_Editor *edit
     if (!sub_registry) continue;
     ZQ_Ref<KOF_String> name(KOF_new_string(whole.substr(cut + 1)));
     edit->KOT_set_registration_name_controller_name(name.get(), nullptr);
+    // The registry finds names by halving its sorted list: a sub-inspector
+    // not yet configured has them in binding order still.
+    sub_registry->KOI_sort_components();
     sub_registry->HK_connect_named_graphic(graphic);
   }
 }
@@ -370,6 +373,24 @@ ZQ_Root *HKE_Inspector_Tab_Host::entry_at(uint32_t index, bool pages) {
     editor->HKE_clear_host_view();
   }
   return view;
+}
+
+void HKE_Inspector_Tab_Host::HKE_route_sub_inspector_controls() {
+  const struct {
+    KOF_Object_Array *views;
+    KOF_Unsigned_Array *groups;
+  } lists[] = {{tab_views, tab_groups}, {page_views, page_groups}};
+  for (const auto &list : lists)
+    for (uint32_t i = 0; list.views && i < list.views->length; ++i) {
+      ZQ_Root *stored = list.views->elements[i];
+      const uint32_t group = list.groups && i < list.groups->length ? list.groups->elements[i] : HKE_TAB_GROUP_MAIN;
+      KOT_View_Master *master = stored ? HK_panel_view_master(hke_loaded_view_of(stored, group)) : nullptr;
+      auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
+      if (!root) continue;
+      hke_route_sub_inspector_controls(root, editor);
+      // A control first bound now has its public object now: its items.
+      hke_ready_template_controls(root, editor ? editor->get_KOT_user_facility() : nullptr);
+    }
 }
 
 ZQ_Root *HKE_Inspector_Tab_Host::HKE_tab_at_index(uint32_t index) { return entry_at(index, false); }

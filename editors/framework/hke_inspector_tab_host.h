@@ -86,6 +86,10 @@ class HKE_Inspector_Tab_Host : public ZQ_Root {
   virtual uint8_t HKE_is_view_in_host(ZQ_Root *view);
   virtual uint8_t HKE_is_control_in_host(ZQ_Root *control);
   virtual void HKE_clear_host_view() { loading_view = nullptr; }
+  // Binds again the controls the loaded tabs and pages carry for the
+  // inspector's sub-inspectors ("<owner>/<name>"): an inspector whose
+  // sub-inspector changed (another axis kind) sends it after the change.
+  virtual void HKE_route_sub_inspector_controls();
 
   uint8_t get_HKE_is_hosted() { return is_hosted; }
   void set_HKE_is_hosted(uint8_t value) { is_hosted = value ? 1 : 0; }

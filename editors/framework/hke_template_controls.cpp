@@ -419,12 +419,38 @@ const char *const *HKE_template_popup_items(const std::string &registration_name
   // members out in the grid) and fill-in kinds (what a fill adds or drops).
   static const char *const alignment_types[] = {"None", "Grid", "Grid By Columns", nullptr};
   static const char *const fillin_types[] = {"None", "Columns", "Rows", "Rows And Columns", nullptr};
+  // A curve's cap; an axis's label map (item = map type) and date unit
+  // (units 1 to 6, then 11 to 15); an axis autoscaler's mode (item 1 the
+  // rounded data range, 2 a preset range from the data, 3 the preset
+  // range), its range ends' alignment and its sign rule (item = code).
+  static const char *const cap_types[] = {"Start Cap", "End Cap", nullptr};
+  // A group's or layer's member order (item = sort kind).
+  static const char *const sort_kinds[] = {"Natural Order", "Y Descending", nullptr};
+  static const char *const label_map_types[] = {"Tick Value", "Scaled Value", "Prefix And Suffix", "Date",
+                                                "Custom Labels", nullptr};
+  static const char *const date_units[] = {"Nanoseconds", "Microseconds", "Milliseconds", "Seconds",
+                                           "Minutes",     "Hours",        "Days",         "Weeks",
+                                           "Months",      "Years",        "Decades",      nullptr};
+  static const char *const autoscale_types[] = {"No Autoscale", "Rounded Data Range", "Preset Range From Data",
+                                                "Preset Range", nullptr};
+  static const char *const autoscale_alignments[] = {"Keep Axis End", "Tick Value", "Rounded Tick Value",
+                                                     "Data Value", nullptr};
+  static const char *const autoscale_signs[] = {"Free", "Not Below Zero", "Not Above Zero", "Symmetric About Zero",
+                                                nullptr};
   static const struct {
     const char *name;
     const char *const *items;
   } k_items[] = {{"gradient_type_pub", gradient_types},
                  {"alignment_type_pub", alignment_types},
                  {"fillin_type_pub", fillin_types},
+                 {"cap_type_pub", cap_types},
+                 {"sort_pub", sort_kinds},
+                 {"label_map_type_pub", label_map_types},
+                 {"date_increment_unit_type_pub", date_units},
+                 {"autoscale_type_pub", autoscale_types},
+                 {"minimum_autoscale_alignment_type_pub", autoscale_alignments},
+                 {"maximum_autoscale_alignment_type_pub", autoscale_alignments},
+                 {"autoscale_sign_type_pub", autoscale_signs},
                  {"parse_type_pub", parse_types},
                  {"connection_type_pub", connection_types},
                  {"surrogate_type_pub", graphic_parts},

@@ -363,6 +363,12 @@ ZQ_Root *HKE_SCGAS::KOT_editor_for_registration_name(KOF_String *name) {
   for (HKE_Editor_Surrogate *surrogate : {x_axis_surrogate, y_axis_surrogate})
     if (surrogate)
       if (ZQ_Root *found = surrogate->KOT_editor_for_registration_name(name)) return found;
+  // The panel's names for the two sub-inspectors.
+  KOF_String *own = control_registry ? control_registry->get_KOT_registry_name() : nullptr;
+  const std::string suffix = own ? KOF_text(own) : "";
+  const std::string asked = name ? KOF_text(name) : "";
+  if (asked == HKE_AUTO_SCALER_X_SUB_INSPECTOR_OWNER + suffix) return x_axis_surrogate;
+  if (asked == HKE_AUTO_SCALER_Y_SUB_INSPECTOR_OWNER + suffix) return y_axis_surrogate;
   return nullptr;
 }
 
@@ -439,6 +445,13 @@ void HKE_SCGAS::HKE_update_graph(ZQ_Root *) {
 void HKE_SCGAS::install_view(HKE_Editor_Surrogate *current, HKE_Editor_Surrogate **installed, ZQ_Root *switch_outlet,
                              uint8_t release) {
   if (HKE_install_switch_view(current, installed, switch_outlet, release)) key_view_loop_built = 0;
+  // The panel's controls for the axis's sub-inspector reach the current
+  // one (its own layout, loaded late, bound them to itself), in the
+  // formats its refresh gives them.
+  if (!tab_host || !current) return;
+  tab_host->HKE_route_sub_inspector_controls();
+  // (A host that is not hosted lets its registrations go on a refresh.)
+  if (tab_host->get_HKE_is_hosted()) current->HKE_update_controls();
 }
 
 void HKE_SCGAS::HKE_install_x_axis_view(uint8_t release) {

@@ -198,6 +198,12 @@ class HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor : public HKE_Multip
 
 // The registration names of the auto-scaler panels (XY: the buttons and
 // switch views; N-Y: also the two index pop-ups), nil-terminated.
+// The owners an auto-scaler panel names its sub-inspectors' controls
+// under ("<owner>/<name>"): the x-axis and the y-axis sub-inspector,
+// whichever autoscaler kind each edits.
+inline constexpr const char *HKE_AUTO_SCALER_X_SUB_INSPECTOR_OWNER = "HKE_Axis_Auto_Scaler_Editor_Surrogate";
+inline constexpr const char *HKE_AUTO_SCALER_Y_SUB_INSPECTOR_OWNER = "HKE_Axis_Auto_Scaler_Editor_Surrogate1";
+
 const char *const *HKE_graph_auto_scaler_panel_names();
 const char *const *HKE_multiple_graph_auto_scaler_panel_names();
 

@@ -13,6 +13,7 @@
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "foundation/collections/kof_string.h"
@@ -84,6 +85,10 @@ HK_Control_Qualifier *HKE_graph_behavior(ZQ_Root *outlet) {
   if (auto *behaviour = dynamic_cast<HK_Control_Qualifier *>(outlet)) return behaviour;
   if (auto *holder = dynamic_cast<ZQPUBLIC_Graphic_Event_Qualifier_Protocol *>(outlet))
     return dynamic_cast<HK_Control_Qualifier *>(holder->get_HK_control_behavior());
+  // A control of a template page (a pop-up, a button) is its public
+  // object, which holds the behaviour.
+  if (auto *control = dynamic_cast<HK_Public_Graphic_Interface *>(outlet))
+    return dynamic_cast<HK_Control_Qualifier *>(control->get_HK_control_behavior());
   return nullptr;
 }
 

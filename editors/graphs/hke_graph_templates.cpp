@@ -12,6 +12,7 @@
 #include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 
+#include <cstring>
 #include <deque>
 #include <string>
 #include <utility>
@@ -78,7 +79,7 @@ struct HKE_Graph_Template_Lists {
     log_names.push_back(nullptr);
     for (uint32_t i = 0; i < HKE_GRAPH_FIXED_TEMPLATE_COUNT; ++i) {
       names.emplace_back(k_hke_graph_fixed_template_names[i]);
-      registrations.push_back(i >= k_hke_graph_first_label_map_tab_template ? HKE_graph_label_map_registration_names()
+      registrations.push_back(i >= k_hke_graph_first_label_map_tab_template ? label_map_panel_names()
                               : i >= k_hke_graph_first_label_map_template   ? HKE_axis_label_map_registration_names()
                               : i == k_hke_graph_log_template                ? log_names.data()
                                                                              : HKE_axis_auto_scaler_registration_names());
@@ -87,8 +88,9 @@ struct HKE_Graph_Template_Lists {
     add("HKAE_Single_Coordinate_Graph_Label_Editor", HKE_graph_label_tab_registration_names());
     add("HKAE_Multiple_Coordinate_Graph_Graphic_Editor", HKE_multiple_graph_graphic_tab_registration_names());
     add("HKAE_Multiple_Coordinate_Graph_Label_Editor", HKE_multiple_graph_label_tab_registration_names());
-    add("HKAE_Single_Coordinate_Graph_Auto_Scaler_Editor", HKE_graph_auto_scaler_panel_names());
-    add("HKAE_Multiple_Coordinate_Graph_Auto_Scaler_Editor", HKE_multiple_graph_auto_scaler_panel_names());
+    add("HKAE_Single_Coordinate_Graph_Auto_Scaler_Editor", auto_scaler_panel_names(HKE_graph_auto_scaler_panel_names()));
+    add("HKAE_Multiple_Coordinate_Graph_Auto_Scaler_Editor",
+        auto_scaler_panel_names(HKE_multiple_graph_auto_scaler_panel_names()));
     add("HKAE_No_Axis_Auto_Scaler_Editor_Surrogate", k_hke_graph_no_names);
     add("HKAE_Graph_Editor_Legend", k_hke_graph_legend_names);
     for (uint32_t k = 0; k < HKE_SINGLE_COORDINATE_GRAPH_KIND_COUNT; ++k) {
@@ -122,6 +124,52 @@ struct HKE_Graph_Template_Lists {
   void add(const std::string &name, const char *const *registration) {
     names.push_back(name);
     registrations.push_back(registration);
+  }
+
+  // A name a page carries for a sub-inspector: "<owner>/<name>".
+  const char *routed(const std::string &owner, const char *name) {
+    return texts.emplace_back(owner + "/" + name).c_str();
+  }
+
+  // The Label Map tab: the axis pop-up, then the controls of the current
+  // label-map sub-inspector (whichever axis kind), then the switch view.
+  const char *const *label_map_panel_names() {
+    if (label_map_panel) return label_map_panel;
+    std::vector<const char *> list;
+    const char *const *own = HKE_graph_label_map_registration_names();
+    list.push_back(own[0]);
+    // The custom label table scrolls rows only (its one column of texts).
+    for (const char *const *name = HKE_axis_label_map_registration_names(); *name; ++name)
+      if (!std::strstr(*name, "_horizontal_") && !std::strstr(*name, "_vertical_text_field") && !std::strstr(*name, "_edit_menu_"))
+        list.push_back(routed(HKE_LABEL_MAP_SUB_INSPECTOR_OWNER, *name));
+    for (const char *const *name = own + 1; *name; ++name) list.push_back(*name);
+    list.push_back(nullptr);
+    label_map_panel = lists.emplace_back(std::move(list)).data();
+    return label_map_panel;
+  }
+  const char *const *label_map_panel = nullptr;
+
+  // An auto-scaler panel: its buttons, then under a heading each axis's
+  // sub-inspector controls (whichever autoscaler kind), then its own
+  // views and pop-ups.
+  const char *const *auto_scaler_panel_names(const char *const *own) {
+    std::vector<const char *> list;
+    for (const char *const *name = own; *name; ++name)
+      if (std::string(*name).find("_button") != std::string::npos) list.push_back(*name);
+    const struct {
+      const char *heading;
+      const char *owner;
+    } axes[] = {{"x_axis_autoscale_label", HKE_AUTO_SCALER_X_SUB_INSPECTOR_OWNER},
+                {"y_axis_autoscale_label", HKE_AUTO_SCALER_Y_SUB_INSPECTOR_OWNER}};
+    for (const auto &axis : axes) {
+      list.push_back(axis.heading);
+      for (const char *const *name = HKE_axis_auto_scaler_registration_names(); *name; ++name)
+        list.push_back(routed(axis.owner, *name));
+    }
+    for (const char *const *name = own; *name; ++name)
+      if (std::string(*name).find("_button") == std::string::npos) list.push_back(*name);
+    list.push_back(nullptr);
+    return lists.emplace_back(std::move(list)).data();
   }
 
   // The "Metrics" page of an XY kind: the range of each axis, carried for

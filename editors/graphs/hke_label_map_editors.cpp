@@ -133,6 +133,16 @@ void hke_label_map_set_text(KOF_String *target, const std::string &utf8) {
   if (target) target->KOF_copy_characters_length(utf8.data(), static_cast<uint32_t>(utf8.size()));
 }
 
+// The page's controls for the sub-inspector reach the current one: bound
+// to its registry, its table given its data, its fields their formats.
+void hke_label_map_connect_page(HKE_Inspector_Tab_Host *host, HKE_Axis_Label_Map_Editor_Surrogate *current) {
+  if (!host || !current) return;
+  host->HKE_route_sub_inspector_controls();
+  current->HKE_bind_table_controls();
+  // (A host that is not hosted lets its registrations go on a refresh.)
+  if (host->get_HKE_is_hosted()) current->HKE_update_controls();
+}
+
 }  // namespace
 
 const char *const *HKE_graph_label_map_registration_names() {
@@ -199,6 +209,8 @@ HKE_Axis_Label_Map_Editor_Surrogate *HKE_Axis_Label_Map_Editor_Surrogate::HKE_in
 HKE_Axis_Label_Map_Editor_Surrogate::~HKE_Axis_Label_Map_Editor_Surrogate() {
   // The pages' tables let go of the data released here (the pages go after).
   if (control_registry) control_registry->HKE_release_table_data();
+  if (auto *shown = dynamic_cast<ZQPUBLIC_DataTable *>(labels_shown_in)) shown->set_HK_table_data(nullptr);
+  ZQ_RELEASE(labels_shown_in);
   if (custom_labels) custom_labels->set_HKE_editor(nullptr);
   ZQ_RELEASE(custom_labels);
   ZQ_RELEASE(linkable_tables);
@@ -231,6 +243,10 @@ void HKE_Axis_Label_Map_Editor_Surrogate::HKE_bind_table_controls() {
                                registry->KOI_component_named(KOF_C_String{"custom_label_table", 18}))
                          : nullptr;
   if (!table) return;
+  if (labels_shown_in != table) {
+    if (auto *before = dynamic_cast<ZQPUBLIC_DataTable *>(labels_shown_in)) before->set_HK_table_data(nullptr);
+    ZQ_assign_retained(labels_shown_in, static_cast<ZQ_Root *>(table));
+  }
   if (ZQ_Root *slider = registry->KOI_component_named(KOF_C_String{"custom_label_table_vertical_slider", 34}))
     table->set_HK_row_offset_slider(slider);
   if (ZQ_Root *stepper = registry->KOI_component_named(KOF_C_String{"custom_label_table_vertical_stepper", 35}))
@@ -728,6 +744,15 @@ void HKE_Graph_Label_Map_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
   HKE_install_axis_label_map_surrogate(1);
 }
 
+ZQ_Root *HKE_Graph_Label_Map_Editor::KOT_editor_for_registration_name(KOF_String *name) {
+  if (ZQ_Root *found = HKE_Graphic_Editor::KOT_editor_for_registration_name(name)) return found;
+  if (!current || !name) return nullptr;
+  if (ZQ_Root *found = current->KOT_editor_for_registration_name(name)) return found;
+  KOF_String *own = control_registry ? control_registry->get_KOT_registry_name() : nullptr;
+  const std::string alias = std::string(HKE_LABEL_MAP_SUB_INSPECTOR_OWNER) + (own ? KOF_text(own) : "");
+  return KOF_text(name) == alias ? current : nullptr;
+}
+
 void HKE_Graph_Label_Map_Editor::KOT_detach_from_graphic() {
   if (current) current->KOT_detach_from_graphic();
   HKE_Graphic_Editor::KOT_detach_from_graphic();
@@ -787,7 +812,10 @@ void HKE_Graph_Label_Map_Editor::HKE_install_axis_label_map_surrogate(uint8_t re
     }
   }
   if (!slot) return;
-  if (slot != current) current = slot;
+  if (slot != current) {
+    current = slot;
+    hke_label_map_connect_page(get_HKE_tab_host(), current);
+  }
   current->HKE_refresh();
   current->HKE_attach_axis_coordinate_editor(edited_axis, edited_mapping, this);
 }
@@ -805,6 +833,7 @@ void HKE_Graph_Label_Map_Editor::HKE_axis_choice_changed(ZQ_Root *sender) {
 }
 
 void HKE_Graph_Label_Map_Editor::HKE_show_single_template_tab() {
+  hke_label_map_connect_page(get_HKE_tab_host(), current);
   HKE_update_axis_popup();
   if (current) current->KOT_update_controls();
 }

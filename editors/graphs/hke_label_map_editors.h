@@ -51,6 +51,10 @@ class HKE_Axis_Label_Map_Editor_Surrogate : public HKE_Editor_Surrogate, public 
   HK_Tick_Label_Formatter *label_formatter = nullptr;
   // Outlets (not retained).
   ZQ_Root *custom_label_table = nullptr;
+  // The one table showing the custom labels (retained): a table bound
+  // later (the page's, after the sub-inspector's own layout) takes the
+  // labels from it.
+  ZQ_Root *labels_shown_in = nullptr;
   ZQ_Root *map_type_popup = nullptr;
   ZQ_Root *scale_field = nullptr;
   ZQ_Root *offset_field = nullptr;
@@ -177,6 +181,9 @@ class HKE_Graph_Label_Map_Editor : public HKE_Graphic_Editor {
   void KOT_attach_to_graphic(ZQ_Root *object) override;
   void KOT_detach_from_graphic() override;
   void KOT_release_edit_part() override;
+  // The inherited answer, else the current sub-inspector (also under the
+  // page's owner name for it).
+  ZQ_Root *KOT_editor_for_registration_name(KOF_String *name) override;
   virtual void HKE_validate_axis_choice() {}
   virtual void HKE_choose_label_map_axis();
   virtual void HKE_update_axis_popup();
@@ -211,6 +218,11 @@ class HKE_Multiple_Coordinate_Graph_Label_Map_Editor : public HKE_Graph_Label_Ma
   void HKE_choose_label_map_axis() override;
   void HKE_update_axis_popup() override;
 };
+
+// The owner a Label Map page names its sub-inspector's controls under
+// ("<owner>/<name>"): the tab answers its current sub-inspector for it,
+// whichever axis kind that one edits.
+inline constexpr const char *HKE_LABEL_MAP_SUB_INSPECTOR_OWNER = "HKE_Axis_Label_Map_Editor_Surrogate";
 
 // The registration names of the label-map sub-inspectors, in binding
 // order, nil-terminated.

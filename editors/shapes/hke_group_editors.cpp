@@ -263,6 +263,12 @@ void HKE_Group_Editor::HKE_show_main_template_tab() {
   HKE_update_sort_control();
   HKE_update_graphics_count_label();
   HKE_update_auto_resize_button();
+  // The tab's stroke and fill controls reach the attributes sub-inspector
+  // (its own layout, loaded with the tab host, bound them to itself).
+  if (HKE_Inspector_Tab_Host *host = get_HKE_tab_host(); host && array) {
+    host->HKE_route_sub_inspector_controls();
+    if (host->get_HKE_is_hosted()) array->HKE_update_controls();
+  }
   if (array) array->KOT_update_controls();
 }
 

@@ -20,6 +20,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -93,6 +94,19 @@ const char *const k_hke_shape_network_connection_names[] = {
     "edit_control_view", "template_scroll_view", "apply_subgraphic_button", "forward_inspector_button",
     "premade_subgraphics_1_button", "premade_subgraphics_2_button", "premade_subgraphics_3_button",
     "premade_subgraphics_4_button", "premade_subgraphics_5_button", nullptr};
+// The curve's Caps tab: which cap, whether it draws, then the subgraphic
+// inspector's edit view, gallery and buttons.
+const char *const k_hke_shape_caps_names[] = {
+    "cap_type_pub", "does_display_cap_button", "edit_control_view", "template_scroll_view",
+    "apply_subgraphic_button", "forward_inspector_button", "premade_subgraphics_1_button",
+    "premade_subgraphics_2_button", "premade_subgraphics_3_button", "premade_subgraphics_4_button",
+    "premade_subgraphics_5_button", nullptr};
+// The group's main tab: its title, member order, count, auto-resize and
+// ungroup; then the members' stroke and fill (the selection-attributes
+// sub-inspector's controls) and the group's geometry.
+const char *const k_hke_shape_group_names[] = {"main_title_text_field", "number_of_graphics_label", "sort_pub",
+                                               "does_auto_resize_graphics_button", "ungroup_button", nullptr};
+const char *const k_hke_group_attributes_owner = "HKE_Selection_Attributes_Editor_Surrogate";
 const char *const k_hke_shape_network_states_names[] = {
     "connection_type_pub", "does_draw_when_networked_button", "does_exclude_from_network_button",
     "does_draw_link_button", "does_draw_label_button", "label_string_text_field", "label_text_color_well",
@@ -193,6 +207,8 @@ const struct {
     {"HKBE_Dynamic_Editor_Gallery13", k_hke_shape_gallery_names},
     {"HKBE_Parser_Editor", k_hke_shape_parser_names},
     {"HKBE_Alignment_Editor", k_hke_shape_alignment_names},
+    {"HKBE_Caps_Editor", k_hke_shape_caps_names},
+    {"HKBE_Group_Editor", k_hke_shape_group_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;
@@ -209,10 +225,16 @@ const char *const k_hke_shape_basic_tabs[] = {
 // process.
 struct HKE_Shape_Template_Lists {
   std::vector<std::vector<const char *>> names;
+  std::deque<std::string> routed;
   HKE_Shape_Template_Lists() {
     for (const auto &entry : k_hke_shape_templates) {
       std::vector<const char *> list;
       for (const char *const *name = entry.registration_names; *name; ++name) list.push_back(*name);
+      if (std::strcmp(entry.name, "HKBE_Group_Editor") == 0) {
+        for (const char *const *name = HKE_attribute_panel_names(); *name; ++name)
+          list.push_back(routed.emplace_back(std::string(k_hke_group_attributes_owner).append("/").append(*name)).c_str());
+        for (const char *const *name = HKE_geometry_panel_names(); *name; ++name) list.push_back(*name);
+      }
       for (const char *tab : k_hke_shape_basic_tabs)
         if (std::strcmp(tab, entry.name) == 0)
           for (const char *const *name = HKE_basic_panel_names(); *name; ++name) list.push_back(*name);

@@ -7,7 +7,7 @@
 
 class KOF_String;
 
-inline constexpr uint32_t HKE_SHAPE_TEMPLATE_COUNT = 41;
+inline constexpr uint32_t HKE_SHAPE_TEMPLATE_COUNT = 43;
 // The template names, in the order they are written.
 const char *HKE_shape_template_name_at(uint32_t index);
 // The registration names the template carries, nil-terminated.

@@ -1,10 +1,12 @@
 // Inspector pages in the browser, on the real program in headless
 // Chromium: the sample graph book's graph clicked, its "Legend" tab shows
-// the legend's type, order, layer and descriptions; the sample table
+// the legend's type, order, layer and descriptions, and Control-3 brings
+// its "Label Map" page with the x axis's label map; the sample table
 // book's table clicked, its inspector shows the store type, example data,
 // operations and z column pop-ups with their values on their rows and
-// their menus' items, and Control-2 brings its alignment page. The pages
-// are kept as screenshots.
+// their menus' items, and Control-2 brings its alignment page; the sample
+// charts book's pie chart group clicked, its inspector shows the group's
+// title, order and members' stroke. The pages are kept as screenshots.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -52,10 +54,11 @@ struct Shown {
 };
 
 // The book (a copy of the one the build wrote) opened from the account
-// page, the graphic of the class clicked near its left edge, and, when
-// given, the inspector's tab of the title clicked; what the page shows.
+// page, the graphic of the class clicked near its left edge (or across it
+// by the fraction given, at mid-height), and, when given, the inspector's
+// tab of the title clicked; what the page shows.
 Shown inspect(Web_Browser &browser, const fs::path &book, const char *class_name, const std::string &tab,
-              const std::string &wait_title) {
+              const std::string &wait_title, double across = 0.02) {
   Shown shown;
   const std::string number = browser.evaluate("dru_document_number");
   show_account_page(browser);
@@ -72,13 +75,31 @@ Shown inspect(Web_Browser &browser, const fs::path &book, const char *class_name
   if (!browser.wait_for("dru_document_number != " + number, 60)) return shown;
   browser.wait_for(settled, 20);
   const KOT_Rectangle r = first_bounds_of(book, class_name);
-  click(browser, on_screen(browser, r.minimum.x + 0.02 * (r.maximum.x - r.minimum.x), (r.minimum.y + r.maximum.y) / 2));
+  click(browser, on_screen(browser, r.minimum.x + across * (r.maximum.x - r.minimum.x), (r.minimum.y + r.maximum.y) / 2));
   browser.wait_for(settled, 20);
   if (!tab.empty()) {
     browser.wait_for(std::string(k_has_title) + tab + "'; })", 20);
     click(browser, title_on_screen(browser, tab));
     browser.wait_for(settled, 20);
   }
+  browser.wait_for(std::string(k_has_title) + wait_title + "'; })", 20);
+  shown.png = screenshot(browser);
+  shown.texts = texts_of_page(browser);
+  return shown;
+}
+
+// The graph of the open book clicked again near its left edge (which gives
+// the page the keys), then Control and the digit of one of the
+// inspector's pages (3 the graph's "Label Map", 4 its "Auto Scaler"); what
+// the page shows.
+Shown graph_page(Web_Browser &browser, const fs::path &book, const char *digit, int code, const char *code_name,
+                 const std::string &wait_title) {
+  Shown shown;
+  const KOT_Rectangle r = first_bounds_of(book, "HK_Single_Coordinate_Graph");
+  click(browser, on_screen(browser, r.minimum.x + 0.02 * (r.maximum.x - r.minimum.x), (r.minimum.y + r.maximum.y) / 2));
+  browser.wait_for(settled, 20);
+  key(browser, digit, code, 2, code_name);
+  browser.wait_for(settled, 20);
   browser.wait_for(std::string(k_has_title) + wait_title + "'; })", 20);
   shown.png = screenshot(browser);
   shown.texts = texts_of_page(browser);
@@ -134,7 +155,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
             0)
       << text_of(command_log);
   std::error_code error;
-  for (const char *name : {"sample_graph.zqibook", "sample_table.zqibook"})
+  for (const char *name : {"sample_graph.zqibook", "sample_table.zqibook", "sample_charts.zqibook"})
     fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / name, users / "eve" / name, fs::copy_options::recursive, error);
   ASSERT_FALSE(error) << error.message();
   const std::string resources = zentrac_web_resources(home.path());
@@ -145,7 +166,7 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   const pid_t pid =
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
-  Shown legend, table, alignment;
+  Shown legend, label_map, auto_scaler, table, alignment, group;
   std::string metrics_texts;
   // On the table's Spreadsheet page: what the rows of these titles show,
   // and the menus their pop-ups open.
@@ -168,6 +189,8 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
     browser.wait_for(settled, 20);
     browser.wait_for(std::string(k_has_title) + "Tick Increment'; })", 20);
     metrics_texts = texts_of_page(browser);
+    label_map = graph_page(browser, users / "eve" / "sample_graph.zqibook", "3", 51, "Digit3", "Label Map Type");
+    auto_scaler = graph_page(browser, users / "eve" / "sample_graph.zqibook", "4", 52, "Digit4", "Autoscale Type");
     table = inspect(browser, users / "eve" / "sample_table.zqibook", "HK_Data_Table", "", "Table Data Type");
     Screen_Point at[6];
     for (int i = 0; i < 6; ++i) {
@@ -182,12 +205,16 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
     browser.wait_for(std::string(k_has_title) + "Number Of Rows'; })", 20);
     alignment.png = screenshot(browser);
     alignment.texts = texts_of_page(browser);
+    group = inspect(browser, users / "eve" / "sample_charts.zqibook", "HK_Group", "", "Main Title", 0.5);
   }
   kill(pid, SIGTERM);
   exit_status_of(pid);
   const std::string output = text_of(run_log);
   keep_for_review(legend.png, "inspector_graph_legend_tab.png");
+  keep_for_review(label_map.png, "inspector_graph_label_map.png");
+  keep_for_review(auto_scaler.png, "inspector_graph_auto_scaler.png");
   keep_for_review(table.png, "inspector_data_table.png");
+  keep_for_review(group.png, "inspector_chart_group.png");
   keep_for_review(alignment.png, "inspector_data_table_alignment.png");
   keep_for_review(output, "inspector_shots_run.txt");
 
@@ -198,6 +225,16 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
     EXPECT_NE(legend.texts.find(text), std::string::npos) << text << "\n" << legend.texts.substr(0, 2000);
   EXPECT_NE(metrics_texts.find("|Tick Increment|"), std::string::npos) << metrics_texts.substr(0, 2000);
   EXPECT_EQ(metrics_texts.find("|Subtype|"), std::string::npos) << metrics_texts.substr(0, 2000);
+  // The Label Map page: the axis pop-up and the x axis's label map (its
+  // type, scale and offset, the date unit its format would use).
+  for (const char *text : {"|X Axis|", "|Label Map Type|", "|Tick Value|", "|Scale|", "|1|", "|Offset|", "|0|",
+                           "|Date Increment Unit Type|", "|Months|"})
+    EXPECT_NE(label_map.texts.find(text), std::string::npos) << text << "\n" << label_map.texts.substr(0, 2000);
+  // The Auto Scaler page: each axis's autoscaler under its heading, its
+  // mode, alignments and limits.
+  for (const char *text : {"|Update Graph|", "|X Axis Autoscale|", "|Y Axis Autoscale|", "|Autoscale Type|",
+                           "|Rounded Data Range|", "|Tick Value|", "|Free|", "|Does Update Tick|"})
+    EXPECT_NE(auto_scaler.texts.find(text), std::string::npos) << text << "\n" << auto_scaler.texts.substr(0, 3000);
   // The data table's inspector: the store type and example data pop-ups
   // show their values.
   for (const char *text : {"|Table Data Type|", "|Spreadsheet Store|", "|Preconfigured Type|", "|Empty|", "|Table|"})
@@ -219,9 +256,15 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   for (const char *text : {"|Alignment Type|", "|Grid By Columns|", "|Number Of Rows|", "|Number Of Columns|",
                            "|Fillin Type|", "|Align|"})
     EXPECT_NE(alignment.texts.find(text), std::string::npos) << text << "\n" << alignment.texts.substr(0, 2000);
+  // The pie chart's group: its title, member order and count, and its
+  // members' stroke.
+  for (const char *text : {"|Main Title|", "|Natural Order|", "graphics in group|", "|Does Auto Resize Graphics|",
+                           "|Ungroup|", "|Stroke Width|"})
+    EXPECT_NE(group.texts.find(text), std::string::npos) << text << "\n" << group.texts.substr(0, 3000);
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
   // The pages as they were looked at.
   expect_like_reference(legend.png, "inspector_graph_legend_tab");
+  expect_like_reference(label_map.png, "inspector_graph_label_map");
   expect_like_reference(table.png, "inspector_data_table");
   expect_like_reference(alignment.png, "inspector_data_table_alignment");
 }
