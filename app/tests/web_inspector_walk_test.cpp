@@ -590,6 +590,9 @@ TEST_F(Web_Inspector_Walk, TheDepthGraphsPlanesTabShowsAndSwitchesItsPlanes) {
              {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
     EXPECT_EQ(s.value(), before) << console;
     EXPECT_EQ(uint32_t(button->get_HK_state()), before);
+  }
+}
+
 // The graph's Label Map and Auto Scaler pages carry their sub-inspectors'
 // controls: each pop-up on the page shows the x axis's value (its label
 // map type, its autoscaler's mode and sign rule), an item chosen there

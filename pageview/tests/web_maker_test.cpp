@@ -877,7 +877,12 @@ TEST(Web_Events, ClickSeriesLastHalfASecondAndAMoveResetsThem) {
     const char *second_down;
     bool move_between;
     uint32_t first, second;
-  } cases[] = {{"1300", false, 1, 2}, {"1600", false, 1, 1}, {"1300", true, 1, 1}};
+    const char *x = "10", *y = "10";  // where the second press lies
+  } cases[] = {{"1300", false, 1, 2},
+               {"1600", false, 1, 1},
+               {"1300", true, 1, 1},
+               {"1300", false, 1, 2, "14", "6"},      // a hand's unsteadiness
+               {"1300", false, 1, 1, "200", "10"}};  // at once, but on something else
   for (const Case &c : cases) {
     Web_Event_Bench bench;
     bench.send(DRU_WEB_MOUSEDOWN, "1000");
@@ -885,8 +890,8 @@ TEST(Web_Events, ClickSeriesLastHalfASecondAndAMoveResetsThem) {
     bench.send(DRU_WEB_MOUSEUP, "1100");
     EXPECT_EQ(bench.session->held_button, 0u);
     if (c.move_between) bench.send(DRU_WEB_MOUSEMOVE, "1200", "30", "40");
-    bench.send(DRU_WEB_MOUSEDOWN, c.second_down);
-    EXPECT_EQ(bench.session->click_count, c.second) << c.second_down << " move " << c.move_between;
+    bench.send(DRU_WEB_MOUSEDOWN, c.second_down, c.x, c.y);
+    EXPECT_EQ(bench.session->click_count, c.second) << c.second_down << " move " << c.move_between << " at " << c.x;
     // A second down of the held button is ignored.
     EXPECT_EQ(bench.send(DRU_WEB_MOUSEDOWN, "1350"), uint32_t(DRU_PAGE_NOTHING));
     EXPECT_EQ(bench.session->click_count, c.second);

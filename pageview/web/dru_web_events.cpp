@@ -60,6 +60,9 @@ namespace {
 constexpr uint32_t k_shift = 0x20000, k_control = 0x40000, k_option = 0x80000, k_command = 0x100000;
 constexpr double k_click_series = 0.5, k_touch_hold = 5.0;
 constexpr double k_mouse_tolerance = 3.0, k_touch_tolerance = 11.0;
+// How far (window points, either way) a mouse press may lie from the last
+// one and still continue its click series.
+constexpr double k_click_series_distance = 5.0;
 constexpr uint32_t k_class_mouse = 1, k_class_touch = 2, k_class_wheel = 4, k_class_key = 5;
 
 void events_console(const std::string &line) {
@@ -420,12 +423,20 @@ void DRU_Web_Image_Maker::DRU_mouse_event() {
       }
       case DRU_WEB_MOUSEDOWN:
       case DRU_WEB_TOUCHSTART: {
-        if (s->click_count == 0 || t - s->last_click_time >= k_click_series) {
+        // A press continues the series when it comes within the series'
+        // time of the last press and near it; a press elsewhere starts a
+        // new series, however soon it comes (a click on one thing, then
+        // at once on another, is no double click).
+        const double series_distance = code == DRU_WEB_TOUCHSTART ? k_touch_tolerance : k_click_series_distance;
+        const bool near = std::abs(window_point.x - s->last_click_point[0]) <= series_distance &&
+                          std::abs(window_point.y - s->last_click_point[1]) <= series_distance;
+        if (s->click_count == 0 || t - s->last_click_time >= k_click_series || !near)
           s->click_count = 1;
-          s->last_click_time = t;
-        } else {
+        else
           s->click_count += 1;
-        }
+        s->last_click_time = t;
+        s->last_click_point[0] = window_point.x;
+        s->last_click_point[1] = window_point.y;
         s->held_button = b == 2 ? 3 : 1;
         s->button_mask |= b == 2 ? 2 : 1;
         KOT_Event_Record *down = make(s->held_button, hit, s->click_count);

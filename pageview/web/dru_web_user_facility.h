@@ -82,6 +82,7 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   uint32_t modifier_flags = 0;
   double last_pointer_time = 0;
   double last_click_time = 0;
+  double last_click_point[2] = {0, 0};  // where the series' last press was (window points)
   uint8_t touch_mode = 0;
   uint32_t click_count = 0;
   double last_view_point[2] = {0, 0};
