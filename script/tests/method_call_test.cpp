@@ -319,6 +319,14 @@ TEST(MethodCalls, IntegerArgumentsConvertWhenTheyFitOtherTypesAreRefused) {
     }
   }
   EXPECT_EQ(target->x, 0);
+  // One send run again and again converts each value afresh: the loop's
+  // third value does not fit and stops the run there.
+  ASSERT_TRUE(s.compile("int i; for (i = 254; i < 258; i++) [[Send_Target shared] setByte: i];"))
+      << s.compiler_faults();
+  target->received = "(none)";
+  EXPECT_FALSE(s.evaluate(&r));
+  EXPECT_EQ(target->received, "255");
+  EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos);
   // A prototype whose result the thunk does not give.
   s.prototypes.push_back({"bump", RTK_type_double});
   ASSERT_TRUE(s.compile("[[Send_Target shared] bump]"));

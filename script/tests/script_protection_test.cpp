@@ -166,6 +166,22 @@ TEST_F(Protection, AnAllowedSendIsAskedAgainForAnotherClass) {
   EXPECT_EQ(other->bumps, other_bumps);
 }
 
+// A send that ran in an open context is refused once the same context is
+// protected: what it was allowed then is not kept for the protected run.
+TEST_F(Protection, ASendThatRanOpenIsAskedAgainOnceTheContextIsProtected) {
+  Script s(0);
+  ASSERT_TRUE(s.compile("[[ZQPUBLIC_StripChartSpectrum sharedState] unlisted]")) << s.compiler_faults();
+  RTK_Register r{};
+  for (int run = 0; run < 2; ++run) EXPECT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::unlisted_calls, 2);
+  s.g->protective_security = 1;
+  EXPECT_FALSE(s.run(&r));
+  EXPECT_NE(s.runtime_faults().find("does not let protected scripts send method: unlisted"), std::string::npos)
+      << s.runtime_faults();
+  EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::unlisted_calls, 2);
+  ZQPUBLIC_StripChartSpectrum::unlisted_calls = 0;
+}
+
 TEST_F(Protection, ProcessorTimeBudgetStopsARun) {
   KOM_set_script_time_budget(0.02);
   KOM_Test_Script s(1);
