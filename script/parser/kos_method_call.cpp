@@ -546,7 +546,19 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_
   // The result is read back at the width the entry writes it, and the
   // register written whole (a wider read of a narrower store would wait).
   const uint32_t result_code = Ready_Send::code_of(shape);
-  switch (Ready_Send::width_of(shape)) {
+  const uint32_t width = Ready_Send::width_of(shape);
+  if (width == 8) [[likely]] {  // an object, a pointer, a long or a double
+    put_result<uint64_t>(entry, target, arguments, r, result_code);
+    r->RTK_register_type = result_code;
+    return 1;
+  }
+  if (width == 0) {  // no result
+    entry->invoke(target, arguments, nullptr);
+    RTK_put_register(r, result_code, uint64_t(0));
+    r->RTK_register_type = result_code;
+    return 1;
+  }
+  switch (width) {
     case 0:
       entry->invoke(target, arguments, nullptr);
       RTK_put_register(r, result_code, uint64_t(0));
@@ -573,13 +585,13 @@ __attribute__((optimize("no-partial-inlining"))) uint8_t KOS_Method_Call::KOS_ex
   // decided one (its parts and receiver node as they were, since only
   // finishing changes them and that forgets the decision) evaluates its
   // receiver and checks only what may have changed since its checks passed.
-  if (!ready_.receiver_class) [[unlikely]]
+  if (!ready_.entry) [[unlikely]]
     return send_unready(thread);
   if (!thread->XBI_charge_step()) return 0;
   ZQ_Root *object = nullptr;
   const ZQ_Class *receiver_class = KOS_receiver_class;
   if (receiver_class) {
-    if (receiver_class != ready_.receiver_class || !ready_.class_side) [[unlikely]]
+    if (receiver_class != ready_.class_receiver) [[unlikely]]
       return send_to_receiver(thread, nullptr, receiver_class);
   } else {
     RTK_Register *r = thread->XBI_current_register;
@@ -591,7 +603,7 @@ __attribute__((optimize("no-partial-inlining"))) uint8_t KOS_Method_Call::KOS_ex
       return 1;
     }
     receiver_class = object->get_KOF_class();
-    if (receiver_class != ready_.receiver_class || ready_.class_side) [[unlikely]]
+    if (receiver_class != ready_.instance_class) [[unlikely]]
       return send_to_receiver(thread, object, receiver_class);
   }
   if (prototype_result_component() != ready_.result_type ||
@@ -658,8 +670,8 @@ uint8_t KOS_Method_Call::send_to_receiver(XBI_Context *thread, ZQ_Root *object, 
   const uint32_t count = uint32_t(KOS_argument_nodes->length);
   if (KOS_special_index < 0 && plan_.result_fits && !plan_.creation) {
     // Every check has passed: the next send to this class skips them.
-    ready_.receiver_class = receiver_class;
-    ready_.class_side = class_side;
+    ready_.class_receiver = class_side ? receiver_class : nullptr;
+    ready_.instance_class = class_side ? nullptr : receiver_class;
     ready_.entry = entry;
     ready_.result_type = result_type;
     ready_.allowed_generation = protected_run ? cached_allowed_generation_ : 0;

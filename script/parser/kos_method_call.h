@@ -110,15 +110,15 @@ class KOS_Method_Call : public KOS_Block {
   // A send whose every check has passed for one receiver class, side and
   // prototype result: the next send to that class checks only those, the
   // protection lists' generation (while protected) and the budget, then
-  // evaluates its arguments and calls the entry. Nil class: not decided
+  // evaluates its arguments and calls the entry. Nil entry: not decided
   // (any change of the cache, the plan or the node's parts clears it).
   struct Ready_Send {
-    const ZQ_Class *receiver_class = nullptr;
+    const ZQ_Class *class_receiver = nullptr;  // the class sent to itself (nil: an instance's send)
+    const ZQ_Class *instance_class = nullptr;  // the class of the instance sent to (nil: a class-side send)
     const ZQ_Method_Entry *entry = nullptr;
     const void *result_type = nullptr;
     uint64_t allowed_generation = 0;  // the protection lists' generation it was allowed at (0: never asked)
     uint64_t shape = 0;               // the result's code and width and the argument count, in one word
-    bool class_side = false;
     static uint64_t shape_of(uint32_t code, uint32_t width, uint32_t count) {
       return uint64_t(code) | uint64_t(width) << 32 | uint64_t(count) << 40;
     }
