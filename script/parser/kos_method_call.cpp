@@ -535,7 +535,8 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_
     for (uint32_t a = 0; a < count; ++a) {
       KOS_Node *node = nodes[a];  // finishing put only nodes here
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
-      if (canonical_code(r->RTK_register_type) == plan_.argument_codes[a]) [[likely]] {
+      const uint32_t code = r->RTK_register_type, wanted = plan_.argument_codes[a];
+      if (code == wanted || canonical_code(code) == wanted) [[likely]] {
         copies[a] = r->RTK_register_value;
       } else if (!convert_argument(r, entry->types[a + 1], &copies[a])) {
         return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
