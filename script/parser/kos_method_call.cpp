@@ -580,7 +580,7 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_
 }
 
 // (Kept whole: split in two, every send would pay a second call.)
-__attribute__((optimize("no-partial-inlining"))) uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
+__attribute__((noipa)) uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
     XBI_Context *thread) {
   // A send not yet decided (or changed since) takes the whole way; a
   // decided one (its parts and receiver node as they were, since only
