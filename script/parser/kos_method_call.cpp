@@ -325,6 +325,7 @@ uint8_t KOS_Method_Call::KOS_finish_node() {
   KOS_selector_name->length = 0;
   KOS_method_prototype = nullptr;
   ready_ = {};
+  receiver_send_ = first_argument_send_ = nullptr;
   if (begin >= end) {
     KOM_compiler_fault(KOS_context, "Method call without any body nodes?", KOM_SEVERITY_CRITICAL, nullptr, this,
                        selector);
@@ -365,6 +366,14 @@ uint8_t KOS_Method_Call::KOS_finish_node() {
                        KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this, selector);
   }
   const uint8_t scanned = scan_selector(i + 1, end);
+  // A receiver or first argument that is a send of this very class (not a
+  // subclass, whose evaluation may differ) is run in place while decided.
+  auto plain_send = [](KOS_Node *node) {
+    return node && node->get_KOF_class() == KOS_Method_Call::KOF_class_record() ? static_cast<KOS_Method_Call *>(node)
+                                                                                  : nullptr;
+  };
+  receiver_send_ = plain_send(KOS_receiver_node);
+  first_argument_send_ = KOS_argument_nodes->length ? plain_send(argument_node(KOS_argument_nodes, 0)) : nullptr;
   if (!KOS_selector_parts->length) return scanned;
   // The prototype, from the context's method type database.
   RTK_Type_Database *database = KOS_context ? KOS_context->RTK_method_type_database : nullptr;
@@ -524,30 +533,13 @@ bool KOS_Method_Call::convert_argument(const RTK_Register *r, char letter, RTK_R
   return true;
 }
 
-inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_Entry *entry, ZQ_Root *target,
-                                           uint64_t shape) {
-  RTK_Register *r = thread->XBI_current_register;
-  RTK_Register_Value copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
-  void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
-  const uint32_t count = Ready_Send::count_of(shape);
-  if (count) {
-    KOS_Node *const *nodes = reinterpret_cast<KOS_Node *const *>(KOS_argument_nodes->elements);
-    for (uint32_t a = 0; a < count; ++a) {
-      KOS_Node *node = nodes[a];  // finishing put only nodes here
-      if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
-      const uint32_t code = r->RTK_register_type, wanted = plan_.argument_codes[a];
-      if (code == wanted || canonical_code(code) == wanted) [[likely]] {
-        copies[a] = r->RTK_register_value;
-      } else if (!convert_argument(r, entry->types[a + 1], &copies[a])) {
-        return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
-      }
-      arguments[a] = &copies[a];
-    }
-  }
-  // The result is read back at the width the entry writes it, and the
-  // register written whole (a wider read of a narrower store would wait).
-  const uint32_t result_code = Ready_Send::code_of(shape);
-  const uint32_t width = Ready_Send::width_of(shape);
+namespace {
+// Calls the entry and writes its result: read back at the width the entry
+// writes it, and the register written whole (a wider read of a narrower
+// store would wait).
+[[gnu::always_inline]] inline uint8_t call_and_put(const ZQ_Method_Entry *entry, ZQ_Root *target,
+                                                   void *const *arguments, RTK_Register *r, uint32_t result_code,
+                                                   uint32_t width) {
   if (width == 8) [[likely]] {  // an object, a pointer, a long or a double
     put_result<uint64_t>(entry, target, arguments, r, result_code);
     r->RTK_register_type = result_code;
@@ -560,14 +552,9 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_
     return 1;
   }
   switch (width) {
-    case 0:
-      entry->invoke(target, arguments, nullptr);
-      RTK_put_register(r, result_code, uint64_t(0));
-      break;
     case 1: put_result<uint8_t>(entry, target, arguments, r, result_code); break;
     case 2: put_result<uint16_t>(entry, target, arguments, r, result_code); break;
     case 4: put_result<uint32_t>(entry, target, arguments, r, result_code); break;
-    case 8: put_result<uint64_t>(entry, target, arguments, r, result_code); break;
     default: {
       RTK_Register_Value result{};
       entry->invoke(target, arguments, &result);
@@ -577,6 +564,50 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_
   }
   r->RTK_register_type = result_code;
   return 1;
+}
+
+}  // namespace
+
+inline uint8_t KOS_Method_Call::class_send_in_place(XBI_Context *thread) {
+  if (!thread->XBI_charge_step()) return 0;
+  if (prototype_result_component() != ready_.result_type ||
+      ((!KOS_context || KOS_context->protective_security) &&
+       ready_.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
+    return send_to_receiver(thread, nullptr, KOS_receiver_class);
+  return call_and_put(ready_.entry, nullptr, nullptr, thread->XBI_current_register, Ready_Send::code_of(ready_.shape),
+                      Ready_Send::width_of(ready_.shape));
+}
+
+inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *send, XBI_Context *thread) {
+  // As the node's own evaluation would run it, without the call and frame.
+  if (node == send && send->ready_.entry && send->KOS_receiver_class &&
+      send->KOS_receiver_class == send->ready_.class_receiver && !Ready_Send::count_of(send->ready_.shape))
+    return send->class_send_in_place(thread);
+  return node->KOS_execute_node_with_thread(thread);
+}
+
+inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_Entry *entry, ZQ_Root *target,
+                                           uint64_t shape) {
+  RTK_Register *r = thread->XBI_current_register;
+  RTK_Register_Value copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
+  void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
+  const uint32_t count = Ready_Send::count_of(shape);
+  if (count) {
+    KOS_Node *const *nodes = reinterpret_cast<KOS_Node *const *>(KOS_argument_nodes->elements);
+    for (uint32_t a = 0; a < count; ++a) {
+      KOS_Node *node = nodes[a];  // finishing put only nodes here
+      if (!node || !evaluate_operand(node, a == 0 ? first_argument_send_ : nullptr, thread))
+        return fail_send(thread, nullptr, 0);
+      const uint32_t code = r->RTK_register_type, wanted = plan_.argument_codes[a];
+      if (code == wanted || canonical_code(code) == wanted) [[likely]] {
+        copies[a] = r->RTK_register_value;
+      } else if (!convert_argument(r, entry->types[a + 1], &copies[a])) {
+        return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+      }
+      arguments[a] = &copies[a];
+    }
+  }
+  return call_and_put(entry, target, arguments, r, Ready_Send::code_of(shape), Ready_Send::width_of(shape));
 }
 
 // (Kept whole: split in two, every send would pay a second call.)
@@ -596,7 +627,8 @@ __attribute__((noipa)) uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
       return send_to_receiver(thread, nullptr, receiver_class);
   } else {
     RTK_Register *r = thread->XBI_current_register;
-    if (!KOS_receiver_node->KOS_execute_node_with_thread(thread) || r->RTK_register_type != RTK_R_ID) [[unlikely]]
+    if (!evaluate_operand(KOS_receiver_node, receiver_send_, thread) || r->RTK_register_type != RTK_R_ID)
+        [[unlikely]]
       return fail_send(thread, "Receiver is not of type id", KOM_SEVERITY_ALGORITHM_ERROR);
     object = static_cast<ZQ_Root *>(r->RTK_register_value.RTK_object);
     if (!object) [[unlikely]] {

@@ -127,6 +127,15 @@ class KOS_Method_Call : public KOS_Block {
     static uint32_t count_of(uint64_t shape) { return uint32_t(shape >> 40); }
   };
   Ready_Send ready_;
+  // The receiver node and the first argument node when each is a send of
+  // this very class (as finishing found them; nil otherwise): while such a
+  // send is decided, to a class and without arguments, it runs in place.
+  KOS_Method_Call *receiver_send_ = nullptr, *first_argument_send_ = nullptr;
+  // Evaluates an operand node (send: the node when it is one of the two above).
+  __attribute__((always_inline)) inline uint8_t evaluate_operand(KOS_Node *node, KOS_Method_Call *send,
+                                                                  XBI_Context *thread);
+  // This send, decided, to a class and without arguments, from its budget on.
+  __attribute__((always_inline)) inline uint8_t class_send_in_place(XBI_Context *thread);
   // The checks of parts and budget, then the whole send.
   __attribute__((noinline)) uint8_t send_unready(XBI_Context *thread);
   // The whole send, from the script method name on (nothing decided yet).

@@ -258,6 +258,18 @@ TEST(MethodCalls, ResultsOfEveryWidthFillTheRegisterWhole) {
   components->elements[0] = RTK_type_int;
   EXPECT_TRUE(s.evaluate(&r));
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
+  // The same for the receiver's own send, which a decided outer send runs
+  // in its place.
+  auto *inner = dynamic_cast<KOS_Method_Call *>(s.first_send()->get_KOS_receiver_node());
+  ASSERT_NE(inner, nullptr);
+  KOF_Object_Array *inner_components = inner->get_KOS_method_prototype()->get_RTK_component_types();
+  ASSERT_GT(inner_components->length, 0u);
+  inner_components->elements[0] = RTK_type_int;
+  EXPECT_FALSE(s.evaluate(&r));
+  EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos);
+  inner_components->elements[0] = RTK_type_id;
+  EXPECT_TRUE(s.evaluate(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
 }
 
 TEST(MethodCalls, VariablesAsReceiversAndArguments) {
