@@ -324,6 +324,8 @@ uint8_t KOS_Method_Call::KOS_finish_node() {
   KOS_selector_parts->length = 0;
   KOS_selector_name->length = 0;
   KOS_method_prototype = nullptr;
+  ready_ = {};
+  receiver_send_ = first_argument_send_ = nullptr;
   if (begin >= end) {
     KOM_compiler_fault(KOS_context, "Method call without any body nodes?", KOM_SEVERITY_CRITICAL, nullptr, this,
                        selector);
@@ -364,6 +366,14 @@ uint8_t KOS_Method_Call::KOS_finish_node() {
                        KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this, selector);
   }
   const uint8_t scanned = scan_selector(i + 1, end);
+  // A receiver or first argument that is a send of this very class (not a
+  // subclass, whose evaluation may differ) is run in place while decided.
+  auto plain_send = [](KOS_Node *node) {
+    return node && node->get_KOF_class() == KOS_Method_Call::KOF_class_record() ? static_cast<KOS_Method_Call *>(node)
+                                                                                  : nullptr;
+  };
+  receiver_send_ = plain_send(KOS_receiver_node);
+  first_argument_send_ = KOS_argument_nodes->length ? plain_send(argument_node(KOS_argument_nodes, 0)) : nullptr;
   if (!KOS_selector_parts->length) return scanned;
   // The prototype, from the context's method type database.
   RTK_Type_Database *database = KOS_context ? KOS_context->RTK_method_type_database : nullptr;
@@ -434,10 +444,12 @@ void KOS_Method_Call::decide_script_method() {
     if (!fits) index = KOS_SCRIPT_METHOD_NONE;
   }
   KOS_special_index = index;
+  ready_ = {};
 }
 
 const ZQ_Method_Entry *KOS_Method_Call::look_up_entry(XBI_Context *thread, const ZQ_Class *receiver_class,
                                                       bool class_side) {
+  ready_ = {};
   auto entry_for = [&](ZQ_Selector sel) {
     return class_side ? receiver_class->KOF_class_method_for_selector(sel)
                       : receiver_class->KOF_instance_method_for_selector(sel);
@@ -507,14 +519,143 @@ bool KOS_Method_Call::script_method_arguments(XBI_Context *thread, const char *t
   return true;
 }
 
-uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
-  RTK_Register *r = thread->XBI_current_register;
-  if (!KOS_selector_parts->length || !KOS_receiver_node) [[unlikely]]
-    return fail_send(thread, nullptr, 0);
+const void *KOS_Method_Call::prototype_result_component() const {
+  if (!KOS_method_prototype) return nullptr;
+  const KOF_Object_Array *components = KOS_method_prototype->RTK_component_types;
+  return components && components->length ? components->elements[0] : nullptr;
+}
+
+bool KOS_Method_Call::convert_argument(const RTK_Register *r, char letter, RTK_Register_Value *copy) {
+  RTK_Register converted;
+  RTK_copy_register(&converted, r);
+  if (!method_call_convert_integer(&converted, letter)) return false;
+  *copy = converted.RTK_register_value;
+  return true;
+}
+
+namespace {
+// Calls the entry and writes its result: read back at the width the entry
+// writes it, and the register written whole (a wider read of a narrower
+// store would wait).
+[[gnu::always_inline]] inline uint8_t call_and_put(const ZQ_Method_Entry *entry, ZQ_Root *target,
+                                                   void *const *arguments, RTK_Register *r, uint32_t result_code,
+                                                   uint32_t width) {
+  if (width == 8) [[likely]] {  // an object, a pointer, a long or a double
+    put_result<uint64_t>(entry, target, arguments, r, result_code);
+    r->RTK_register_type = result_code;
+    return 1;
+  }
+  if (width == 0) {  // no result
+    entry->invoke(target, arguments, nullptr);
+    RTK_put_register(r, result_code, uint64_t(0));
+    r->RTK_register_type = result_code;
+    return 1;
+  }
+  switch (width) {
+    case 1: put_result<uint8_t>(entry, target, arguments, r, result_code); break;
+    case 2: put_result<uint16_t>(entry, target, arguments, r, result_code); break;
+    case 4: put_result<uint32_t>(entry, target, arguments, r, result_code); break;
+    default: {
+      RTK_Register_Value result{};
+      entry->invoke(target, arguments, &result);
+      r->RTK_register_value = result;
+      break;
+    }
+  }
+  r->RTK_register_type = result_code;
+  return 1;
+}
+
+}  // namespace
+
+inline uint8_t KOS_Method_Call::class_send_in_place(XBI_Context *thread) {
   if (!thread->XBI_charge_step()) return 0;
+  if (prototype_result_component() != ready_.result_type ||
+      ((!KOS_context || KOS_context->protective_security) &&
+       ready_.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
+    return send_to_receiver(thread, nullptr, KOS_receiver_class);
+  return call_and_put(ready_.entry, nullptr, nullptr, thread->XBI_current_register, Ready_Send::code_of(ready_.shape),
+                      Ready_Send::width_of(ready_.shape));
+}
+
+inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *send, XBI_Context *thread) {
+  // As the node's own evaluation would run it, without the call and frame.
+  if (node == send && send->ready_.entry && send->KOS_receiver_class &&
+      send->KOS_receiver_class == send->ready_.class_receiver && !Ready_Send::count_of(send->ready_.shape))
+    return send->class_send_in_place(thread);
+  return node->KOS_execute_node_with_thread(thread);
+}
+
+inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_Entry *entry, ZQ_Root *target,
+                                           uint64_t shape) {
+  RTK_Register *r = thread->XBI_current_register;
+  RTK_Register_Value copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
+  void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
+  const uint32_t count = Ready_Send::count_of(shape);
+  if (count) {
+    KOS_Node *const *nodes = reinterpret_cast<KOS_Node *const *>(KOS_argument_nodes->elements);
+    for (uint32_t a = 0; a < count; ++a) {
+      KOS_Node *node = nodes[a];  // finishing put only nodes here
+      if (!node || !evaluate_operand(node, a == 0 ? first_argument_send_ : nullptr, thread))
+        return fail_send(thread, nullptr, 0);
+      const uint32_t code = r->RTK_register_type, wanted = plan_.argument_codes[a];
+      if (code == wanted || canonical_code(code) == wanted) [[likely]] {
+        copies[a] = r->RTK_register_value;
+      } else if (!convert_argument(r, entry->types[a + 1], &copies[a])) {
+        return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+      }
+      arguments[a] = &copies[a];
+    }
+  }
+  return call_and_put(entry, target, arguments, r, Ready_Send::code_of(shape), Ready_Send::width_of(shape));
+}
+
+// (Kept whole: split in two, every send would pay a second call.)
+__attribute__((noipa)) uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
+    XBI_Context *thread) {
+  // A send not yet decided (or changed since) takes the whole way; a
+  // decided one (its parts and receiver node as they were, since only
+  // finishing changes them and that forgets the decision) evaluates its
+  // receiver and checks only what may have changed since its checks passed.
+  if (!ready_.entry) [[unlikely]]
+    return send_unready(thread);
+  if (!thread->XBI_charge_step()) return 0;
+  ZQ_Root *object = nullptr;
+  const ZQ_Class *receiver_class = KOS_receiver_class;
+  if (receiver_class) {
+    if (receiver_class != ready_.class_receiver) [[unlikely]]
+      return send_to_receiver(thread, nullptr, receiver_class);
+  } else {
+    RTK_Register *r = thread->XBI_current_register;
+    if (!evaluate_operand(KOS_receiver_node, receiver_send_, thread) || r->RTK_register_type != RTK_R_ID)
+        [[unlikely]]
+      return fail_send(thread, "Receiver is not of type id", KOM_SEVERITY_ALGORITHM_ERROR);
+    object = static_cast<ZQ_Root *>(r->RTK_register_value.RTK_object);
+    if (!object) [[unlikely]] {
+      RTK_clear_register_value(r);  // a send to nil does nothing
+      return 1;
+    }
+    receiver_class = object->get_KOF_class();
+    if (receiver_class != ready_.instance_class) [[unlikely]]
+      return send_to_receiver(thread, object, receiver_class);
+  }
+  if (prototype_result_component() != ready_.result_type ||
+      ((!KOS_context || KOS_context->protective_security) &&
+       ready_.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
+    return send_to_receiver(thread, object, receiver_class);
+  return call_entry(thread, ready_.entry, object, ready_.shape);
+}
+
+uint8_t KOS_Method_Call::send_unready(XBI_Context *thread) {
+  if (!KOS_selector_parts->length || !KOS_receiver_node) return fail_send(thread, nullptr, 0);
+  if (!thread->XBI_charge_step()) return 0;
+  return send_undecided(thread);
+}
+
+uint8_t KOS_Method_Call::send_undecided(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
   // 1. The script method name, decided once.
-  if (KOS_special_index == KOS_SCRIPT_METHOD_UNDECIDED) [[unlikely]]
-    decide_script_method();
+  if (KOS_special_index == KOS_SCRIPT_METHOD_UNDECIDED) decide_script_method();
   // 2. The receiver.
   ZQ_Root *object = nullptr;
   const ZQ_Class *receiver_class = KOS_receiver_class;
@@ -531,52 +672,59 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     }
     receiver_class = object->get_KOF_class();
   }
+  return send_to_receiver(thread, object, receiver_class);
+}
+
+uint8_t KOS_Method_Call::send_to_receiver(XBI_Context *thread, ZQ_Root *object, const ZQ_Class *receiver_class) {
+  RTK_Register *r = thread->XBI_current_register;
   const bool class_side = !object;
   // 3. The selector, and the receiver's entry for it: every send asks the
   // receiver's class (the entry is kept for the class last asked), so a
   // stored selector is never sent to a receiver that does not answer it.
   const ZQ_Method_Entry *entry = cached_entry_;
-  if (receiver_class != cached_class_ || class_side != cached_for_class_side_ || !entry) [[unlikely]] {
+  if (receiver_class != cached_class_ || class_side != cached_for_class_side_ || !entry) {
     entry = look_up_entry(thread, receiver_class, class_side);
     if (!entry) return 0;
   }
   // The prototype's result type as it now stands (the plan holds for it).
-  const void *result_type = nullptr;
-  if (KOS_method_prototype) {
-    const KOF_Object_Array *components = KOS_method_prototype->RTK_component_types;
-    result_type = components && components->length ? components->elements[0] : nullptr;
-  }
-  if (plan_.entry != entry || plan_.result_type != result_type) [[unlikely]]
+  const void *result_type = prototype_result_component();
+  if (plan_.entry != entry || plan_.result_type != result_type)
     decide_send_plan(entry, result_type, class_side, uint32_t(KOS_argument_nodes->length));
   // A protected script sends only what the receiver's class lists for
   // scripts (the script method names are the public classes' own), and
   // never reference counting, deallocation or class-side creation.
   // The answer is kept for the cached class while the lists stay as they
   // were asked.
-  if (KOS_special_index < 0 && (!KOS_context || KOS_context->protective_security) &&
-      !protected_send_allowed(thread, receiver_class, class_side))
+  const bool protected_run = !KOS_context || KOS_context->protective_security;
+  if (KOS_special_index < 0 && protected_run && !protected_send_allowed(thread, receiver_class, class_side))
     return 0;
   // 4. The arguments, checked against the thunk's type string.
   if (!plan_.count_fits) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  const uint32_t count = uint32_t(KOS_argument_nodes->length);
+  if (KOS_special_index < 0 && plan_.result_fits && !plan_.creation) {
+    // Every check has passed: the next send to this class skips them.
+    ready_.class_receiver = class_side ? receiver_class : nullptr;
+    ready_.instance_class = class_side ? nullptr : receiver_class;
+    ready_.entry = entry;
+    ready_.result_type = result_type;
+    ready_.allowed_generation = protected_run ? cached_allowed_generation_ : 0;
+    ready_.shape = Ready_Send::shape_of(plan_.result_code, plan_.result_width, count);
+    return call_entry(thread, entry, object, ready_.shape);
+  }
   const char *types = entry->types;
   RTK_Register_Value copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
   void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
   ZQ_Root *target = object;
-  if (KOS_special_index >= 0) [[unlikely]] {
+  if (KOS_special_index >= 0) {
     if (!script_method_arguments(thread, types, copies, arguments)) return 0;
   } else {
-    const uint32_t n = uint32_t(KOS_argument_nodes->length);
-    for (uint32_t a = 0; a < n; ++a) {
+    for (uint32_t a = 0; a < count; ++a) {
       auto *node = static_cast<KOS_Node *>(KOS_argument_nodes->elements[a]);  // finishing put only nodes here
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
       if (canonical_code(r->RTK_register_type) == plan_.argument_codes[a]) {
         copies[a] = r->RTK_register_value;
-      } else {
-        RTK_Register converted;
-        RTK_copy_register(&converted, r);
-        if (!method_call_convert_integer(&converted, types[a + 1]))
-          return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
-        copies[a] = converted.RTK_register_value;
+      } else if (!convert_argument(r, types[a + 1], &copies[a])) {
+        return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
       }
       arguments[a] = &copies[a];
     }
@@ -590,8 +738,7 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     RTK_put_register(r, RTK_R_ID, static_cast<void *>(receiver_class->KOF_alloc()));
     return 1;
   }
-  // The result is read back at the width the entry writes it, and the
-  // register written whole (a wider read of a narrower store would wait).
+  // The script method names' sends (their arguments are made above).
   const uint32_t result_code = plan_.result_code;
   switch (plan_.result_width) {
     case 0:
@@ -615,6 +762,7 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
 
 void KOS_Method_Call::decide_send_plan(const ZQ_Method_Entry *entry, const void *result_component, bool class_side,
                                        uint32_t count) {
+  ready_ = {};
   plan_.entry = entry;
   plan_.result_type = result_component;
   RTK_Type *result_type = KOS_method_prototype ? KOS_method_prototype->RTK_return_type() : nullptr;

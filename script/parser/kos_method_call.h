@@ -107,6 +107,49 @@ class KOS_Method_Call : public KOS_Block {
     uint8_t argument_codes[KOS_METHOD_CALL_MAXIMUM_PARTS] = {};  // 0xFF: no script value fits
   };
   Send_Plan plan_;
+  // A send whose every check has passed for one receiver class, side and
+  // prototype result: the next send to that class checks only those, the
+  // protection lists' generation (while protected) and the budget, then
+  // evaluates its arguments and calls the entry. Nil entry: not decided
+  // (any change of the cache, the plan or the node's parts clears it).
+  struct Ready_Send {
+    const ZQ_Class *class_receiver = nullptr;  // the class sent to itself (nil: an instance's send)
+    const ZQ_Class *instance_class = nullptr;  // the class of the instance sent to (nil: a class-side send)
+    const ZQ_Method_Entry *entry = nullptr;
+    const void *result_type = nullptr;
+    uint64_t allowed_generation = 0;  // the protection lists' generation it was allowed at (0: never asked)
+    uint64_t shape = 0;               // the result's code and width and the argument count, in one word
+    static uint64_t shape_of(uint32_t code, uint32_t width, uint32_t count) {
+      return uint64_t(code) | uint64_t(width) << 32 | uint64_t(count) << 40;
+    }
+    static uint32_t code_of(uint64_t shape) { return uint32_t(shape); }
+    static uint32_t width_of(uint64_t shape) { return uint32_t(shape >> 32) & 0xFF; }
+    static uint32_t count_of(uint64_t shape) { return uint32_t(shape >> 40); }
+  };
+  Ready_Send ready_;
+  // The receiver node and the first argument node when each is a send of
+  // this very class (as finishing found them; nil otherwise): while such a
+  // send is decided, to a class and without arguments, it runs in place.
+  KOS_Method_Call *receiver_send_ = nullptr, *first_argument_send_ = nullptr;
+  // Evaluates an operand node (send: the node when it is one of the two above).
+  __attribute__((always_inline)) inline uint8_t evaluate_operand(KOS_Node *node, KOS_Method_Call *send,
+                                                                  XBI_Context *thread);
+  // This send, decided, to a class and without arguments, from its budget on.
+  __attribute__((always_inline)) inline uint8_t class_send_in_place(XBI_Context *thread);
+  // The checks of parts and budget, then the whole send.
+  __attribute__((noinline)) uint8_t send_unready(XBI_Context *thread);
+  // The whole send, from the script method name on (nothing decided yet).
+  __attribute__((noinline)) uint8_t send_undecided(XBI_Context *thread);
+  // The send once its receiver is known (object nil: the class itself).
+  __attribute__((noinline)) uint8_t send_to_receiver(XBI_Context *thread, ZQ_Root *object,
+                                                     const ZQ_Class *receiver_class);
+  // Evaluates the arguments into copies (converted to the entry's letters
+  // where they differ) and calls the entry, writing its result.
+  __attribute__((always_inline)) inline uint8_t call_entry(XBI_Context *thread, const ZQ_Method_Entry *entry,
+                                                            ZQ_Root *target, uint64_t shape);
+  __attribute__((noinline)) bool convert_argument(const RTK_Register *r, char letter, RTK_Register_Value *copy);
+  // The first component of the prototype as it now stands (nil: none).
+  const void *prototype_result_component() const;
   void decide_send_plan(const ZQ_Method_Entry *entry, const void *result_component, bool class_side, uint32_t count);
   uint8_t scan_selector(uint32_t first, uint32_t end);
   // The parts of a send its every run does not need: deciding the script

@@ -309,25 +309,17 @@ bool holds_alone(KOS_Node_Protocol *expression, KOS_Node_Protocol *node) {
 }
 }  // namespace
 
-uint8_t KOM_Global::run_root(XBI_Context *thread) {
-  if (root_node != single_root_ || !single_root_ || !holds_alone(single_root_, single_body_) ||
-      !holds_alone(single_body_, single_statement_)) {
-    // Found again: the shape is rare to change, so this runs once per script.
-    forget_single_statement();
-    KOS_Node_Protocol *body = sole_subnode(root_node);
-    KOS_Node_Protocol *statement = sole_subnode(body);
-    if (!statement || statement->get_KOF_class() != KOS_Statement::KOF_class_record())
-      return root_node->KOS_execute_node_with_thread(thread) ? 1 : 0;
-    single_root_ = root_node;
-    single_body_ = body;
-    single_statement_ = statement;
-    for (KOS_Node_Protocol *node : {single_root_, single_body_, single_statement_}) node->KOF_retain();
-  }
-  // As the two expressions and the statement run it.
-  bool plain = false;
-  KOS_Node_Protocol *target = static_cast<KOS_Statement *>(single_statement_)->run_target(&plain);
-  if (!plain) return root_node->KOS_execute_node_with_thread(thread) ? 1 : 0;
-  return !target || target->KOS_execute_node_with_thread(thread) ? 1 : 0;
+bool KOM_Global::find_single_statement() {
+  // Found again: the shape is rare to change, so this runs once per script.
+  forget_single_statement();
+  KOS_Node_Protocol *body = sole_subnode(root_node);
+  KOS_Node_Protocol *statement = sole_subnode(body);
+  if (!statement || statement->get_KOF_class() != KOS_Statement::KOF_class_record()) return false;
+  single_root_ = root_node;
+  single_body_ = body;
+  single_statement_ = statement;
+  for (KOS_Node_Protocol *node : {single_root_, single_body_, single_statement_}) node->KOF_retain();
+  return true;
 }
 
 uint8_t KOM_Global::KOM_execute_node(XBI_Context *thread) {
@@ -341,7 +333,17 @@ uint8_t KOM_Global::KOM_execute_node(XBI_Context *thread) {
     // A nested run takes a number of its own; what runs after it checks
     // its work again (number 0).
     thread->XBI_run_serial = XBI_next_run_serial(thread);
-    result = run_root(thread);
+    // A script of one plain statement runs that statement's node as the
+    // two expressions and the statement would; anything else runs whole.
+    KOS_Node_Protocol *run = root_node;
+    if ((root_node == single_root_ && single_root_ && holds_alone(single_root_, single_body_) &&
+         holds_alone(single_body_, single_statement_)) ||
+        find_single_statement()) {
+      bool plain = false;
+      KOS_Node_Protocol *target = static_cast<KOS_Statement *>(single_statement_)->run_target(&plain);
+      if (plain) run = target;
+    }
+    result = !run || run->KOS_execute_node_with_thread(thread) ? 1 : 0;
     thread->XBI_run_serial = 0;
   }
   if (budgets) thread->XBI_end_budget();

@@ -102,7 +102,8 @@ class KOM_Global : public KOM_Context_State {
   // so that the same addresses are the same nodes; the run checks that
   // each still holds the next alone and runs the statement's node.
   KOS_Node_Protocol *single_root_ = nullptr, *single_body_ = nullptr, *single_statement_ = nullptr;
-  uint8_t run_root(XBI_Context *thread);
+  // Finds the nodes again (NO, nothing kept: the script is not one plain statement).
+  __attribute__((noinline)) bool find_single_statement();
   void forget_single_statement();
   // The current-node set-up of the translator outputs; `keep_class` saves
   // the current class for translation_done.

@@ -258,6 +258,18 @@ TEST(MethodCalls, ResultsOfEveryWidthFillTheRegisterWhole) {
   components->elements[0] = RTK_type_int;
   EXPECT_TRUE(s.evaluate(&r));
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
+  // The same for the receiver's own send, which a decided outer send runs
+  // in its place.
+  auto *inner = dynamic_cast<KOS_Method_Call *>(s.first_send()->get_KOS_receiver_node());
+  ASSERT_NE(inner, nullptr);
+  KOF_Object_Array *inner_components = inner->get_KOS_method_prototype()->get_RTK_component_types();
+  ASSERT_GT(inner_components->length, 0u);
+  inner_components->elements[0] = RTK_type_int;
+  EXPECT_FALSE(s.evaluate(&r));
+  EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos);
+  inner_components->elements[0] = RTK_type_id;
+  EXPECT_TRUE(s.evaluate(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
 }
 
 TEST(MethodCalls, VariablesAsReceiversAndArguments) {
@@ -319,6 +331,14 @@ TEST(MethodCalls, IntegerArgumentsConvertWhenTheyFitOtherTypesAreRefused) {
     }
   }
   EXPECT_EQ(target->x, 0);
+  // One send run again and again converts each value afresh: the loop's
+  // third value does not fit and stops the run there.
+  ASSERT_TRUE(s.compile("int i; for (i = 254; i < 258; i++) [[Send_Target shared] setByte: i];"))
+      << s.compiler_faults();
+  target->received = "(none)";
+  EXPECT_FALSE(s.evaluate(&r));
+  EXPECT_EQ(target->received, "255");
+  EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos);
   // A prototype whose result the thunk does not give.
   s.prototypes.push_back({"bump", RTK_type_double});
   ASSERT_TRUE(s.compile("[[Send_Target shared] bump]"));

@@ -29,6 +29,8 @@ class ZQPUBLIC_StripChartSpectrum : public ZQ_Root {
     static ZQPUBLIC_StripChartSpectrum *one = new ZQPUBLIC_StripChartSpectrum;
     return one;
   }
+  // The shared state again, through a class operation that is not listed.
+  static ZQPUBLIC_StripChartSpectrum *unlisted_state() { return shared_state(); }
   // An object of a class that lists nothing, answering `bump` too.
   static ZQ_Root *shared_other();
   static void unlisted_class_operation() { ++unlisted_calls; }
@@ -46,6 +48,7 @@ static const ZQ_Method_Entry k_state_class_methods[] = {
     ZQ_METHOD("sharedState", &ZQPUBLIC_StripChartSpectrum::shared_state),
     ZQ_METHOD("sharedOther", &ZQPUBLIC_StripChartSpectrum::shared_other),
     ZQ_METHOD("unlistedClassOperation", &ZQPUBLIC_StripChartSpectrum::unlisted_class_operation),
+    ZQ_METHOD("unlistedState", &ZQPUBLIC_StripChartSpectrum::unlisted_state),
 };
 ZQ_DEFINE_CLASS(ZQPUBLIC_StripChartSpectrum, ZQ_Root, k_state_methods, k_state_class_methods)
 
@@ -85,7 +88,7 @@ struct Protection : ::testing::Test {
 struct Script : KOM_Test_Script {
   explicit Script(uint32_t security) : KOM_Test_Script(security) {}
   void prepare() override {
-    for (const char *selector : {"sharedFolder", "sharedState", "sharedOther"}) {
+    for (const char *selector : {"sharedFolder", "sharedState", "sharedOther", "unlistedState"}) {
       auto *method = (new RTK_Type_Method)->RTK_init_from_method_prototype(nullptr);
       const KOF_C_String name{selector, uint32_t(std::strlen(selector))};
       method->RTK_name->KOF_copy_c_string(name);
@@ -164,6 +167,34 @@ TEST_F(Protection, AnAllowedSendIsAskedAgainForAnotherClass) {
       << s.runtime_faults();
   EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::shared_state()->bumps, state_bumps + 1);
   EXPECT_EQ(other->bumps, other_bumps);
+}
+
+// A send that ran in an open context is refused once the same context is
+// protected: what it was allowed then is not kept for the protected run.
+TEST_F(Protection, ASendThatRanOpenIsAskedAgainOnceTheContextIsProtected) {
+  Script s(0);
+  ASSERT_TRUE(s.compile("[[ZQPUBLIC_StripChartSpectrum sharedState] unlisted]")) << s.compiler_faults();
+  RTK_Register r{};
+  for (int run = 0; run < 2; ++run) EXPECT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::unlisted_calls, 2);
+  s.g->protective_security = 1;
+  EXPECT_FALSE(s.run(&r));
+  EXPECT_NE(s.runtime_faults().find("does not let protected scripts send method: unlisted"), std::string::npos)
+      << s.runtime_faults();
+  EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::unlisted_calls, 2);
+  ZQPUBLIC_StripChartSpectrum::unlisted_calls = 0;
+  // So is a receiver's own send (run in the outer send's place once decided).
+  Script nested(0);
+  ASSERT_TRUE(nested.compile("[[ZQPUBLIC_StripChartSpectrum unlistedState] bump]")) << nested.compiler_faults();
+  const int bumps = ZQPUBLIC_StripChartSpectrum::shared_state()->bumps;
+  for (int run = 0; run < 2; ++run) EXPECT_TRUE(nested.run(&r)) << nested.runtime_faults();
+  EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::shared_state()->bumps, bumps + 2);
+  nested.g->protective_security = 1;
+  EXPECT_FALSE(nested.run(&r));
+  EXPECT_NE(nested.runtime_faults().find("does not let protected scripts send method: unlistedState"),
+            std::string::npos)
+      << nested.runtime_faults();
+  EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::shared_state()->bumps, bumps + 2);
 }
 
 TEST_F(Protection, ProcessorTimeBudgetStopsARun) {
