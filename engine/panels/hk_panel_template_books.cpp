@@ -161,47 +161,37 @@ const Panel_Graphic k_information[] = {
     {"message_label", k_shape_label, 10, 8, 230, 58},
 };
 
-// The stepper: the value in a field, on a slider and as text, the six step
-// buttons, rounding, revert and the settings pop-up.
+// The stepper: the value in a field beside the settings pop-up, on a
+// slider between its bounds and as text, the increment note, the six step
+// buttons (titled by the panel), revert and the rounding check box. The
+// date stepper adds the unit pop-up beside the increment note. All are
+// working controls.
+#define HK_NUMBER_SELECTOR_CONTROLS                                                           \
+  {"background_graphic", k_shape_rectangle, 0, 0, 240, 184},                                  \
+      {"number_text_field", k_shape_control, 10, 150, 150, 174},                              \
+      {"settings_pub", k_shape_control, 156, 150, 230, 174},                                  \
+      {"number_slider", k_shape_control, 10, 124, 230, 144},                                  \
+      {"minimum_label", k_shape_control, 10, 100, 70, 120},                                   \
+      {"number_label", k_shape_control, 74, 100, 166, 120},                                   \
+      {"maximum_label", k_shape_control, 170, 100, 230, 120},                                 \
+      {"up_1_increment_button", k_shape_control, 10, 46, 58, 70, nullptr, "+1"},              \
+      {"up_5_increment_button", k_shape_control, 62, 46, 110, 70, nullptr, "+5"},             \
+      {"up_10_increment_button", k_shape_control, 114, 46, 162, 70, nullptr, "+10"},          \
+      {"revert_button", k_shape_control, 166, 46, 230, 70, nullptr, "Revert"},                \
+      {"down_1_increment_button", k_shape_control, 10, 16, 58, 40, nullptr, "\u22121"},       \
+      {"down_5_increment_button", k_shape_control, 62, 16, 110, 40, nullptr, "\u22125"},      \
+      {"down_10_increment_button", k_shape_control, 114, 16, 162, 40, nullptr, "\u221210"},   \
+      {"integerize_button", k_shape_check_box, 166, 16, 234, 40, nullptr, "Integerize"}
 const Panel_Graphic k_number_selector[] = {
-    {"background_graphic", k_shape_rectangle, 0, 0, 240, 184},
-    {"number_text_field", k_shape_rectangle, 10, 150, 150, 174},
-    {"number_slider", k_shape_rectangle, 10, 120, 230, 140},
-    {"number_label", k_shape_rectangle, 10, 96, 230, 116},
-    {"increment_label", k_shape_rectangle, 10, 72, 120, 92},
-    {"minimum_label", k_shape_rectangle, 10, 48, 80, 68},
-    {"maximum_label", k_shape_rectangle, 160, 48, 230, 68},
-    {"settings_pub", k_shape_rectangle, 160, 150, 190, 174},
-    {"integerize_button", k_shape_rectangle, 196, 150, 230, 174},
-    {"revert_button", k_shape_rectangle, 196, 8, 230, 32},
-    {"up_1_increment_button", k_shape_rectangle, 10, 24, 50, 44},
-    {"up_5_increment_button", k_shape_rectangle, 54, 24, 94, 44},
-    {"up_10_increment_button", k_shape_rectangle, 98, 24, 138, 44},
-    {"down_1_increment_button", k_shape_rectangle, 10, 2, 50, 22},
-    {"down_5_increment_button", k_shape_rectangle, 54, 2, 94, 22},
-    {"down_10_increment_button", k_shape_rectangle, 98, 2, 138, 22},
+    HK_NUMBER_SELECTOR_CONTROLS,
+    {"increment_label", k_shape_control, 10, 76, 230, 96},
 };
-
-// The date stepper: the same with the unit pop-up.
 const Panel_Graphic k_date_selector[] = {
-    {"background_graphic", k_shape_rectangle, 0, 0, 240, 184},
-    {"number_text_field", k_shape_rectangle, 10, 150, 150, 174},
-    {"number_slider", k_shape_rectangle, 10, 120, 230, 140},
-    {"number_label", k_shape_rectangle, 10, 96, 230, 116},
-    {"increment_label", k_shape_rectangle, 10, 72, 120, 92},
-    {"minimum_label", k_shape_rectangle, 10, 48, 80, 68},
-    {"maximum_label", k_shape_rectangle, 160, 48, 230, 68},
-    {"settings_pub", k_shape_rectangle, 160, 150, 190, 174},
-    {"integerize_button", k_shape_rectangle, 196, 150, 230, 174},
-    {"revert_button", k_shape_rectangle, 196, 8, 230, 32},
-    {"up_1_increment_button", k_shape_rectangle, 10, 24, 50, 44},
-    {"up_5_increment_button", k_shape_rectangle, 54, 24, 94, 44},
-    {"up_10_increment_button", k_shape_rectangle, 98, 24, 138, 44},
-    {"down_1_increment_button", k_shape_rectangle, 10, 2, 50, 22},
-    {"down_5_increment_button", k_shape_rectangle, 54, 2, 94, 22},
-    {"down_10_increment_button", k_shape_rectangle, 98, 2, 138, 22},
-    {"unit_type_pub", k_shape_rectangle, 130, 72, 230, 92},
+    HK_NUMBER_SELECTOR_CONTROLS,
+    {"increment_label", k_shape_control, 10, 76, 120, 96},
+    {"unit_type_pub", k_shape_control, 126, 76, 230, 96},
 };
+#undef HK_NUMBER_SELECTOR_CONTROLS
 
 // The basic calculator: entry, result and note above, the keys in five rows.
 const Panel_Graphic k_basic_calculator[] = {

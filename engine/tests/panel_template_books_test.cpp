@@ -8,6 +8,7 @@
 #include "engine/panels/hk_calculator_panels.h"
 #include "engine/panels/hk_color_selector.h"
 #include "engine/controls/hk_color_well_behavior.h"
+#include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "engine/panels/hkfn_font_selector.h"
@@ -360,6 +361,47 @@ TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
   EXPECT_EQ(panel->get_HKF_item_buttons()->length, 4u);
 }
 
+// The stepper panels' pages hold working controls: the number field is a
+// text field, the slider a slider, the step and revert buttons titled
+// buttons, rounding a check box, the labels labels that show a text; the
+// settings pop-up pulls down under its title item with its four choices, and the
+// date stepper's unit pop-up lists the eleven units.
+TEST(PanelTemplateBooks, TheStepperPagesHoldWorkingControls) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  for (const char *book : {"HKF_Number_Selector", "HKF_Date_Selector"}) {
+    const bool date = std::string(book) == "HKF_Date_Selector";
+    ZQ_Ref<HK_Number_Selector> stepper(date ? static_cast<HK_Number_Selector *>(maker.make<HK_Date_Selector>(1).take())
+                                            : maker.make<HK_Number_Selector>(1).take());
+    ZQ_Ref<KOF_String> name(KOF_new_string(book));
+    ASSERT_EQ(stepper->KOT_load_interface(name.get()), 1) << book;
+    EXPECT_NE(dynamic_cast<KOI_Text_Field *>(stepper->number_field), nullptr) << book;
+    EXPECT_NE(dynamic_cast<HK_Slider_Behavior *>(HK_panel_control_behaviour(stepper->slider)), nullptr) << book;
+    for (ZQ_Root *button : {stepper->up_buttons[0], stepper->up_buttons[1], stepper->up_buttons[2], stepper->down_buttons[0],
+                            stepper->down_buttons[1], stepper->down_buttons[2], stepper->revert_button,
+                            stepper->integerize_button})
+      EXPECT_NE(dynamic_cast<HK_Button_Behavior *>(HK_panel_control_behaviour(button)), nullptr) << book;
+    // Rounding is a state the button shows.
+    HK_outlet_set_state(stepper->integerize_button, 1);
+    EXPECT_EQ(HK_outlet_state(stepper->integerize_button), 1) << book;
+    ZQ_Ref<KOF_Widestring> text(HK_new_widestring("0.5"));
+    for (ZQ_Root *label : {stepper->number_label, stepper->increment_label, stepper->minimum_label, stepper->maximum_label})
+      EXPECT_EQ(HK_outlet_show_label_text(label, text.get(), 0), 1) << book;
+    HK_Popup_Button_Qualifier *settings = HK_outlet_popup(stepper->settings_popup);
+    ASSERT_NE(settings, nullptr) << book;
+    EXPECT_EQ(settings->get_HK_popup_mode(), uint32_t(HK_POPUP_PULL_DOWN)) << book;
+    EXPECT_EQ(settings->get_HK_item_count(), 4u) << book;
+    ASSERT_NE(settings->HK_item_at_index(0), nullptr) << book;
+    EXPECT_EQ(HK_widestring_utf8(settings->HK_item_at_index(0)->get_HK_title()), "Revert") << book;
+    if (!date) continue;
+    HK_Popup_Button_Qualifier *units = HK_outlet_popup(static_cast<HK_Date_Selector *>(stepper.get())->unit_popup);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->get_HK_item_count(), 11u);
+    ASSERT_NE(units->HK_item_at_index(6), nullptr);
+    EXPECT_EQ(HK_widestring_utf8(units->HK_item_at_index(6)->get_HK_title()), "Days");
+  }
+}
+
 TEST(PanelTemplateBooks, ValueEntryPanelsBindTheirOutletsAndAMissingBookReports) {
   Books_Scene scene;
   Panel_Maker maker;
@@ -373,9 +415,10 @@ TEST(PanelTemplateBooks, ValueEntryPanelsBindTheirOutletsAndAMissingBookReports)
   ZQ_Ref<HK_Date_Selector> stepper = maker.make<HK_Date_Selector>(1);
   name = ZQ_Ref<KOF_String>(KOF_new_string("HKF_Date_Selector"));
   EXPECT_EQ(stepper->KOT_load_interface(name.get()), 1);
-  for (ZQ_Root *outlet : {stepper->number_field, stepper->slider, stepper->up_buttons[2], stepper->down_buttons[0],
-                          stepper->unit_popup})
+  for (ZQ_Root *outlet : {stepper->slider, stepper->up_buttons[2], stepper->down_buttons[0], stepper->unit_popup})
     EXPECT_TRUE(is_public_graphic(outlet));
+  // The number field is the kit's text field.
+  EXPECT_NE(dynamic_cast<KOI_Text_Field *>(stepper->number_field), nullptr);
 
   ZQ_Ref<HK_Number_Formatter_Selector> formatter = maker.make<HK_Number_Formatter_Selector>(1);
   name = ZQ_Ref<KOF_String>(KOF_new_string("HKF_Number_Formatter_Selector"));
