@@ -146,7 +146,17 @@ void KOT_Selector_Presenter::set_container_size(double width, double height) {
   } else if (auto *view = dynamic_cast<KOI_View *>(container)) {
     view->KOI_update_to_frame_size(width, height);
   }
+  fit_background_to_container();
   if (before.x != width || before.y != height) background_is_stale = 1;
+}
+
+void KOT_Selector_Presenter::fit_background_to_container() {
+  // The background fills the container whatever size it had before
+  // (growing with the container from another size would leave its outline,
+  // and the arrow on it, beside the content).
+  if (!background_view || !container || background_view->get_KOI_superview() != container_content()) return;
+  const KOT_Point size = KOT_container_size();
+  background_view->KOI_update_to_frame(KOT_Rectangle{{0, 0}, {size.x, size.y}});
 }
 
 void KOT_Selector_Presenter::KOT_layout_for_edge() {
@@ -266,6 +276,7 @@ uint8_t KOT_Selector_Presenter::KOT_make_container_for_kind(uint32_t kind) {
       container_kind = KOT_PRESENTATION_OWN_WINDOW;
     }
     presenter_fill(container_content(), background_view, content_view);
+    fit_background_to_container();
     made = 1;
   } else if (facility_kind() == 1 && kind != container_kind &&
              (kind == KOT_PRESENTATION_IN_WINDOW || kind == KOT_PRESENTATION_OWN_WINDOW)) {
@@ -288,6 +299,7 @@ uint8_t KOT_Selector_Presenter::KOT_make_container_for_kind(uint32_t kind) {
     }
     container_kind = kind;
     presenter_fill(container_content(), background_view, content_view);
+    fit_background_to_container();
     made = 1;
   }
   nested_manager->set_KOT_presentation_kind(container_kind);
