@@ -3,7 +3,9 @@
 // over it, which tool it is and what it makes; a shape's Network tab shows
 // its Connection page with the edit view and the gallery titled and the
 // gallery's links drawn; the status bar's Page pop-up shows the stepper
-// panel's working controls. The pages are kept as screenshots.
+// panel's working controls; a shape's Fill well low in the inspector opens
+// the colour panel beside it with the arrow at the well's row. The pages
+// are kept as screenshots.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -14,6 +16,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -79,7 +82,9 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
   std::string titles, hovered, connection_texts, stepper_texts, connection_png, stepper_png;
-  int gallery_links = -1;
+  int gallery_links = -1, well_x = -1, well_y = -1;
+  Screen_Point arrow_tip;
+  std::string colour_png;
   bool selected = false, network_menu = false;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
@@ -107,6 +112,35 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
     click(browser, green);
     browser.wait_for(settled, 20);
     selected = browser.wait_for(markers_in_page_script + " > 0", 20);
+    // The square's Fill well, low in the inspector's page: its colour
+    // panel opens beside it, the arrow of its outline at the well's row.
+    const Screen_Point well = screen_point(browser.evaluate(
+        "(function() { var p = Array.prototype.filter.call(document.querySelectorAll('svg[id^=HKE_] path'),"
+        "  function(e) { return e.getAttribute('fill') == '#33b24d'; })[0]; if (!p) return '';"
+        "  var b = p.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+    mouse(browser, "mouseMoved", well, 0);
+    browser.wait_for(settled, 20);
+    click(browser, well);
+    browser.wait_for(settled, 20);
+    browser.wait_for("document.getElementById('HK_Color_Selector1z') !== null", 20);
+    browser.wait_for(settled, 20);
+    well_y = well.y;
+    // The outline's point nearest the well: the arrow's tip when the
+    // arrow points at the well.
+    arrow_tip = screen_point(browser.evaluate(
+        "(function() { var s = document.getElementById('HK_Color_Selector1z'); if (!s) return '';"
+        "  var wx = " + std::to_string(well.x) + ", wy = " + std::to_string(well.y) + ", best = null;"
+        "  Array.prototype.forEach.call(s.querySelectorAll('path'), function(p) {"
+        "    var m = p.getScreenCTM(), n = p.getTotalLength();"
+        "    for (var l = 0; l <= n; l += 0.5) { var q = p.getPointAtLength(l);"
+        "      var x = m.a * q.x + m.c * q.y + m.e, y = m.b * q.x + m.d * q.y + m.f, d = Math.hypot(x - wx, y - wy);"
+        "      if (!best || d < best[2]) best = [x, y, d]; } });"
+        "  return best ? Math.round(best[0]) + ' ' + Math.round(best[1]) : ''; })()"));
+    well_x = well.x;
+    colour_png = screenshot(browser);
+    key(browser, "Escape", 27);
+    browser.wait_for(settled, 20);
+    browser.wait_for("document.getElementById('HK_Color_Selector1z') === null", 20);
     click(browser, text_in(browser, "svg", "Rectangle"));
     browser.wait_for(settled, 20);
     network_menu = browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HKF_Menu] text'),"
@@ -147,6 +181,7 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
   const std::string output = text_of(run_log);
   keep_for_review(connection_png, "network_connection_page.png");
   keep_for_review(stepper_png, "status_bar_page_stepper.png");
+  keep_for_review(colour_png, "fill_colour_panel.png");
   keep_for_review(output, "hover_tabs_run.txt");
 
   // Every cell of the palette says which tool it is and what it does.
@@ -167,6 +202,11 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
     EXPECT_NE(titles.find(tip), std::string::npos) << tip << "\n" << titles;
   // Over the rectangle tool's cell the pointer finds its text.
   EXPECT_EQ(hovered.rfind("Rectangle (Oval, etc.): ", 0), 0u) << hovered;
+  // The colour panel beside the well points at it: the arrow's tip is
+  // within a few pixels of the well's middle (its 44 by 20 box).
+  ASSERT_TRUE(arrow_tip.found()) << output;
+  EXPECT_LT(std::hypot(arrow_tip.x - well_x, arrow_tip.y - well_y), 26.0)
+      << arrow_tip.x << " " << arrow_tip.y << " well " << well_x << " " << well_y;
   // The Network tab's Connection page: the frames titled, the gallery's
   // six premade links drawn in its frame.
   EXPECT_TRUE(selected);
@@ -181,3 +221,4 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
 }
 
 }  // namespace zentrac_web_hover_tabs_test
+
