@@ -82,8 +82,8 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
       run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
   ASSERT_GT(pid, 0);
   std::string titles, hovered, connection_texts, stepper_texts, connection_png, stepper_png;
-  int gallery_links = -1, well_x = -1, well_y = -1;
-  Screen_Point arrow_tip;
+  int gallery_links = -1, well_x = -1, well_y = -1, page_y = -1;
+  Screen_Point arrow_tip, stepper_tip;
   std::string colour_png;
   bool selected = false, network_menu = false;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
@@ -175,6 +175,19 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
                      "  return e.textContent.trim() == 'Integerize'; })", 20);
     stepper_png = screenshot(browser);
     stepper_texts = texts_of_page(browser);
+    // The arrow's tip: the stepper panel's outline point nearest the
+    // Page control (the panel, kept inside the window, points down at it).
+    const Screen_Point page_control = title_on_screen(browser, "Page");
+    page_y = page_control.y;
+    stepper_tip = screen_point(browser.evaluate(
+        "(function() { var s = document.querySelector('svg[id^=HK_Number_Selector][id$=z]'); if (!s) return '';"
+        "  var wx = " + std::to_string(page_control.x) + ", wy = " + std::to_string(page_control.y) + ", best = null;"
+        "  Array.prototype.forEach.call(s.querySelectorAll('path'), function(p) {"
+        "    var m = p.getScreenCTM(), n = p.getTotalLength();"
+        "    for (var l = 0; l <= n; l += 0.5) { var q = p.getPointAtLength(l);"
+        "      var x = m.a * q.x + m.c * q.y + m.e, y = m.b * q.x + m.d * q.y + m.f, d = Math.hypot(x - wx, y - wy);"
+        "      if (!best || d < best[2]) best = [x, y, d]; } });"
+        "  return best ? Math.round(best[0]) + ' ' + Math.round(best[1]) : ''; })()"));
   }
   kill(pid, SIGTERM);
   exit_status_of(pid);
@@ -217,6 +230,10 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
   // The stepper panel: its buttons titled, its bounds shown.
   for (const char *text : {"|Revert|", "|Integerize|", "|25000|"})
     EXPECT_NE(stepper_texts.find(text), std::string::npos) << text << "\n" << stepper_texts.substr(0, 2000);
+  // The stepper panel, moved up to stay inside the window, still points at
+  // the Page control's row (within the control's 30 points).
+  ASSERT_TRUE(stepper_tip.found());
+  EXPECT_NEAR(stepper_tip.y, page_y, 15) << stepper_tip.x << " " << stepper_tip.y;
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
 }
 

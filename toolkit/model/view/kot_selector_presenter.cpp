@@ -346,6 +346,10 @@ uint8_t KOT_Selector_Presenter::KOT_place_container_in_at_within(ZQ_Root *window
   }
   const KOT_Point origin{std::floor(x + 0.5), std::floor(y + 0.5)};
   if (arrow_offset != previous_offset || background_is_stale) {
+    // The outline is drawn again for the new offset (the background lays
+    // it out and clears the stale flag), so the arrow points at the target
+    // of a panel kept inside its bounds.
+    KOT_background_did_update();
     background_is_stale = 0;
     if (background_view) background_view->set_KOI_does_need_displayed(1);
   }
