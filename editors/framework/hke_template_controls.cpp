@@ -6,6 +6,8 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "engine/panels/hk_template_control_graphics.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -122,13 +124,36 @@ struct Controls_Layout {
   std::vector<Placed> titles;  // name: the row's stem
 };
 
+// The views an inspector hosts a book in (the subgraphic inspectors' edit
+// view and gallery): a frame the inspector fills with copies of the book's
+// graphics, under a title row of its own (the label's name gives the
+// title).
+struct Frame_Title {
+  const char *view;
+  const char *label;
+};
+const Frame_Title k_frame_titles[] = {{"edit_control_view", "edit_view_label"},
+                                      {"template_scroll_view", "premade_subgraphics_label"}};
+
+const char *frame_label_of(const std::string &local) {
+  for (const Frame_Title &frame : k_frame_titles)
+    if (local == frame.view) return frame.label;
+  return nullptr;
+}
+
 Controls_Layout layout_rows(const char *const *names, double width) {
   std::vector<Row> rows;
   std::set<std::string> seen;
   for (const char *const *name = names; *name; ++name) {
     const std::string text = *name;
     if (text.empty() || !seen.insert(text).second) continue;
-    const ZQP_Layout_Control kind = ZQP_layout_control_of_name(local_name(text));
+    ZQP_Layout_Control kind = ZQP_layout_control_of_name(local_name(text));
+    if (const char *label = frame_label_of(local_name(text))) {
+      const size_t cut = text.find('/');
+      const std::string owner = cut == std::string::npos ? "" : text.substr(0, cut + 1);
+      rows.push_back(Row{owner + label, {Placed{owner + label, ZQP_Layout_Control::label, {}}}});
+      kind = ZQP_Layout_Control::group;
+    }
     // The owner stays in the stem: two sub-inspectors' rows of one name
     // are rows of their own.
     const size_t cut = text.find('/');
@@ -258,6 +283,16 @@ KOT_Graphic_Master *new_control(const Placed &element, KOT_Graphic_Master *layer
   const bool holds_state = element.kind == ZQP_Layout_Control::button && HKE_template_button_holds_state(element.name);
   KOT_Graphic_Master *made = HK_new_template_control(layer, element.kind, element.frame, title, holds_state);
   HK_name_template_graphic(made, element.name);
+  // A hosted view's frame is drawn: the group's first member outlines it.
+  HK_Graphic_List *members = made && frame_label_of(local_name(element.name)) ? HK_children_of(made) : nullptr;
+  KOT_Graphic_Master *outline = members && members->get_HK_graphic_count() ? members->HK_graphic_at_index(0) : nullptr;
+  if (auto *draw = outline ? dynamic_cast<HK_Graphic_Draw *>(outline->draw_part) : nullptr; draw && draw->attributes) {
+    draw->attributes->stroke_mode = 2;
+    draw->attributes->line_width = 1;
+    if (draw->attributes->stroke_color)
+      draw->attributes->stroke_color->color = KOT_Color_Record{0, 0.6f, 0.6f, 0.6f, 1, 0, 0, -1};
+    draw->HK_pull_source_data();
+  }
   const std::string menu_title = element.kind == ZQP_Layout_Control::popup_button ? menu_title_of(element.name) : "";
   HK_Graphic_List *parts = made && !menu_title.empty() ? HK_children_of(made) : nullptr;
   KOT_Graphic_Master *label = parts && parts->get_HK_graphic_count() > 1 ? parts->HK_graphic_at_index(1) : nullptr;

@@ -12,6 +12,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/public/zqpublic_graphic.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
@@ -29,9 +30,11 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 ZQ_DEFINE_CLASS(HKE_Subgraphic_Editor, HKE_Graphic_Editor, {}, {})
 ZQ_DEFINE_CLASS(HKE_Caps_Editor, HKE_Subgraphic_Editor, {}, {})
@@ -112,6 +115,68 @@ ZQ_Root *hke_subgraphic_load_book(KOF_String *path, HKE_Editor_Action_Proxy *pro
   ZQ_Root *loaded = HK_Graphic_Document::KOTN_load_widget_from_file_holder_mode(file.get(), proxy, 1);
   if (!loaded) KOF_console_printf("%s at path: %s cannot be opened!\n", what, text.c_str());
   return loaded;
+}
+
+// The graphic of a page's control outlet (its public object's master).
+KOT_Graphic_Master *hke_subgraphic_graphic_of(ZQ_Root *outlet) {
+  if (auto *master = dynamic_cast<KOT_Graphic_Master *>(outlet)) return master;
+  auto *shown = dynamic_cast<ZQPUBLIC_Graphic *>(outlet);
+  return shown ? shown->get_KOT_graphic_master() : nullptr;
+}
+
+// The room inside a frame's outline, in points.
+constexpr double k_hke_subgraphic_frame_inset = 6;
+
+// The frame (a group whose first member is its outline) holds copies of
+// the graphics, the box around them fitted into the outline (never
+// enlarged) and centred; the copies it held before go.
+void hke_subgraphic_fill_frame(ZQ_Root *facility, ZQ_Root *holder, KOT_Graphic_Master *frame,
+                               const std::vector<KOT_Graphic_Master *> &graphics) {
+  HK_Graphic_List *members = frame ? HK_children_of(frame) : nullptr;
+  if (!members || members->get_HK_graphic_count() == 0) return;
+  KOT_Graphic_Master *outline = members->HK_graphic_at_index(0);
+  std::vector<KOT_Graphic_Master *> gone;
+  for (uint32_t i = 1; i < members->get_HK_graphic_count(); ++i) gone.push_back(members->HK_graphic_at_index(i));
+  members->HK_remove_all_graphics();
+  members->HK_add_graphic(outline);
+  for (KOT_Graphic_Master *graphic : gone)
+    if (graphic) graphic->KOF_release();  // the group held its members
+  bool any = false;
+  KOT_Rectangle from{};
+  for (KOT_Graphic_Master *graphic : graphics) {
+    if (!graphic || !graphic->bounds_part) continue;
+    const KOT_Rectangle r = graphic->bounds_part->bounds.reference;
+    if (!any) from = r;
+    from.minimum.x = std::min(from.minimum.x, r.minimum.x), from.minimum.y = std::min(from.minimum.y, r.minimum.y);
+    from.maximum.x = std::max(from.maximum.x, r.maximum.x), from.maximum.y = std::max(from.maximum.y, r.maximum.y);
+    any = true;
+  }
+  if (any && outline && outline->bounds_part) {
+    const KOT_Rectangle box = outline->bounds_part->bounds.reference;
+    const double room_w = box.maximum.x - box.minimum.x - 2 * k_hke_subgraphic_frame_inset;
+    const double room_h = box.maximum.y - box.minimum.y - 2 * k_hke_subgraphic_frame_inset;
+    const double w = std::max(from.maximum.x - from.minimum.x, 1.0), h = std::max(from.maximum.y - from.minimum.y, 1.0);
+    const double scale = std::min({1.0, room_w / w, room_h / h});
+    const double cx = (box.minimum.x + box.maximum.x) / 2, cy = (box.minimum.y + box.maximum.y) / 2;
+    const double fx = (from.minimum.x + from.maximum.x) / 2, fy = (from.minimum.y + from.maximum.y) / 2;
+    auto *layer = frame->get_KOT_owner_graphic();
+    for (KOT_Graphic_Master *graphic : graphics) {
+      KOT_Graphic_Master *copy = graphic ? HKE_shape_copy_for_holder_layer(facility, graphic, holder, layer) : nullptr;
+      if (!copy || !copy->source_part || !copy->bounds_part) {
+        if (copy) copy->KOF_release();
+        continue;
+      }
+      const KOT_Rectangle r = graphic->bounds_part->bounds.reference;
+      copy->source_part->HK_set_frame({{cx + (r.minimum.x - fx) * scale, cy + (r.minimum.y - fy) * scale},
+                                       {cx + (r.maximum.x - fx) * scale, cy + (r.maximum.y - fy) * scale}});
+      if (copy->draw_part) copy->draw_part->HK_pull_source_data();
+      // A picture of the template, not a shape to drag about the page.
+      if (KOT_Graphic_Edit *edit = copy->get_KOT_edit_part()) edit->set_KOT_drag_type(0);
+      members->HK_add_graphic(copy);  // the group keeps the making reference
+    }
+  }
+  if (frame->source_part) frame->source_part->HK_update_geometry();
+  if (frame->draw_part) frame->draw_part->HK_pull_source_data();
 }
 
 }  // namespace
@@ -274,6 +339,19 @@ void HKE_Subgraphic_Editor::HKE_show_single_template_tab() {
   if (!edit_view_document) HKE_load_edit_view();
   HKE_show_subgraphic_in_edit_view(1);
   HKE_update_forward_inspector_button();
+  HKE_show_hosted_copies();
+}
+
+void HKE_Subgraphic_Editor::HKE_show_hosted_copies() {
+  std::vector<KOT_Graphic_Master *> templates;
+  if (HK_Graphic_List *children = gallery_root_layer ? HK_children_of(gallery_root_layer) : nullptr)
+    for (uint32_t i = 0; i < children->get_HK_graphic_count(); ++i) templates.push_back(children->HK_graphic_at_index(i));
+  hke_subgraphic_fill_frame(get_KOT_user_facility(), gallery_proxy, hke_subgraphic_graphic_of(template_scroll_view),
+                            templates);
+  std::vector<KOT_Graphic_Master *> current;
+  if (KOT_Graphic_Master *subgraphic = get_HKE_current_subgraphic()) current.push_back(subgraphic);
+  hke_subgraphic_fill_frame(get_KOT_user_facility(), edit_view_proxy, hke_subgraphic_graphic_of(edit_control_view),
+                            current);
 }
 
 KOT_Graphic_Master *HKE_Subgraphic_Editor::get_HKE_current_subgraphic() { return held_subgraphic; }
@@ -347,6 +425,7 @@ void HKE_Subgraphic_Editor::HKE_apply_subgraphic_rebuild(KOT_Graphic_Master *sub
   HKE_begin_change();
   set_HKE_current_subgraphic(subgraphic);
   HKE_end_change();
+  HKE_show_hosted_copies();
 }
 
 void HKE_Subgraphic_Editor::HKE_update_forward_inspector_button() {
@@ -444,6 +523,7 @@ void HKE_Subgraphic_Editor::HKE_page_button_action(ZQ_Root *sender) {
   HKE_shape_show_button_state(page_buttons[selected_page], 0);
   selected_page = tag;
   HKE_load_template_gallery();
+  HKE_show_hosted_copies();
   // The new gallery draws live until its page is cached again.
   KOT_Page_Layer *page = hke_subgraphic_page_layer(gallery_document);
   if (auto *cache = page ? dynamic_cast<KOT_Page_Image_Cache *>(page->get_KOT_page_image_cache()) : nullptr)

@@ -67,6 +67,10 @@ class HKE_Subgraphic_Editor : public HKE_Graphic_Editor {
   // Applies s (with rebuild and no s: the edit view's content) as one change.
   virtual void HKE_apply_subgraphic_rebuild(KOT_Graphic_Master *subgraphic, uint8_t rebuild);
   virtual void HKE_update_forward_inspector_button();
+  // The page's two frames show what the hosted books hold: the edit view's
+  // frame a copy of the current subgraphic, the gallery's frame copies of
+  // the chosen gallery page's templates, each fitted into its frame.
+  virtual void HKE_show_hosted_copies();
 
   // ---- Events and actions ----
   virtual void HKE_gallery_event(ZQ_Root *relay);

@@ -11,6 +11,8 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_undo_manager.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/panels/hk_template_control_graphics.h"
+#include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_group.h"
 #include "toolkit/kit/koi_text.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
@@ -879,6 +881,68 @@ TEST(NetworkTab, AConnectionBuiltFromTheEditViewBelongsToTheGraphicsPage) {
   ASSERT_NE(made.get(), nullptr);
   EXPECT_NE(made.get(), shown);
   EXPECT_EQ(made->get_KOT_widget(), scene.graphic->get_KOT_widget());
+}
+
+// The Connection page's frames show what the hosted books hold: the
+// gallery's frame a copy of each template of the chosen page, the edit
+// view's frame a copy of the connection graphic once one is applied (a
+// wide one shrunk into the frame, centred), and nothing of what they
+// showed before.
+TEST(NetworkTab, TheConnectionPagesFramesShowTheGalleryAndTheConnectionGraphic) {
+  Page_Scene<HKE_Graphic_Network_Editor> scene;
+  KOT_Graphic_Master *edit_frame = HK_new_template_control(scene.layer, ZQP_Layout_Control::group, {{10, 100}, {150, 160}}, "", false);
+  KOT_Graphic_Master *gallery_frame = HK_new_template_control(scene.layer, ZQP_Layout_Control::group, {{10, 20}, {150, 80}}, "", false);
+  ASSERT_NE(edit_frame, nullptr);
+  ASSERT_NE(gallery_frame, nullptr);
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(scene.layer));
+  content->HK_register_graphic(edit_frame);
+  content->HK_register_graphic(gallery_frame);
+  scene.editor->edit_control_view = edit_frame;
+  scene.editor->template_scroll_view = gallery_frame;
+  // A gallery page of three links.
+  ZQ_Ref<HK_Graphic_Document> gallery(HK_new_white_page_document(320, 190));
+  auto *gallery_view = dynamic_cast<KOT_View_Master *>(gallery->get_KOT_page_widget());
+  auto *gallery_layer = dynamic_cast<KOT_Graphic_Master *>(gallery_view->get_KOT_page_layer()->get_KOT_active_layer());
+  ZQ_Ref<HK_Simple_Content_Index> gallery_content((new HK_Simple_Content_Index)->init_HK_with_graphic(gallery_layer));
+  for (int i = 0; i < 3; ++i) {
+    KOT_Graphic_Master *link = HK_Line::HK_class_information()->HK_new_graphic_with_parent(gallery_layer);
+    link->source_part->HK_set_frame({{16.0 + 48 * i, 83}, {40.0 + 48 * i, 107}});
+    link->draw_part->HK_pull_source_data();
+    gallery_content->HK_register_graphic(link);
+  }
+  scene.editor->gallery_root_layer = gallery_layer;
+  auto frame_members = [](KOT_Graphic_Master *frame) { return HK_children_of(frame)->get_HK_graphic_count(); };
+  scene.editor->HKE_show_hosted_copies();
+  EXPECT_EQ(frame_members(gallery_frame), 1u + 3);
+  EXPECT_EQ(frame_members(edit_frame), 1u);  // no connection graphic yet
+  // The copies lie inside the frame's outline, in the gallery's order.
+  const KOT_Rectangle outline = HK_children_of(gallery_frame)->HK_graphic_at_index(0)->bounds_part->bounds.reference;
+  double last_x = -1;
+  for (uint32_t i = 1; i < frame_members(gallery_frame); ++i) {
+    const KOT_Rectangle r = HK_children_of(gallery_frame)->HK_graphic_at_index(i)->bounds_part->bounds.reference;
+    EXPECT_GE(r.minimum.x, outline.minimum.x) << i;
+    EXPECT_LE(r.maximum.x, outline.maximum.x) << i;
+    EXPECT_GE(r.minimum.y, outline.minimum.y) << i;
+    EXPECT_LE(r.maximum.y, outline.maximum.y) << i;
+    EXPECT_GT(r.minimum.x, last_x) << i;
+    last_x = r.minimum.x;
+  }
+  // A connection graphic wider than the frame, applied: shown shrunk and
+  // centred; shown again, the frames hold as many copies as before.
+  KOT_Graphic_Master *wide = HK_Line::HK_class_information()->HK_new_graphic_with_parent(scene.layer);
+  wide->source_part->HK_set_frame({{0, 0}, {400, 40}});
+  wide->draw_part->HK_pull_source_data();
+  scene.editor->HKE_apply_subgraphic_rebuild(wide, 0);
+  ASSERT_EQ(frame_members(edit_frame), 2u);
+  const KOT_Rectangle box = HK_children_of(edit_frame)->HK_graphic_at_index(0)->bounds_part->bounds.reference;
+  const KOT_Rectangle shown = HK_children_of(edit_frame)->HK_graphic_at_index(1)->bounds_part->bounds.reference;
+  EXPECT_LE(shown.maximum.x - shown.minimum.x, box.maximum.x - box.minimum.x);
+  EXPECT_NEAR((shown.minimum.x + shown.maximum.x) / 2, (box.minimum.x + box.maximum.x) / 2, 1e-9);
+  EXPECT_NEAR((shown.minimum.y + shown.maximum.y) / 2, (box.minimum.y + box.maximum.y) / 2, 1e-9);
+  scene.editor->HKE_show_hosted_copies();
+  EXPECT_EQ(frame_members(gallery_frame), 1u + 3);
+  EXPECT_EQ(frame_members(edit_frame), 2u);
+  scene.editor->gallery_root_layer = nullptr;
 }
 
 // ---- On the sample book ----

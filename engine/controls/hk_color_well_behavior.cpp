@@ -5,6 +5,7 @@
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/parts/hk_class_information.h"
@@ -255,8 +256,10 @@ void HK_Color_Well_Behavior::HK_update_index_label() {
     }
     index_label->owning_graph = control_graphic;
     if (children) children->HK_add_graphic(index_label);
-    // A list that owns its graphics takes the label; else the well keeps it.
-    holds_index_label = !(children && children->get_HK_owns_graphics());
+    // A list that owns its graphics, or the list of a group (which releases
+    // its members when it goes), takes the label; else the well keeps it.
+    const bool group_releases = dynamic_cast<HK_Group_Source *>(control_graphic->source_part) != nullptr;
+    holds_index_label = !(children && (children->get_HK_owns_graphics() || group_releases));
   }
   // A well without its graphic has nowhere to show the label.
   if (!index_label) return;

@@ -3,6 +3,7 @@
 
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_color_well_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_group.h"
@@ -172,15 +173,21 @@ void HK_Group_Control_Qualifier::HK_set_member_title_at_title(uint32_t index, KO
   if (HK_Button_Behavior *button = member_button(index)) button->set_HK_title(title);
 }
 
+void HK_Group_Control_Qualifier::show_member_state(uint32_t index, uint8_t state) const {
+  HK_Control_Qualifier *member = group_behaviour_of(group_public_of(member_at(index)));
+  if (auto *button = dynamic_cast<HK_Button_Behavior *>(member)) button->HK_update_state(state);
+  else if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(member)) well->HK_update_state(state);
+}
+
 void HK_Group_Control_Qualifier::HK_select_button_at_index(uint32_t k) {
   if (k == selected_index) return;
   if (!control_graphic) {
     selected_index = k;
     return;
   }
-  if (HK_Button_Behavior *previous = member_button(selected_index)) previous->HK_update_state(0);
+  show_member_state(selected_index, 0);
   selected_index = k;
-  if (HK_Button_Behavior *chosen = member_button(k)) chosen->HK_update_state(1);
+  show_member_state(k, 1);
   if (group_redisplays(redisplay_mode)) {
     if (control_graphic->draw_part) control_graphic->draw_part->HK_pull_source_data();
     HK_redisplay_control();
@@ -188,7 +195,19 @@ void HK_Group_Control_Qualifier::HK_select_button_at_index(uint32_t k) {
 }
 
 void HK_Group_Control_Qualifier::HK_member_clicked(ZQ_Root *member_public_object) {
-  auto *button = dynamic_cast<HK_Button_Behavior *>(group_behaviour_of(member_public_object));
+  HK_Control_Qualifier *member = group_behaviour_of(member_public_object);
+  auto *button = dynamic_cast<HK_Button_Behavior *>(member);
+  // A row of colour wells (a palette): the clicked well is the choice, and
+  // the one it replaces shows itself unchosen.
+  if (auto *well = button ? nullptr : dynamic_cast<HK_Color_Well_Behavior *>(member)) {
+    const uint32_t a = well->get_HK_tag();
+    if (a != selected_index && !allows_multiple) show_member_state(selected_index, 0);
+    selected_index = a;
+    tracked_member = well;
+    well->HK_update_state(1);
+    HK_send_action();
+    return;
+  }
   if (!button) return;
   const uint32_t a = button->get_HK_tag();
   if (a == selected_index) {

@@ -1,8 +1,9 @@
-// Control groups: an engine graphic whose children are buttons becomes one
-// segmented or radio-style control. The group wires every member to itself,
-// keeps the chosen member's index, turns the previous choice off, routes the
-// pointer to the member under it, moves the choice with the arrow keys over
-// the members' grid and sends its own action after each choice.
+// Control groups: an engine graphic whose children are buttons (or colour
+// wells, a palette) becomes one segmented or radio-style control. The group
+// wires every member to itself, keeps the chosen member's index, turns the
+// previous choice off, routes the pointer to the member under it, moves the
+// choice with the arrow keys over the members' grid and sends its own action
+// after each choice.
 #pragma once
 
 #include "engine/controls/hk_control_qualifier.h"
@@ -88,6 +89,8 @@ class HK_Group_Control_Qualifier : public HK_Control_Qualifier {
  private:
   KOT_Graphic_Master *member_at(uint32_t index) const;
   HK_Button_Behavior *member_button(uint32_t index) const;
+  // A member button's or colour well's state.
+  void show_member_state(uint32_t index, uint8_t state) const;
   bool is_selectable(uint32_t index) const;
   // The member under the pointer; HK_NO_MEMBER when none.
   uint32_t member_under(KOT_Event_Record *event);

@@ -117,8 +117,12 @@ KOF_String *HK_Web_Form_Representation_Device::HK_tool_tip_of_graphic(ZQ_Root *g
   auto *master = dynamic_cast<KOT_Graphic_Master *>(graphic);
   KOT_Graphic_Script *script = master ? master->get_KOT_script_part() : nullptr;
   ZQ_Root *public_object = script ? script->get_KOT_public_object() : nullptr;
-  auto *tip = dynamic_cast<KOF_String *>(form_object_getter(form_object_getter(public_object, "get_HK_control_behavior"),
-                                                            "get_HK_tool_tip"));
+  // A public object that says its own hover text (a palette cell), else
+  // its control behaviour's.
+  auto *tip = dynamic_cast<KOF_String *>(form_object_getter(public_object, "get_HK_tool_tip"));
+  if (!tip || !tip->length)
+    tip = dynamic_cast<KOF_String *>(form_object_getter(form_object_getter(public_object, "get_HK_control_behavior"),
+                                                        "get_HK_tool_tip"));
   return tip && tip->length ? tip : nullptr;
 }
 

@@ -448,8 +448,12 @@ void HK_Color_Selector::HK_show_panel_type(uint32_t type) {
     if (slot == 1) {
       HK_outlet_fill_popup(focused_type_popup, titles.data(), 6);
       color_fill_empty_popup(reset_popup, k_color_reset_titles);
-      if (auto *group = dynamic_cast<HK_Group_Control_Qualifier *>(HK_panel_control_behaviour(palette_wells_group)))
+      if (auto *group = dynamic_cast<HK_Group_Control_Qualifier *>(HK_panel_control_behaviour(palette_wells_group))) {
+        // The page's wells become the group's members: each sends the
+        // group its click, tagged with its place in the palette.
+        group->set_HK_modifier_mode(HK_CONTROL_TYPE_PLAIN);
         group->set_HK_resends_on_reselect(1);
+      }
       if (HK_Popup_Button_Qualifier *names = HK_outlet_popup(color_names_popup)) names->set_HK_popup_option(0);
     } else if (slot == 2) {
       HK_outlet_fill_popup(archive_type_popup, titles.data(), 6);
@@ -896,6 +900,9 @@ void HK_Color_Selector::HK_update_palette_well_editing() {
     well->set_HK_opens_color_panel(edit_mode && shown_is_editable ? 1 : 0);
     well->set_HK_keeps_affiliation(1);
     well->set_HK_disabled_look(1);
+    // Each well is its palette entry: the entry's number would only cover
+    // the small swatch.
+    well->set_HK_hides_index_label(1);
   }
 }
 

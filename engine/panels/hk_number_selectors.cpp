@@ -37,6 +37,10 @@ constexpr uint32_t k_date_time_kind = 4;
 constexpr uint32_t k_date_day_unit = 11;
 constexpr uint32_t k_date_month_unit = 13;
 constexpr uint32_t k_date_units[11] = {1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15};
+// The unit pop-up's items, in the order of k_date_units.
+constexpr const char *k_date_unit_titles[11] = {"Nanoseconds", "Microseconds", "Milliseconds", "Seconds",
+                                                "Minutes",     "Hours",        "Days",         "Weeks",
+                                                "Months",      "Quarters",     "Years"};
 
 std::string stepper_text_by_kind(uint32_t kind, double value) {
   char text[64] = {};
@@ -115,7 +119,14 @@ uint8_t HK_Number_Selector::KOT_load_interface(KOF_String *template_name) {
   if (!HK_load_panel_template(this, template_name, "Number selector editor tabloid not found.",
                               KOT_PANEL_BACKGROUND_FRAMED, &background_graphic))
     return 0;
-  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(settings_popup)) popup->set_HK_delegate(this);
+  // The settings pop-up pulls down under its title item (the gear), which
+  // its choices do not count.
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(settings_popup)) {
+    popup->set_HK_delegate(this);
+    popup->set_HK_popup_mode(HK_POPUP_PULL_DOWN);
+  }
+  // It shows its title item until it opens (and is filled again then).
+  HK_update_settings_menu();
   return 1;
 }
 
@@ -443,7 +454,11 @@ void HK_Date_Selector::KOT_register_outlets() {
 }
 
 uint8_t HK_Date_Selector::KOT_load_interface(KOF_String *template_name) {
-  return HK_Number_Selector::KOT_load_interface(template_name);
+  if (!HK_Number_Selector::KOT_load_interface(template_name)) return 0;
+  HK_Popup_Entry units[11];
+  for (uint32_t i = 0; i < 11; ++i) units[i] = {k_date_unit_titles[i], 1, 0};
+  HK_outlet_fill_popup(unit_popup, units, 11);
+  return 1;
 }
 
 const char *HK_Date_Selector::HK_template_name() { return "HKF_Date_Selector"; }

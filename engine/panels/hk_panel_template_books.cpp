@@ -58,10 +58,12 @@ namespace {
 // colour map is a point map kept with a colour point map as its public
 // object: bound in a panel, it paints the spectrum and picks from it.
 // A caution is an image showing the caution picture (see
-// panel_books_caution_png), which the book carries.
+// panel_books_caution_png), which the book carries. A well group is a group
+// control holding a grid of colour wells (see panel_books_fill_wells).
 enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell,
                              k_shape_color_map, k_shape_text_field, k_shape_bezel, k_shape_text_label,
-                             k_shape_caution, k_shape_popup, k_shape_segments, k_shape_control, k_shape_check_box };
+                             k_shape_caution, k_shape_popup, k_shape_segments, k_shape_control, k_shape_check_box,
+                             k_shape_well_group };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -159,47 +161,37 @@ const Panel_Graphic k_information[] = {
     {"message_label", k_shape_label, 10, 8, 230, 58},
 };
 
-// The stepper: the value in a field, on a slider and as text, the six step
-// buttons, rounding, revert and the settings pop-up.
+// The stepper: the value in a field beside the settings pop-up, on a
+// slider between its bounds and as text, the increment note, the six step
+// buttons (titled by the panel), revert and the rounding check box. The
+// date stepper adds the unit pop-up beside the increment note. All are
+// working controls.
+#define HK_NUMBER_SELECTOR_CONTROLS                                                           \
+  {"background_graphic", k_shape_rectangle, 0, 0, 240, 184},                                  \
+      {"number_text_field", k_shape_control, 10, 150, 150, 174},                              \
+      {"settings_pub", k_shape_control, 156, 150, 230, 174},                                  \
+      {"number_slider", k_shape_control, 10, 124, 230, 144},                                  \
+      {"minimum_label", k_shape_control, 10, 100, 70, 120},                                   \
+      {"number_label", k_shape_control, 74, 100, 166, 120},                                   \
+      {"maximum_label", k_shape_control, 170, 100, 230, 120},                                 \
+      {"up_1_increment_button", k_shape_control, 10, 46, 58, 70, nullptr, "+1"},              \
+      {"up_5_increment_button", k_shape_control, 62, 46, 110, 70, nullptr, "+5"},             \
+      {"up_10_increment_button", k_shape_control, 114, 46, 162, 70, nullptr, "+10"},          \
+      {"revert_button", k_shape_control, 166, 46, 230, 70, nullptr, "Revert"},                \
+      {"down_1_increment_button", k_shape_control, 10, 16, 58, 40, nullptr, "\u22121"},       \
+      {"down_5_increment_button", k_shape_control, 62, 16, 110, 40, nullptr, "\u22125"},      \
+      {"down_10_increment_button", k_shape_control, 114, 16, 162, 40, nullptr, "\u221210"},   \
+      {"integerize_button", k_shape_check_box, 166, 16, 234, 40, nullptr, "Integerize"}
 const Panel_Graphic k_number_selector[] = {
-    {"background_graphic", k_shape_rectangle, 0, 0, 240, 184},
-    {"number_text_field", k_shape_rectangle, 10, 150, 150, 174},
-    {"number_slider", k_shape_rectangle, 10, 120, 230, 140},
-    {"number_label", k_shape_rectangle, 10, 96, 230, 116},
-    {"increment_label", k_shape_rectangle, 10, 72, 120, 92},
-    {"minimum_label", k_shape_rectangle, 10, 48, 80, 68},
-    {"maximum_label", k_shape_rectangle, 160, 48, 230, 68},
-    {"settings_pub", k_shape_rectangle, 160, 150, 190, 174},
-    {"integerize_button", k_shape_rectangle, 196, 150, 230, 174},
-    {"revert_button", k_shape_rectangle, 196, 8, 230, 32},
-    {"up_1_increment_button", k_shape_rectangle, 10, 24, 50, 44},
-    {"up_5_increment_button", k_shape_rectangle, 54, 24, 94, 44},
-    {"up_10_increment_button", k_shape_rectangle, 98, 24, 138, 44},
-    {"down_1_increment_button", k_shape_rectangle, 10, 2, 50, 22},
-    {"down_5_increment_button", k_shape_rectangle, 54, 2, 94, 22},
-    {"down_10_increment_button", k_shape_rectangle, 98, 2, 138, 22},
+    HK_NUMBER_SELECTOR_CONTROLS,
+    {"increment_label", k_shape_control, 10, 76, 230, 96},
 };
-
-// The date stepper: the same with the unit pop-up.
 const Panel_Graphic k_date_selector[] = {
-    {"background_graphic", k_shape_rectangle, 0, 0, 240, 184},
-    {"number_text_field", k_shape_rectangle, 10, 150, 150, 174},
-    {"number_slider", k_shape_rectangle, 10, 120, 230, 140},
-    {"number_label", k_shape_rectangle, 10, 96, 230, 116},
-    {"increment_label", k_shape_rectangle, 10, 72, 120, 92},
-    {"minimum_label", k_shape_rectangle, 10, 48, 80, 68},
-    {"maximum_label", k_shape_rectangle, 160, 48, 230, 68},
-    {"settings_pub", k_shape_rectangle, 160, 150, 190, 174},
-    {"integerize_button", k_shape_rectangle, 196, 150, 230, 174},
-    {"revert_button", k_shape_rectangle, 196, 8, 230, 32},
-    {"up_1_increment_button", k_shape_rectangle, 10, 24, 50, 44},
-    {"up_5_increment_button", k_shape_rectangle, 54, 24, 94, 44},
-    {"up_10_increment_button", k_shape_rectangle, 98, 24, 138, 44},
-    {"down_1_increment_button", k_shape_rectangle, 10, 2, 50, 22},
-    {"down_5_increment_button", k_shape_rectangle, 54, 2, 94, 22},
-    {"down_10_increment_button", k_shape_rectangle, 98, 2, 138, 22},
-    {"unit_type_pub", k_shape_rectangle, 130, 72, 230, 92},
+    HK_NUMBER_SELECTOR_CONTROLS,
+    {"increment_label", k_shape_control, 10, 76, 120, 96},
+    {"unit_type_pub", k_shape_control, 126, 76, 230, 96},
 };
+#undef HK_NUMBER_SELECTOR_CONTROLS
 
 // The basic calculator: entry, result and note above, the keys in five rows.
 const Panel_Graphic k_basic_calculator[] = {
@@ -455,7 +447,7 @@ const Panel_Graphic k_color_spectrum[] = {
 const Panel_Graphic k_color_focused[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 310, 392},
     {"focused_selector_pub", k_shape_control, 10, 362, 150, 384},
-    {"focused_group_control", k_shape_rectangle, 10, 130, 300, 354},
+    {"focused_group_control", k_shape_well_group, 10, 130, 300, 354},
     {"color_graph", k_shape_rectangle, 10, 100, 40, 124},
     {"focused_color_names_pub", k_shape_control, 46, 100, 300, 124},
     {"does_edit_button", k_shape_check_box, 10, 70, 80, 94, nullptr, "Edit"},
@@ -639,7 +631,8 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
     case k_shape_caution: return HK_Image::HK_class_information();
     case k_shape_cell:
     case k_shape_popup:
-    case k_shape_segments: return HK_Group::HK_class_information();
+    case k_shape_segments:
+    case k_shape_well_group: return HK_Group::HK_class_information();
     case k_shape_color_map: return HK_Point_Map::HK_class_information();
     case k_shape_text_field:
     case k_shape_text_label: return HK_Adapter_Graphic::HK_class_information();
@@ -925,6 +918,38 @@ uint8_t panel_books_fill_segments(KOT_Graphic_Master *group, KOT_Graphic_Master 
   return 1;
 }
 
+// The palette wells: a grid of colour wells, 16 points square on an
+// 18-point pitch, filled row by row from the top left (well i shows palette
+// entry i), enough for the largest palette the panel shows; the group is a
+// group control, its members the wells.
+constexpr double k_palette_well_pitch = 18;
+constexpr double k_palette_well_side = 16;
+
+uint8_t panel_books_fill_wells(KOT_Graphic_Master *group, KOT_Graphic_Master *layer, const Panel_Graphic &entry) {
+  auto *source = dynamic_cast<HK_Group_Source *>(group->source_part);
+  HK_Graphic_List *list = source ? source->get_HK_graphic_list() : nullptr;
+  KOT_Graphic_Script *script = group->get_KOT_script_part();
+  if (!list || !script) return 0;
+  const auto columns = uint32_t((entry.x1 - entry.x0) / k_palette_well_pitch);
+  const auto rows = uint32_t((entry.y1 - entry.y0) / k_palette_well_pitch);
+  const double inset = (k_palette_well_pitch - k_palette_well_side) / 2;
+  for (uint32_t row = 0; row < rows; ++row)
+    for (uint32_t column = 0; column < columns; ++column) {
+      const double x0 = entry.x0 + inset + k_palette_well_pitch * column;
+      const double y1 = entry.y1 - inset - k_palette_well_pitch * row;
+      KOT_Graphic_Master *well = HK_new_template_control(
+          layer, ZQP_Layout_Control::color_well, {{x0, y1 - k_palette_well_side}, {x0 + k_palette_well_side, y1}}, "", false);
+      if (!well) return 0;
+      if (well->edit_part) well->edit_part->set_KOT_drag_type(0);
+      list->HK_add_graphic(well);  // the group keeps the making reference
+    }
+  script->set_KOT_public_object((new ZQPUBLIC_GroupControl)->init_HK_with_master(group));
+  if (group->source_part) group->source_part->HK_update_geometry();
+  if (group->draw_part) group->draw_part->HK_pull_source_data();
+  if (group->edit_part) group->edit_part->set_KOT_drag_type(0);
+  return 1;
+}
+
 // The title of a control: a label of the entry's text in the control's
 // frame, inset a little, laid under it (the control, clear, stays the
 // one named and the one a press hits).
@@ -966,6 +991,10 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
     return nullptr;
   }
   if (entry.shape == k_shape_segments && !panel_books_fill_segments(graphic, layer, entry)) {
+    graphic->KOF_release();
+    return nullptr;
+  }
+  if (entry.shape == k_shape_well_group && !panel_books_fill_wells(graphic, layer, entry)) {
     graphic->KOF_release();
     return nullptr;
   }

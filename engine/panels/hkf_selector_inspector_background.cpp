@@ -134,6 +134,16 @@ extern "C" void HK_make_outline_path(KOF_Double_Array *values, KOF_Unsigned_Arra
   outline_code(codes, HK_PATH_CLOSE);
 }
 
+uint32_t HK_arrow_edge_for_side(uint32_t side) {
+  switch (side) {
+    case KOT_EDGE_LEFT: return KOT_EDGE_RIGHT;
+    case KOT_EDGE_RIGHT: return KOT_EDGE_LEFT;
+    case KOT_EDGE_BELOW: return KOT_EDGE_ABOVE;
+    case KOT_EDGE_ABOVE: return KOT_EDGE_BELOW;
+    default: return side;
+  }
+}
+
 // ---- What the panels share ----
 
 KOF_String *HK_panel_template_path(ZQ_Root *facility, const char *name) {
@@ -386,7 +396,7 @@ void HKF_Selector_Inspector_Background::HK_layout_background_in(KOT_Rectangle bo
     if (!source->get_HK_path_codes())
       source->set_HK_path_codes((new KOF_Unsigned_Array)->KOF_init_with_capacity(HK_OUTLINE_PATH_CODES));
     HK_make_outline_path(source->get_HK_path_points(), source->get_HK_path_codes(), get_KOT_arrows_enabled(),
-                         current_edge, inset, corner_radius, arrow_length, arrow_offset, bounds);
+                         HK_arrow_edge_for_side(current_edge), inset, corner_radius, arrow_length, arrow_offset, bounds);
     source->set_HK_path_frame(bounds);
     if (KOT_Graphic_Bounds_Part *part = master->get_KOT_bounds_part()) part->set_KOT_reference_rectangle(bounds);
     if (master->draw_part) master->draw_part->HK_pull_source_data();

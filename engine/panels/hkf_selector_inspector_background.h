@@ -32,6 +32,11 @@ extern "C" void HK_make_outline_path(KOF_Double_Array *values, KOF_Unsigned_Arra
                                      uint32_t edge, double inset, double radius, double arrow_size,
                                      double arrow_offset, KOT_Rectangle bounds);
 
+// The edge of the outline that carries the arrow for a panel placed on a
+// side of its target (the presenter's edge): the one facing the target, so
+// a panel left of its target points right at it. Other values stand.
+uint32_t HK_arrow_edge_for_side(uint32_t side);
+
 class HKF_Selector_Inspector_Background : public KOT_Selector_Presenter {
   ZQ_DECLARE_CLASS(HKF_Selector_Inspector_Background)
 

@@ -32,6 +32,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -60,7 +61,28 @@ constexpr const char k_dynamic_load_unavailable[] =
 
 }  // namespace
 
-HKFN_Graphic_Selector_Cell_State::~HKFN_Graphic_Selector_Cell_State() = default;
+HKFN_Graphic_Selector_Cell_State::~HKFN_Graphic_Selector_Cell_State() { ZQ_RELEASE(tool_tip); }
+
+KOF_String *HKFN_Graphic_Selector_Cell_State::get_HK_tool_tip() {
+  uint32_t variant = 0;
+  HK_Kind_Descriptor *descriptor = HKFN_descriptor_for_selector_cell_variant(selector, HKFN_cell_number(), &variant);
+  KOF_Widestring *kind_title = descriptor ? descriptor->HK_title_at(variant) : nullptr;
+  const std::string title = kind_title ? kind_title->KOF_utf8_value() : std::string();
+  std::string tip = hitTitle && hitTitle->length ? KOF_text(hitTitle) : title;
+  // An identifier that is a class's name says less than the kind's title.
+  if (tip.find('_') != std::string::npos && tip.find(' ') == std::string::npos && !title.empty()) tip = title;
+  std::string message = hitMessage && hitMessage->length ? KOF_text(hitMessage) : std::string();
+  if (message.empty() && !title.empty())
+    message = std::string("Select To Create ") + (std::strchr("AEIOU", title[0]) ? "An " : "A ") + title + ".";
+  for (char &c : message)
+    if (c == '\n') c = ' ';
+  if (!tip.empty() && !message.empty()) tip += ": ";
+  tip += message;
+  if (tip.empty()) return nullptr;
+  ZQ_RELEASE(tool_tip);
+  tool_tip = KOF_new_string(tip);
+  return tool_tip;
+}
 
 bool HKFN_Graphic_Selector_Cell_State::loads_nothing_here() {
   // The viewer: the selector's facility, else the one of the document the

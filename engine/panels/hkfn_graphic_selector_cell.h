@@ -28,6 +28,8 @@ constexpr uint32_t HKFN_SELECTOR_OPTION_KEY_FLAG = 0x80000;
 // The interface theme whose cells take their own images.
 constexpr uint32_t HKFN_SELECTOR_DARK_THEME = 4;
 
+class KOF_String;
+
 class HKFN_Graphic_Selector_Cell_State : public ZQPUBLIC_Group {
   ZQ_DECLARE_CLASS(HKFN_Graphic_Selector_Cell_State)
 
@@ -35,6 +37,7 @@ class HKFN_Graphic_Selector_Cell_State : public ZQPUBLIC_Group {
   uint32_t look = HKFN_CELL_LOOK_UNSET;
   uint8_t placed = 0;  // set once the cell has taken its place in the grid
   double placed_width = 0, placed_height = 0;  // the page's sides when it took it
+  KOF_String *tool_tip = nullptr;  // owned; made by get_HK_tool_tip
 
   // A new group master under the parent, made by the group's kind.
   static KOT_Graphic_Master *HK_make_master_with_parent(KOT_Graphic_Master *parent);
@@ -47,6 +50,11 @@ class HKFN_Graphic_Selector_Cell_State : public ZQPUBLIC_Group {
   // The public object of the sibling cell at that index of the owner's list.
   virtual ZQ_Root *HKFN_cell_object_at(uint32_t index);
   virtual void HKFN_load_image_for_theme(uint32_t theme);
+  // What the cell's hover text says (a page drawn for a browser carries it
+  // over the cell): the tool's identifier (its title when it has none),
+  // then what choosing it does, its description on one line (for a kind
+  // without one, that it creates the kind).
+  virtual KOF_String *get_HK_tool_tip();
 
   // ---- Looks ----
   virtual void HKFN_show_normal();

@@ -7,6 +7,10 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_calculator_panels.h"
 #include "engine/panels/hk_color_selector.h"
+#include "engine/controls/hk_color_well_behavior.h"
+#include "engine/controls/hk_slider_behavior.h"
+#include "engine/controls/hk_group_control_qualifier.h"
+#include "toolkit/kit/kot_color_table.h"
 #include "engine/panels/hkfn_font_selector.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_formatter_selectors.h"
@@ -357,6 +361,47 @@ TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
   EXPECT_EQ(panel->get_HKF_item_buttons()->length, 4u);
 }
 
+// The stepper panels' pages hold working controls: the number field is a
+// text field, the slider a slider, the step and revert buttons titled
+// buttons, rounding a check box, the labels labels that show a text; the
+// settings pop-up pulls down under its title item with its four choices, and the
+// date stepper's unit pop-up lists the eleven units.
+TEST(PanelTemplateBooks, TheStepperPagesHoldWorkingControls) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  for (const char *book : {"HKF_Number_Selector", "HKF_Date_Selector"}) {
+    const bool date = std::string(book) == "HKF_Date_Selector";
+    ZQ_Ref<HK_Number_Selector> stepper(date ? static_cast<HK_Number_Selector *>(maker.make<HK_Date_Selector>(1).take())
+                                            : maker.make<HK_Number_Selector>(1).take());
+    ZQ_Ref<KOF_String> name(KOF_new_string(book));
+    ASSERT_EQ(stepper->KOT_load_interface(name.get()), 1) << book;
+    EXPECT_NE(dynamic_cast<KOI_Text_Field *>(stepper->number_field), nullptr) << book;
+    EXPECT_NE(dynamic_cast<HK_Slider_Behavior *>(HK_panel_control_behaviour(stepper->slider)), nullptr) << book;
+    for (ZQ_Root *button : {stepper->up_buttons[0], stepper->up_buttons[1], stepper->up_buttons[2], stepper->down_buttons[0],
+                            stepper->down_buttons[1], stepper->down_buttons[2], stepper->revert_button,
+                            stepper->integerize_button})
+      EXPECT_NE(dynamic_cast<HK_Button_Behavior *>(HK_panel_control_behaviour(button)), nullptr) << book;
+    // Rounding is a state the button shows.
+    HK_outlet_set_state(stepper->integerize_button, 1);
+    EXPECT_EQ(HK_outlet_state(stepper->integerize_button), 1) << book;
+    ZQ_Ref<KOF_Widestring> text(HK_new_widestring("0.5"));
+    for (ZQ_Root *label : {stepper->number_label, stepper->increment_label, stepper->minimum_label, stepper->maximum_label})
+      EXPECT_EQ(HK_outlet_show_label_text(label, text.get(), 0), 1) << book;
+    HK_Popup_Button_Qualifier *settings = HK_outlet_popup(stepper->settings_popup);
+    ASSERT_NE(settings, nullptr) << book;
+    EXPECT_EQ(settings->get_HK_popup_mode(), uint32_t(HK_POPUP_PULL_DOWN)) << book;
+    EXPECT_EQ(settings->get_HK_item_count(), 4u) << book;
+    ASSERT_NE(settings->HK_item_at_index(0), nullptr) << book;
+    EXPECT_EQ(HK_widestring_utf8(settings->HK_item_at_index(0)->get_HK_title()), "Revert") << book;
+    if (!date) continue;
+    HK_Popup_Button_Qualifier *units = HK_outlet_popup(static_cast<HK_Date_Selector *>(stepper.get())->unit_popup);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->get_HK_item_count(), 11u);
+    ASSERT_NE(units->HK_item_at_index(6), nullptr);
+    EXPECT_EQ(HK_widestring_utf8(units->HK_item_at_index(6)->get_HK_title()), "Days");
+  }
+}
+
 TEST(PanelTemplateBooks, ValueEntryPanelsBindTheirOutletsAndAMissingBookReports) {
   Books_Scene scene;
   Panel_Maker maker;
@@ -370,9 +415,10 @@ TEST(PanelTemplateBooks, ValueEntryPanelsBindTheirOutletsAndAMissingBookReports)
   ZQ_Ref<HK_Date_Selector> stepper = maker.make<HK_Date_Selector>(1);
   name = ZQ_Ref<KOF_String>(KOF_new_string("HKF_Date_Selector"));
   EXPECT_EQ(stepper->KOT_load_interface(name.get()), 1);
-  for (ZQ_Root *outlet : {stepper->number_field, stepper->slider, stepper->up_buttons[2], stepper->down_buttons[0],
-                          stepper->unit_popup})
+  for (ZQ_Root *outlet : {stepper->slider, stepper->up_buttons[2], stepper->down_buttons[0], stepper->unit_popup})
     EXPECT_TRUE(is_public_graphic(outlet));
+  // The number field is the kit's text field.
+  EXPECT_NE(dynamic_cast<KOI_Text_Field *>(stepper->number_field), nullptr);
 
   ZQ_Ref<HK_Number_Formatter_Selector> formatter = maker.make<HK_Number_Formatter_Selector>(1);
   name = ZQ_Ref<KOF_String>(KOF_new_string("HKF_Number_Formatter_Selector"));
@@ -640,6 +686,79 @@ TEST(PanelTemplateBooks, TheColourAndFontPanelsLoadTheirPagesAndBindTheirControl
   EXPECT_TRUE(is_public_graphic(font->point_size_field));
   EXPECT_TRUE(is_public_graphic(font->search_field));
   EXPECT_NE(font->get_KOT_panel_view(), nullptr);
+}
+
+// The palettes page's wells group is a grid of colour wells, enough for the
+// largest palette: shown a palette, well i shows entry i and the wells past
+// its end are disabled; a click on a well makes its colour the panel's, and
+// the group shows that well chosen.
+TEST(PanelTemplateBooks, ThePalettesPageShowsEachPaletteInItsWellsAndAClickedWellIsTheColour) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  if (!maker.facility->color_table) maker.facility->color_table = (new KOT_Color_Table)->KOF_init();
+  KOT_Color_Table *table = maker.facility->get_KOT_color_table();
+  ASSERT_NE(table, nullptr);
+  ZQ_Ref<HK_Color_Selector> color = maker.make<HK_Color_Selector>(1);
+  const std::string said = stdout_of([&] { color->HK_show_panel_type(HK_COLOR_PANEL_TYPE_OFFICIAL); });
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+  auto *group = dynamic_cast<HK_Group_Control_Qualifier *>(HK_panel_control_behaviour(color->palette_wells_group));
+  ASSERT_NE(group, nullptr);
+  const uint32_t wells = color->HK_palette_well_count();
+  EXPECT_GE(wells, table->official.count);
+  EXPECT_GE(wells, table->svg.count);
+  struct Case {
+    uint32_t type;
+    const KOT_Color_Palette_Lists *lists;
+  };
+  for (const Case &shown : {Case{HK_COLOR_PANEL_TYPE_OFFICIAL, &table->official}, Case{HK_COLOR_PANEL_TYPE_SIMPLE, &table->simple},
+                            Case{HK_COLOR_PANEL_TYPE_SVG, &table->svg}}) {
+    color->HK_show_panel_type(shown.type);
+    color->HK_show_palette_lists(shown.type);
+    const uint32_t count = shown.lists->colors ? shown.lists->colors->length : 0;
+    ASSERT_GT(count, 2u) << shown.type;
+    for (uint32_t i : {0u, count / 2, count - 1}) {
+      HK_Color_Well_Behavior *well = color->HK_palette_well_at(i);
+      ASSERT_NE(well, nullptr) << shown.type << " well " << i;
+      auto *entry = static_cast<KOT_Color_Value *>(shown.lists->colors->elements[i]);
+      EXPECT_TRUE(well->get_HK_is_enabled()) << shown.type << " well " << i;
+      EXPECT_FLOAT_EQ(well->get_HK_color().component_1, entry->color.component_1) << shown.type << " well " << i;
+      EXPECT_FLOAT_EQ(well->get_HK_color().component_2, entry->color.component_2) << shown.type << " well " << i;
+      EXPECT_FLOAT_EQ(well->get_HK_color().component_3, entry->color.component_3) << shown.type << " well " << i;
+    }
+    if (count < wells) {
+      EXPECT_FALSE(color->HK_palette_well_at(count)->get_HK_is_enabled()) << shown.type;
+    }
+  }
+  // A click on well 3 of the Official palette (through the well's own
+  // action, as its mouse-up sends it).
+  color->HK_show_panel_type(HK_COLOR_PANEL_TYPE_OFFICIAL);
+  color->HK_show_palette_lists(HK_COLOR_PANEL_TYPE_OFFICIAL);
+  HK_Color_Well_Behavior *picked = color->HK_palette_well_at(3);
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(picked->get_HK_target(), group);
+  picked->HK_update_state(1);
+  picked->HK_perform_action();
+  const KOT_Color_Record now = color->get_HK_current_color();
+  const KOT_Color_Record entry = static_cast<KOT_Color_Value *>(table->official.colors->elements[3])->color;
+  EXPECT_FLOAT_EQ(now.component_1, entry.component_1);
+  EXPECT_FLOAT_EQ(now.component_2, entry.component_2);
+  EXPECT_FLOAT_EQ(now.component_3, entry.component_3);
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 3u);
+  // Another well chosen: the first shows itself unchosen.
+  HK_Color_Well_Behavior *next = color->HK_palette_well_at(7);
+  next->HK_update_state(1);
+  next->HK_perform_action();
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 7u);
+  EXPECT_EQ(picked->get_HK_state(), 0);
+  EXPECT_EQ(next->get_HK_state(), 1);
+  // The wells hide their entries' numbers; one shown anyway goes to the
+  // well's group, which alone holds it (the page's end releases it once).
+  EXPECT_TRUE(picked->get_HK_hides_index_label());
+  picked->set_HK_hides_index_label(0);
+  picked->HK_update_index_label();
+  ASSERT_NE(picked->get_HK_index_label(), nullptr);
+  EXPECT_EQ(picked->get_HK_index_label()->get_KOF_retain_count(), 1u);
+  EXPECT_EQ(picked->holds_index_label, 0);
 }
 
 // The colour panel's spectrum is a point map whose public object (kept by

@@ -55,6 +55,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -529,11 +531,47 @@ TEST(InspectorBackground, KindsColourAndShapeTheOutline) {
   EXPECT_DOUBLE_EQ(s.background->get_KOT_corner_radius(), 5);
   EXPECT_EQ(s.attributes()->get_HK_stroke_mode(), 0u);
   EXPECT_DOUBLE_EQ(s.background->get_KOT_inset(), 0);
-  s.background->set_KOT_current_edge(KOT_EDGE_BELOW);
+  // A panel above its target points down at it.
+  s.background->set_KOT_current_edge(KOT_EDGE_ABOVE);
   s.background->HK_layout_background_in({{0, 0}, {100, 60}});
   auto *values = static_cast<HK_Path_Source *>(s.path->source_part)->get_HK_path_values();
   // The body's bottom edge sits 10 above the arrow's tip.
   EXPECT_DOUBLE_EQ(values->elements[1] - values->elements[5], 10);
+}
+
+// The arrow lies on the outline's edge that faces the target: a panel left
+// of its target points right, one below it points up, and so on. The tip
+// is then the only point of the outline at the extreme of that side (the
+// body gave up the arrow's length there).
+TEST(InspectorBackground, TheArrowFacesTheTargetOnEverySide) {
+  Background_Scene s;
+  s.background->KOT_load_background_for_kind_name(nullptr, 1, nullptr);
+  struct Case {
+    uint32_t side;  // of the target, where the panel is
+    int axis;       // 0 x, 1 y of the tip
+    bool high;      // the tip at the greatest value
+  };
+  for (const Case &c : {Case{KOT_EDGE_LEFT, 0, true}, Case{KOT_EDGE_RIGHT, 0, false}, Case{KOT_EDGE_BELOW, 1, true},
+                        Case{KOT_EDGE_ABOVE, 1, false}}) {
+    s.background->set_KOT_current_edge(c.side);
+    s.background->HK_layout_background_in({{0, 0}, {100, 60}});
+    auto *values = static_cast<HK_Path_Source *>(s.path->source_part)->get_HK_path_values();
+    auto *codes = static_cast<HK_Path_Source *>(s.path->source_part)->get_HK_path_codes();
+    ASSERT_GT(codes->length, 10u) << c.side;  // the arrow's three lines
+    // The points are pairs, the arcs' radii between them: read the pairs
+    // the path's codes give (a move or line one, an arc two and a radius).
+    std::vector<double> along;
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < codes->length; ++i) {
+      const uint32_t code = codes->elements[i];
+      const uint32_t pairs = code == HK_PATH_ARC_TO_VARIANT ? 2 : code == HK_PATH_CLOSE ? 0 : 1;
+      for (uint32_t k = 0; k < pairs && at + 1 < values->length; ++k, at += 2) along.push_back(values->elements[at + c.axis]);
+      if (code == HK_PATH_ARC_TO_VARIANT) ++at;
+    }
+    ASSERT_FALSE(along.empty()) << c.side;
+    const double extreme = c.high ? *std::max_element(along.begin(), along.end()) : *std::min_element(along.begin(), along.end());
+    EXPECT_EQ(std::count(along.begin(), along.end(), extreme), 1) << c.side;
+  }
 }
 
 TEST(InspectorBackground, ADarkThemeTurnsTheOutlineWhiteAtTheNextLoad) {

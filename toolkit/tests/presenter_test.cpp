@@ -97,6 +97,37 @@ TEST(Presenter, BesideARectangleTheEdgeFollowsTheRoomAndThePlacement) {
   EXPECT_EQ(s.presenter->get_KOT_is_shown(), 1);
 }
 
+// The background (which draws the outline and its arrow) fills the
+// container exactly, presented on one edge and then on another, whatever
+// size it had before: it never grows with the container from another size.
+TEST(Presenter, TheBackgroundFillsTheContainerOnEveryEdge) {
+  Stage s(400, 300);
+  // A presenter that has its background before its content, as a panel's
+  // presenter loads it when it is made.
+  ZQ_Ref<KOI_View> background((new KOI_View)->KOI_init_with_frame({{0, 0}, {100, 50}}));
+  background->set_KOI_auto_resizing_mask(18);
+  ZQ_Ref<KOI_View> content((new KOI_View)->KOI_init_with_frame({{0, 0}, {100, 50}}));
+  s.presenter = (new KOT_Selector_Presenter)->KOT_init_with_panel_user_facility(s.panel, nullptr);
+  s.panel->set_KOT_owner(s.presenter);
+  s.presenter->KOF_release();
+  s.presenter->set_KOT_background_view(background.get());
+  s.presenter->set_KOT_content_view(content.get());
+  struct Case {
+    KOT_Rectangle target;
+    uint32_t edge;
+  };
+  for (const Case &c : {Case{{{20, 20}, {60, 280}}, KOT_EDGE_RIGHT}, Case{{{340, 20}, {380, 280}}, KOT_EDGE_LEFT}}) {
+    ASSERT_EQ(s.presenter->KOT_present_in_view_next_to_rectangle(s.host.get(), c.target), 1);
+    EXPECT_EQ(s.presenter->get_KOT_current_edge(), c.edge);
+    const KOT_Point size = s.presenter->KOT_container_size();
+    const KOT_Rectangle frame = background->get_KOI_frame();
+    EXPECT_EQ(frame.minimum.x, 0) << c.edge;
+    EXPECT_EQ(frame.minimum.y, 0) << c.edge;
+    EXPECT_EQ(frame.maximum.x, size.x) << c.edge;
+    EXPECT_EQ(frame.maximum.y, size.y) << c.edge;
+  }
+}
+
 TEST(Presenter, TheContainerStaysInBoundsAndTheArrowMovesTheOtherWay) {
   struct Case {
     const char *what;

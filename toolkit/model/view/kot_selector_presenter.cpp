@@ -10,6 +10,7 @@
 #include "platform/ui/window/zqp_popover.h"
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/kit/kot_component_registry.h"
+#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -146,7 +147,17 @@ void KOT_Selector_Presenter::set_container_size(double width, double height) {
   } else if (auto *view = dynamic_cast<KOI_View *>(container)) {
     view->KOI_update_to_frame_size(width, height);
   }
+  fit_background_to_container();
   if (before.x != width || before.y != height) background_is_stale = 1;
+}
+
+void KOT_Selector_Presenter::fit_background_to_container() {
+  // The background fills the container whatever size it had before
+  // (growing with the container from another size would leave its outline,
+  // and the arrow on it, beside the content).
+  if (!background_view || !container || background_view->get_KOI_superview() != container_content()) return;
+  const KOT_Point size = KOT_container_size();
+  background_view->KOI_update_to_frame(KOT_Rectangle{{0, 0}, {size.x, size.y}});
 }
 
 void KOT_Selector_Presenter::KOT_layout_for_edge() {
@@ -266,6 +277,7 @@ uint8_t KOT_Selector_Presenter::KOT_make_container_for_kind(uint32_t kind) {
       container_kind = KOT_PRESENTATION_OWN_WINDOW;
     }
     presenter_fill(container_content(), background_view, content_view);
+    fit_background_to_container();
     made = 1;
   } else if (facility_kind() == 1 && kind != container_kind &&
              (kind == KOT_PRESENTATION_IN_WINDOW || kind == KOT_PRESENTATION_OWN_WINDOW)) {
@@ -288,6 +300,7 @@ uint8_t KOT_Selector_Presenter::KOT_make_container_for_kind(uint32_t kind) {
     }
     container_kind = kind;
     presenter_fill(container_content(), background_view, content_view);
+    fit_background_to_container();
     made = 1;
   }
   nested_manager->set_KOT_presentation_kind(container_kind);
@@ -333,6 +346,10 @@ uint8_t KOT_Selector_Presenter::KOT_place_container_in_at_within(ZQ_Root *window
   }
   const KOT_Point origin{std::floor(x + 0.5), std::floor(y + 0.5)};
   if (arrow_offset != previous_offset || background_is_stale) {
+    // The outline is drawn again for the new offset (the background lays
+    // it out and clears the stale flag), so the arrow points at the target
+    // of a panel kept inside its bounds.
+    KOT_background_did_update();
     background_is_stale = 0;
     if (background_view) background_view->set_KOI_does_need_displayed(1);
   }
@@ -431,6 +448,26 @@ static KOT_Point presenter_container_point(uint32_t k, KOI_View *view, KOI_Windo
   return r.minimum;
 }
 
+// A browser shows a scroll view's document from its top, scrolled down by
+// the offset the model keeps as the clip's bounds origin, while the model
+// (y growing upwards) reads that origin from the document's bottom: the
+// page units by which a point of the view must move down so that the
+// model's conversions place it where the browser shows it. 0 outside a
+// browser's session or a scroll view.
+static double presenter_browser_shift(KOI_View *view, uint32_t facility_kind) {
+  if (facility_kind != 2 || !view) return 0;
+  auto *scroll = dynamic_cast<KOI_Scroll_View *>(view->KOI_enclosing_scroll_view());
+  KOI_View *clip = scroll ? scroll->KOI_content_view() : nullptr;
+  if (!clip) return 0;
+  KOI_View *document = view;
+  while (document && document->get_KOI_superview() != clip) document = document->get_KOI_superview();
+  if (!document) return 0;
+  const KOT_Rectangle b = clip->get_KOI_bounds(), f = document->get_KOI_frame();
+  KOT_Rectangle shift{{0, 0}, {0, presenter_height(f) - presenter_height(b) - 2 * b.minimum.y}};
+  presenter_view_to_page(view, &shift);
+  return presenter_height(shift);
+}
+
 void KOT_Selector_Presenter::prepare_own_page_layer() {
   KOT_Page_Layer *own = selector_panel ? KOT_panel_page_layer_of_view(selector_panel->get_KOT_panel_view()) : nullptr;
   if (!own) return;
@@ -455,6 +492,9 @@ uint8_t KOT_Selector_Presenter::KOT_present_in_view_next_to_rectangle(ZQ_Root *h
 
 uint8_t KOT_Selector_Presenter::present_beside(KOI_View *view, KOT_Rectangle R, KOT_Rectangle visible) {
   const uint32_t k = panel_kind();
+  const double shift = presenter_browser_shift(view, facility_kind());
+  R.minimum.y -= shift;
+  R.maximum.y -= shift;
   auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window());
   KOT_Rectangle A;
   if (!presenter_area(k, view, window, &A)) return 0;
@@ -527,6 +567,7 @@ uint8_t KOT_Selector_Presenter::KOT_present_in_view_at_point(ZQ_Root *host_view,
   presenter_view_to_page(view, &visible);
   KOT_Rectangle A;
   if (!presenter_area(k, view, window, &A)) return 0;
+  point.y -= presenter_browser_shift(view, facility_kind());
   point.x = std::clamp(point.x, visible.minimum.x, visible.maximum.x);
   point.y = std::clamp(point.y, visible.minimum.y, visible.maximum.y);
   const double m = 2 * (inset + margin) + arrow_length;

@@ -168,6 +168,8 @@ class KOT_Selector_Presenter : public KOT_Selector_Presenter_Interface {
   uint32_t facility_kind() const;
   KOI_View *container_content() const;
   void set_container_size(double width, double height);
+  // The background view takes the container's whole bounds.
+  void fit_background_to_container();
   void resize_container_to_requested();
   void prepare_own_page_layer();
   uint8_t present_beside(KOI_View *view, KOT_Rectangle rectangle, KOT_Rectangle visible_page);
