@@ -10,3 +10,7 @@
 void KOG_Bezier_Segment_Array::KOG_set_segments_count(const KOG_Bezier_Segment *run, uint32_t n) {
   KOG_set_bezier_segments_count(run, n);
 }
+
+void KOG_Bezier_Segment_Array_Algorithms::KOG_sort_segments_with_comparator(KOF_Compare_Function<KOG_Bezier_Segment> compare) {
+  KOG_sort_with_compare(compare);
+}

@@ -13,6 +13,8 @@
 #define KOG_ELEMENT KOG_Bezier_Segment
 #define KOG_VALUE KOG_Bezier_Segment
 #define KOG_ALGORITHMS_EXTRA \
+  /* The comparison sort under the name the segment callers send. */ \
+  void KOG_sort_segments_with_comparator(KOF_Compare_Function<KOG_Bezier_Segment> compare); \
   /* Plane geometry on every point of a segment; the bounding box takes a */ \
   /* segment part only when its second point is finite. */ \
   void KOG_set_to_box_corners(KOG_Rect box); \
@@ -155,6 +157,10 @@ class KOG_Bezier_Segment_Array_Algorithms : public KOG_Bezier_Segment_Array_Inte
   [[gnu::always_inline]] void KOG_sort_with_compare(KOF_Compare_Function<KOG_Bezier_Segment> compare) {
     if (!kog_quick_sort::sort_if_unique(elements, count, compare)) KOG_sort_with_indices_compare(nullptr, compare);
   }
+  // The same sort under the name its callers send.
+  [[gnu::always_inline]] void KOG_sort_with_comparator(KOF_Compare_Function<KOG_Bezier_Segment> compare) {
+    KOG_sort_with_compare(compare);
+  }
   // The same sort; every exchange is mirrored in the index array (at least
   // count long).
   void KOG_sort_with_index_array_compare(KOF_Unsigned_Array_Implementation *indices,
@@ -176,6 +182,8 @@ class KOG_Bezier_Segment_Array_Algorithms : public KOG_Bezier_Segment_Array_Inte
   uint64_t get_KOG_binary_contents_size() const;
   void KOG_write_binary_contents_into(uint8_t *bytes) const;
 
+  /* The comparison sort under the name the segment callers send. */
+  void KOG_sort_segments_with_comparator(KOF_Compare_Function<KOG_Bezier_Segment> compare);
   /* Plane geometry on every point of a segment; the bounding box takes a */
   /* segment part only when its second point is finite. */
   void KOG_set_to_box_corners(KOG_Rect box);

@@ -6,3 +6,7 @@
 #define KOG_ELEMENT KOG_Float_Bezier_Segment
 #define KOG_VALUE KOG_Float_Bezier_Segment
 #include "arrays/core/kog_array_family_impl.inc"
+
+void KOG_Float_Bezier_Segment_Array_Algorithms::KOG_sort_segments_with_comparator(KOF_Compare_Function<KOG_Float_Bezier_Segment> compare) {
+  KOG_sort_with_compare(compare);
+}

@@ -167,6 +167,10 @@ class KOG_Point_Array_Algorithms : public KOG_Point_Array_Interface {
   [[gnu::always_inline]] void KOG_sort_with_compare(KOF_Compare_Function<KOG_Point> compare) {
     if (!kog_quick_sort::sort_if_unique(elements, count, compare)) KOG_sort_with_indices_compare(nullptr, compare);
   }
+  // The same sort under the name its callers send.
+  [[gnu::always_inline]] void KOG_sort_with_comparator(KOF_Compare_Function<KOG_Point> compare) {
+    KOG_sort_with_compare(compare);
+  }
   // The same sort; every exchange is mirrored in the index array (at least
   // count long).
   void KOG_sort_with_index_array_compare(KOF_Unsigned_Array_Implementation *indices,

@@ -390,7 +390,7 @@ void HKE_Table_Editor::HKE_show_column_unit() {
     for (uint32_t i = 0; names && i < names->length; ++i) {
       ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
       title->KOF_widestring_copy_from(names->elements[i]);
-      if (kind_index >= 0) units->KOF_append_parenthesised_symbol_to_table_row(title.get(), uint32_t(kind_index) + 1, i);
+      if (kind_index >= 0) units->KOF_append_unit_symbol_suffix_kind_index_unit_index(title.get(), uint32_t(kind_index) + 1, i);
       if (HK_Control_Item *item = popup->HK_add_item_with_title(title.get())) item->set_KOI_is_enabled(1);
     }
   }

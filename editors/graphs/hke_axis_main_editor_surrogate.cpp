@@ -1099,7 +1099,7 @@ void HKE_Axis_Main_Editor_Surrogate::HKE_update_unit_popup() {
       ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(""));
       if (KOF_Widestring *name = names->KOF_widestring_list_element_at_index(i)) title->KOF_widestring_copy_from(name);
       if (kind_index >= 0)
-        units->KOF_append_parenthesised_symbol_to_table_row(title.get(), static_cast<uint32_t>(kind_index) + 1, i);
+        units->KOF_append_unit_symbol_suffix_kind_index_unit_index(title.get(), static_cast<uint32_t>(kind_index) + 1, i);
       popup->HK_add_item_with_title(title.get());
     }
   }

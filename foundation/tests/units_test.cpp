@@ -166,6 +166,20 @@ TEST_F(Units_Object, Symbols) {
   EXPECT_EQ(units->KOF_append_symbol_to_table_row(target, 10, 4), 1u);  // whole number: two cells
   EXPECT_EQ(cells_of(target), (Cells{0x2115, 0x2080}));
   target->KOF_remove_all_elements();
+  // A unit pop-up's suffix: the degree Celsius has one, the decimeter
+  // none, and kind indexes past the twelve tables give nothing.
+  struct Suffix {
+    uint32_t kind_index, unit_index;
+    Cells cells;
+  } suffixes[] = {{3, 1, {' ', '(', 0x2103, ')'}}, {1, 4, {}}, {0, 1, {}}, {13, 1, {}}};
+  for (const Suffix &s : suffixes) {
+    target->KOF_remove_all_elements();
+    EXPECT_EQ(units->KOF_append_unit_symbol_suffix_kind_index_unit_index(target, s.kind_index, s.unit_index),
+              s.cells.empty() ? 0u : 1u)
+        << s.kind_index;
+    EXPECT_EQ(cells_of(target), s.cells) << s.kind_index;
+  }
+  target->KOF_remove_all_elements();
   EXPECT_EQ(units->KOF_append_symbol_to_table_row(target, 13, 0), 0u);
   EXPECT_EQ(units->KOF_append_symbol_to_table_row(target, 0, 0), 0u);
   EXPECT_EQ(units->KOF_append_symbol_to_table_row(target, 5, 42), 0u);  // past the table's end

@@ -70,6 +70,13 @@ class KOF_Units : public ZQ_Root {
   }
   // A blank, "(", the symbol and ")"; nothing when the symbol is empty.
   uint8_t KOF_append_parenthesised_symbol_to_table_row(KOF_Widestring *target, uint32_t table, uint32_t row) const;
+  // The suffix a unit pop-up's item carries after the unit's name: " (",
+  // the unit's special characters and ")" for a kind index of 1 to 12
+  // (the unit tables); nothing, and 0, without special characters.
+  uint8_t KOF_append_unit_symbol_suffix_kind_index_unit_index(KOF_Widestring *target, uint32_t kind_index,
+                                                              uint32_t unit_index) const {
+    return KOF_append_parenthesised_symbol_to_table_row(target, kind_index, unit_index);
+  }
 
  protected:
   ~KOF_Units() override;
