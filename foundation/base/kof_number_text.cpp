@@ -937,7 +937,7 @@ inline uint32_t eight_digits_value(uint64_t word) {
 
 inline bool is_digit(char c) { return uint32_t(c - '0') <= 9u; }
 
-const uint64_t k_integer_powers_of_ten[20] = {
+constexpr uint64_t k_integer_powers_of_ten[20] = {
     1ull,           10ull,           100ull,           1000ull,           10000ull,
     100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
     10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
