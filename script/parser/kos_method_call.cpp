@@ -610,8 +610,14 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_
   return call_and_put(entry, target, arguments, r, Ready_Send::code_of(shape), Ready_Send::width_of(shape));
 }
 
-// (Kept whole: split in two, every send would pay a second call.)
-__attribute__((noipa)) uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
+// (Kept whole: split in two, as GCC would, every send would pay a second
+// call; clang does not split functions and has no such attribute.)
+#if __has_attribute(noipa)
+#define KOS_KEPT_WHOLE __attribute__((noipa))
+#else
+#define KOS_KEPT_WHOLE
+#endif
+KOS_KEPT_WHOLE uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
     XBI_Context *thread) {
   // A send not yet decided (or changed since) takes the whole way; a
   // decided one (its parts and receiver node as they were, since only
