@@ -117,15 +117,6 @@ std::string describe(const Shown_Page &page) {
   return text;
 }
 
-// The pages that still show no value (their sub-inspectors' views or
-// their pop-ups' items are not built yet); every other page must.
-bool still_without_values(const std::string &editor_class) {
-  for (const char *name : {"HKE_Graphic_View_Editor", "HKE_Graphic_View_Print_Editor",
-                           "HKE_Graphic_History_Editor"})
-    if (editor_class == name) return true;
-  return false;
-}
-
 TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls) {
   const std::vector<fs::path> books = {fs::path(ZQ_SAMPLE_BOOKS) / "Sample.zqibook",
                                        fs::path(ZQ_SAMPLE_BOOKS) / "sample_graph.zqibook",
@@ -225,7 +216,7 @@ TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls)
           // page shows the subtype pop-up (an empty one would be there).
           EXPECT_EQ(value_of("subtype_pub"), "missing") << who << " / " << page_title;
           const bool valued = page.valued() > 0 && page.blank().empty();
-          if (!valued && !still_without_values(editor_class)) empty_pages.push_back(who + " / " + page_title + " / " + tab_title);
+          if (!valued) empty_pages.push_back(who + " / " + page_title + " / " + tab_title);
         }
       }
     }
