@@ -190,6 +190,13 @@ TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls)
                 return control.value + "/" + std::to_string(control.items);
             return std::string("missing");
           };
+          // The axis pages' counts are worked out from the axis, never left empty.
+          if (tab_title == "Metrics" && editor_class.find("Graph_Editor") != std::string::npos)
+            for (const char *count : {"tick_count_text_field", "subtick_count_text_field"})
+              for (const Shown_Control &control : page.controls)
+                if (control.name.size() >= strlen(count) &&
+                    control.name.compare(control.name.size() - strlen(count), strlen(count), count) == 0)
+                  EXPECT_FALSE(control.value.empty()) << who << " " << control.name;
           if (tab_title == "Legend" && editor_class.find("Graph_Editor") != std::string::npos) {
             ++legend_tabs;
             EXPECT_EQ(value_of("legend_type_pub"), "Paint Kind Symbols/3") << who;

@@ -350,6 +350,9 @@ void HKE_Axis_Main_Editor_Surrogate::KOT_update_controls() {
   switch (refresh_mode) {
     case HKE_AXIS_REFRESH_RANGE:
       HKE_show_axis_range();
+      // The tick count field stands in the range group: it shows the
+      // axis's count here too, not only on the ticks page.
+      HKE_show_tick_count();
       HKE_update_dimension_popup();
       HKE_update_unit_popup();
       break;
@@ -714,10 +717,8 @@ void HKE_Axis_Main_Editor_Surrogate::HKE_apply_axis_metrics(ZQ_Root *sender) {
 }
 
 void HKE_Axis_Main_Editor_Surrogate::finish_apply() {
-  if (refresh_mode == HKE_AXIS_REFRESH_TICKS) {
-    HKE_show_tick_count();
-    HKE_show_grid_count();
-  }
+  if (refresh_mode == HKE_AXIS_REFRESH_TICKS || refresh_mode == HKE_AXIS_REFRESH_RANGE) HKE_show_tick_count();
+  if (refresh_mode == HKE_AXIS_REFRESH_TICKS) HKE_show_grid_count();
   HKE_show_axis_range();
 }
 
