@@ -15,6 +15,8 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "platform/images/zqp_images.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,18 @@ inline First_Page first_page_of(const fs::path &path) {
   return first;
 }
 
+// The bounds (page units) of the first graphic of the class on the first
+// page of the book; empty when there is none.
+inline KOT_Rectangle first_bounds_of(const fs::path &path, const char *class_name) {
+  const First_Page first = first_page_of(path);
+  for (uint32_t i = 0; first.graphics && i < first.graphics->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *graphic = first.graphics->HK_graphic_at_index(i);
+    if (std::string(graphic->get_KOF_class()->name) == class_name && graphic->bounds_part)
+      return graphic->bounds_part->bounds.graphic;
+  }
+  return KOT_Rectangle{};
+}
+
 // The graphics of the first page of the book at the path (0 when it does
 // not read).
 inline size_t graphics_on_first_page(const fs::path &path) {
@@ -297,6 +311,15 @@ inline void drag(Web_Browser &browser, Screen_Point from, Screen_Point to) {
   browser.wait_for(settled, 20);
   mouse(browser, "mouseReleased", to, 0);
   browser.wait_for(settled, 20);
+}
+
+// The centre of the last text of exactly that content inside what the
+// CSS selector picks (not found when there is none).
+inline Screen_Point text_in(Web_Browser &browser, const std::string &scope, const std::string &text) {
+  return screen_point(browser.evaluate(
+      "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('" + scope + " text'),"
+      "  function(t) { return t.textContent.trim() == '" + text + "'; }).pop(); if (!e) return '';"
+      "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
 }
 
 // The inspector's account page as a user brings it up: a click on the

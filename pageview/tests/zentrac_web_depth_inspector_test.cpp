@@ -25,42 +25,10 @@ namespace zentrac_web_depth_inspector_test {
 namespace fs = std::filesystem;
 using namespace zentrac_browser;
 
-// The bounds (page units) of the first graphic of the class on the first
-// page of the book; empty when there is none.
-KOT_Rectangle first_bounds_of(const fs::path &path, const char *class_name) {
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(path.c_str());
-  ::testing::internal::CaptureStderr();
-  ::testing::internal::CaptureStdout();
-  ZQ_Ref<HK_Graphic_Document> document(
-      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
-  if (document) document->KOTN_show_page(1);
-  ::testing::internal::GetCapturedStdout();
-  ::testing::internal::GetCapturedStderr();
-  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
-  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
-  HK_Graphic_List *graphics = page ? HK_graphic_list_of(page->get_KOT_active_layer()) : nullptr;
-  for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i) {
-    KOT_Graphic_Master *graphic = graphics->HK_graphic_at_index(i);
-    if (std::string(graphic->get_KOF_class()->name) == class_name && graphic->bounds_part)
-      return graphic->bounds_part->bounds.graphic;
-  }
-  return KOT_Rectangle{};
-}
-
 // The texts of the page's inspector (everything but the page), "|" apart.
 std::string inspector_texts(Web_Browser &browser) {
   return page_text(browser, "'|' + Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
                             "  return !e.closest('#main'); }).map(function(e) { return e.textContent.trim(); }).join('|') + '|'");
-}
-
-// The centre of the last text of exactly that content inside what the
-// CSS selector picks.
-Screen_Point text_in(Web_Browser &browser, const std::string &scope, const std::string &text) {
-  return screen_point(browser.evaluate(
-      "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('" + scope + " text'),"
-      "  function(t) { return t.textContent.trim() == '" + text + "'; }).pop(); if (!e) return '';"
-      "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
 }
 
 // A click as a hand makes it: the pointer moved there first, so a press

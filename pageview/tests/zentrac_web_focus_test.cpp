@@ -136,15 +136,6 @@ std::string tab_titles(Web_Browser &browser) {
 // The stroke of the sample graph book's damped wave.
 const std::string curve_stroke = "#cc1a1a";
 
-// The centre of the last text of exactly that content inside what the
-// CSS selector picks.
-Screen_Point text_in(Web_Browser &browser, const std::string &scope, const std::string &text) {
-  return screen_point(browser.evaluate(
-      "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('" + scope + " text'),"
-      "  function(t) { return t.textContent.trim() == '" + text + "'; }).pop(); if (!e) return '';"
-      "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-}
-
 TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";

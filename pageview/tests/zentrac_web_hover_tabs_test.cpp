@@ -42,15 +42,6 @@ std::string title_at(Web_Browser &browser, Screen_Point at) {
                                 "  if (t) return t.textContent; } return ''; })()");
 }
 
-// The centre of the text of the title inside the elements the CSS
-// selector picks (the last one when several).
-Screen_Point text_in(Web_Browser &browser, const std::string &within, const std::string &title) {
-  return screen_point(browser.evaluate(
-      "(function() { var t = Array.prototype.filter.call(document.querySelectorAll('" + within + " text'), function(e) {"
-      "  return e.textContent.trim() == '" + title + "'; }).pop(); if (!t) return '';"
-      "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-}
-
 // The script that counts the selection markers in the page.
 const std::string markers_in_page_script =
     "document.querySelectorAll('#main path[fill^=\\\"rgba(0,0,255,\\\"], #main path[fill^=\\\"rgba(255,0,0,\\\"]').length";

@@ -27,19 +27,6 @@ namespace zentrac_web_inspector_shots_test {
 namespace fs = std::filesystem;
 using namespace zentrac_browser;
 
-// The bounds (page units) of the first graphic of the class on the first
-// page of the book; empty when there is none.
-KOT_Rectangle first_bounds_of(const fs::path &path, const char *class_name) {
-  const First_Page first = first_page_of(path);
-  HK_Graphic_List *graphics = first.graphics;
-  for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i) {
-    KOT_Graphic_Master *graphic = graphics->HK_graphic_at_index(i);
-    if (std::string(graphic->get_KOF_class()->name) == class_name && graphic->bounds_part)
-      return graphic->bounds_part->bounds.graphic;
-  }
-  return KOT_Rectangle{};
-}
-
 std::string texts_of_page(Web_Browser &browser) {
   return page_text(browser, "Array.prototype.map.call(document.querySelectorAll('text'), function(e) {"
                             "  return e.textContent.trim(); }).join('|')");

@@ -99,15 +99,6 @@ bool open_from_account(Web_Browser &browser, const std::string &name) {
   return browser.wait_for("dru_document_number != " + before, 60) && browser.wait_for(settled, 20);
 }
 
-// The centre of the last text of exactly that content inside what the
-// CSS selector picks.
-Screen_Point text_in(Web_Browser &browser, const std::string &scope, const std::string &text) {
-  return screen_point(browser.evaluate(
-      "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('" + scope + " text'),"
-      "  function(t) { return t.textContent.trim() == '" + text + "'; }).pop(); if (!e) return '';"
-      "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-}
-
 // The stroke width of the page's path drawn in the colour ('' without).
 std::string stroke_width_of(Web_Browser &browser, const std::string &stroke) {
   return page_text(browser, "(function() { var p = document.querySelector('#main path[stroke=\"" + stroke +
