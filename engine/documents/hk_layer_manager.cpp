@@ -90,6 +90,11 @@ KOT_Graphic_Master *layer_manager_layer_at(KOF_Object_Array *overlays, uint32_t 
 void layer_manager_fix_up(KOT_Graphic_Master *layer) {
   auto *graphic = dynamic_cast<HK_Graphic_Master *>(layer);
   if (!graphic) return;
+  // Listings find the tables they list again among the layer's graphics:
+  // the archive keeps only a table's identifier, and a listing left
+  // unbound would forget it at the updates below, so that the next save
+  // would lose the link.
+  graphic->KOT_resolve_arranger_references(nullptr);
   graphic->HK_did_update_data(3);
   // A layer whose archive said its data were not brought up to date (or
   // said nothing) is brought up to date now.

@@ -15,6 +15,8 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/public/hk_sample_web_book.h"
+#include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/tables/hk_table_edit.h"
 #include "engine/tables/listings/hk_legend.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
@@ -178,4 +180,29 @@ TEST_F(Sample_Books_Layout, TheSplinesLegendFrameHoldsItsLabels) {
   EXPECT_LE(frame->minimum.y, words.minimum.y);
   EXPECT_GE(frame->maximum.x, words.maximum.x) << "the label runs out of the frame on the right";
   EXPECT_GE(frame->maximum.y, words.maximum.y);
+}
+
+// A chart read back from its book lists its table again: the archive keeps
+// only the table's identifier, and the listing finds the table by it among
+// the page's graphics (left unbound, its next update would forget the
+// identifier and the next save would lose the link).
+TEST_F(Sample_Books_Layout, AChartReadBackListsItsTableAgain) {
+  ZQ_Ref<HK_Graphic_Document> document = written("sample_charts", write_charts);
+  ASSERT_NE(document.get(), nullptr);
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  HK_Graphic_List *graphics = layer ? HK_graphic_list_of(layer->draw_part) : nullptr;
+  ASSERT_NE(graphics, nullptr);
+  uint32_t listings = 0;
+  for (uint32_t i = 0; i < graphics->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = graphics->HK_graphic_at_index(i);
+    auto *pie = g->source_part ? dynamic_cast<HK_Pie_Chart_Listing *>(g->source_part->get_KOT_arranger()) : nullptr;
+    if (!pie) continue;
+    ++listings;
+    EXPECT_NE(pie->get_HK_listed_table_identifier(), 0u);
+    ASSERT_NE(pie->get_HK_listed_table(), nullptr);
+    EXPECT_EQ(pie->get_HK_listed_table()->get_HK_table_identifier(), pie->get_HK_listed_table_identifier());
+  }
+  EXPECT_EQ(listings, 1u);
 }
