@@ -402,11 +402,13 @@ inline std::string page_text(Web_Browser &browser, const std::string &expression
   return text;
 }
 
-// Selection markers in the page: the translucent handle squares.
-inline std::string markers_in_page(Web_Browser &browser) {
-  return browser.evaluate(
-      "document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"], #main path[fill^=\"rgba(255,0,0,\"]').length");
-}
+// The script that counts the selection markers in the page: the
+// translucent handle squares, blue or red.
+inline const std::string markers_in_page_script =
+    "document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"], #main path[fill^=\"rgba(255,0,0,\"]').length";
+
+// Selection markers in the page.
+inline std::string markers_in_page(Web_Browser &browser) { return browser.evaluate(markers_in_page_script); }
 
 // Opens a page of the browser, `width` x `height`, at the login page of the
 // server at `base` ("http://127.0.0.1:port") and logs the user in through

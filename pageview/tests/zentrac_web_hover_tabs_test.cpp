@@ -42,10 +42,6 @@ std::string title_at(Web_Browser &browser, Screen_Point at) {
                                 "  if (t) return t.textContent; } return ''; })()");
 }
 
-// The script that counts the selection markers in the page.
-const std::string markers_in_page_script =
-    "document.querySelectorAll('#main path[fill^=\\\"rgba(0,0,255,\\\"], #main path[fill^=\\\"rgba(255,0,0,\\\"]').length";
-
 // The page's texts, each between bars.
 std::string texts_of_page(Web_Browser &browser) {
   return "|" + page_text(browser, "Array.prototype.map.call(document.querySelectorAll('text'), function(e) {"

@@ -232,7 +232,8 @@ Noted_Session note_a_session(const Save_Run_Root &run, size_t old_graphics) {
         browser.wait_for(settled, 20);
         // Delete the circle (its caution alert answered in the page).
         click(browser, on_screen(browser, 460, 200));
-        browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length > 0", 20);
+        browser.wait_for(settled, 20);
+        browser.wait_for(markers_in_page_script + " > 0", 20);
         key(browser, "Delete", 46);
         if (page_shows(browser, "Really Delete?", 20)) click(browser, title_on_screen(browser, "Delete"));
         browser.wait_for("document.querySelector('#main path[fill=\"#ffc71a\"]') === null", 20);
@@ -423,7 +424,8 @@ void press_save(Web_Browser &browser) {
 // Deletes the shape under the page point (its caution alert answered).
 void delete_shape_at(Web_Browser &browser, double x, double y) {
   click(browser, on_screen(browser, x, y));
-  browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length > 0", 20);
+  browser.wait_for(settled, 20);
+  browser.wait_for(markers_in_page_script + " > 0", 20);
   key(browser, "Delete", 46);
   if (page_shows(browser, "Really Delete?", 20)) click(browser, title_on_screen(browser, "Delete"));
   browser.wait_for(settled, 20);

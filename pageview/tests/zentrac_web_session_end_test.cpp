@@ -219,7 +219,12 @@ TEST(Zentrac_Web_Session_End, TheBooksPopUpAndTheExportNameTheBooks) {
         books = menu_titles(browser);
         books_png = screenshot(browser);
         // The opened book's own item closes the menu.
-        click(browser, title_on_screen(browser, "Sample"));
+        click(browser, screen_point(browser.evaluate(
+                           "(function() { var t = Array.prototype.filter.call("
+                           "  document.querySelectorAll('svg[id^=HKF_Menu_Selector_Items] text'), function(e) {"
+                           "  return e.textContent.trim().indexOf('Sample') == 0; })[0]; if (!t) return '';"
+                           "  var b = t.getBoundingClientRect();"
+                           "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()")));
         browser.wait_for("!Array.prototype.some.call(document.querySelectorAll('svg'), function(s) {"
                          "  return /^HKF_Menu_Selector_Items/.test(s.id); })", 20);
         browser.wait_for(settled, 20);

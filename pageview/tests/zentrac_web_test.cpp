@@ -541,7 +541,8 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     markers_before = markers_in_page(browser);
     green_before = path_filled(browser, "#33b24d");
     click(browser, on_screen(browser, 480, 630));
-    browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length > 0", 20);
+    browser.wait_for(settled, 20);
+    browser.wait_for(markers_in_page_script + " > 0", 20);
     markers_after = markers_in_page(browser);
     selection_png = screenshot(browser);
 
@@ -603,7 +604,8 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
 
     // ---- Delete the circle with Delete.
     click(browser, on_screen(browser, 460, 200));
-    browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length > 0", 20);
+    browser.wait_for(settled, 20);
+    browser.wait_for(markers_in_page_script + " > 0", 20);
     circle_selected = path_filled(browser, "#ffc71a");
     key(browser, "Delete", 46);
     // The caution alert asks first, in the page: the circle stays until
@@ -645,7 +647,7 @@ TEST(Zentrac_Web, ABrowserUserMakesAnAccountEditsTheSampleBookExportsItAndLeaves
     // ---- Export as SVG through the status bar's Export pop-up and its
     // "Export SVG" item; the export page's download link is then fetched.
     click(browser, on_screen(browser, 590, 760));  // nothing selected: the whole page
-    browser.wait_for("document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"]').length == 0", 10);
+    browser.wait_for(markers_in_page_script + " == 0", 10);
     const std::string token = browser.evaluate("decodeURIComponent(dru_token)");
     {
       // The window the page opens for the export page, noted as it opens.
