@@ -42,6 +42,13 @@ constexpr int k_room = 60;
 
 class Sample_Books_Layout : public ::testing::Test {
  protected:
+  // The graphics the shown page's active layer draws (nil without).
+  static HK_Graphic_List *drawn_graphics(HK_Graphic_Document *document) {
+    auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+    auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+    return layer ? HK_graphic_list_of(layer->draw_part) : nullptr;
+  }
   Shared_Facility_Scope shared;  // writing a book makes one
   int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
@@ -141,10 +148,7 @@ TEST_F(Sample_Books_Layout, EveryGraphicOfEverySampleBookLiesInsideItsPage) {
 TEST_F(Sample_Books_Layout, TheSplinesLegendFrameHoldsItsLabels) {
   ZQ_Ref<HK_Graphic_Document> document = written("sample_splines", write_splines);
   ASSERT_NE(document.get(), nullptr);
-  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
-  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
-  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
-  HK_Graphic_List *graphics = layer ? HK_graphic_list_of(layer->draw_part) : nullptr;
+  HK_Graphic_List *graphics = drawn_graphics(document.get());
   ASSERT_NE(graphics, nullptr);
   // The legend's group (its arranger the legend) and the rectangles beside it.
   KOT_Graphic_Master *legend = nullptr;
@@ -189,10 +193,7 @@ TEST_F(Sample_Books_Layout, TheSplinesLegendFrameHoldsItsLabels) {
 TEST_F(Sample_Books_Layout, AChartReadBackListsItsTableAgain) {
   ZQ_Ref<HK_Graphic_Document> document = written("sample_charts", write_charts);
   ASSERT_NE(document.get(), nullptr);
-  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
-  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
-  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
-  HK_Graphic_List *graphics = layer ? HK_graphic_list_of(layer->draw_part) : nullptr;
+  HK_Graphic_List *graphics = drawn_graphics(document.get());
   ASSERT_NE(graphics, nullptr);
   uint32_t listings = 0;
   for (uint32_t i = 0; i < graphics->get_HK_graphic_count(); ++i) {
