@@ -190,14 +190,19 @@ struct Web_Inspector : ::testing::Test {
     return serve({{"operation", "mouseup"}, {"token", token}, {"document_name", document_name}, {"view_name", at.view},
                   {"x", at.x}, {"y", at.y}, {"button", "0"}, {"ts", std::to_string(ts += 100)}});
   }
+  // A key with Control (its code as the page sends it, e.g. "00100090" for
+  // Control-Z) pressed and released on the main view.
+  void control_key(const char *key) {
+    for (const char *operation : {"keydown", "keyup"})
+      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
+             {"key", key}, {"ts", std::to_string(ts += 100)}});
+  }
   // The account page of the inspector as a browser user brings it up: a
   // click on the page's empty top left shows the page view's inspector,
   // and Control-5 (the inspector's fifth item, "Account") its account page.
   HKE_Graphic_View_Account_Editor *show_account_page() {
     click(Page_Point{"main", "300", "20"});
-    for (const char *operation : {"keydown", "keyup"})
-      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
-             {"key", "00100053"}, {"ts", std::to_string(ts += 100)}});
+    control_key("00100053");
     HK_Graphic_Inspector_Window *shown = inspector();
     return shown ? dynamic_cast<HKE_Graphic_View_Account_Editor *>(shown->get_KOT_current_editor()) : nullptr;
   }

@@ -195,8 +195,9 @@ TEST_F(Web_Inspector_Walk, EveryPageOfEveryKindOfTheSampleBooksShowsItsControls)
             for (const char *count : {"tick_count_text_field", "subtick_count_text_field"})
               for (const Shown_Control &control : page.controls)
                 if (control.name.size() >= strlen(count) &&
-                    control.name.compare(control.name.size() - strlen(count), strlen(count), count) == 0)
+                    control.name.compare(control.name.size() - strlen(count), strlen(count), count) == 0) {
                   EXPECT_FALSE(control.value.empty()) << who << " " << control.name;
+                }
           if (tab_title == "Legend" && editor_class.find("Graph_Editor") != std::string::npos) {
             ++legend_tabs;
             EXPECT_EQ(value_of("legend_type_pub"), "Paint Kind Symbols/3") << who;
@@ -318,9 +319,7 @@ TEST_F(Web_Inspector_Walk, AGradientTypeChosenOnTheEffectsPageChangesTheShapeAnd
   gradient->HK_perform_action();
   EXPECT_EQ(style->get_HK_gradient_type(), 2u) << console;
   EXPECT_EQ(shape->get_KOT_edit_part()->KOT_history_step_count(), steps + 1);
-  for (const char *operation : {"keydown", "keyup"})
-    serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
-           {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+  control_key("00100090");
   EXPECT_EQ(style->get_HK_gradient_type(), before) << console;
 }
 
@@ -583,9 +582,7 @@ TEST_F(Web_Inspector_Walk, TheDepthGraphsPlanesTabShowsAndSwitchesItsPlanes) {
     EXPECT_EQ(s.value(), 1 - before) << console;
     EXPECT_EQ(uint32_t(button->get_HK_state()), 1 - before);
     EXPECT_EQ(history->KOT_history_step_count(), steps + 1);
-    for (const char *operation : {"keydown", "keyup"})
-      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
-             {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+    control_key("00100090");
     EXPECT_EQ(s.value(), before) << console;
     EXPECT_EQ(uint32_t(button->get_HK_state()), before);
   }
@@ -684,9 +681,7 @@ TEST_F(Web_Inspector_Walk, TheGraphsLabelMapAndAutoScalerPagesShowTheAxisValuesA
     EXPECT_NE(c.value(), before) << console;
     ASSERT_TRUE(read(&value, &items));
     EXPECT_EQ(value, c.shown());
-    for (const char *operation : {"keydown", "keyup"})
-      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
-             {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+    control_key("00100090");
     EXPECT_EQ(c.value(), before) << console;
     inspector()->KOT_select_tab_at_index(page);
     ASSERT_TRUE(read(&value, &items));
@@ -749,9 +744,7 @@ TEST_F(Web_Inspector_Walk, TheGroupAndPieArrangerPagesChangeTheGroupAsOneStep) {
     button->HK_update_state(before ? 0 : 1);
     button->HK_perform_action();
     EXPECT_EQ(c.value(), before ? 0 : 1) << console;
-    for (const char *operation : {"keydown", "keyup"})
-      serve({{"operation", operation}, {"token", token}, {"document_name", "0"}, {"view_name", "main"},
-             {"key", "00100090"}, {"ts", std::to_string(ts += 100)}});
+    control_key("00100090");
     EXPECT_EQ(c.value(), before) << console;
   }
 }
