@@ -62,13 +62,6 @@ struct Web_Inspector_Pages : Web_Inspector {
     click(Page_Point{"main", "300", "20"});
     Web_Inspector::TearDown();
   }
-  HK_Graphic_List *graphics() {
-    KOT_Document *shown = document();
-    auto *master = shown ? dynamic_cast<KOT_View_Master *>(shown->get_KOT_page_widget()) : nullptr;
-    KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
-    auto *layer = page ? dynamic_cast<HK_Layer *>(page->get_KOT_active_layer()) : nullptr;
-    return layer ? layer->get_HK_graphic_list() : nullptr;
-  }
   // The sample graph book, written to the account folder, opened and
   // shown in the session; whether it is the session's document.
   bool open_sample_graph() {

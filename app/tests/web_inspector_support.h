@@ -43,6 +43,7 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "engine/kinds/hk_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
@@ -174,6 +175,14 @@ struct Web_Inspector : ::testing::Test {
   KOT_Document *document() {
     auto *manager = session ? dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager()) : nullptr;
     return manager ? dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document()) : nullptr;
+  }
+  // The graphics of the shown page's active layer (nil without).
+  HK_Graphic_List *graphics() {
+    KOT_Document *shown = document();
+    auto *master = shown ? dynamic_cast<KOT_View_Master *>(shown->get_KOT_page_widget()) : nullptr;
+    KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+    auto *layer = page ? dynamic_cast<HK_Layer *>(page->get_KOT_active_layer()) : nullptr;
+    return layer ? layer->get_HK_graphic_list() : nullptr;
   }
   HK_Graphic_Inspector_Window *inspector() {
     KOT_Document *shown = document();

@@ -59,13 +59,6 @@ struct Web_Inspector_Walk : Web_Inspector {
     click(Page_Point{"main", "300", "20"});
     Web_Inspector::TearDown();
   }
-  HK_Graphic_List *graphics() {
-    KOT_Document *shown = document();
-    auto *master = shown ? dynamic_cast<KOT_View_Master *>(shown->get_KOT_page_widget()) : nullptr;
-    KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
-    auto *layer = page ? dynamic_cast<HK_Layer *>(page->get_KOT_active_layer()) : nullptr;
-    return layer ? layer->get_HK_graphic_list() : nullptr;
-  }
   HKE_Editor *shown_editor() {
     HK_Graphic_Inspector_Window *window = inspector();
     return window ? dynamic_cast<HKE_Editor *>(window->get_KOT_current_editor()) : nullptr;
