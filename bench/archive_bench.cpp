@@ -143,20 +143,27 @@ void row(const char *work, const char *peer, double project, double other, const
 // A time row whose two sides' runs alternate (after one untimed run of
 // each), the best of each kept, so that a busy spell of the (shared)
 // machine falls on both sides alike.
-void alternating_row(const char *work, const char *peer, const std::function<void()> &project,
-                     const std::function<void()> &other, const char *goal) {
+// The best of `g_repeats` runs of each side, the two sides taking turns
+// run by run after one untimed run each, so that both meet the same phases
+// of a shared machine (its caches, its memory traffic, its clock).
+std::pair<double, double> alternating_best(const std::function<void()> &project, const std::function<void()> &other) {
   project();
   other();
-  double project_best = 1e300, other_best = 1e300;
+  double best[2] = {1e300, 1e300};
   for (int r = 0; r < g_repeats; ++r) {
     for (int side = 0; side < 2; ++side) {
       auto start = std::chrono::steady_clock::now();
       (side == 0 ? project : other)();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      double &best = side == 0 ? project_best : other_best;
-      best = std::min(best, ms);
+      best[side] = std::min(best[side], ms);
     }
   }
+  return {best[0], best[1]};
+}
+
+void alternating_row(const char *work, const char *peer, const std::function<void()> &project,
+                     const std::function<void()> &other, const char *goal) {
+  auto [project_best, other_best] = alternating_best(project, other);
   row(work, peer, project_best, other_best, goal);
 }
 
@@ -1025,59 +1032,95 @@ void sort_rows() {
 
 // ---- Appends ----------------------------------------------------------------
 
-// The byte append loops again, each side compiled sixteen times, its loop
+// The append loops again, each side compiled sixteen times, its loop
 // placed 4 bytes further on each time: where a loop this short falls
 // against the processor's 64-byte fetch lines changes its time by up to
-// half (either side's), so one placement alone says little.
+// half (either side's; even the appender's loop, the same instructions as
+// the vector's, runs 0.5x to 1.4x the vector's from one build to the next),
+// so one placement alone says little. The two sides of each placement take
+// turns run by run.
 constexpr int k_append_placements = 16;
 constexpr int k_append_count = 10000000;
 
-template <int Pad>
-[[gnu::noinline]] void placed_bytes_append() {
+enum class Placed_Append { bytes, bytes_appender, ints, ints_appender };
+
+template <Placed_Append Kind, int Pad>
+[[gnu::noinline]] void placed_append() {
   asm volatile(".nops %c0" ::"i"(Pad * 4 + 1));
-  KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
-  for (int i = 0; i < k_append_count; ++i) KOF_bytes_append(bytes, uint8_t(i));
-  g_sink += bytes->elements[k_append_count / 2];
-  bytes->KOF_release();
+  if constexpr (Kind == Placed_Append::bytes || Kind == Placed_Append::bytes_appender) {
+    KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
+    if constexpr (Kind == Placed_Append::bytes) {
+      for (int i = 0; i < k_append_count; ++i) KOF_bytes_append(bytes, uint8_t(i));
+    } else {
+      KOF_Bytes_Appender appender(bytes);
+      for (int i = 0; i < k_append_count; ++i) appender.append(uint8_t(i));
+    }
+    g_sink += bytes->elements[k_append_count / 2];
+    bytes->KOF_release();
+  } else {
+    KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
+    if constexpr (Kind == Placed_Append::ints) {
+      for (int i = 0; i < k_append_count; ++i) KOF_int_array_append(ints, i);
+    } else {
+      KOF_Int_Array_Appender appender(ints);
+      for (int i = 0; i < k_append_count; ++i) appender.append(i);
+    }
+    g_sink += uint64_t(ints->elements[k_append_count / 2]);
+    ints->KOF_release();
+  }
 }
 
-template <int Pad>
-[[gnu::noinline]] void placed_vector_push_back() {
+template <class Element, int Pad>
+[[gnu::noinline]] void placed_push_back() {
   asm volatile(".nops %c0" ::"i"(Pad * 4 + 1));
-  std::vector<uint8_t> bytes;
-  for (int i = 0; i < k_append_count; ++i) bytes.push_back(uint8_t(i));
-  g_sink += bytes[k_append_count / 2];
+  std::vector<Element> elements;
+  for (int i = 0; i < k_append_count; ++i) elements.push_back(Element(i));
+  g_sink += uint64_t(elements[k_append_count / 2]);
 }
 
-template <int... Pad>
-void placed_append_rows(std::integer_sequence<int, Pad...>) {
-  std::vector<double> ours = {best_ms(placed_bytes_append<Pad>)...};
-  std::vector<double> theirs = {best_ms(placed_vector_push_back<Pad>)...};
+template <Placed_Append Kind, class Element, int... Pad>
+void placed_append_row(const char *work, std::integer_sequence<int, Pad...>) {
+  std::vector<std::pair<double, double>> placed = {
+      alternating_best(placed_append<Kind, Pad>, placed_push_back<Element, Pad>)...};
+  std::vector<double> ours, theirs;
+  for (auto [project, other] : placed) {
+    ours.push_back(project);
+    theirs.push_back(other);
+  }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
   };
-  row("10M KOF_bytes_append, 16 placements", "std::vector push_back", median(ours), median(theirs), "<= 1.0x");
+  row(work, "std::vector push_back", median(ours), median(theirs), "<= 1.0x");
   std::printf("  (medians; ranges %.2f-%.2f ms and %.2f-%.2f ms)\n", *std::min_element(ours.begin(), ours.end()),
               *std::max_element(ours.begin(), ours.end()), *std::min_element(theirs.begin(), theirs.end()),
               *std::max_element(theirs.begin(), theirs.end()));
 }
 
+void placed_append_rows() {
+  auto placements = std::make_integer_sequence<int, k_append_placements>();
+  placed_append_row<Placed_Append::bytes, uint8_t>("10M KOF_bytes_append, 16 placements", placements);
+  placed_append_row<Placed_Append::bytes_appender, uint8_t>("10M KOF_Bytes_Appender, 16 placements", placements);
+  placed_append_row<Placed_Append::ints, int32_t>("10M KOF_int_array_append, 16 placements", placements);
+  placed_append_row<Placed_Append::ints_appender, int32_t>("10M KOF_Int_Array_Appender, 16 placements",
+                                                           placements);
+}
+
 void append_rows() {
   const int n = k_append_count;
-  row("10M KOF_bytes_append", "std::vector push_back", best_ms([&] {
+  alternating_row("10M KOF_bytes_append", "std::vector push_back", [&] {
         KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
         for (int i = 0; i < n; ++i) KOF_bytes_append(bytes, uint8_t(i));
         g_sink += bytes->elements[n / 2];
         bytes->KOF_release();
-      }),
-      best_ms([&] {
+      },
+      [&] {
         std::vector<uint8_t> bytes;
         for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(i));
         g_sink += bytes[n / 2];
-      }),
+      },
       "<= 1.0x");
-  row("10M KOF_Bytes_Appender::append", "std::vector push_back", best_ms([&] {
+  alternating_row("10M KOF_Bytes_Appender::append", "std::vector push_back", [&] {
         KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
         {
           KOF_Bytes_Appender appender(bytes);
@@ -1085,27 +1128,27 @@ void append_rows() {
         }
         g_sink += bytes->elements[n / 2];
         bytes->KOF_release();
-      }),
-      best_ms([&] {
+      },
+      [&] {
         std::vector<uint8_t> bytes;
         for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(i));
         g_sink += bytes[n / 2];
-      }),
+      },
       "<= 1.0x");
-  placed_append_rows(std::make_integer_sequence<int, k_append_placements>());
-  row("10M KOF_int_array_append", "std::vector push_back", best_ms([&] {
+  placed_append_rows();
+  alternating_row("10M KOF_int_array_append", "std::vector push_back", [&] {
         KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
         for (int i = 0; i < n; ++i) KOF_int_array_append(ints, i);
         g_sink += uint64_t(ints->elements[n / 2]);
         ints->KOF_release();
-      }),
-      best_ms([&] {
+      },
+      [&] {
         std::vector<int32_t> ints;
         for (int i = 0; i < n; ++i) ints.push_back(i);
         g_sink += uint64_t(ints[n / 2]);
-      }),
+      },
       "<= 1.0x");
-  row("10M KOF_Int_Array_Appender::append", "std::vector push_back", best_ms([&] {
+  alternating_row("10M KOF_Int_Array_Appender::append", "std::vector push_back", [&] {
         KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
         {
           KOF_Int_Array_Appender appender(ints);
@@ -1113,54 +1156,54 @@ void append_rows() {
         }
         g_sink += uint64_t(ints->elements[n / 2]);
         ints->KOF_release();
-      }),
-      best_ms([&] {
+      },
+      [&] {
         std::vector<int32_t> ints;
         for (int i = 0; i < n; ++i) ints.push_back(i);
         g_sink += uint64_t(ints[n / 2]);
-      }),
+      },
       "<= 1.0x");
-  row("10M KOF_int_array_append_element", "std::vector push_back", best_ms([&] {
+  alternating_row("10M KOF_int_array_append_element", "std::vector push_back", [&] {
         KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
         for (int i = 0; i < n; ++i) ints->KOF_int_array_append_element(i);
         g_sink += uint64_t(ints->elements[n / 2]);
         ints->KOF_release();
-      }),
-      best_ms([&] {
+      },
+      [&] {
         std::vector<int32_t> ints;
         for (int i = 0; i < n; ++i) ints.push_back(i);
         g_sink += uint64_t(ints[n / 2]);
-      }),
+      },
       "<= 1.5x");
-  row("10M KOF_string_append_element", "std::string push_back", best_ms([&] {
+  alternating_row("10M KOF_string_append_element", "std::string push_back", [&] {
         KOF_String *text = (new KOF_String)->KOF_init();
         for (int i = 0; i < n; ++i) text->KOF_string_append_element(char('a' + i % 26));
         g_sink += uint64_t(text->characters[n / 2]);
         text->KOF_release();
-      }),
-      best_ms([&] {
+      },
+      [&] {
         std::string text;
         for (int i = 0; i < n; ++i) text.push_back(char('a' + i % 26));
         g_sink += uint64_t(text[n / 2]);
-      }),
+      },
       "<= 1.5x");
   // Runs of 10 characters, 200,000 of them into a new string, 20 times.
   static const char k_run[] = "0123456789abcdefghij";
-  row("KOF_append_characters_length, runs of 10", "std::string append", best_ms([&] {
+  alternating_row("KOF_append_characters_length, runs of 10", "std::string append", [&] {
         for (int round = 0; round < 20; ++round) {
           KOF_String *text = (new KOF_String)->KOF_init();
           for (int i = 0; i < 200000; ++i) text->KOF_append_characters_length(k_run + i % 10, 10);
           g_sink += uint64_t(text->characters[text->length / 2]);
           text->KOF_release();
         }
-      }),
-      best_ms([&] {
+      },
+      [&] {
         for (int round = 0; round < 20; ++round) {
           std::string text;
           for (int i = 0; i < 200000; ++i) text.append(k_run + i % 10, 10);
           g_sink += uint64_t(text[text.size() / 2]);
         }
-      }),
+      },
       "<= 1.5x");
 }
 
