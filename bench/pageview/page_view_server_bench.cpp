@@ -17,11 +17,16 @@
 // its peak (sampled while the levels run) and after the pool has been idle
 // 2 s and 30 s.
 //
-//   Quorvel_page_view_server_bench [sample|error] [requests per level] [idle seconds]
+//   Quorvel_page_view_server_bench [sample|error] [requests per level] [idle seconds] [apart]
 //
 // "sample" (the default) serves page 1 of the sample book (612 x 792 PNG)
 // from a deployment folder made for the run; "error" the error maker's
 // 400 x 300 page. The last figure of memory waits the idle seconds (30).
+// "apart" runs this program's own clients on the second half of the
+// processors it may use and everything else (the server, its workers, the
+// in-process threads) on the first half, as clients on other machines
+// would: the served figure then holds no client's processor time, only
+// what the server spends on a page beyond its render.
 #include "engine/documents/hk_sample_book.h"
 #include "engine/hk_library.h"
 #include "foundation/collections/kof_bytes.h"
@@ -44,6 +49,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -282,6 +289,28 @@ Bench_Figures bench_in_process(Bench_Workers &workers, std::vector<Bench_Local_D
   return figures;
 }
 
+// The processors this program's clients run on when they are kept apart
+// from the server's (empty: wherever the scheduler puts them).
+cpu_set_t g_client_processors;
+bool g_clients_apart = false;
+
+// Splits the processors this program may use: the first half stays the
+// program's (the server sizes its pool from it), the second half is the
+// clients'. False when there are fewer than two.
+bool bench_keep_clients_apart() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return false;
+  const int half = CPU_COUNT(&allowed) / 2;
+  cpu_set_t own;
+  CPU_ZERO(&own);
+  CPU_ZERO(&g_client_processors);
+  for (int c = 0, seen = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) CPU_SET(c, seen++ < half ? &own : &g_client_processors);
+  if (sched_setaffinity(0, sizeof own, &own) != 0) return false;
+  g_clients_apart = true;
+  return true;
+}
+
 // The page over loopback: `clients` chart-code clients spread over
 // `addresses` loopback addresses, `per_client` requests each.
 Bench_Figures bench_over_server(DRU_Page_View_Server *server, const char *page, int clients, int addresses,
@@ -296,6 +325,7 @@ Bench_Figures bench_over_server(DRU_Page_View_Server *server, const char *page, 
   const double processor_start = process_seconds();
   for (int c = 0; c < clients; ++c)
     threads.emplace_back([&, c] {
+      if (g_clients_apart) sched_setaffinity(0, sizeof g_client_processors, &g_client_processors);
       Bench_Client client("127.0.0." + std::to_string(1 + c % std::max(1, addresses)));
       for (int i = 0; i < per_client; ++i) {
         const auto asked = Clock::now();
@@ -374,8 +404,15 @@ int main(int argc, char **argv) {
   const std::string which = argc > 1 ? argv[1] : "sample";
   const int per_level = argc > 2 ? std::max(64, atoi(argv[2])) : 512;
   const int idle_seconds = argc > 3 ? std::max(2, atoi(argv[3])) : 30;
-  if (which != "sample" && which != "error") {
-    fprintf(stderr, "usage: %s [sample|error] [requests per level] [idle seconds]\n", argv[0]);
+  const bool apart = argc > 4 && strcmp(argv[4], "apart") == 0;
+  if ((which != "sample" && which != "error") || (argc > 4 && !apart)) {
+    fprintf(stderr, "usage: %s [sample|error] [requests per level] [idle seconds] [apart]\n", argv[0]);
+    return 2;
+  }
+  // Before any thread starts, so that every thread of the server inherits
+  // the first half.
+  if (apart && !bench_keep_clients_apart()) {
+    fprintf(stderr, "apart: needs at least two processors\n");
     return 2;
   }
   // A home of its own, so no user setting names another deployment folder.
@@ -418,7 +455,8 @@ int main(int argc, char **argv) {
   }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const int pool = int(std::max<uint32_t>(1, server->get_NEV_worker_limit()));
-  printf("page %s, %d requests per level, %u processors, %d render workers\n", page, per_level, cores, pool);
+  printf("page %s, %d requests per level, %u processors, %d render workers%s\n", page, per_level, cores, pool,
+         apart ? ", the clients on processors of their own" : "");
   printf("peer share: %u places of the render queue (%u queued at most beside the workers)\n",
          server->get_NEV_peer_share(), server->get_NEV_queue_limit());
   printf("clients from addresses | pages/s server | pages/s in-process | server/in-process (goal >= 0.90) | "

@@ -1,5 +1,6 @@
 #include "net/server/nev_packet_assembler.h"
 
+#include "foundation/base/kof_memory_pages.h"
 #include "net/client/qc_connection.h"
 
 #include <algorithm>
@@ -238,10 +239,16 @@ void NEV_Packet_Assembler::add(const uint8_t *bytes, size_t count) {
   if (count) pending.insert(pending.end(), bytes, bytes + count);
 }
 
+void NEV_release_byte_storage(std::vector<uint8_t> &bytes) {
+  constexpr size_t k_release_pages_bytes = 1u << 20;
+  if (bytes.capacity() >= k_release_pages_bytes) KOF_release_pages(bytes.data(), bytes.capacity());
+  std::vector<uint8_t>().swap(bytes);
+}
+
 void NEV_Packet_Assembler::clear() {
   // The storage goes back too: a closed or refused client keeps nothing.
-  std::vector<uint8_t>().swap(pending);
-  std::vector<uint8_t>().swap(payload);
+  NEV_release_byte_storage(pending);
+  NEV_release_byte_storage(payload);
   type = order = 0;
 }
 

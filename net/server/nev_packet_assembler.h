@@ -9,6 +9,11 @@
 #include <string_view>
 #include <vector>
 
+// Lets go of a byte vector's storage. A large one gives its pages back to
+// the system first: freed, it may join the free end of a thread's heap,
+// which malloc_trim never shortens, and would stay resident there.
+void NEV_release_byte_storage(std::vector<uint8_t> &bytes);
+
 struct NEV_Packet_Assembler {
   enum Outcome : uint32_t {
     NEED_MORE = 0,   // no whole packet yet

@@ -29,10 +29,10 @@
 #include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -41,6 +41,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <atomic>
 #include <memory>
@@ -308,6 +309,9 @@ uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
   channel = uint32_t(bound);
   run_state_lock->KOF_lock();
   listening_socket = descriptor;
+  // A new socket: the loop's wait set is given it afresh (its number may
+  // be the one an earlier socket had).
+  inner->watched_listening = -1;
   run_state_lock->KOF_unlock();
   client_high_water_mark = 0;
   return 1;
@@ -412,6 +416,7 @@ void NEV_Socket_Server::take_client(int descriptor, const sockaddr_storage &addr
   }
   note_peer(record, descriptor, family_of_type(server_type), address);
   inner->descriptors[slot] = descriptor;
+  inner->watched[slot] = -1;  // a new connection goes into the wait set afresh
   inner->last_bytes_time[slot] = inner->request_started[slot] = NEV_now();
   if (!inner->assemblers[slot]) inner->assemblers[slot] = std::make_unique<NEV_Packet_Assembler>();
   inner->assemblers[slot]->clear();
@@ -478,6 +483,46 @@ double idle_wait(uint32_t idle_passes) {
   return 0.5;
 }
 
+// Keys of the wait set's entries (the high half of an entry's data; the
+// low half is the descriptor it was given for).
+constexpr uint64_t k_wait_key_wake = 0;
+constexpr uint64_t k_wait_key_listening = 1;
+constexpr uint64_t k_wait_key_first_slot = 2;
+
+// Gives `descriptor` the events `wanted` in the wait set, where `watched`
+// and `events` say what the set holds for its owner now. A descriptor
+// closed since has left the set with its closing, so nothing is ever
+// removed by number (the number may already be another connection's); a
+// failed addition is tried again at the next pass.
+void watch(int set, int descriptor, uint32_t wanted, uint64_t key, int &watched, uint32_t &events) {
+  if (descriptor < 0) {
+    watched = -1;
+    return;
+  }
+  if (descriptor == watched && wanted == events) return;
+  epoll_event change{};
+  change.events = wanted;
+  change.data.u64 = key << 32 | uint32_t(descriptor);
+  int done = descriptor == watched ? epoll_ctl(set, EPOLL_CTL_MOD, descriptor, &change)
+                                   : epoll_ctl(set, EPOLL_CTL_ADD, descriptor, &change);
+  if (done != 0 && errno == EEXIST) done = epoll_ctl(set, EPOLL_CTL_MOD, descriptor, &change);
+  if (done != 0 && errno == ENOENT) done = epoll_ctl(set, EPOLL_CTL_ADD, descriptor, &change);
+  watched = done == 0 ? descriptor : -1;
+  events = wanted;
+}
+
+// Waits on the set for at most `seconds`; answers the count of ready
+// entries, as epoll_wait does.
+int wait_for_ready(int set, std::vector<epoll_event> &ready, double seconds) {
+  timespec limit;
+  limit.tv_sec = time_t(seconds);
+  limit.tv_nsec = long((seconds - double(limit.tv_sec)) * 1e9);
+  int count = epoll_pwait2(set, ready.data(), int(ready.size()), &limit, nullptr);
+  if (count < 0 && errno == ENOSYS)  // a kernel before 5.11: whole milliseconds, rounded up
+    count = epoll_wait(set, ready.data(), int(ready.size()), int(std::ceil(seconds * 1e3)));
+  return count;
+}
+
 }  // namespace
 
 void NEV_Socket_Server::NEV_run() {
@@ -496,11 +541,31 @@ void NEV_Socket_Server::NEV_run() {
     fflush(stdout);
   }
   if (inner->reserve_descriptor < 0) inner->reserve_descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  inner->wait_set = epoll_create1(EPOLL_CLOEXEC);
+  if (inner->wait_set < 0) {
+    nev_server::report(this, QC_REPORT_ERRORS, true, "Error on the wait set: %s", strerror(errno));
+    run_state = NEV_RUN_STATE_STOPPING;
+    has_ended = 1;
+    return;
+  }
+  {
+    int wake_watched = -1;
+    uint32_t wake_events = 0;
+    watch(inner->wait_set, inner->wake_pipe[0], EPOLLIN, k_wait_key_wake, wake_watched, wake_events);
+  }
+  inner->watched_listening = -1;
+  for (int &d : inner->watched) d = -1;
   inner->idle_counter = 0;
   total_requests = previous_total = peak_delegates = maximum_peak = last_peak = report_count = 0;
   start_time = last_statistics_time = NEV_now();
-  std::vector<pollfd> waits;
-  std::vector<uint32_t> slots;
+  // The connections found ready in a pass (slot, descriptor, events), in
+  // slot order.
+  struct Ready_Slot {
+    uint32_t slot;
+    int descriptor;
+    uint32_t events;
+  };
+  std::vector<Ready_Slot> ready_slots;
   // The wakes counted before the loop last looked at the states.
   uint64_t wakes_seen = inner->wakes.load(std::memory_order_seq_cst);
   auto *scope = new ZQ_Autorelease_Scope;
@@ -513,27 +578,23 @@ void NEV_Socket_Server::NEV_run() {
     NEV_report_statistics();
     if (service) service->NEV_is_due();
 
-    waits.clear();
-    slots.clear();
-    waits.push_back({inner->wake_pipe[0], POLLIN, 0});
     run_state_lock->KOF_lock();
     int listening = listening_socket;
     run_state_lock->KOF_unlock();
     const double pass_start = NEV_now();
     const bool accept_paused = pass_start < inner->accept_paused_until;
-    if (listening >= 0 && !accept_paused) waits.push_back({listening, POLLIN, 0});
-    size_t first_client = waits.size();
+    watch(inner->wait_set, listening, accept_paused ? 0u : uint32_t(EPOLLIN), k_wait_key_listening, inner->watched_listening,
+          inner->watched_listening_events);
     bool has_output = false;
     for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
       inner->readable[slot] = 0;
-      if (inner->descriptors[slot] < 0) continue;
-      short events = inner->closed_for_reading[slot] ? 0 : POLLIN;
-      if (inner->output_offset[slot] < inner->output[slot].size()) events |= POLLOUT;
-      // A connection no longer read is still watched: a reset (POLLERR,
-      // POLLHUP, reported whatever is asked) lets its request go at once.
-      has_output = has_output || (events & POLLOUT);
-      waits.push_back({inner->descriptors[slot], events, 0});
-      slots.push_back(slot);
+      uint32_t events = inner->closed_for_reading[slot] ? 0u : uint32_t(EPOLLIN);
+      if (inner->output_offset[slot] < inner->output[slot].size()) events |= EPOLLOUT;
+      // A connection no longer read is still watched: a reset (EPOLLERR,
+      // EPOLLHUP, reported whatever is asked) lets its request go at once.
+      if (inner->descriptors[slot] >= 0) has_output = has_output || (events & EPOLLOUT);
+      watch(inner->wait_set, inner->descriptors[slot], events, k_wait_key_first_slot + slot, inner->watched[slot],
+            inner->watched_events[slot]);
     }
     bool has_work = service || client_high_water_mark != 0;
     // Everything the loop answers wakes its wait (a client, a newcomer, a
@@ -554,17 +615,31 @@ void NEV_Socket_Server::NEV_run() {
       inner->sleeping.store(1, std::memory_order_seq_cst);
       if (inner->wakes.load(std::memory_order_seq_cst) != wakes_seen) wait = 0;
     }
-    timespec limit;
-    limit.tv_sec = time_t(wait);
-    limit.tv_nsec = long((wait - double(limit.tv_sec)) * 1e9);
-    int ready = ppoll(waits.data(), nfds_t(waits.size()), &limit, nullptr);
+    inner->ready.resize(std::max<size_t>(64, client_high_water_mark + 2));
+    int ready = wait_for_ready(inner->wait_set, inner->ready, wait);
     inner->sleeping.store(0, std::memory_order_relaxed);
     wakes_seen = inner->wakes.load(std::memory_order_seq_cst);
     if (ready < 0) {
-      if (errno != EINTR) nev_server::report(this, QC_REPORT_ERRORS, true, "Error (%d) on select: %s", int(waits.size()), strerror(errno));
+      if (errno != EINTR) nev_server::report(this, QC_REPORT_ERRORS, true, "Error (%u) on select: %s", client_high_water_mark, strerror(errno));
       ready = 0;
     }
-    if (ready > 0 && (waits[0].revents & POLLIN)) {
+    bool woken = false, accept_ready = false;
+    ready_slots.clear();
+    for (int i = 0; i < ready; ++i) {
+      const uint64_t key = inner->ready[size_t(i)].data.u64 >> 32;
+      const int descriptor = int(uint32_t(inner->ready[size_t(i)].data.u64));
+      const uint32_t events = inner->ready[size_t(i)].events;
+      if (key == k_wait_key_wake) {
+        woken = true;
+      } else if (key == k_wait_key_listening) {
+        accept_ready = descriptor == listening && !accept_paused && (events & EPOLLIN);
+      } else if (key - k_wait_key_first_slot < client_high_water_mark) {
+        ready_slots.push_back({uint32_t(key - k_wait_key_first_slot), descriptor, events});
+      }
+    }
+    std::sort(ready_slots.begin(), ready_slots.end(),
+              [](const Ready_Slot &a, const Ready_Slot &b) { return a.slot < b.slot; });
+    if (woken) {
       char drain[64];
       while (read(inner->wake_pipe[0], drain, sizeof drain) == ssize_t(sizeof drain)) {
       }
@@ -574,19 +649,18 @@ void NEV_Socket_Server::NEV_run() {
     inner->started_this_pass = 0;
     run_state_lock->KOF_lock();
     uint32_t state = run_state;
-    bool accept_ready = listening >= 0 && !accept_paused && waits.size() > 1 && (waits[1].revents & POLLIN);
-    if (state == NEV_RUN_STATE_RUNNING && accept_ready) NEV_accept_client();
+    if (state == NEV_RUN_STATE_RUNNING && accept_ready && listening == listening_socket) NEV_accept_client();
     run_state_lock->KOF_unlock();
     if (state != NEV_RUN_STATE_RUNNING) break;
-    if (ready > 0) {
-      for (size_t i = first_client; i < waits.size(); ++i) {
-        const uint32_t slot = slots[i - first_client];
-        if ((waits[i].revents & (POLLERR | POLLHUP)) && inner->descriptors[slot] == waits[i].fd &&
+    if (!ready_slots.empty()) {
+      for (const Ready_Slot &found : ready_slots) {
+        const uint32_t slot = found.slot;
+        if ((found.events & (EPOLLERR | EPOLLHUP)) && inner->descriptors[slot] == found.descriptor &&
             inner->closed_for_reading[slot]) {
           peer_gone(slot);
           continue;
         }
-        if ((waits[i].revents & (POLLOUT | POLLERR | POLLHUP)) && inner->descriptors[slot] == waits[i].fd &&
+        if ((found.events & (EPOLLOUT | EPOLLERR | EPOLLHUP)) && inner->descriptors[slot] == found.descriptor &&
             inner->output_offset[slot] < inner->output[slot].size() && !flush_slot(slot)) {
           NEV_Server_Client_Record *record = inner->clients[slot];
           if (record && record->state == NEV_CLIENT_DEAD &&
@@ -596,7 +670,7 @@ void NEV_Socket_Server::NEV_run() {
           }
           continue;
         }
-        if ((waits[i].revents & (POLLIN | POLLHUP | POLLERR)) && inner->descriptors[slot] == waits[i].fd)
+        if ((found.events & (EPOLLIN | EPOLLHUP | EPOLLERR)) && inner->descriptors[slot] == found.descriptor)
           inner->readable[slot] = 1;
       }
       NEV_read_clients();
@@ -622,6 +696,8 @@ void NEV_Socket_Server::NEV_run() {
   release_finished_delegates();
   if (inner->reserve_descriptor >= 0) close(inner->reserve_descriptor);
   inner->reserve_descriptor = -1;
+  close(inner->wait_set);
+  inner->wait_set = -1;
   delete scope;
   nev_server::report(this, QC_REPORT_NOTICES, false, "Terminated.");
   has_ended = 1;

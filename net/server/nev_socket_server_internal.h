@@ -9,6 +9,8 @@
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_socket_server.h"
 
+#include <sys/epoll.h>
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -48,6 +50,17 @@ struct NEV_Socket_Server_Inner {
   // server may ask for it at the same moment; only one socket is made.
   std::mutex open_lock;
   int wake_pipe[2] = {-1, -1};
+  // What the loop waits on: one epoll set holding the wake pipe, the
+  // listening socket and every connection, each with the events it was
+  // last given, so that a wait costs what is ready rather than what is
+  // open. `watched` is the descriptor each slot has in the set (-1: none);
+  // a closed descriptor left the set as it closed.
+  int wait_set = -1;
+  int watched[NEV_MAXIMUM_CLIENTS];
+  uint32_t watched_events[NEV_MAXIMUM_CLIENTS] = {};
+  int watched_listening = -1;
+  uint32_t watched_listening_events = 0;
+  std::vector<epoll_event> ready;
   // Wakes: each counts one; the pipe is written only while the loop sleeps
   // in its wait (a loop that is looking reads the states anyway).
   std::atomic<uint64_t> wakes{0};
@@ -105,6 +118,7 @@ struct NEV_Socket_Server_Inner {
   NEV_Socket_Server_Inner() {
     for (int &d : descriptors) d = -1;
     for (int &d : direct_descriptors) d = -1;
+    for (int &d : watched) d = -1;
   }
 };
 

@@ -36,7 +36,7 @@ uint64_t held_by(const NEV_Packet_Assembler *assembler, const std::vector<uint8_
   return bytes;
 }
 
-void release_storage(std::vector<uint8_t> &bytes) { std::vector<uint8_t>().swap(bytes); }
+void release_storage(std::vector<uint8_t> &bytes) { NEV_release_byte_storage(bytes); }
 
 // A connection that held a large request or reply gives its pages back to
 // the system when it lets them go (closed, refused or answered), not only to the allocator's free lists (which
@@ -56,9 +56,11 @@ void socket_server_give_back_memory(uint64_t released) {
 void NEV_Socket_Server::account_slot(uint32_t slot) {
   uint64_t now_held = held_by(inner->assemblers[slot].get(), inner->output[slot]);
   const uint64_t was_held = inner->held[slot];
+  // Given back before the count says so: whoever sees the count fall has
+  // the pages back too.
+  if (now_held == 0) socket_server_give_back_memory(was_held);
   inner->held_total = inner->held_total - was_held + now_held;
   inner->held[slot] = now_held;
-  if (now_held == 0) socket_server_give_back_memory(was_held);
 }
 
 uint64_t NEV_Socket_Server::NEV_held_byte_count() { return inner->held_total; }
@@ -251,6 +253,7 @@ void NEV_Socket_Server::close_slot(uint32_t slot, bool release_record) {
     close(descriptor);
   }
   inner->descriptors[slot] = -1;
+  inner->watched[slot] = -1;  // the closing took it out of the wait set
   inner->closed_for_reading[slot] = 0;
   inner->close_when_sent[slot] = 0;
   inner->head_only[slot] = 0;

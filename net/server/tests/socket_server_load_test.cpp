@@ -81,6 +81,35 @@ TEST_F(Load, WorkersAreBoundedAndRequestsBeyondTheQueueAreAnsweredBusy) {
   for (auto &connection : connections) QC_close_connection(&connection);
 }
 
+// The loop waits only on what is ready: a request among many idle
+// connections is answered, and connections that come after others closed
+// (taking the closed ones' descriptor numbers) are watched afresh.
+TEST_F(Load, ConnectionsAreServedAmongIdleOnesAndAfterOthersClosed) {
+  server = make_server(QC_CONNECTION_UNIX_PATH, 9877, 256);
+  server->set_NEV_keeps_delegates_with_clients(0);
+  server->set_NEV_worker_limit(2);
+  ASSERT_TRUE(start(server));
+  for (int round = 0; round < 3; ++round) {
+    std::vector<QC_Connection> connections;
+    for (int i = 0; i < 120; ++i) {
+      connections.push_back(connect_to(server));
+      ASSERT_GE(connections.back().socket, 0);
+    }
+    ASSERT_TRUE(wait_until([this] { return server->NEV_client_count() == 120; }, 5.0)) << "round " << round;
+    // One among the idle ones, then every one.
+    EXPECT_EQ(exchange(&connections[77], QC_PACKET_REQUEST_KEEP_OPEN, "one"),
+              "HTTP/1.1 200 OK\nContent-Length: 8\n\necho:one");
+    for (size_t i = 0; i < connections.size(); i += 7) {
+      const std::string request = "r" + std::to_string(round) + "-" + std::to_string(i);
+      EXPECT_EQ(exchange(&connections[i], QC_PACKET_REQUEST_KEEP_OPEN, request),
+                "HTTP/1.1 200 OK\nContent-Length: " + std::to_string(5 + request.size()) + "\n\necho:" + request)
+          << "round " << round << ", connection " << i;
+    }
+    for (auto &connection : connections) QC_close_connection(&connection);
+    ASSERT_TRUE(wait_until([this] { return server->NEV_client_count() == 0; }, 5.0)) << "round " << round;
+  }
+}
+
 TEST_F(Load, WorkersALoadStartedEndOnceThePoolIsIdleAndTheNextLoadStartsThemAgain) {
   server = make_server(QC_CONNECTION_UNIX_PATH, 9877, 32);
   server->set_NEV_keeps_delegates_with_clients(0);
