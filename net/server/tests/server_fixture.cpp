@@ -2,11 +2,20 @@
 
 #include "platform/images/zqp_images.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+// The socket server runs in programs that keep every thread in one heap
+// (the page-view program sets this first thing, before any thread starts),
+// which is the heap malloc_trim gives back; the tests run it so too, set
+// before the test program's first thread.
+#if defined(__GLIBC__)
+[[maybe_unused]] static const int g_one_heap = mallopt(M_ARENA_MAX, 1);
+#endif
 
 
 ZQ_DEFINE_CLASS(Test_Echo_Delegate, NEV_Client_State_Delegate, {}, {})
