@@ -122,7 +122,10 @@ TEST_F(Fairness, AFreeWorkerGoesToAWaitingPeerBeforeTheNextRequestOfAPeerJustSer
   const int second = connect_from("127.0.0.3", port), third = connect_from("127.0.0.4", port);
   ASSERT_GE(second, 0);
   ASSERT_GE(third, 0);
-  ASSERT_TRUE(send_request(second, "sleep:1500 b"));
+  // It works a second longer than the flood's first request, so that one
+  // worker frees alone: two freed in one pass would start the third peer's
+  // request and the flood's next at once, in either order.
+  ASSERT_TRUE(send_request(second, "sleep:2500 b"));
   ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
   ASSERT_TRUE(send_request(third, "c"));
   // The third peer's request waits with the flood's before a worker frees.
@@ -130,7 +133,7 @@ TEST_F(Fairness, AFreeWorkerGoesToAWaitingPeerBeforeTheNextRequestOfAPeerJustSer
   ASSERT_EQ(test_counters().processing.load(), 2);
   EXPECT_EQ(read_reply(third), "HTTP/1.1 200 OK\nContent-Length: 6\n\necho:c");
   for (int descriptor : flood) EXPECT_NE(read_reply(descriptor).find("echo:sleep:"), std::string::npos);
-  EXPECT_NE(read_reply(second).find("echo:sleep:1500 b"), std::string::npos);
+  EXPECT_NE(read_reply(second).find("echo:sleep:2500 b"), std::string::npos);
   // The waiting peer went before the flooding peer's second request.
   const std::vector<std::string> order = started();
   const auto c = std::find(order.begin(), order.end(), "c");
