@@ -36,8 +36,6 @@ uint64_t held_by(const NEV_Packet_Assembler *assembler, const std::vector<uint8_
   return bytes;
 }
 
-void release_storage(std::vector<uint8_t> &bytes) { NEV_release_byte_storage(bytes); }
-
 // A connection that held a large request or reply gives its pages back to
 // the system when it lets them go (closed, refused or answered), not only to the allocator's free lists (which
 // keep them resident): hostile clients then cost memory only while they
@@ -172,7 +170,7 @@ void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *rec
   if (over_byte_cap(slot)) {
     // A peer that does not take its replies loses its connection, not
     // the server's memory.
-    release_storage(out);
+    NEV_release_byte_storage(out);
     inner->output_offset[slot] = 0;
     account_slot(slot);
     if (record->state != NEV_CLIENT_DETACHED) record->state = NEV_CLIENT_DEAD;
@@ -199,7 +197,7 @@ bool NEV_Socket_Server::flush_slot(uint32_t slot) {
     }
     // The peer has gone: what is left can never be sent.
     nev_server::report(this, QC_REPORT_ERRORS, true, "Client: %d ; Error writing to socket (%s).", descriptor, strerror(errno));
-    release_storage(out);
+    NEV_release_byte_storage(out);
     offset = 0;
     account_slot(slot);
     NEV_Server_Client_Record *record = inner->clients[slot];
@@ -214,7 +212,7 @@ bool NEV_Socket_Server::flush_slot(uint32_t slot) {
     return false;
   }
   if (offset == out.size() && !out.empty()) {
-    release_storage(out);
+    NEV_release_byte_storage(out);
     offset = 0;
     account_slot(slot);
   }
@@ -258,7 +256,7 @@ void NEV_Socket_Server::close_slot(uint32_t slot, bool release_record) {
   inner->close_when_sent[slot] = 0;
   inner->head_only[slot] = 0;
   if (inner->assemblers[slot]) inner->assemblers[slot]->clear();
-  release_storage(inner->output[slot]);
+  NEV_release_byte_storage(inner->output[slot]);
   inner->output_offset[slot] = 0;
   account_slot(slot);
   if (release_record && inner->clients[slot]) {
@@ -357,7 +355,7 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
     if (length == 0) type = QC_PACKET_CLOSE;
     const bool open = handle_packet(slot, type, assembler);
     // The request now belongs to its record: its copy here goes.
-    release_storage(assembler.payload);
+    NEV_release_byte_storage(assembler.payload);
     account_slot(slot);
     if (!open) return;  // the slot was closed
   }
@@ -385,7 +383,7 @@ void NEV_Socket_Server::peer_gone(uint32_t slot) {
   }
   // What was left to send goes: the connection closes at the rendezvous
   // (inline at once).
-  release_storage(inner->output[slot]);
+  NEV_release_byte_storage(inner->output[slot]);
   inner->output_offset[slot] = 0;
   inner->close_when_sent[slot] = 0;
   account_slot(slot);
