@@ -140,9 +140,6 @@ void row(const char *work, const char *peer, double project, double other, const
               other, project / other, goal);
 }
 
-// A time row whose two sides' runs alternate (after one untimed run of
-// each), the best of each kept, so that a busy spell of the (shared)
-// machine falls on both sides alike.
 // The best of `g_repeats` runs of each side, the two sides taking turns
 // run by run after one untimed run each, so that both meet the same phases
 // of a shared machine (its caches, its memory traffic, its clock).
@@ -161,6 +158,7 @@ std::pair<double, double> alternating_best(const std::function<void()> &project,
   return {best[0], best[1]};
 }
 
+// A time row of the two sides' best runs, taken in turns.
 void alternating_row(const char *work, const char *peer, const std::function<void()> &project,
                      const std::function<void()> &other, const char *goal) {
   auto [project_best, other_best] = alternating_best(project, other);
