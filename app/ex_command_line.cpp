@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -353,6 +354,10 @@ int EX_run_account_command(const EX_Command_Line &line, FILE *input) {
 }
 
 int EX_program_main(int argc, char **argv) {
+  // Every folder and file the program makes is its user's alone, wherever
+  // it lies (the shared temporary folder included): books, backstores,
+  // settings, accounts and caches hold the user's work and secrets.
+  umask(077);
   // Before any thread starts: what the page renderers free goes back to
   // the system once the render pool is idle.
   DRU_apply_allocator_settings();

@@ -377,7 +377,9 @@ void HKFN_Document_Manager_UI::HKFN_open_current_document_with_welcome(ZQ_Root *
   KOT_Document *document = zentrac_current_document();
   EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
   salutation->EX_show_welcome_for_window(zentrac_welcome_window_for(document));
-  if (salutation->get_EX_is_welcome_showing()) {
+  // The sheet has no screen here: the line that says so is a routine
+  // notice, printed with --verbose only.
+  if (salutation->get_EX_is_welcome_showing() && KOF_Console::get_KOF_shared_console()->get_KOF_developer_report_printing()) {
     zentrac_step("welcome");
     KOF_String *title = document ? document->get_KOTN_window_title() : nullptr;
     printf("The welcome page of version %s is shown on the window \"%s\".\n", KOT_WELCOME_VERSION,
@@ -487,6 +489,9 @@ void EX_Zentrac_App::EX_finish_launching() {
   zentrac_step("configuration");
   if (ZQP_main_bundle_name().empty()) ZQP_bundle_set_main_bundle_name("Zentrac");
   zentrac_install_site_icon();
+  // The servers' root address answers the browser front's login page.
+  ZQ_Ref<KOF_String> front_query(KOF_new_string(DRU_WEB_FRONT_QUERY));
+  NEV_Socket_Server::NEV_set_root_query(front_query.get());
   EX_Configuration *configuration = EX_Configuration::EX_shared();
   configuration->set_EX_distribution_type(ZENTRAC_DISTRIBUTION_TYPE);
   const uint32_t configuration_type = configuration->get_EX_configuration_type();

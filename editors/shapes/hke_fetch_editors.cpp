@@ -315,7 +315,7 @@ void HKE_Fetch_Editor::HKE_load_example_script() {
   std::string text = hke_fetch_read_script(loader, name, &found);
   if (!found) text = hke_fetch_read_script(loader, "Comment", &found);
   if (!found) {
-    KOF_console_printf("The example script named: %s does not exist.\n", name.c_str());
+    KOF_console_notice_printf("The example script named: %s does not exist.\n", name.c_str());
     return;
   }
   example_script = KOF_new_string(text);

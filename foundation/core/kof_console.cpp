@@ -29,25 +29,48 @@ KOF_C_String KOF_note(const char *text) {
   return KOF_C_String{text ? text : "", text ? uint32_t(std::strlen(text)) : 0u};
 }
 
+namespace {
+
+// The line a printf format makes, numbers in the C locale.
+std::string console_line(const char *format, va_list arguments) {
+  std::string line;
+  KOF_C_Locale_Scope scope;
+  va_list again;
+  va_copy(again, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, arguments);
+  if (length > 0) {
+    line.resize(size_t(length));
+    std::vsnprintf(line.data(), line.size() + 1, format, again);
+  }
+  va_end(again);
+  return line;
+}
+
+}  // namespace
+
 int KOF_console_printf(const char *format, ...) {
   if (!format) return 0;
-  std::string line;
-  {
-    KOF_C_Locale_Scope scope;
-    va_list arguments;
-    va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
-    int length = std::vsnprintf(nullptr, 0, format, arguments);
-    va_end(arguments);
-    if (length > 0) {
-      line.resize(size_t(length));
-      std::vsnprintf(line.data(), line.size() + 1, format, again);
-    }
-    va_end(again);
-  }
+  va_list arguments;
+  va_start(arguments, format);
+  const std::string line = console_line(format, arguments);
+  va_end(arguments);
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
   return int(line.size());
+}
+
+int KOF_console_notice_printf(const char *format, ...) {
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  if (!format || !console->get_KOF_developer_report_printing()) return 0;
+  va_list arguments;
+  va_start(arguments, format);
+  const std::string line = console_line(format, arguments);
+  va_end(arguments);
+  console->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+  return int(line.size());
+}
+
+void KOF_Console::KOF_print_notice_characters(KOF_C_String text) {
+  if (developer_report_printing) KOF_print_characters(text);
 }
 
 KOF_Console *KOF_Console::get_KOF_shared_console() {

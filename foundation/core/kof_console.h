@@ -35,6 +35,10 @@ class KOF_Console : public KOF_Stream {
   void KOF_count_message();
 
   void KOF_print_characters(KOF_C_String text) override;
+  // A routine notice (a session that ended, a book not found, a request
+  // that could not be read): printed only while the developer reports are,
+  // so that a program run for users shows only its faults.
+  virtual void KOF_print_notice_characters(KOF_C_String text);
   void KOF_print_string(KOF_String *text) override;
   void KOF_print_double(double value) override;
   void KOF_print_double_format(double value, const char *format) override;
@@ -91,5 +95,8 @@ KOF_C_String KOF_note(const char *text);
 // not; for the libraries' own error and notice lines. Answers the number
 // of characters written.
 int KOF_console_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a routine notice: written only while the console prints its
+// developer reports (a program's --verbose); answers 0 otherwise.
+int KOF_console_notice_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 extern "C" void KOF_console_class_setup(int32_t mode);

@@ -441,6 +441,22 @@ void KOF_File::KOF_make_unique_path_extension(KOF_String *name, KOF_String *exte
 
 // ---- Creation ----
 
+uint32_t KOF_mode_within_umask(uint32_t mode) {
+  // Read from the process's status: umask() itself would have to change
+  // the mask to read it, which other threads could see.
+  uint32_t mask = 022;
+  if (FILE *status = std::fopen("/proc/self/status", "re")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, status))
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        mask = uint32_t(std::strtoul(line + 6, nullptr, 8));
+        break;
+      }
+    std::fclose(status);
+  }
+  return mode & ~mask & 07777;
+}
+
 uint32_t KOF_File::KOF_create_file() {
   return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_create_file,
                            &KOF_File::local_create_file);
@@ -458,7 +474,7 @@ uint32_t KOF_File::local_create_file() {
   }
   if (reports_actions)
     print_line(KOF_Stream::get_KOF_shared_stream(), "Created file with name: ", path, "\n");
-  (void)::fchmod(fd, mode_t(mode_word(this)));
+  (void)::fchmod(fd, mode_t(KOF_mode_within_umask(mode_word(this))));
   (void)!::fchown(fd, uid_t(owner_id), gid_t(group_id));
   ::close(fd);
   return 1;
@@ -622,7 +638,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
     } else if (!S_ISDIR(before.st_mode)) {
       temporary = destination_path + ".XXXXXX";
       target = ::mkstemp(temporary.data());
-      if (target >= 0) (void)::fchmod(target, mode_t(mode_word(this)));
+      if (target >= 0) (void)::fchmod(target, mode_t(KOF_mode_within_umask(mode_word(this))));
     }
   }
   // The name the copy ends under; a temporary is renamed there at the end.
@@ -675,7 +691,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
   }
   // Mode and owner are set on the open file, never through a name.
   if (existed || keeps_details) {
-    (void)::fchmod(target, mode_t(mode_word(this)));
+    (void)::fchmod(target, mode_t(KOF_mode_within_umask(mode_word(this))));
     (void)!::fchown(target, uid_t(owner_id), gid_t(group_id));
   }
   drop_target.dismiss();
@@ -760,7 +776,7 @@ uint8_t KOF_File::local_remove() {
 uint8_t KOF_File::KOF_apply_permissions_and_owner() {
   std::string p;
   if (!os_path(path, p)) return 1;
-  mode_t mode = mode_t(mode_word(this));
+  mode_t mode = mode_t(KOF_mode_within_umask(mode_word(this)));
   if (!exists) {
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW, mode);
     if (fd >= 0) {
@@ -914,7 +930,7 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
     (void)::fchmod(fd, status.st_mode & 07777);
     (void)!::fchown(fd, status.st_uid, status.st_gid);
   } else {
-    (void)::fchmod(fd, mode_t(mode_word(this)));
+    (void)::fchmod(fd, mode_t(KOF_mode_within_umask(mode_word(this))));
     (void)!::fchown(fd, uid_t(owner_id), gid_t(group_id));
   }
   int64_t written = write_fully(fd, characters, length);

@@ -40,6 +40,12 @@ constexpr uint32_t KOF_FILE_TYPE_REGULAR = 1;
 constexpr uint32_t KOF_FILE_TYPE_LINK = 2;
 constexpr uint32_t KOF_FILE_TYPE_DIRECTORY = 3;
 
+// A permission mode as the process's file-creation mask leaves it: the
+// modes set on what the system makes (files, folders, copies) keep to the
+// mask as a plain open() or mkdir() does, so a program that makes its
+// files private keeps them private.
+uint32_t KOF_mode_within_umask(uint32_t mode);
+
 class KOF_File : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOF_File)
 

@@ -334,7 +334,7 @@ uint8_t KOF_Resource_Directory::local_copy_directory_to(KOF_String *destination,
     }
     (void)!::chown(target.c_str(), uid_t(owner_id), gid_t(group_id));
   } else if (!keeps_details) {
-    (void)::chmod(target.c_str(), mode_of(this));
+    (void)::chmod(target.c_str(), mode_t(KOF_mode_within_umask(uint32_t(mode_of(this)))));
     (void)!::chown(target.c_str(), uid_t(owner_id), gid_t(group_id));
   }
   if (::lstat(target.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {

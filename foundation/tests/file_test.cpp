@@ -143,6 +143,28 @@ TEST_F(File_Test, CreateFileAndDirectory) {
   EXPECT_EQ(file->KOF_create_directory(), 2u);
 }
 
+// Modes asked for keep to the process's creation mask, as open() and
+// mkdir() do: under a private mask (the program's) what is made with
+// group and other bits set is the user's alone.
+TEST_F(File_Test, ModesSetOnWhatIsMadeKeepToTheCreationMask) {
+  const mode_t previous = ::umask(077);
+  const KOF_Permission_Flags open_to_all{1, 1, 0, 1, 1, 0, 1, 1, 0};  // 0666
+  file->KOF_set_permission_flags(&open_to_all);
+  at("/private");
+  EXPECT_EQ(file->KOF_create_file(), 1u);
+  at("/private_folder");
+  EXPECT_EQ(file->KOF_create_directory(), 1u);
+  EXPECT_EQ(KOF_mode_within_umask(0755), 0700u);
+  ::umask(022);
+  EXPECT_EQ(KOF_mode_within_umask(0666), 0644u);
+  ::umask(previous);
+  struct stat st;
+  ASSERT_EQ(::stat((dir + "/private").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((dir + "/private_folder").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
 TEST_F(File_Test, CreateDirectoryPathReportsEachLevel) {
   at("/x/y/z/file");
   file->set_KOF_reports_actions(1);

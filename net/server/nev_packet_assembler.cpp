@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -395,6 +396,23 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
   return PACKET;
 }
 
+namespace {
+
+std::mutex assembler_root_query_lock;
+std::string assembler_root_query_text;
+
+}  // namespace
+
+void NEV_set_assembler_root_query(std::string_view query) {
+  std::lock_guard<std::mutex> hold(assembler_root_query_lock);
+  assembler_root_query_text.assign(query);
+}
+
+std::string NEV_assembler_root_query() {
+  std::lock_guard<std::mutex> hold(assembler_root_query_lock);
+  return assembler_root_query_text;
+}
+
 NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_unserved() {
   std::string_view method;
   const int http = assembler_http_method(pending, &method);
@@ -426,6 +444,20 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_unserved() {
                  target.substr(0, assembler_site_icon_path.size()) == assembler_site_icon_path &&
                  target[assembler_site_icon_path.size()] == '?')))
     return SITE_ICON;
+  // The root address, by its path alone or with a query.
+  if (reads && !root_query.empty() && (target == "/" || target.substr(0, 2) == "/?")) {
+    std::string request(assembler_direct_request);
+    request.append(root_query);
+    request.append(" HTTP/1.1\r\n");
+    const size_t crlf = have.find("\r\n\r\n"), lf = have.find("\n\n");
+    request.append(assembler_accept_encoding_lines(have.substr(0, std::min(crlf, lf))));
+    type = QC_PACKET_ONE_SHOT;
+    order = QC_BYTE_ORDER_SAME;
+    is_direct = 1;
+    payload.assign(request.begin(), request.end());
+    pending.clear();
+    return PACKET;
+  }
   // Another target of a method this server answers is not found; any other
   // method is a bad request.
   http_status = reads || method == "POST" ? 404 : 400;

@@ -39,6 +39,10 @@ struct NEV_Packet_Assembler {
   // escaped pairs (a body that is not well formed is a 400). A HEAD sets
   // `head_only`: its reply is the GET's without the body.
   uint32_t direct_body_limit = 0;
+  // With direct requests on and this not empty, "GET /" (or HEAD, with or
+  // without a query) is the direct request with this query: the server's
+  // root address answers the page the program names for it.
+  std::string root_query;
   uint32_t type = 0;
   uint32_t order = 0;
   // 1 when the last packet was a direct request (its reply goes raw).
@@ -62,6 +66,11 @@ struct NEV_Packet_Assembler {
   Outcome next_direct();
   Outcome next_unserved();
 };
+
+// The query "GET /" stands for in the assemblers made from now on (empty:
+// none), one for the process.
+void NEV_set_assembler_root_query(std::string_view query);
+std::string NEV_assembler_root_query();
 
 // The longest head of a direct request taken (request line and header lines).
 constexpr size_t NEV_DIRECT_HEAD_LIMIT = 16384;

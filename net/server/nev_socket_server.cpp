@@ -421,6 +421,7 @@ void NEV_Socket_Server::take_client(int descriptor, const sockaddr_storage &addr
   if (!inner->assemblers[slot]) inner->assemblers[slot] = std::make_unique<NEV_Packet_Assembler>();
   inner->assemblers[slot]->clear();
   inner->assemblers[slot]->direct_body_limit = server_type >= QC_CONNECTION_IPV4_LOCALHOST ? direct_body_limit : 0;
+  if (inner->assemblers[slot]->direct_body_limit) inner->assemblers[slot]->root_query = NEV_assembler_root_query();
   client_high_water_mark = std::max(client_high_water_mark, slot + 1);
 }
 

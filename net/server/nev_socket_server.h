@@ -191,6 +191,10 @@ class NEV_Socket_Server : public ZQ_Root {
   // The icon's reply (200, image/png, kept by browsers for a day), or the
   // 404 error reply without an icon; a new byte array owned by the caller.
   static KOF_Bytes *NEV_new_site_icon_reply();
+  // The query of the direct request that "GET /" of servers taking direct
+  // requests stands for (one for the process, set by the program: its
+  // browser front's first page); nil or empty leaves "/" not found.
+  static void NEV_set_root_query(KOF_String *query);
 
   // Counts for owners and tests.
   uint32_t NEV_client_count();

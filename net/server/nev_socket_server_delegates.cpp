@@ -405,6 +405,10 @@ constexpr uint32_t k_site_icon_seconds = 24 * 60 * 60;
 
 }  // namespace
 
+void NEV_Socket_Server::NEV_set_root_query(KOF_String *query) {
+  NEV_set_assembler_root_query(query ? std::string_view(query->characters, query->length) : std::string_view());
+}
+
 void NEV_Socket_Server::NEV_set_site_icon_png(KOF_Bytes *png) {
   std::lock_guard<std::mutex> hold(site_icon_lock);
   if (png && png->length) site_icon_png.assign(png->elements, png->elements + png->length);

@@ -63,6 +63,12 @@ void file_maker_print(const std::string &line) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
 }
 
+// A routine event (a page that still sends the token of a session that
+// ended): printed only with the program's --verbose.
+void file_maker_notice(const std::string &line) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_notice_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+}
+
 KOT_Encoding_Options_Record file_maker_options() { return KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION); }
 
 bool file_maker_exists(const std::string &path) {
@@ -394,7 +400,7 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
     }
   }
   if (operation_code != DRU_FILE_OPERATION_LOGIN && !login_context->KOT_has_token(token)) {
-    file_maker_print("Token for account " + quoted_user() + " is invalid.\n");
+    file_maker_notice("Token for account " + quoted_user() + " is invalid.\n");
     authenticated = 0;
     return failed();
   }
@@ -421,7 +427,7 @@ uint32_t DRU_File_Image_Maker::DRU_read_in_process_request() {
   account_folder = account_lock.DRU_folder();
   DRU_read_login_context();
   if (!login_context->KOT_has_token(token)) {
-    file_maker_print("Token for account " + quoted_user() + " is invalid.\n");
+    file_maker_notice("Token for account " + quoted_user() + " is invalid.\n");
     return 0;
   }
   authenticated = 1;

@@ -381,7 +381,7 @@ bool DRU_Document_Book_Image_Maker::load_book() {
   // asked for when it was refused (no path was made of it).
   const std::string shown = book_log_text(path.empty() ? book_requested_name(requested_parts()) : path);
   if (check == 1) {
-    KOF_console_printf("Document book at path: %s does not exist!\n", shown.c_str());
+    KOF_console_notice_printf("Document book at path: %s does not exist!\n", shown.c_str());
     failure = book_missing_text;
     status = NEV_STATUS_NOT_FOUND;
   } else {
@@ -421,7 +421,7 @@ bool DRU_Document_Book_Image_Maker::load_book() {
     if (page == DRU_NO_SUCH_PAGE)
       KOF_console_printf("Document book at path: %s has no such page!\n", shown.c_str());
     else
-      KOF_console_printf("Document book at path: %s has no page %u!\n", shown.c_str(), page);
+      KOF_console_notice_printf("Document book at path: %s has no page %u!\n", shown.c_str(), page);
     {
       std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
       opened->KOF_release();

@@ -406,6 +406,9 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
 void DRU_Page_View_Request::print_invalid_input(KOF_Bytes *payload) {
   NEV_Socket_Server *server = get_DRU_server();
   if (!server || server->get_NEV_report_level() == QC_REPORT_SILENT) return;
+  // A request the server cannot read is the client's doing: a routine
+  // event, shown (escaped) only to a developer who asked for notices.
+  if (!KOF_Console::get_KOF_shared_console()->get_KOF_developer_report_printing()) return;
   const char *bytes = payload ? reinterpret_cast<const char *>(payload->elements) : "";
   uint32_t length = payload ? payload->length : 0;
   if ((input_form == NEV_INPUT_TEXT || input_form == NEV_INPUT_BINARY) && length >= NEV_REQUEST_HEADER_SIZE) {

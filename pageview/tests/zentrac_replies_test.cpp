@@ -130,7 +130,8 @@ struct Running_Zentrac {
     for (int attempt = 0; attempt < 3; ++attempt) {
       const uint16_t base = zentrac_free_base_port();
       if (!base) return false;
-      pid = zentrac_start(home.path(), data, config, log, base, "", {outside_book.string()});
+      // With --verbose: the routine lines of refused requests are looked at.
+      pid = zentrac_start(home.path(), data, config, log, base, "", {outside_book.string()}, {"--verbose"});
       if (pid < 0) return false;
       port = zentrac_wait_serving(pid, log);
       if (port) return true;

@@ -2,8 +2,8 @@
 // Chromium: Enter in the password field logs in; the login is answered
 // with a redirect to a page fetched with GET, so a reload (F5) fetches
 // that page again and never posts the password; a session of clicks and a
-// logout, and the exit after it, print nothing without --verbose (a
-// request for a missing book says which, as every failed request does). The
+// logout, a request for a missing book, and the exit after them print
+// nothing without --verbose (the missing book is said on its error page). The
 // login page and an error page are kept as screenshots to look at.
 #include "zentrac_browser_support.h"
 
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -70,7 +71,8 @@ TEST(Zentrac_Web_Login, EnterLogsInAReloadNeverPostsThePasswordAndTheSessionPrin
     ASSERT_TRUE(browser.open_page(1280, 800));
     browser.keep_events = true;
     browser.call("Network.enable", "{}");
-    browser.navigate(base + "/direct?dru_version=1&image_maker=web&image_output_type=1007");
+    // The address the program prints leads to the login page.
+    browser.navigate(base + "/");
     ASSERT_TRUE(browser.wait_for("document.getElementById('password') !== null", 60));
     keep_for_review(screenshot(browser), "login_page.png");
     // Typed as a person does, the password field left with the focus:
@@ -107,8 +109,8 @@ TEST(Zentrac_Web_Login, EnterLogsInAReloadNeverPostsThePasswordAndTheSessionPrin
       logged_out = browser.wait_for("document.body && document.body.innerText.indexOf('You are now logged out.') >= 0", 60);
     }
     session_output = text_of(log);
-    // An error page, to look at (its request names the missing book on
-    // the terminal, as every failed request does).
+    // An error page, to look at (its page names the failure; the terminal
+    // stays quiet).
     browser.navigate(base + "/direct?1&d&document&1&600,120&no_such_book");
     browser.wait_for("document.readyState === 'complete'", 30);
     keep_for_review(screenshot(browser), "error_page.png");
@@ -132,13 +134,13 @@ TEST(Zentrac_Web_Login, EnterLogsInAReloadNeverPostsThePasswordAndTheSessionPrin
   EXPECT_EQ(after_reload, after_login);
   EXPECT_TRUE(fresh_page);
   EXPECT_TRUE(logged_out) << stopped.output;
-  // Nothing printed from the first page to the logout, nor at the exit.
+  // Nothing printed from the first page to the logout, nor at the error
+  // page, nor at the exit.
   EXPECT_EQ(session_output, first_output);
-  ASSERT_GE(stopped.output.size(), session_output.size());
-  EXPECT_EQ(stopped.output.substr(0, session_output.size()), session_output);
-  std::istringstream after(stopped.output.substr(session_output.size()));
-  for (std::string line; std::getline(after, line);)
-    EXPECT_NE(line.find("no_such_book"), std::string::npos) << "printed at the error page or the exit: " << line;
+  EXPECT_EQ(stopped.output, session_output);
+  // The start itself printed its serving line alone (no welcome notice).
+  EXPECT_EQ(first_output.rfind("Serving Zentrac on ", 0), 0u) << first_output;
+  EXPECT_EQ(std::count(first_output.begin(), first_output.end(), '\n'), 1) << first_output;
 }
 
 }  // namespace zentrac_web_login_test

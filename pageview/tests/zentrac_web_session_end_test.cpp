@@ -17,6 +17,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <sstream>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -360,13 +361,21 @@ TEST(Zentrac_Web_Session_End, InAShortWindowThePaletteStartsAtTheTop) {
 // The welcome line of a start that shows the welcome page.
 const char k_welcome_shown[] = "The welcome page of version";
 
+// The lines of a program's output other than its serving line.
+std::string lines_other_than_serving(const std::string &output) {
+  std::string others, line;
+  std::istringstream lines(output);
+  while (std::getline(lines, line))
+    if (!line.empty() && line.rfind("Serving Zentrac on ", 0) != 0) others += line + "\n";
+  return others;
+}
+
 TEST(Zentrac_Web_Session_End, EachSignalAfterABrowserSessionEndsTheProgramCleanlyAndLeavesNoSessionBook) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder folder{"zentrac_session_end"};
   Session_Root setup;
   ASSERT_TRUE(setup.make(folder.path())) << text_of(fs::path(folder.path()) / "command.txt");
-  bool first_start = true;
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal_number));
     const uint16_t base_port = zentrac_free_base_port();
@@ -401,10 +410,10 @@ TEST(Zentrac_Web_Session_End, EachSignalAfterABrowserSessionEndsTheProgramCleanl
     EXPECT_GE(books_in_session, 2u);
     EXPECT_EQ(status, 0) << tail;
     EXPECT_EQ(books_under(setup.root / "Temporary"), 0u);
-    // The first start showed the welcome page, and its version was kept:
-    // no later start shows it again.
-    EXPECT_EQ(output.find(k_welcome_shown) != std::string::npos, first_start) << tail;
-    first_start = false;
+    // Without --verbose a browser session and the exit print the serving
+    // line alone: no welcome notice, no routine event of the session.
+    EXPECT_EQ(output.find(k_welcome_shown), std::string::npos) << tail;
+    EXPECT_EQ(lines_other_than_serving(output), "") << tail;
   }
 }
 

@@ -69,6 +69,12 @@ void events_console(const std::string &line) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
 }
 
+// A routine event of a page (an event whose view or coordinates the page
+// did not give): printed only with the program's --verbose.
+void events_notice(const std::string &line) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_notice_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+}
+
 // A value from the browser as it may stand in a log line.
 std::string events_text(KOF_String *value) { return value ? KOF_log_escaped(KOF_view(value)) : std::string(); }
 
@@ -314,7 +320,7 @@ void DRU_Web_Image_Maker::DRU_mouse_event() {
     }
   }
   if (!x_value || !y_value) {
-    events_console("Mouse operation from account \"" + events_text(user_name) +
+    events_notice("Mouse operation from account \"" + events_text(user_name) +
                    "\" is not possible because the mouse coordinate from view name \"" + events_text(view_name) +
                    "\" can not be determined.\n");
     page_kind = DRU_PAGE_NO_COORDINATES;
@@ -571,7 +577,7 @@ void DRU_Web_Image_Maker::DRU_keyboard_event() {
   if (!session) return;
   DRU_Web_User_Facility *s = session;
   if (!key_value) {
-    events_console("Keyboard operation from account \"" + events_text(user_name) +
+    events_notice("Keyboard operation from account \"" + events_text(user_name) +
                    "\" is not possible because the key key can not be determined.\n");
     page_kind = DRU_PAGE_NO_COORDINATES;
     return;
@@ -588,7 +594,7 @@ void DRU_Web_Image_Maker::DRU_keyboard_event() {
   uint32_t key_code = 0, location = 0;
   const uint32_t length = key_value->length;
   if (length >= 1 && length <= 5) {
-    events_console("Keyboard operation from account \"" + events_text(user_name) + "\" key: \"" +
+    events_notice("Keyboard operation from account \"" + events_text(user_name) + "\" key: \"" +
                    events_text(key_value) + "\" is not possible because key length is nonconforming.\n");
   } else if (length >= 6) {
     s->modifier_flags = events_key_flags(s->modifier_flags, key_value);
@@ -715,7 +721,7 @@ void DRU_Web_Image_Maker::DRU_scroll_event() {
   if (!session) return;
   KOI_View *view = events_view_named(window, view_name);
   if (!view) {
-    events_console("Scroll operation from account \"" + events_text(user_name) +
+    events_notice("Scroll operation from account \"" + events_text(user_name) +
                    "\" is not possible because the view with name \"" + events_text(view_name) +
                    "\" can not be determined.\n");
     return;
@@ -723,7 +729,7 @@ void DRU_Web_Image_Maker::DRU_scroll_event() {
   KOF_String *left_text = key_reader ? key_reader->DRU_value_for_key(scroll_left_key) : nullptr;
   KOF_String *top_text = key_reader ? key_reader->DRU_value_for_key(scroll_top_key) : nullptr;
   if (!left_text || !top_text) {
-    events_console("Scroll operation from account \"" + events_text(user_name) +
+    events_notice("Scroll operation from account \"" + events_text(user_name) +
                    "\" is not possible for the view with name \"" + events_text(view_name) +
                    "\" because the scroll keys are not present.\n");
     return;
@@ -754,7 +760,7 @@ void DRU_Web_Image_Maker::DRU_wheel_event() {
   KOF_String *name = events_present(session->hit_name) ? session->hit_name : view_name;
   KOI_View *view = events_view_named(window, name);
   if (!view) {
-    events_console("Wheel operation from account \"" + events_text(user_name) +
+    events_notice("Wheel operation from account \"" + events_text(user_name) +
                    "\" is not possible because the view with name \"" + events_text(name) +
                    "\" can not be determined.\n");
     return;
@@ -765,7 +771,7 @@ void DRU_Web_Image_Maker::DRU_wheel_event() {
   KOF_String *dy = key_reader ? key_reader->DRU_value_for_key(delta_y_key) : nullptr;
   KOF_String *dz = key_reader ? key_reader->DRU_value_for_key(delta_z_key) : nullptr;
   if (!dx || !dy || !dz) {
-    events_console("Wheel operation from account \"" + events_text(user_name) +
+    events_notice("Wheel operation from account \"" + events_text(user_name) +
                    "\" is not possible for the view with name \"" + events_text(name) +
                    "\" because the wheel keys are not present.\n");
     return;

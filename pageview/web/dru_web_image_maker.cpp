@@ -1105,8 +1105,8 @@ void DRU_Web_Image_Maker::DRU_write_redirect_location(KOF_String *location) {
   location->KOF_remove_all_elements();
   if (!answers_see_other) return;
   // The window's size goes along, as the login form sent it.
-  const std::string target = "/direct?dru_version=1&image_maker=web&image_output_type=1007&string_encoding_type=1"
-                             "&operation=session&image_width=" +
+  const std::string target = std::string("/direct?") + DRU_WEB_FRONT_QUERY +
+                             "&string_encoding_type=1&operation=session&image_width=" +
                              std::to_string(uint32_t(width)) + "&image_height=" + std::to_string(uint32_t(height));
   location->KOF_append_c_string(KOF_C_String{target.data(), uint32_t(target.size())});
 }

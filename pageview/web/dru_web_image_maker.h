@@ -172,6 +172,9 @@ constexpr const char *DRU_WEB_DEFAULT_DIRECT_HOST = "127.0.0.1";
 constexpr uint32_t DRU_WEB_EXPORT_SHOWN_LIMIT = 999999;
 // The page-view servers' first TCP port: channel k listens on 9877 + k.
 constexpr uint32_t DRU_WEB_DIRECT_BASE_PORT = 9877;
+// The query of the browser front's first page (its login page); the
+// program's root address stands for it.
+constexpr const char *DRU_WEB_FRONT_QUERY = "dru_version=1&image_maker=web&image_output_type=1007";
 
 class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   ZQ_DECLARE_CLASS(DRU_Web_Image_Maker)

@@ -194,7 +194,8 @@ TEST_F(Zqqlt_Book, TheThumbnailerWritesAPngOfTheAskedSizeOrFailsWithoutAFile) {
                {"--help", 0, true, nullptr},
                {"-h", 0, true, nullptr},
                {"--help extra", 2, false, "--help takes nothing after it"},
-               {"--size 64 a b", 2, false, "unknown option \"--size\""}};
+               {"--size 64 a b", 2, false, "unknown option \"--size\""},
+               {"in.zqibook out.png", 2, false, "-s SIZE (or --attributes) must come before \"in.zqibook\""}};
   for (const Case &c : cases) {
     EXPECT_EQ(zqqlt_run(c.arguments, &out, &err), c.status) << c.arguments;
     EXPECT_EQ(out.find("usage: zentrac-thumbnailer [--time-limit SECONDS] -s SIZE INPUT OUTPUT") == 0, c.usage_out) << c.arguments << ": " << out;
@@ -206,6 +207,22 @@ TEST_F(Zqqlt_Book, TheThumbnailerWritesAPngOfTheAskedSizeOrFailsWithoutAFile) {
       EXPECT_EQ(err.find("usage:"), std::string::npos) << c.arguments << ": " << err;
     }
   }
+  // A path that names no book is refused in one line naming it and why,
+  // before anything of it is read.
+  std::ofstream(folder.file("data.csv")) << "a,b\n1,2\n";
+  std::filesystem::create_directories(folder.file("plain"));
+  const struct {
+    std::string path, why;
+  } refusals[] = {
+      {folder.file("data.csv"), "it is a file, not a book (a book is a folder such as \"report.zqibook\")"},
+      {folder.file("plain"), "the folder is not a book (it has no readable \"format\" file)"},
+      {folder.file("nothing.zqibook"), "there is no file or folder at that path"},
+  };
+  for (const auto &r : refusals)
+    for (const std::string &form : {"-s 64 " + r.path + " " + folder.file("r.png"), "--attributes " + r.path}) {
+      EXPECT_EQ(zqqlt_run(form, &out, &err), 4) << form;
+      EXPECT_EQ(err, "zentrac-thumbnailer: cannot read the book " + r.path + ": " + r.why + "\n") << form;
+    }
   // The help names every exit status the program's description gives.
   ASSERT_EQ(zqqlt_run("--help", &out, &err), 0);
   for (const char *status : {"0 done", "1 the output cannot be written", "2 a bad command line",

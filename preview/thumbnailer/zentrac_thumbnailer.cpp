@@ -18,6 +18,10 @@
 // file.
 #include "preview/plugins/exql_plugins.h"
 #include "preview/quicklook/zqql_thumbnail_file.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "toolkit/documents/kot_document_folder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -115,6 +119,32 @@ int thumbnailer_unreadable(const std::string &url) {
   return k_thumbnailer_unreadable;
 }
 
+// Why a path names no book (nothing there, a file, a folder that is not a
+// book), or "" for a book or a URI: said before any reading, in one line,
+// so that a file manager's log holds no line of the reading itself.
+std::string thumbnailer_refusal(const std::string &url) {
+  if (url.empty() || url[0] != '/') return "";
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(url.c_str());
+  file->KOF_refresh_attributes();
+  switch (HK_Graphic_Document::HK_check_book_quiet_level(file.get(), 3)) {
+    case KOT_BOOK_CHECK_IS_BOOK: return "";
+    case KOT_BOOK_CHECK_MISSING: return "there is no file or folder at that path";
+    default:
+      return file->get_KOF_file_type() != KOF_FILE_TYPE_DIRECTORY
+                 ? "it is a file, not a book (a book is a folder such as \"report.zqibook\")"
+                 : "the folder is not a book (it has no readable \"format\" file)";
+  }
+}
+
+// The refusal's line, or 0 for a book to read.
+int thumbnailer_refused(const std::string &url) {
+  const std::string why = thumbnailer_refusal(url);
+  if (why.empty()) return 0;
+  std::fprintf(stderr, "zentrac-thumbnailer: cannot read the book %s: %s\n", url.c_str(), why.c_str());
+  return k_thumbnailer_unreadable;
+}
+
 // Line feeds (and the backslash that escapes them) written as escapes.
 std::string thumbnailer_escaped(const std::string &value) {
   std::string out;
@@ -135,6 +165,7 @@ std::string thumbnailer_number(double value) {
 
 int thumbnailer_attributes(const std::string &input) {
   const std::string url = thumbnailer_url(input);
+  if (const int refused = thumbnailer_refused(url)) return refused;
   ZQ_Root *made = (new EXSL_Import_Extension_Helper)->KOF_init();
   auto *helper = static_cast<EXSL_Import_Extension_Helper *>(made);
   EXSL_Attributes attributes;
@@ -157,6 +188,7 @@ int thumbnailer_attributes(const std::string &input) {
 
 int thumbnailer_thumbnail(uint32_t size, const std::string &input, const std::string &output) {
   const std::string url = thumbnailer_url(input);
+  if (const int refused = thumbnailer_refused(url)) return refused;
   const ZQQL_Thumbnail_Status status = ZQQL_write_thumbnail_png(url.c_str(), size, output.c_str());
   if (status == ZQQL_THUMBNAIL_UNREADABLE) return thumbnailer_unreadable(url);
   if (status == ZQQL_THUMBNAIL_WRITE_FAILED)
@@ -195,6 +227,7 @@ int main(int argc, char **argv) {
   if (argc >= 2 && (std::strcmp(argv[1], "-s") == 0 || std::strcmp(argv[1], "--attributes") == 0))
     return thumbnailer_usage(std::string(argv[1]) + (argv[1][1] == 's' ? " takes SIZE, INPUT and OUTPUT" : " takes INPUT alone"));
   if (argc < 2) return thumbnailer_usage("nothing to do");
-  return thumbnailer_usage(argv[1][0] == '-' ? "unknown option \"" + thumbnailer_shown(argv[1]) + "\""
-                                             : "\"" + thumbnailer_shown(argv[1]) + "\" is not an option");
+  if (argv[1][0] == '-') return thumbnailer_usage("unknown option \"" + thumbnailer_shown(argv[1]) + "\"");
+  // A book named without -s SIZE (or --attributes) before it.
+  return thumbnailer_usage("-s SIZE (or --attributes) must come before \"" + thumbnailer_shown(argv[1]) + "\"");
 }

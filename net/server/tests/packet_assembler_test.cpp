@@ -280,3 +280,44 @@ TEST_F(Server_Test, OversizedHeaderIsRefusedWithTheWarningEvenWhenSilent) {
 }
 
 }  // namespace packet_assembler_test
+
+// With a root query, the root address is the direct request it names (its
+// accepted codings along), with or without a query of its own; without
+// one it stays not found.
+TEST(PacketAssembler, TheRootAddressStandsForTheRootQuery) {
+  struct Case {
+    const char *what;
+    std::string input;
+    NEV_Packet_Assembler::Outcome outcome;
+    std::string payload;
+    uint32_t head_only;
+  };
+  const Case cases[] = {
+      {"the root", "GET / HTTP/1.1\r\nHost: h\r\nAccept-Encoding: deflate\r\n\r\n", NEV_Packet_Assembler::PACKET,
+       "GET /direct?a=1&b=2 HTTP/1.1\r\nAccept-Encoding: deflate\r\n", 0},
+      {"the root with a query", "GET /?x=3 HTTP/1.1\r\n\r\n", NEV_Packet_Assembler::PACKET,
+       "GET /direct?a=1&b=2 HTTP/1.1\r\n", 0},
+      {"the root's head", "HEAD / HTTP/1.1\r\n\r\n", NEV_Packet_Assembler::PACKET, "GET /direct?a=1&b=2 HTTP/1.1\r\n",
+       1},
+      {"another path", "GET /x HTTP/1.1\r\n\r\n", NEV_Packet_Assembler::HTTP_ERROR, "", 0},
+      {"the root posted", "POST / HTTP/1.1\r\n\r\n", NEV_Packet_Assembler::HTTP_ERROR, "", 0},
+  };
+  for (const Case &c : cases) {
+    NEV_Packet_Assembler assembler;
+    assembler.direct_body_limit = 64;
+    assembler.root_query = "a=1&b=2";
+    assembler.add(reinterpret_cast<const uint8_t *>(c.input.data()), c.input.size());
+    EXPECT_EQ(assembler.next(), c.outcome) << c.what;
+    EXPECT_EQ(assembler.head_only, c.head_only) << c.what;
+    if (c.outcome == NEV_Packet_Assembler::PACKET) {
+      EXPECT_EQ(std::string(assembler.payload.begin(), assembler.payload.end()), c.payload) << c.what;
+    }
+    EXPECT_EQ(assembler.next(), NEV_Packet_Assembler::NEED_MORE) << c.what << ": nothing more is read";
+  }
+  NEV_Packet_Assembler plain;
+  plain.direct_body_limit = 64;
+  const std::string root = "GET / HTTP/1.1\r\n\r\n";
+  plain.add(reinterpret_cast<const uint8_t *>(root.data()), root.size());
+  EXPECT_EQ(plain.next(), NEV_Packet_Assembler::HTTP_ERROR);
+  EXPECT_EQ(plain.http_status, 404u);
+}
