@@ -85,7 +85,7 @@ fi
 if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
   # Configure quietly: only warnings and errors print (the build's own
   # configure runs, when a CMakeLists.txt changed, stay as quiet).
-  say "configuring $build (the first time takes a minute or so; only warnings and errors print)"
+  say "configuring $build (a few seconds; only warnings and errors print)"
   "$top/scripts/configure.sh" "$build" -DCMAKE_MESSAGE_LOG_LEVEL=NOTICE | quiet_cmake
 fi
 # Ninja prints one "[done/total]" line per step; the long bundle step
