@@ -401,7 +401,8 @@ TEST_F(Zentrac_Hostile_Client, ATokenInTheAddressChangesNothing) {
     long status;
   } cases[] = {{"logout", 403}, {"refresh", 403}, {"keydown", 403}, {"session", 403}, {"string", 404}};
   for (const Case &c : cases) {
-    const Reply reply = hostile_fetch(port, hostile_peer(81, 0), "?" + hostile_session_form(c.operation, token), nullptr);
+    const std::string address = "?" + hostile_session_form(c.operation, token);
+    const Reply reply = hostile_fetch(port, hostile_peer(81, 0), address, nullptr);
     EXPECT_EQ(reply.status, c.status) << c.operation << "\n" << reply.head;
     EXPECT_EQ(tokens_of("waiter"), std::vector<std::string>{token}) << c.operation;
   }

@@ -244,7 +244,8 @@ TEST(Zentrac_Web_Login, APageLeftOpenWhileTheProgramRestartsSaysTheServerWasRest
   ASSERT_TRUE(run.restart("again.txt")) << text_of(run.log);
   ASSERT_EQ(run.port, first_port) << "the program moved to another port: the page cannot reach it";
   // The page's next poll reaches the new run.
-  const bool told = browser.wait_for(body_has("The server was restarted") + " && document.getElementById('username') !== null", 90);
+  const bool told =
+      browser.wait_for(body_has("The server was restarted") + " && document.getElementById('username') !== null", 90);
   const std::string shown = page_text(browser, "document.body ? document.body.innerText : ''");
   const Zentrac_Stopped stopped = run.stop();
   EXPECT_TRUE(told) << shown << "\n" << stopped.output;

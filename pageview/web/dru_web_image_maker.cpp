@@ -584,7 +584,8 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     // The page a login redirected to, or its reload: the cookie's session,
     // else the login page.
     if (authorized && web_maker_present(token)) attach();
-    if (!authorized || !session) refuse(DRU_PAGE_LOGIN, web_maker_login_notice(key_reader->DRU_value_for_key(login_notice_key)));
+    if (!authorized || !session)
+      refuse(DRU_PAGE_LOGIN, web_maker_login_notice(key_reader->DRU_value_for_key(login_notice_key)));
   } else if (code == DRU_WEB_REFRESH || code == DRU_WEB_STRING) {
     if (!authorized) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SPURIOUS);
     else attach();
@@ -597,7 +598,8 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
   // restarted, not that its request was spurious or its session expired.
   if (page_kind == DRU_PAGE_LOGIN && token_unknown && web_maker_present(page_run) &&
       KOF_view(page_run) != DRU_web_server_run() &&
-      (login_reason == DRU_LOGIN_SPURIOUS || login_reason == DRU_LOGIN_SESSION_EXPIRED || login_reason == DRU_LOGIN_PLEASE))
+      (login_reason == DRU_LOGIN_SPURIOUS || login_reason == DRU_LOGIN_SESSION_EXPIRED ||
+       login_reason == DRU_LOGIN_PLEASE))
     login_reason = DRU_LOGIN_SERVER_RESTARTED;
   // A login form's login that failed is answered with the way to the login
   // page of its notice, as a good one is with the way to its session page.

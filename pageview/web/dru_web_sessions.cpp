@@ -508,22 +508,22 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
     const size_t session_cap = size_t(web_sessions_setting(DRU_WEB_SESSION_LIMIT_KEY, DRU_WEB_DEFAULT_SESSION_LIMIT));
     const size_t peer_cap =
         size_t(web_sessions_setting(DRU_WEB_PEER_GUEST_LIMIT_KEY, DRU_WEB_DEFAULT_PEER_GUEST_LIMIT));
+    const double now = ZQP_clock_now();
+    const double in_use = web_sessions_setting(DRU_WEB_GUEST_IN_USE_KEY, DRU_WEB_GUEST_IN_USE_SECONDS);
     std::lock_guard<std::mutex> hold(t.lock);
     // The oldest guest that is not in use (of the peer, or of anyone for
     // an empty peer): one whose page never came back with its token, or
     // one no request came for within the in-use time. A guest whose page
     // is open (it polls) is in use, however many newcomers there are.
-    const double now = ZQP_clock_now();
-    const double in_use = web_sessions_setting(DRU_WEB_GUEST_IN_USE_KEY, DRU_WEB_GUEST_IN_USE_SECONDS);
     auto oldest_idle_guest = [&](const std::string *of_peer) -> DRU_Web_User_Facility * {
       DRU_Web_User_Facility *oldest = nullptr;
       std::pair<bool, double> oldest_rank;
       for (DRU_Web_User_Facility *s : t.sessions) {
         if (!s->get_DRU_guest_flag() || s->get_DRU_serving_maker() || s == session) continue;
         auto found = t.guest_peers.find(s);
-        if (found == t.guest_peers.end()) continue;
-        if (of_peer && found->second.peer != *of_peer) continue;
-        const double last = found->second.last_request;
+        const bool recorded = found != t.guest_peers.end();
+        if (of_peer && (!recorded || found->second.peer != *of_peer)) continue;
+        const double last = recorded ? found->second.last_request : 0;
         if (last > 0 && now - last <= in_use) continue;
         // Those never taken up go first (the oldest first), then the
         // longest unused.
