@@ -26,8 +26,8 @@
 // listener both see it), Enter and Tab send none of their own, and
 // Control-Z and Control-Y in a field whose text is entered are the page's
 // Undo and Redo.
-// A request answered busy (503: the session's account is being changed)
-// is sent again after the Retry-After the reply names, its queue held
+// A request answered busy (503: the session's account is being changed,
+// or the server's queue is full) is sent again after the Retry-After the reply names, its queue held
 // meanwhile, and a notice at the top of the page says to wait until a
 // reply comes; the session and what the user did are kept.
 // A server that does not answer is not hammered: after a few failures in a
@@ -141,7 +141,7 @@ notice.setAttribute("role", "status");
 notice.setAttribute("style", "position:fixed; top:0px; left:0px; right:0px; z-index:2147483647; padding:6px; " +
 "text-align:center; font-family:Helvetica,Arial,FreeSans,sans-serif; font-size:13px; color:black; " +
 "background-color:#ffe08a; pointer-events:none;");
-notice.textContent = "Your account is busy right now. Please wait: your session is kept and what you do is sent " +
+notice.textContent = "The server is busy right now. Please wait: your session is kept and what you do is sent " +
 "as soon as the server takes it\u2026";
 document.documentElement.appendChild(notice);
 }
