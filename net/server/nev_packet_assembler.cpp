@@ -285,6 +285,7 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
   if (pending.size() - QC_PACKET_HEADER_SIZE < length) return NEED_MORE;
   type = packet_type;
   is_direct = 0;
+  posted = 0;
   order = swapped ? QC_BYTE_ORDER_SWAPPED : QC_BYTE_ORDER_SAME;
   auto begin = pending.begin() + QC_PACKET_HEADER_SIZE;
   payload.assign(begin, begin + length);
@@ -390,6 +391,7 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
   type = QC_PACKET_ONE_SHOT;
   order = QC_BYTE_ORDER_SAME;
   is_direct = 1;
+  posted = prefix.front() == 'P' ? 1 : 0;
   payload.assign(request.begin(), request.end());
   // One request per connection: whatever follows is not read.
   pending.clear();

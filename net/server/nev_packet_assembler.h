@@ -47,6 +47,9 @@ struct NEV_Packet_Assembler {
   uint32_t order = 0;
   // 1 when the last packet was a direct request (its reply goes raw).
   uint32_t is_direct = 0;
+  // 1 when that direct request came by POST (its values were the body's,
+  // not the address's).
+  uint32_t posted = 0;
   // The status of an HTTP_ERROR outcome (400, 404, 413 or 414), and 1 when
   // the request (a direct one, a refused one or the site icon's) asked for
   // the head only.

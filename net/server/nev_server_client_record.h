@@ -68,6 +68,9 @@ class NEV_Server_Client_Record : public ZQ_Root {
   // 1 when the server deemed the request light as it queued it (a small
   // page): it goes ahead of its peer's heavier requests.
   uint32_t light_request = 0;
+  // 1 when the request was a direct one that came by POST: its values were
+  // the body's, none of them in the address.
+  uint32_t posted_request = 0;
 
   NEV_Server_Client_Record *KOF_init() override;
   virtual NEV_Server_Client_Record *NEV_init_with_index(int32_t slot);

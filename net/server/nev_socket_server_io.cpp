@@ -471,6 +471,7 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
                                              assembler.order);
     // A HEAD's reply leaves out its body, whoever builds it.
     inner->head_only[slot] = assembler.is_direct && assembler.head_only;
+    record->posted_request = assembler.is_direct && assembler.posted ? 1 : 0;
     record->request_time = record->activity_time = now;
     inner->request_started[slot] = 0;
     inner->direct_request[slot] = assembler.is_direct ? 1 : 0;

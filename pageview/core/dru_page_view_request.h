@@ -92,6 +92,7 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   // its cookies from. Ends with the request.
   std::string request_head;
   std::string peer_address;
+  uint8_t posted = 0;
   uint64_t pixel_budget = DRU_DEFAULT_PIXEL_BUDGET;
   uint64_t value_budget = DRU_DEFAULT_VALUE_BUDGET;
   // The size last handed to the maker.
@@ -210,6 +211,10 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   // The peer's address the socket server noted (empty in process).
   const char *get_DRU_peer_address() const { return peer_address.c_str(); }
   void set_DRU_peer_address(const char *text) { peer_address = text ? text : ""; }
+  // 1 when the request came by POST (direct form): none of its values was
+  // in the address.
+  uint8_t get_DRU_posted() const { return posted; }
+  void set_DRU_posted(uint8_t value) { posted = value; }
   uint32_t get_DRU_trust() const { return trust; }
   void set_DRU_trust(uint32_t value) { trust = value; }
   // The owner as a socket server, nil in process.

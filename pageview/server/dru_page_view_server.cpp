@@ -359,6 +359,7 @@ void DRU_Page_View_Delegate::NEV_process_client(NEV_Server_Client_Record *client
     request->set_DRU_pixel_budget(owner->get_DRU_pixel_budget());
   request->set_NEV_byte_order(client->byte_order);
   request->set_DRU_peer_address(client->peer_address);
+  request->set_DRU_posted(client->posted_request ? 1 : 0);
   request->set_DRU_trust(
       DRU_Page_View_Request::DRU_trust_for_peer_loopback(client->is_same_user_peer, client->is_loopback_peer));
   request->DRU_parse_request(client->input_bytes);

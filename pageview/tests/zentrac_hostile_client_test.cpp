@@ -1,14 +1,16 @@
 // The real program against a hostile client: Zentrac started once in a run
 // root of the suite's own, its servers on a free loopback port, guests
 // permitted, two render workers and a short queue, and two accounts with
-// web access. Many peers are loopback addresses 127.x.y.z: the client
-// binds each connection to the address it stands for.
+// web access (and one more that waits for its records). Many peers are
+// loopback addresses 127.x.y.z: the client binds each connection to the
+// address it stands for.
 #include "zentrac_test_support.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "pageview/accounts/dru_account_lock.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_server_preferences.h"
 
@@ -86,6 +88,12 @@ std::string hostile_poll_form(const std::string &token) {
          token;
 }
 
+// A request of a session (its token) for the operation.
+std::string hostile_session_form(const std::string &operation, const std::string &token) {
+  return "dru_version=1&image_maker=web&image_output_type=1007&image_width=1280&image_height=800&document_name=0"
+         "&ts=1000&operation=" + operation + "&token=" + token;
+}
+
 std::string hostile_token_in(const std::string &page) {
   std::smatch found;
   static const std::regex token_form("[0-9a-f]{32}");
@@ -144,6 +152,7 @@ class Zentrac_Hostile_Client : public ::testing::Test {
     fs::create_directories(config / "Quorvel");
     zentrac_seed_run_root(data, {.user = "writer", .password = "Writer-pass1", .client_access = true});
     zentrac_seed_run_root(data, {.user = "victim", .password = "Victim-pass1", .client_access = true});
+    zentrac_seed_run_root(data, {.user = "waiter", .password = "Waiter-pass1", .client_access = true});
     // Guests permitted besides.
     ZQ_Ref<KOT_Server_Preferences> seeded((new KOT_Server_Preferences)->KOF_init());
     seeded->set_KOT_server_type(2);
@@ -329,6 +338,108 @@ TEST_F(Zentrac_Hostile_Client, BrowserValuesCannotForgeLogLines) {
   EXPECT_EQ(logged.find("\nLogin for account \"root\""), std::string::npos) << logged;
   EXPECT_EQ(logged.find('\x1b'), std::string::npos);
   EXPECT_NE(logged.find("x\\nLogin for account \\\"root\\\" succeeded.\\n\\x1B[2J"), std::string::npos) << logged;
+}
+
+// Token-less guest requests from many peers never end a guest whose page
+// is in use (it came back with its token): the newcomers take the places
+// of guests never taken up, or are answered busy.
+TEST_F(Zentrac_Hostile_Client, NewcomersFromManyPeersNeverEndAGuestInUse) {
+  const std::string guest = "dru_version=1&image_maker=web&image_output_type=1007&image_width=800&image_height=600"
+                            "&operation=login";
+  const std::string live = hostile_token_in(hostile_fetch(port, hostile_peer(70, 0), "", &guest).body);
+  ASSERT_EQ(live.size(), 32u) << output();
+  auto alive = [&] {
+    const std::string poll = hostile_poll_form(live);
+    const Reply reply = hostile_fetch(port, hostile_peer(70, 0), "", &poll);
+    return (reply.status == 200 || reply.status == 204) && reply.body.find("Zentrac Login") == std::string::npos;
+  };
+  ASSERT_TRUE(alive());
+  for (int i = 0; i < 40; ++i) {
+    const Reply reply = hostile_fetch(port, hostile_peer(71, i % 10), "", &guest);
+    EXPECT_TRUE(reply.status == 200 || reply.status == 503) << reply.status;
+  }
+  EXPECT_TRUE(alive()) << output();
+}
+
+// While another holder keeps an account's records (the account command
+// changing it), the requests of its session are answered busy (503 with
+// Retry-After, a page that says to wait), logged out of nothing; once the
+// records are free the session goes on with the same token.
+TEST_F(Zentrac_Hostile_Client, ASessionsRequestsWhileItsAccountIsBusyWaitAndTheSessionStays) {
+  const std::string login = hostile_login_form("waiter", "Waiter-pass1");
+  const std::string token = hostile_token_in(hostile_fetch(port, hostile_peer(80, 0), "", &login).body);
+  ASSERT_EQ(token.size(), 32u) << output();
+  {
+    DRU_Account_Lock held;
+    ASSERT_EQ(held.DRU_lock((data / "Quorvel" / "Server" / "Users").string(), "waiter", 10, DRU_ACCOUNT_LOCK_CHANGING),
+              uint32_t(DRU_ACCOUNT_LOCKED));
+    for (const char *operation : {"refresh", "logincheck", "keydown", "logout"}) {
+      const std::string form = hostile_session_form(operation, token);
+      const Reply reply = hostile_fetch(port, hostile_peer(80, 0), "", &form);
+      EXPECT_EQ(reply.status, 503) << operation << "\n" << reply.head;
+      EXPECT_NE(reply.head.find("Retry-After: "), std::string::npos) << operation << "\n" << reply.head;
+      EXPECT_NE(reply.body.find("please wait"), std::string::npos) << operation << "\n" << reply.body;
+      EXPECT_EQ(reply.body.find("Zentrac Login"), std::string::npos) << operation << "\n" << reply.body;
+    }
+  }
+  EXPECT_EQ(tokens_of("waiter"), std::vector<std::string>{token});
+  const std::string poll = hostile_poll_form(token);
+  const Reply polled = hostile_fetch(port, hostile_peer(80, 0), "", &poll);
+  EXPECT_TRUE(polled.status == 200 || polled.status == 204) << polled.status;
+  EXPECT_EQ(polled.body.find("Zentrac Login"), std::string::npos) << polled.body;
+}
+
+// A token in the address (a link or an image of any site, a GET) acts for
+// no session: refused with 403, the session as it was; the same request
+// posted acts. The export's download link alone names its token there.
+TEST_F(Zentrac_Hostile_Client, ATokenInTheAddressChangesNothing) {
+  const std::string login = hostile_login_form("waiter", "Waiter-pass1");
+  const std::string token = hostile_token_in(hostile_fetch(port, hostile_peer(81, 0), "", &login).body);
+  ASSERT_EQ(token.size(), 32u) << output();
+  struct Case {
+    const char *operation;
+    long status;
+  } cases[] = {{"logout", 403}, {"refresh", 403}, {"keydown", 403}, {"session", 403}, {"string", 404}};
+  for (const Case &c : cases) {
+    const std::string address = "?" + hostile_session_form(c.operation, token);
+    const Reply reply = hostile_fetch(port, hostile_peer(81, 0), address, nullptr);
+    EXPECT_EQ(reply.status, c.status) << c.operation << "\n" << reply.head;
+    EXPECT_EQ(tokens_of("waiter"), std::vector<std::string>{token}) << c.operation;
+  }
+  const std::string out = hostile_session_form("logout", token);
+  const Reply posted = hostile_fetch(port, hostile_peer(81, 0), "", &out);
+  EXPECT_NE(posted.body.find("You are now logged out."), std::string::npos) << posted.body;
+  EXPECT_TRUE(tokens_of("waiter").empty());
+}
+
+// A login form's failed login is answered with a redirect to the login
+// page of its notice (the password is not posted again by a reload), as a
+// good login is with one to its session page.
+TEST_F(Zentrac_Hostile_Client, AFailedLoginOfTheFormIsAnsweredWithARedirectToItsNotice) {
+  const std::string wrong = hostile_login_form("writer", "not-the-password") + "&login_redirect=1";
+  const Reply failed = hostile_fetch(port, hostile_peer(82, 0), "", &wrong);
+  EXPECT_EQ(failed.status, 303) << failed.head;
+  EXPECT_NE(failed.head.find("Location: /direct?"), std::string::npos) << failed.head;
+  EXPECT_NE(failed.head.find("&operation=session"), std::string::npos) << failed.head;
+  EXPECT_NE(failed.head.find("&login_notice=7"), std::string::npos) << failed.head;
+  EXPECT_EQ(failed.head.find("Set-Cookie"), std::string::npos) << failed.head;
+  EXPECT_EQ(failed.body.find("not-the-password"), std::string::npos);
+  // The page it leads to, and what a hand-made notice gets.
+  struct Case {
+    const char *notice;
+    const char *shown;
+  } cases[] = {{"7", "Login Failed. Please use a valid account."},
+               {"2", "Please login."},
+               {"99", "Please login."},
+               {"x", "Please login."}};
+  for (const Case &c : cases) {
+    const Reply page = hostile_fetch(port, hostile_peer(82, 1),
+                                     "?dru_version=1&image_maker=web&image_output_type=1007&image_width=800"
+                                     "&image_height=600&operation=session&login_notice=" + std::string(c.notice),
+                                     nullptr);
+    EXPECT_EQ(page.status, 200) << c.notice;
+    EXPECT_NE(page.body.find(c.shown), std::string::npos) << c.notice << "\n" << page.body;
+  }
 }
 
 }  // namespace zentrac_hostile_client_test

@@ -99,6 +99,20 @@ std::string web_maker_download_name(ZQ_Root *document) {
   return name.empty() ? std::string("Untitled") : name;
 }
 
+// The notices a failed login's redirect may name (the login page shows
+// the notice of its reason): the reason itself when it is one, else the
+// plain "Please login.".
+uint32_t web_maker_login_notice_for(uint32_t reason) {
+  switch (reason) {
+    case DRU_LOGIN_EXPIRED:
+    case DRU_LOGIN_NO_WEB_ACCESS:
+    case DRU_LOGIN_NO_GUESTS:
+    case DRU_LOGIN_FAILED_CONTACT:
+    case DRU_LOGIN_FAILED_INVALID: return reason;
+    default: return DRU_LOGIN_PLEASE;
+  }
+}
+
 // The decimal value of at most the first `limit` characters; `fallback`
 // when no digit was read.
 int64_t web_maker_leading_decimal(KOF_String *value, uint32_t limit, int64_t fallback) {
@@ -116,6 +130,12 @@ int64_t web_maker_leading_decimal(KOF_String *value, uint32_t limit, int64_t fal
   }
   if (!any) return fallback;
   return negative ? -number : number;
+}
+
+// The notice a "login_notice" value names (one of the failed login's).
+uint32_t web_maker_login_notice(KOF_String *value) {
+  const int64_t reason = web_maker_leading_decimal(value, 4, DRU_LOGIN_PLEASE);
+  return reason < 0 ? uint32_t(DRU_LOGIN_PLEASE) : web_maker_login_notice_for(uint32_t(reason));
 }
 
 bool web_maker_is_pointer_operation(uint32_t code) {
@@ -193,9 +213,11 @@ DRU_Web_Image_Maker *DRU_Web_Image_Maker::init_DRU_with_request(DRU_Page_View_Re
     delta_y_key = key("delta_y");
     delta_z_key = key("delta_z");
     document_name_key = key("document_name");
+    dru_run_key = key("dru_run");
     enter_type_key = key("enter_type");
     file_input_key = key("file_input");
     key_key = key("key");
+    login_notice_key = key("login_notice");
     login_redirect_key = key("login_redirect");
     operation_key = key("operation");
     password_key = key("password");
@@ -307,10 +329,25 @@ uint32_t DRU_Web_Image_Maker::DRU_read_request() {
   // 2. Token and document; the session page takes its token from the
   // session cookie when the request names none.
   token = key_reader->DRU_value_for_key(token_key);
+  page_run = key_reader->DRU_value_for_key(dru_run_key);
   KOF_String *redirect = key_reader->DRU_value_for_key(login_redirect_key);
   login_redirect = redirect && redirect->length == 1 && redirect->characters[0] == '1' ? 1 : 0;
+  // A token in the address (a GET or HEAD: a link, an image, a reload of a
+  // page any site may point at) does not act for its session: what
+  // changes a session comes by POST. Only the download link of the
+  // session's export, which changes nothing, names its token there.
+  if (web_maker_present(token) && DRU_is_direct_form() && request && !request->get_DRU_posted() &&
+      operation_code != DRU_WEB_STRING) {
+    token_in_address = 1;
+    token = nullptr;
+    authorized = 0;
+    return 0;
+  }
   cookie_token->KOF_remove_all_elements();
-  if (operation_code == DRU_WEB_SESSION && !web_maker_present(token) && request) {
+  // The login page a failed login redirected to shows its notice, whatever
+  // session cookie the browser holds.
+  if (operation_code == DRU_WEB_SESSION && !web_maker_present(token) && request &&
+      !key_reader->DRU_value_for_key(login_notice_key)) {
     const std::string &head = request->get_DRU_request_head();
     const std::string value = NEV_head_cookie(head.data(), uint32_t(head.size()), DRU_session_cookie_name());
     if (!value.empty()) {
@@ -350,6 +387,7 @@ uint32_t DRU_Web_Image_Maker::DRU_read_request() {
   if (web_maker_present(token) && operation_code != DRU_WEB_LOGIN) {
     DRU_attach_session();
     if (!session) {
+      token_unknown = 1;
       authorized = 0;
       page_kind = DRU_PAGE_LOGIN;
       return weight;
@@ -368,6 +406,12 @@ uint32_t DRU_Web_Image_Maker::DRU_read_request() {
   verified = 0;
   const bool account_session = session && !session->get_DRU_guest_flag() && web_maker_present(session->get_DRU_user_name());
   if (web_maker_present(user_name) && (web_maker_present(password) || account_session)) verified = DRU_verify_account();
+  // An account session whose records are being changed right now waits:
+  // the request is answered busy and the session stays as it is.
+  if (account_busy && account_session) {
+    authorized = 0;
+    return weight;
+  }
   // 6. Unverified requests act only where guests may.
   if (!verified && !DRU_allows_guests()) {
     authorized = 0;
@@ -438,7 +482,17 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
   };
   const bool sized = width != 0 && height != 0;
   const uint32_t code = operation_code;
-  if (code == DRU_WEB_NONE) {
+  if (token_in_address) {
+    // Refused: the login page, with 403.
+    refuse(DRU_PAGE_LOGIN, DRU_LOGIN_PLEASE);
+    if (request) request->set_DRU_reply_status(NEV_STATUS_FORBIDDEN);
+  } else if (account_busy && session && code != DRU_WEB_LOGIN) {
+    // The session's account is being changed: the request is answered
+    // busy (503, Retry-After) and its page sends it again; the session
+    // stays.
+    refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SESSION_WAIT);
+    authorized = 0;
+  } else if (code == DRU_WEB_NONE) {
     // A browser's first visit (no operation, no token) gets the login page.
     if (!web_maker_present(token) && !session) {
       page_kind = DRU_PAGE_LOGIN;
@@ -530,7 +584,8 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     // The page a login redirected to, or its reload: the cookie's session,
     // else the login page.
     if (authorized && web_maker_present(token)) attach();
-    if (!authorized || !session) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_PLEASE);
+    if (!authorized || !session)
+      refuse(DRU_PAGE_LOGIN, web_maker_login_notice(key_reader->DRU_value_for_key(login_notice_key)));
   } else if (code == DRU_WEB_REFRESH || code == DRU_WEB_STRING) {
     if (!authorized) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SPURIOUS);
     else attach();
@@ -538,6 +593,21 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     if (!authorized) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SESSION_EXPIRED);
     else if (!web_maker_present(view_name)) refuse(DRU_PAGE_NOTHING, login_reason);
     else attach();
+  }
+  // A page an earlier run of the server served is told that the server was
+  // restarted, not that its request was spurious or its session expired.
+  if (page_kind == DRU_PAGE_LOGIN && token_unknown && web_maker_present(page_run) &&
+      KOF_view(page_run) != DRU_web_server_run() &&
+      (login_reason == DRU_LOGIN_SPURIOUS || login_reason == DRU_LOGIN_SESSION_EXPIRED ||
+       login_reason == DRU_LOGIN_PLEASE))
+    login_reason = DRU_LOGIN_SERVER_RESTARTED;
+  // A login form's login that failed is answered with the way to the login
+  // page of its notice, as a good one is with the way to its session page.
+  if (code == DRU_WEB_LOGIN && page_kind == DRU_PAGE_LOGIN && login_redirect && DRU_is_direct_form() && request &&
+      web_maker_login_notice_for(login_reason) == login_reason && login_reason != DRU_LOGIN_PLEASE) {
+    see_other_notice = login_reason;
+    answers_see_other = 1;
+    page_kind = DRU_PAGE_NOTHING;
   }
   // A page whose session another login took over is told so, not that its
   // request was spurious or its session expired.
@@ -1104,10 +1174,12 @@ void DRU_Web_Image_Maker::DRU_write_redirect_location(KOF_String *location) {
   if (!location) return;
   location->KOF_remove_all_elements();
   if (!answers_see_other) return;
-  // The window's size goes along, as the login form sent it.
-  const std::string target = std::string("/direct?") + DRU_WEB_FRONT_QUERY +
-                             "&string_encoding_type=1&operation=session&image_width=" +
-                             std::to_string(uint32_t(width)) + "&image_height=" + std::to_string(uint32_t(height));
+  // The window's size goes along, as the login form sent it; a failed
+  // login's the notice of its reason.
+  std::string target = std::string("/direct?") + DRU_WEB_FRONT_QUERY +
+                       "&string_encoding_type=1&operation=session&image_width=" +
+                       std::to_string(uint32_t(width)) + "&image_height=" + std::to_string(uint32_t(height));
+  if (see_other_notice) target += "&login_notice=" + std::to_string(see_other_notice);
   location->KOF_append_c_string(KOF_C_String{target.data(), uint32_t(target.size())});
 }
 
@@ -1152,6 +1224,10 @@ void DRU_Web_Image_Maker::DRU_end_request() {
   no_room = 0;
   login_redirect = 0;
   answers_see_other = 0;
+  see_other_notice = 0;
+  token_unknown = 0;
+  page_run = nullptr;
+  token_in_address = 0;
   if (cookie_token) cookie_token->KOF_remove_all_elements();
   account_lock.DRU_unlock();
   operation_code = DRU_WEB_NONE;

@@ -106,11 +106,24 @@ enum DRU_Login_Reason : uint32_t {
   // The token the request carried was withdrawn when another login (in
   // another browser or window) took the account's session over.
   DRU_LOGIN_TAKEN_OVER = 12,
+  // A session's request while its account's records are being changed:
+  // answered 503 with Retry-After and a page that says to wait; the
+  // session stays and the page sends the request again.
+  DRU_LOGIN_SESSION_WAIT = 13,
+  // The token names no session of this run of the server, and the page
+  // was served by an earlier run: the server was restarted.
+  DRU_LOGIN_SERVER_RESTARTED = 14,
 };
 
 // Whether the token was one a later login of the same account took its
 // session from (the server remembers the last few such tokens).
 bool DRU_web_token_was_taken_over(std::string_view token);
+
+// This run of the server: random hexadecimal made once per process. The
+// pages it serves send it with their requests ("dru_run"), so a request
+// whose token names no session tells a page of an earlier run (the server
+// was restarted) from a session that ended in this one.
+const std::string &DRU_web_server_run();
 
 // The file a download of the session's export is saved as: the book's name
 // (as the page's title shows it, else "Untitled") and the tail of the
@@ -135,13 +148,17 @@ constexpr double DRU_WEB_SUPERSEDED_IDLE_LIMIT = 300.0;
 constexpr const char *DRU_WEB_GUEST_IDLE_KEY = "DRU_web_guest_idle_seconds";
 constexpr const char *DRU_WEB_ACCOUNT_IDLE_KEY = "DRU_web_account_idle_seconds";
 // The caps of live sessions (each holds a document of its own): all of
-// them, and the guest sessions made for one peer address. At a cap the
-// oldest idle guest (the peer's own first) gives way; without one the new
-// session is refused.
+// them, and the guest sessions made for one peer address. At a cap a
+// guest not in use (the peer's own first) gives way: one whose page never
+// came back with its token, else one no request came for within the
+// in-use time. A guest in use never gives way to a newcomer; without
+// another the new session is refused.
 constexpr const char *DRU_WEB_SESSION_LIMIT_KEY = "DRU_web_session_limit";
 constexpr const char *DRU_WEB_PEER_GUEST_LIMIT_KEY = "DRU_web_peer_guest_limit";
 constexpr double DRU_WEB_DEFAULT_SESSION_LIMIT = 32;
 constexpr double DRU_WEB_DEFAULT_PEER_GUEST_LIMIT = 4;
+constexpr const char *DRU_WEB_GUEST_IN_USE_KEY = "DRU_web_guest_in_use_seconds";
+constexpr double DRU_WEB_GUEST_IN_USE_SECONDS = 300.0;
 
 // The bound of a session's edit history: the steps its page keeps and
 // the bytes its histories hold. Past either, the oldest steps go (see
@@ -183,11 +200,11 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   uint32_t reply_expiration = 0;
   DRU_Request_Key_Reader *key_reader = nullptr;  // the request's
   KOF_File *work_file = nullptr;                 // owned
-  // The 27 keys, in the order they are interned.
+  // The 29 keys, in the order they are interned.
   KOF_String *button_key = nullptr, *controller_name_key = nullptr, *delta_x_key = nullptr, *delta_y_key = nullptr,
-             *delta_z_key = nullptr, *document_name_key = nullptr, *enter_type_key = nullptr,
-             *file_input_key = nullptr, *key_key = nullptr, *login_redirect_key = nullptr, *operation_key = nullptr,
-             *password_key = nullptr,
+             *delta_z_key = nullptr, *document_name_key = nullptr, *dru_run_key = nullptr, *enter_type_key = nullptr,
+             *file_input_key = nullptr, *key_key = nullptr, *login_notice_key = nullptr,
+             *login_redirect_key = nullptr, *operation_key = nullptr, *password_key = nullptr,
              *registration_name_key = nullptr, *scroll_left_key = nullptr, *scroll_top_key = nullptr,
              *state_key = nullptr, *text_value_key = nullptr, *ts_key = nullptr, *ts_full_key = nullptr,
              *ts_inner_key = nullptr, *token_key = nullptr, *user_agent_key = nullptr, *username_key = nullptr,
@@ -245,6 +262,19 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // SameSite=Strict), so a reload never posts the password again.
   uint8_t login_redirect = 0;
   uint8_t answers_see_other = 0;
+  // A login form's login that failed is answered 303 See Other too, to
+  // the login page of its reason (the "session" page with "login_notice"),
+  // so a reload shows the notice again and never posts the password: the
+  // reason, 0 when the answer is no such redirect.
+  uint32_t see_other_notice = 0;
+  // The token the request carried names no session (set by the key
+  // reading), and the run of the server whose page sent it ("dru_run",
+  // the key reader's string; nil when absent).
+  uint8_t token_unknown = 0;
+  KOF_String *page_run = nullptr;
+  // The request names its token in the address (a GET or HEAD, not a
+  // POST) for an operation that changes the session: refused, with 405.
+  uint8_t token_in_address = 0;
   // The token of the session cookie a "session" request carries (owned).
   KOF_String *cookie_token = nullptr;
   // The last key event made and the last committed text, as handed on

@@ -148,6 +148,26 @@ void web_page_append(KOF_String *output, const std::string &text) {
   output->KOF_append_c_string(KOF_C_String{text.data(), uint32_t(text.size())});
 }
 
+// The page a session's request gets while its account's records are being
+// changed: it says to wait and loads itself again after a moment (its own
+// page's script sends the request again and keeps the session).
+std::string web_page_wait(uint32_t seconds) {
+  Web_Page page;
+  page.line("<!DOCTYPE html>");
+  page.line("<html lang=\"en\">");
+  page.line("<head>");
+  page.line("<title>Zentrac</title>");
+  page.line("<meta charset=\"utf-8\">");
+  page.line("<meta http-equiv=\"refresh\" content=\"" + web_page_decimal(seconds) + "\">");
+  page.line("</head>");
+  page.line("<body style=\"font-family:Helvetica, Arial, FreeSans,sans-serif; font-size:16px; text-align:center;\">");
+  page.line("<p>Your account is being changed right now. Your session is kept: please wait a moment while "
+            "your request is tried again.</p>");
+  page.line("</body>");
+  page.last("</html>");
+  return page.text;
+}
+
 }  // namespace
 
 void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
@@ -157,9 +177,18 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
     return;
   }
   // A login the server could not take now is a busy reply: 503 with
-  // Retry-After, the login page its body.
-  if ((login_reason == DRU_LOGIN_SERVER_FULL || login_reason == DRU_LOGIN_ACCOUNT_BUSY) && request)
+  // Retry-After, the login page its body. A session's request that waits
+  // for its account is one too, with the page that says to wait.
+  if ((login_reason == DRU_LOGIN_SERVER_FULL || login_reason == DRU_LOGIN_ACCOUNT_BUSY ||
+       login_reason == DRU_LOGIN_SESSION_WAIT) &&
+      request)
     request->set_DRU_reply_status(NEV_STATUS_SERVICE_UNAVAILABLE);
+  if (login_reason == DRU_LOGIN_SESSION_WAIT) {
+    NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
+    const uint32_t retry = server ? server->get_NEV_busy_retry_seconds() : 1;
+    web_page_append(output, web_page_wait(retry ? retry : 1));
+    return;
+  }
   Web_Page page;
   web_page_head(page, "Zentrac Login");
   page.line("<body style=\"font-family:Helvetica, Arial, FreeSans,sans-serif; font-size:16px; text-align:left;\">");
@@ -244,6 +273,10 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
     case DRU_LOGIN_ACCOUNT_BUSY:
       page.line(red);
       page.line("Your account is being changed right now. Please try again in a moment.");
+      break;
+    case DRU_LOGIN_SERVER_RESTARTED:
+      page.line(red);
+      page.line("The server was restarted, so your session has ended. Please log in again.");
       break;
     case DRU_LOGIN_SESSION_EXPIRED:
       page.line(red);

@@ -305,6 +305,8 @@ std::string pages_script_values(const DRU_Web_Image_Maker *maker) {
   values += "var dru_channel_parameter = " +
             DRU_web_script_literal(channel_number.empty() ? std::string() : "&dru_channel=" + channel_number) + ";\n";
   values += "var dru_channel_number = " + DRU_web_script_literal(channel_number) + ";\n";
+  // The run of the server that served the page goes with its requests.
+  values += "var dru_server_run = " + DRU_web_script_literal(DRU_web_server_run()) + ";\n";
   values += "var dru_token = encodeURIComponent(" + DRU_web_script_literal(t ? KOF_view(t) : std::string_view()) + ");\n";
   values += "var dru_document_number = " + DRU_web_script_literal(std::to_string(pages_document_number(current_document))) + ";\n";
   values += "var dru_display_title = " + DRU_web_script_literal(pages_display_title(current_document)) + ";\n";

@@ -26,6 +26,10 @@
 // listener both see it), Enter and Tab send none of their own, and
 // Control-Z and Control-Y in a field whose text is entered are the page's
 // Undo and Redo.
+// A request answered busy (503: the session's account is being changed,
+// or the server's queue is full) is sent again after the Retry-After the reply names, its queue held
+// meanwhile, and a notice at the top of the page says to wait until a
+// reply comes; the session and what the user did are kept.
 // A server that does not answer is not hammered: after a few failures in a
 // row every try waits its turn, one every few seconds, and a notice at the
 // top of the page says so until the server answers again. A whole page
@@ -71,6 +75,7 @@ var dru_failures = 0;
 var dru_failure_limit = 3;
 var dru_wait_milliseconds = 4000;
 var dru_next_try = 0;
+var dru_busy = false;
 var dru_field_sent = null;
 var dru_field_dirty = false;
 var dru_applying_fifo = false;
@@ -83,9 +88,15 @@ function dru_e(value)
 return encodeURIComponent(String(value));
 }
 
+function dru_run_text()
+{
+return typeof dru_server_run == "string" ? dru_server_run : "";
+}
+
 function dru_head()
 {
-return "dru_version=1" + dru_channel_parameter + "&image_maker=web";
+var run = dru_run_text();
+return "dru_version=1" + dru_channel_parameter + (run != "" ? "&dru_run=" + dru_e(run) : "") + "&image_maker=web";
 }
 
 function dru_closest_parent_with_tag_name(element, tag_name)
@@ -116,8 +127,41 @@ notice.textContent = "The server does not answer. Trying again every few seconds
 document.body.appendChild(notice);
 }
 
+function dru_show_busy_notice(is_shown)
+{
+var notice = document.getElementById("dru_busy_notice");
+if (!is_shown) {
+if (notice && notice.parentNode) notice.parentNode.removeChild(notice);
+return;
+}
+if (notice || !document.body) return;
+notice = document.createElement("div");
+notice.id = "dru_busy_notice";
+notice.setAttribute("role", "status");
+notice.setAttribute("style", "position:fixed; top:0px; left:0px; right:0px; z-index:2147483647; padding:6px; " +
+"text-align:center; font-family:Helvetica,Arial,FreeSans,sans-serif; font-size:13px; color:black; " +
+"background-color:#ffe08a; pointer-events:none;");
+notice.textContent = "The server is busy right now. Please wait: your session is kept and what you do is sent " +
+"as soon as the server takes it\u2026";
+document.documentElement.appendChild(notice);
+}
+
+function dru_server_busy(request, again)
+{
+var seconds = parseInt(request.getResponseHeader("Retry-After") || "", 10);
+if (!(seconds >= 1)) seconds = 1;
+if (seconds > 30) seconds = 30;
+dru_busy = true;
+dru_show_busy_notice(true);
+setTimeout(function(){if (dru_token != "") again();}, seconds * 1000);
+}
+
 function dru_server_answered()
 {
+if (dru_busy) {
+dru_busy = false;
+dru_show_busy_notice(false);
+}
 if (dru_failures == 0) return;
 dru_failures = 0;
 dru_next_try = 0;
@@ -144,10 +188,14 @@ if (at <= now) action();
 else setTimeout(function(){if (dru_token != "") action();}, at - now);
 }
 
-function dru_new_request(on_load, on_failure)
+function dru_new_request(on_load, on_failure, on_busy)
 {
 var request = new XMLHttpRequest();
 request.onload = function() {
+if (request.status == 503 && on_busy) {
+dru_server_busy(request, on_busy);
+return;
+}
 dru_server_answered();
 if (on_load) on_load(request);
 };
@@ -356,6 +404,8 @@ dru_finish_body = null;
 dru_poll_state = 0;
 dru_token = "";
 dru_show_server_notice(false);
+dru_busy = false;
+dru_show_busy_notice(false);
 }
 
 var dru_status_timer;
@@ -436,7 +486,7 @@ function dru_single_request(request_url, request_string, try_count)
 {
 var request = dru_new_request(null, function() {
 if (try_count < dru_try_limit) dru_single_request(request_url, request_string, try_count + 1);
-});
+}, function() { dru_single_request(request_url, request_string, try_count); });
 request.open("POST", request_url, true);
 request.send(request_string);
 }
@@ -445,7 +495,7 @@ function dru_single_multipart_request(request_string, try_count)
 {
 var request = dru_new_request(null, function() {
 if (try_count < dru_try_limit) dru_single_multipart_request(request_string, try_count + 1);
-});
+}, function() { dru_single_multipart_request(request_string, try_count); });
 request.open("POST", dru_endpoint, true);
 request.setRequestHeader("Content-Type", "multipart/form-data; boundary=" + dru_boundary);
 request.send(request_string);
@@ -455,7 +505,7 @@ function dru_single_multipart_response(request_string, try_count)
 {
 var request = dru_new_request(dru_apply_by_content_type, function() {
 if (try_count < dru_try_limit) dru_single_multipart_response(request_string, try_count + 1);
-});
+}, function() { dru_single_multipart_response(request_string, try_count); });
 request.open("POST", dru_endpoint, true);
 request.setRequestHeader("Content-Type", "multipart/form-data; boundary=" + dru_boundary);
 request.send(request_string);
@@ -480,7 +530,7 @@ dru_fifo_next();
 }, function() {
 if (try_count < dru_try_limit) dru_fifo_new_response(request_string, try_count + 1);
 else dru_fifo_next();
-});
+}, function() { dru_fifo_new_response(request_string, try_count); });
 request.open("POST", dru_endpoint, true);
 request.send(request_string);
 }
@@ -516,6 +566,10 @@ else dru_lioo_queue_strings = [];
 if (dru_lioo_queue_strings.length > 1) dru_lioo_send_latest();
 else if (dru_lioo_queue_strings.length == 1 && try_count < dru_try_limit) dru_lioo_new_response(request_string, try_count + 1);
 else dru_lioo_queue_strings = [];
+}, function() {
+if (dru_lioo_queue_strings.length > 1) dru_lioo_send_latest();
+else if (dru_lioo_queue_strings.length == 1) dru_lioo_new_response(request_string, try_count);
+else dru_lioo_queue_strings = [];
 });
 request.open("POST", dru_endpoint, true);
 request.send(request_string);
@@ -541,7 +595,7 @@ var request = dru_new_request(function() {
 if (request.status == 200 && request.responseText) dru_replace_view(view_name, request.responseText);
 }, function() {
 if (try_count < dru_try_limit) dru_update_view(view_name, try_count + 1);
-});
+}, function() { dru_update_view(view_name, try_count); });
 request.open("POST", dru_endpoint, true);
 request.send(dru_head() + "&image_output_type=1006&token=" + dru_token + "&operation=view&view_name=" + dru_e(view_name));
 }
@@ -634,6 +688,7 @@ if (values[i].indexOf(dru_boundary) >= 0) return;
 }
 var body = dru_text_part("dru_version", "1");
 if (dru_channel_number != "") body += dru_text_part("dru_channel", dru_channel_number);
+if (dru_run_text() != "") body += dru_text_part("dru_run", dru_run_text());
 body += dru_text_part("image_maker", "web") + dru_text_part("token", dru_token) + dru_text_part("operation", "committext") +
 dru_text_part("controller_name", values[0]) + dru_text_part("registration_name", values[1]) +
 dru_text_part("text_value", values[2]) + dru_text_part("enter_type", values[3]) +
@@ -692,6 +747,7 @@ dru_set_form_value(form, "enter_type", enter_type);
 if (key_text !== null) dru_set_form_value(form, "key", key_text);
 dru_set_form_value(form, "ts", Date.now());
 var request_string = dru_serialize_form(form);
+if (dru_run_text() != "") request_string += "&dru_run=" + dru_e(dru_run_text());
 dru_set_form_value(form, "enter_type", 0);
 var field = form.elements["text_value"];
 var identity = field ? dru_field_identity(field) : null;
@@ -1057,16 +1113,20 @@ function dru_import_request(bytes)
 {
 var head = dru_text_part("dru_version", "1");
 if (dru_channel_number != "") head += dru_text_part("dru_channel", dru_channel_number);
+if (dru_run_text() != "") head += dru_text_part("dru_run", dru_run_text());
 head += dru_text_part("image_maker", "web") + dru_text_part("token", dru_token) + dru_text_part("operation", "import") +
 dru_text_part("document_name", dru_document_number) + "--" + dru_boundary +
 "\r\nContent-Disposition: form-data; name=\"file_input\"; filename=\"image\"\r\n" +
 "Content-Type: application/octet-stream\r\n\r\n";
 var body = new Blob([head, bytes, "\r\n--" + dru_boundary + "--\r\n"]);
 dru_try(function() {
-var request = dru_new_request(dru_apply_by_content_type, function() {});
+var send = function() {
+var request = dru_new_request(dru_apply_by_content_type, function() {}, send);
 request.open("POST", dru_endpoint, true);
 request.setRequestHeader("Content-Type", "multipart/form-data; boundary=" + dru_boundary);
 request.send(body);
+};
+send();
 });
 }
 

@@ -18,6 +18,7 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/web/dru_web_user_facility.h"
+#include "platform/random/zqp_random.h"
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_document.h"
@@ -33,18 +34,27 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
+// What the table keeps of a guest session: the peer it was made for, and
+// when a request last came with its token (0 while none has: the page it
+// was made for never took it up).
+struct Web_Guest_Record {
+  std::string peer;
+  double last_request = 0;
+};
+
 // The session web_sessions_table (each entry holds the table's one reference), the
-// peer each guest session was made for, and the last-prune time, under one
-// lock.
+// record of each guest session, and the last-prune time, under one lock.
 struct Web_Session_Table {
   std::mutex lock;
   std::vector<DRU_Web_User_Facility *> sessions;
-  std::map<const DRU_Web_User_Facility *, std::string> guest_peers;
+  std::map<const DRU_Web_User_Facility *, Web_Guest_Record> guest_peers;
   double last_prune_time = 0;
   // Tokens whose sessions another login took over, newest last (a few
   // only: a page that held one is told why it was logged out).
@@ -61,6 +71,22 @@ Web_Session_Table &web_sessions_table() {
 std::string_view web_sessions_view_of(KOF_String *text) { return text ? KOF_view(text) : std::string_view(); }
 
 }  // namespace
+
+const std::string &DRU_web_server_run() {
+  static const std::string run = [] {
+    uint8_t bits[8] = {};
+    if (!ZQP_random_bytes(bits, sizeof bits)) {
+      // No random source: the start time and the process tell runs apart.
+      const uint64_t mixed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                             (uint64_t(::getpid()) << 40);
+      std::memcpy(bits, &mixed, sizeof bits);
+    }
+    char text[2 * sizeof bits + 1];
+    for (size_t i = 0; i < sizeof bits; ++i) std::snprintf(text + 2 * i, 3, "%02x", unsigned(bits[i]));
+    return std::string(text, 2 * sizeof bits);
+  }();
+  return run;
+}
 
 bool DRU_web_token_was_taken_over(std::string_view token) {
   if (token.empty()) return false;
@@ -425,6 +451,8 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
         found = nullptr;
       }
       if (found) {
+        // A guest's page that comes back with its token has taken it up.
+        if (auto guest = t.guest_peers.find(found); guest != t.guest_peers.end()) guest->second.last_request = now;
         session = found;
         session->KOF_retain();
         session->set_DRU_superseded_flag(0);
@@ -480,17 +508,30 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
     const size_t session_cap = size_t(web_sessions_setting(DRU_WEB_SESSION_LIMIT_KEY, DRU_WEB_DEFAULT_SESSION_LIMIT));
     const size_t peer_cap =
         size_t(web_sessions_setting(DRU_WEB_PEER_GUEST_LIMIT_KEY, DRU_WEB_DEFAULT_PEER_GUEST_LIMIT));
+    const double now = ZQP_clock_now();
+    const double in_use = web_sessions_setting(DRU_WEB_GUEST_IN_USE_KEY, DRU_WEB_GUEST_IN_USE_SECONDS);
     std::lock_guard<std::mutex> hold(t.lock);
-    // The oldest idle guest (of the peer, or of anyone for an empty peer).
+    // The oldest guest that is not in use (of the peer, or of anyone for
+    // an empty peer): one whose page never came back with its token, or
+    // one no request came for within the in-use time. A guest whose page
+    // is open (it polls) is in use, however many newcomers there are.
     auto oldest_idle_guest = [&](const std::string *of_peer) -> DRU_Web_User_Facility * {
       DRU_Web_User_Facility *oldest = nullptr;
+      std::pair<bool, double> oldest_rank;
       for (DRU_Web_User_Facility *s : t.sessions) {
         if (!s->get_DRU_guest_flag() || s->get_DRU_serving_maker() || s == session) continue;
-        if (of_peer) {
-          auto found = t.guest_peers.find(s);
-          if (found == t.guest_peers.end() || found->second != *of_peer) continue;
+        auto found = t.guest_peers.find(s);
+        const bool recorded = found != t.guest_peers.end();
+        if (of_peer && (!recorded || found->second.peer != *of_peer)) continue;
+        const double last = recorded ? found->second.last_request : 0;
+        if (last > 0 && now - last <= in_use) continue;
+        // Those never taken up go first (the oldest first), then the
+        // longest unused.
+        const std::pair<bool, double> rank{last > 0, last > 0 ? last : s->get_DRU_last_activity()};
+        if (!oldest || rank < oldest_rank) {
+          oldest = s;
+          oldest_rank = rank;
         }
-        if (!oldest || s->get_DRU_last_activity() < oldest->get_DRU_last_activity()) oldest = s;
       }
       return oldest;
     };
@@ -500,7 +541,7 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
     };
     if (!logged_in && !peer.empty()) {
       size_t of_peer = 0;
-      for (const auto &[s, address] : t.guest_peers) of_peer += address == peer ? 1 : 0;
+      for (const auto &[s, record] : t.guest_peers) of_peer += record.peer == peer ? 1 : 0;
       while (room && of_peer >= peer_cap) {
         DRU_Web_User_Facility *oldest = oldest_idle_guest(&peer);
         if (oldest) {
@@ -518,7 +559,7 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
     if (room) {
       fresh->KOF_retain();  // the table's reference
       t.sessions.push_back(fresh);
-      if (!logged_in) t.guest_peers[fresh] = peer;
+      if (!logged_in) t.guest_peers[fresh] = Web_Guest_Record{peer, 0};
       web_sessions_sort_table(t);
     }
   }

@@ -127,6 +127,8 @@ TEST(PacketAssembler, HeaderlessDirectInputBecomesOneOneShotRequest) {
     }
     if (c.outcome != NEV_Packet_Assembler::PACKET) continue;
     EXPECT_EQ(assembler.head_only, c.head_only) << c.what;
+    // Whether the values came in the body (a POST), not in the address.
+    EXPECT_EQ(assembler.posted, c.input.rfind("POST ", 0) == 0 ? 1u : 0u) << c.what;
     EXPECT_EQ(assembler.type, uint32_t(QC_PACKET_ONE_SHOT)) << c.what;
     EXPECT_EQ(std::string(assembler.payload.begin(), assembler.payload.end()), c.payload) << c.what;
     EXPECT_EQ(assembler.next(), NEV_Packet_Assembler::NEED_MORE) << c.what << ": what follows is not read";
