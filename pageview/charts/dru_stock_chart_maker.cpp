@@ -279,7 +279,9 @@ void DRU_Stock_Chart_Image_Maker::DRU_autoscale_stock_chart() {
 }
 
 void DRU_Stock_Chart_Image_Maker::DRU_keep_graph_inside_image() {
-  constexpr double margin = 4;
+  // The drawn box reaches a little past the ink of its labels: it may
+  // touch the image's sides.
+  constexpr double margin = 0;
   constexpr int rounds = 3;
   auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
   KOT_Coordinate_Layer *coordinates = view ? view->get_KOT_coordinate_layer() : nullptr;
