@@ -9,6 +9,7 @@
 #include "net/server/nev_http_response_header.h"
 #include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
 
 #include <cstring>
@@ -137,9 +138,19 @@ void DRU_Chart_Image_Maker::DRU_begin_request() {
     chart_subtype = uint32_t(number_or_name(chart_keys[KEY_SUBTYPE], subtypes, &unknown));
     chart_format_type = uint32_t(number_or_name(
         chart_keys[KEY_FORMAT_TYPE], graph_maker ? graph_maker->get_DRU_color_table_names() : color_table_names));
-    if (unknown) {
-      DRU_Request_Key_Reader *reader = get_DRU_key_reader();
-      refuse_subtype(reader ? reader->DRU_value_for_key(chart_keys[KEY_SUBTYPE]) : nullptr, subtypes);
+    // A name no graph maker knows is refused when a client asked for it
+    // over a socket. Another graph type's name (a pie asked as "linear")
+    // still means the sub-maker's first subtype, and in-process chart code
+    // keeps that reading for any name its panes offer.
+    DRU_Request_Key_Reader *reader = get_DRU_key_reader();
+    KOF_String *asked = reader && unknown ? reader->DRU_value_for_key(chart_keys[KEY_SUBTYPE]) : nullptr;
+    bool known_elsewhere = false;
+    for (uint32_t i = 0; asked && graph_type_names && i < graph_type_names->length; ++i)
+      if (graph_type_names->elements[i] && graph_type_names->elements[i]->KOF_string_view() == asked->KOF_string_view())
+        known_elsewhere = true;
+    DRU_Page_View_Request *owner = get_DRU_request();
+    if (asked && !known_elsewhere && owner && owner->get_DRU_server()) {
+      refuse_subtype(asked, subtypes);
       chart_subtype = 0;
     }
   }

@@ -588,7 +588,7 @@ TEST(Zentrac_Chart_Makers, KeyedValuesAreDrawnOrTheReplySaysWhatIsMissing) {
   struct Subtype {
     const char *subtype;
     long status;
-  } subtypes[] = {{"x-log", 400}, {"x-log%20y-linear", 200}, {"2", 200}, {"99", 200}, {"Linear", 400}};
+  } subtypes[] = {{"x-log", 400}, {"x-log%20y-linear", 200}, {"2", 200}, {"99", 200}, {"Linear", 400}, {"linear", 200}};
   std::vector<std::pair<zentrac_chart_fetch::Reply, zentrac_chart_fetch::Reply>> replies;  // PNG, SVG
   for (const Case &c : cases)
     replies.emplace_back(zentrac_chart_fetch::fetch(base + keyed + "1" + c.query, 30),
@@ -597,6 +597,9 @@ TEST(Zentrac_Chart_Makers, KeyedValuesAreDrawnOrTheReplySaysWhatIsMissing) {
   for (const Subtype &s : subtypes)
     subtype_replies.push_back(zentrac_chart_fetch::fetch(
         base + "1&d&chart&1011&400,300&chart_type=line&chart_subtype=" + s.subtype + "&data_1=1%202%2010%203", 30));
+  // Another graph type's name means a pie's one subtype, as it always did.
+  const zentrac_chart_fetch::Reply pie_as_linear =
+      zentrac_chart_fetch::fetch(base + "1&d&chart&1&400,300&chart_type=pie&chart_subtype=linear&data_values=1%202", 30);
   zentrac_chart_fetch::stop_program(pid);
 
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -635,4 +638,5 @@ TEST(Zentrac_Chart_Makers, KeyedValuesAreDrawnOrTheReplySaysWhatIsMissing) {
       EXPECT_NE(reply.body.find(name), std::string::npos) << name;
   }
   EXPECT_NE(subtype_replies[0].body.find("&quot;x-log&quot;"), std::string::npos);
+  EXPECT_EQ(pie_as_linear.status, 200);
 }
