@@ -206,6 +206,11 @@ uint8_t HKE_Application_Start_Editor::HKE_is_logged_in() {
   return login && login->get_KOT_is_logged_in() ? 1 : 0;
 }
 
+uint8_t HKE_Application_Start_Editor::HKE_requires_login() {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  return edit && edit->get_KOT_requires_login() ? 1 : 0;
+}
+
 uint32_t HKE_Application_Start_Editor::HKE_application_login_password_token(KOF_String *user, KOF_String *password,
                                                                            KOF_String *token) {
   auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
@@ -443,10 +448,12 @@ uint8_t HKE_Application_Start_Editor::HKE_perform_login() {
 }
 
 void HKE_Application_Start_Editor::HKE_request_logout(ZQ_Root *) {
-  const char *message = HKE_is_server_side()
-                            ? "When you logout then your session along with all your unsaved work will be discarded. "
-                              "Do you really want to logout?"
-                            : "Cloud documents are not accessible until you login again. Do you really want to logout?";
+  const char *message =
+      HKE_is_server_side()
+          ? "When you logout then your session along with all your unsaved work will be discarded. "
+            "Do you really want to logout?"
+      : HKE_requires_login() ? "This application locks upon logout. Do you really want to logout?"
+                             : "Cloud documents are not accessible until you login again. Do you really want to logout?";
   ZQ_Ref<KOF_String> title(KOF_new_string("Logout")), text(KOF_new_string(message));
   ZQ_Ref<KOF_String> logout(KOF_new_string("Logout")), cancel(KOF_new_string("Cancel"));
   HKE_logout_answered(HKE_run_alert_message_first_second(title.get(), text.get(), logout.get(), cancel.get()));

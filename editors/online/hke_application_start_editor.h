@@ -178,6 +178,9 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   virtual uint8_t HKE_application_test();
   virtual uint8_t HKE_is_server_side();
   virtual uint8_t HKE_is_logged_in();
+  // The application locks upon logout (the edit object's login-required
+  // flag).
+  virtual uint8_t HKE_requires_login();
   // Logs in with the three texts; answers the login result code (0 logged
   // in).
   virtual uint32_t HKE_application_login_password_token(KOF_String *user, KOF_String *password, KOF_String *token);

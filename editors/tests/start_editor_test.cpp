@@ -19,6 +19,7 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/kot_native_controls.h"
 #include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 
@@ -239,6 +240,33 @@ TEST_F(Start_Panel, TheConnectionTestReportsBothWays) {
   }
 }
 
+TEST_F(Start_Panel, TheLogoutQuestionSaysWhatLogoutDoesHere) {
+  ZQ_Ref<KOT_Application_Edit_Object> edit{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
+  panel->set_HKE_application_edit_object(edit.get());
+  const struct {
+    uint8_t server_side, requires_login;
+    const char *message;
+  } cases[] = {
+      {1, 1,
+       "When you logout then your session along with all your unsaved work will be discarded. Do you really want to "
+       "logout?"},
+      {0, 1, "This application locks upon logout. Do you really want to logout?"},
+      {0, 0, "Cloud documents are not accessible until you login again. Do you really want to logout?"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    panel->server_side = c.server_side;
+    edit->set_KOT_requires_login(c.requires_login);
+    const uint32_t logouts = panel->logouts;
+    ZQP_alert_queue_answer(2);  // "Cancel"
+    panel->HKE_request_logout(nullptr);
+    EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), "Logout");
+    EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_message()), c.message);
+    EXPECT_EQ(panel->logouts, logouts);  // cancelled
+  }
+  panel->set_HKE_application_edit_object(nullptr);
+}
 
 TEST_F(Start_Panel, TheLoginButtonTitleFollowsTheStateAndTheTypedName) {
   ZQ_Ref<KOT_Native_Button> button = start_made<KOT_Native_Button>();

@@ -170,6 +170,9 @@ void HK_Root_Layer_View::HK_update_overlays() {
         continue;
       }
       if (overlay->bounds_part) overlay->bounds_part->set_KOT_image_cache_state(2);
+      // The overlay names itself by its index in its edit part's help text.
+      if (auto *edit = dynamic_cast<HK_Layer_Edit *>(overlay->edit_part); edit && edit->get_HK_help_text())
+        edit->get_HK_help_text()->KOF_set_from_utf8("Overlay " + std::to_string(i));
       overlays->elements[i] = overlay;  // the array holds the new reference
     }
     if (overlay->draw_part) overlay->draw_part->set_KOT_does_draw(1);

@@ -21,8 +21,9 @@ namespace {
 using HK_SVG_Text_Writer = HK_Web_Representation_Device;
 
 constexpr double k_svgtext_pi = 3.14159265358979323846;
-// The float nearest 2 pi, which callers pass for a full turn.
-constexpr float k_svgtext_full_turn = 6.2831855f;
+// An arc whose sweep reaches this is a whole turn: callers pass 2 pi as the
+// float nearest it (6.2831855), which may fall a hair either side.
+constexpr double k_svgtext_turn_tolerance = 2 * k_svgtext_pi - 1.0e-6;
 
 bool svgtext_same(const KOF_String *a, const KOF_String *b) {
   return a->length == b->length && std::memcmp(a->characters, b->characters, a->length) == 0;
@@ -200,22 +201,39 @@ void HK_Web_Representation_Device::HK_add_path_elements_points(KOF_Unsigned_Arra
         const float cx = q[0], cy = q[1], r = q[2], start = q[3], end = q[4];
         const bool increasing = code == HK_PATH_ARC_COUNTER_CLOCKWISE;
         if (r < 0) break;  // a negative radius drops its arc
-        const bool full = increasing && start == 0.0f && end == k_svgtext_full_turn;
-        float ex, ey;
-        bool large;
-        if (full) {
-          ex = cx + 0.9980267f * r;
-          ey = cy - 0.06279037f * r;
-          large = true;
-        } else {
-          ex = cx + r * std::cos(end);
-          ey = cy + r * std::sin(end);
-          if (increasing)
-            large = start < end ? end - start > k_svgtext_pi : start - end < k_svgtext_pi;
-          else
-            large = start >= end ? start - end > k_svgtext_pi : end - start < k_svgtext_pi;
-        }
+        const double sweep = increasing ? double(end) - double(start) : double(start) - double(end);
         HK_SVG_Cursor c(path_data, 1024);
+        if (sweep >= k_svgtext_turn_tolerance) {
+          // A whole turn: SVG draws nothing for an arc that ends where it
+          // starts, so the circle goes as two half turns, through the point
+          // opposite its start and back.
+          const double sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
+          if (!path_data->length) {
+            *c.p++ = 'M';
+            c.p = svgtext_number(this, c.p, float(sx));
+            c.p = svgtext_number(this, c.p, float(sy));
+          }
+          const float half[2][2] = {{float(2 * cx - sx), float(2 * cy - sy)}, {float(sx), float(sy)}};
+          for (const auto &point : half) {
+            *c.p++ = 'A';
+            c.p = svgtext_number(this, c.p, r);
+            c.p = svgtext_number(this, c.p, r);
+            c.literal("0 0 ");
+            *c.p++ = increasing ? '1' : '0';
+            *c.p++ = ' ';
+            c.p = svgtext_number(this, c.p, point[0]);
+            c.p = svgtext_number(this, c.p, point[1]);
+          }
+          ++path_element_count;
+          break;
+        }
+        const float ex = cx + r * std::cos(end);
+        const float ey = cy + r * std::sin(end);
+        bool large;
+        if (increasing)
+          large = start < end ? end - start > k_svgtext_pi : start - end < k_svgtext_pi;
+        else
+          large = start >= end ? start - end > k_svgtext_pi : end - start < k_svgtext_pi;
         *c.p++ = 'A';
         c.p = svgtext_number(this, c.p, r);
         c.p = svgtext_number(this, c.p, r);
@@ -224,15 +242,8 @@ void HK_Web_Representation_Device::HK_add_path_elements_points(KOF_Unsigned_Arra
         *c.p++ = ' ';
         *c.p++ = increasing ? '1' : '0';
         *c.p++ = ' ';
-        if (full && !integer_scale) {
-          c.p = HK_format_float_decimal(c.p, 3, ex);
-          *c.p++ = ' ';
-          c.p = HK_format_float_decimal(c.p, 3, ey);
-          *c.p++ = ' ';
-        } else {
-          c.p = svgtext_number(this, c.p, ex);
-          c.p = svgtext_number(this, c.p, ey);
-        }
+        c.p = svgtext_number(this, c.p, ex);
+        c.p = svgtext_number(this, c.p, ey);
         ++path_element_count;
         break;
       }

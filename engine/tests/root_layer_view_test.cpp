@@ -117,6 +117,12 @@ TEST(RootLayerView, PageSwapPutsTheBackgroundOverlaysFirstLockedAndLoadsStoredOv
     EXPECT_EQ(overlay->draw_part->get_KOT_does_draw(), i < 2 ? 1 : 0) << i;
   }
   EXPECT_EQ(s.master->get_KOT_page_layer()->get_KOT_active_layer(), s.slot(1));
+  // The made and the loaded overlay name themselves by their index.
+  for (uint32_t i : {1u, 2u}) {
+    auto *edit = dynamic_cast<HK_Layer_Edit *>(s.slot(i)->edit_part);
+    ASSERT_NE(edit, nullptr) << i;
+    EXPECT_EQ(edit->get_HK_help_text()->KOF_utf8_value(), "Overlay " + std::to_string(i));
+  }
 
   // Showing the page again on the background page: nothing reloaded, the
   // made overlay stays in its slot, no background beneath.

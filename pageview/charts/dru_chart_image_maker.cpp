@@ -6,8 +6,10 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "net/server/nev_http_response_header.h"
 #include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
 
 #include <cstring>
@@ -72,7 +74,8 @@ DRU_Chart_Image_Maker *DRU_Chart_Image_Maker::init_DRU_with_request(DRU_Page_Vie
   return this;
 }
 
-int64_t DRU_Chart_Image_Maker::number_or_name(KOF_String *key, KOF_String_List *names) {
+int64_t DRU_Chart_Image_Maker::number_or_name(KOF_String *key, KOF_String_List *names, bool *unknown) {
+  if (unknown) *unknown = false;
   DRU_Request_Key_Reader *reader = get_DRU_key_reader();
   if (!reader || !key) return 0;
   int32_t number = 0;
@@ -81,7 +84,22 @@ int64_t DRU_Chart_Image_Maker::number_or_name(KOF_String *key, KOF_String_List *
   if (!text || !names) return 0;
   for (uint32_t i = 0; i < names->length; ++i)
     if (names->elements[i] && names->elements[i]->KOF_string_view() == text->KOF_string_view()) return i;
+  if (unknown) *unknown = true;
   return 0;
+}
+
+void DRU_Chart_Image_Maker::refuse_subtype(KOF_String *asked, KOF_String_List *names) {
+  sub_maker = DRU_maker_for_chart_type(0);
+  std::string text = "The chart subtype \"" + std::string(asked ? asked->KOF_string_view() : std::string_view()) +
+                     "\" is not one of this chart's subtypes:";
+  const uint32_t count = names ? names->length : 0;
+  for (uint32_t i = 0; i < count; ++i)
+    text += std::string(i ? ", \"" : " \"") +
+            std::string(names->elements[i] ? names->elements[i]->KOF_string_view() : std::string_view()) + "\"";
+  if (count) text += " (or their numbers 0 to " + std::to_string(count - 1) + ")";
+  text += ".";
+  if (sub_maker) DRU_report_maker_error(sub_maker, text.c_str(), DRU_REPORT_ERROR);
+  failure_status = NEV_STATUS_BAD_REQUEST;
 }
 
 DRU_Image_Maker *DRU_Chart_Image_Maker::DRU_maker_for_chart_type(uint32_t type) {
@@ -115,10 +133,26 @@ void DRU_Chart_Image_Maker::DRU_begin_request() {
   sub_maker = DRU_maker_for_chart_type(chart_type);
   if (chart_type != 0) {
     auto *graph_maker = dynamic_cast<DRU_Graph_Image_Maker *>(sub_maker);
-    chart_subtype = uint32_t(number_or_name(
-        chart_keys[KEY_SUBTYPE], graph_maker ? graph_maker->get_DRU_graph_type_names() : graph_type_names));
+    KOF_String_List *subtypes = graph_maker ? graph_maker->get_DRU_graph_type_names() : graph_type_names;
+    bool unknown = false;
+    chart_subtype = uint32_t(number_or_name(chart_keys[KEY_SUBTYPE], subtypes, &unknown));
     chart_format_type = uint32_t(number_or_name(
         chart_keys[KEY_FORMAT_TYPE], graph_maker ? graph_maker->get_DRU_color_table_names() : color_table_names));
+    // A name no graph maker knows is refused when a client asked for it
+    // over a socket. Another graph type's name (a pie asked as "linear")
+    // still means the sub-maker's first subtype, and in-process chart code
+    // keeps that reading for any name its panes offer.
+    DRU_Request_Key_Reader *reader = get_DRU_key_reader();
+    KOF_String *asked = reader && unknown ? reader->DRU_value_for_key(chart_keys[KEY_SUBTYPE]) : nullptr;
+    bool known_elsewhere = false;
+    for (uint32_t i = 0; asked && graph_type_names && i < graph_type_names->length; ++i)
+      if (graph_type_names->elements[i] && graph_type_names->elements[i]->KOF_string_view() == asked->KOF_string_view())
+        known_elsewhere = true;
+    DRU_Page_View_Request *owner = get_DRU_request();
+    if (asked && !known_elsewhere && owner && owner->get_DRU_server()) {
+      refuse_subtype(asked, subtypes);
+      chart_subtype = 0;
+    }
   }
   if (auto *data_maker = dynamic_cast<DRU_Data_Graph_Image_Maker *>(sub_maker)) {
     data_maker->set_DRU_chart_subtype(chart_subtype);
@@ -166,6 +200,8 @@ void DRU_Chart_Image_Maker::DRU_render() {
   }
   sub_maker->DRU_render();
   set_DRU_view(sub_maker->get_DRU_view());
+  // A failure the sub-maker's page shows is this reply's status too.
+  if (!failure_status) failure_status = sub_maker->get_DRU_failure_status();
 }
 
 void DRU_Chart_Image_Maker::DRU_finish_render() {

@@ -76,6 +76,10 @@ class DRU_Chart_Image_Maker : public DRU_Image_Maker {
  protected:
   ~DRU_Chart_Image_Maker() override;
   // A key read as an integer, else its text's index in `names` (exact);
-  // absent or unknown: 0.
-  int64_t number_or_name(KOF_String *key, KOF_String_List *names);
+  // absent or unknown: 0. `unknown` (when given) tells a text that is
+  // neither.
+  int64_t number_or_name(KOF_String *key, KOF_String_List *names, bool *unknown = nullptr);
+  // The error maker takes the request: its page names the subtype asked
+  // and the sub-maker's subtypes, and the reply is a bad request.
+  void refuse_subtype(KOF_String *asked, KOF_String_List *names);
 };

@@ -22,11 +22,14 @@
 #include "pageview/charts/dru_key_parsers.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_request_key_reader.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -207,8 +210,88 @@ void DRU_Perspective_Chart_Maker::DRU_apply_axis_limits() {
   graph_template->RP_autoscale_to_bounds(bounded ? bounded->get_RP_point_bounds() : KOG_Box3D{});
 }
 
+namespace {
+
+// The room kept free at the image's sides and between the title and the
+// graph's drawn box.
+constexpr double dru_perspective_margin = 8;
+constexpr double dru_perspective_title_gap = 6;
+// The smallest side the graph's frame is given, however little room is left.
+constexpr double dru_perspective_smallest_side = 8;
+
+// The graph's frame set to the square of the side about the centre, and
+// what it then covers.
+KOT_Rectangle dru_perspective_place(HK_Graph *graph, KOT_Point center, double side) {
+  const KOT_Rectangle frame = {{center.x - side / 2, center.y - side / 2}, {center.x + side / 2, center.y + side / 2}};
+  graph->source_part->HK_set_frame(frame);
+  graph->draw_part->HK_pull_source_data();
+  return graph->bounds_part->bounds.graphic;
+}
+
+}  // namespace
+
+void DRU_Perspective_Chart_Maker::DRU_fit_graph_to_image() {
+  auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  KOT_Coordinate_Layer *coordinates = view ? view->get_KOT_coordinate_layer() : nullptr;
+  if (!graph || !graph->source_part || !graph->draw_part || !graph->bounds_part || !coordinates) return;
+  const KOT_Rectangle shown = coordinates->get_KOT_view_rectangle();
+  KOT_Rectangle room = {{shown.minimum.x + dru_perspective_margin, shown.minimum.y + dru_perspective_margin},
+                        {shown.maximum.x - dru_perspective_margin, shown.maximum.y - dru_perspective_margin}};
+  KOF_Widestring *title = get_DRU_title();
+  if (main_title_label && main_title_label->bounds_part && title && title->length) {
+    const KOT_Bounds_Record &label = main_title_label->bounds_part->bounds;
+    room.maximum.y = std::min(room.maximum.y, std::min(label.frame.minimum.y, label.graphic.minimum.y) -
+                                                  dru_perspective_title_gap);
+  }
+  const double room_width = room.maximum.x - room.minimum.x, room_height = room.maximum.y - room.minimum.y;
+  if (!(room_width > 0) || !(room_height > 0)) return;
+  const KOT_Point center = {(room.minimum.x + room.maximum.x) / 2, (room.minimum.y + room.maximum.y) / 2};
+  // The projected planes grow with the frame's side; tick labels and axis
+  // titles keep their size. Two placings give both parts of the drawn
+  // width and height, from which the side that fills the room follows.
+  const double first = std::max(std::min(room_width, room_height), 2 * dru_perspective_smallest_side);
+  const double second = first / 2;
+  const KOT_Rectangle large = dru_perspective_place(graph, center, first);
+  const KOT_Rectangle small = dru_perspective_place(graph, center, second);
+  const double grow_x = ((large.maximum.x - large.minimum.x) - (small.maximum.x - small.minimum.x)) / (first - second);
+  const double grow_y = ((large.maximum.y - large.minimum.y) - (small.maximum.y - small.minimum.y)) / (first - second);
+  const double fixed_x = (small.maximum.x - small.minimum.x) - grow_x * second;
+  const double fixed_y = (small.maximum.y - small.minimum.y) - grow_y * second;
+  double side = first;
+  if (grow_x > 0) side = std::min(side * 4, (room_width - fixed_x) / grow_x);
+  if (grow_y > 0) side = std::min(side, (room_height - fixed_y) / grow_y);
+  if (!std::isfinite(side) || side < dru_perspective_smallest_side) side = dru_perspective_smallest_side;
+  // The drawn box is centred in the room: the whole picture moves with
+  // the frame.
+  const KOT_Rectangle drawn = dru_perspective_place(graph, center, side);
+  const KOT_Point moved = {center.x + center.x - (drawn.minimum.x + drawn.maximum.x) / 2,
+                           center.y + center.y - (drawn.minimum.y + drawn.maximum.y) / 2};
+  if (std::isfinite(moved.x) && std::isfinite(moved.y)) dru_perspective_place(graph, moved, side);
+  else dru_perspective_place(graph, center, side);
+}
+
+void DRU_Perspective_Chart_Maker::DRU_render() {
+  shows_graph = 1;
+  DRU_Data_Graph_Image_Maker::DRU_render();
+  auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  if (graph && graph->draw_part) graph->draw_part->set_KOT_does_draw(shows_graph);
+  if (graph && shows_graph) DRU_fit_graph_to_image();
+  DRU_Error_Report_Page *page = get_DRU_error_page();
+  if (!page || !page->DRU_shown_text() || page->get_DRU_report_status() < DRU_REPORT_ERROR) return;
+  // The reasons stand under the title.
+  KOT_Coordinate_Layer *coordinates = view ? view->get_KOT_coordinate_layer() : nullptr;
+  KOF_Widestring *title = get_DRU_title();
+  if (coordinates && main_title_label && main_title_label->bounds_part && title && title->length) {
+    const KOT_Bounds_Record &label = main_title_label->bounds_part->bounds;
+    const double below = std::min(label.frame.minimum.y, label.graphic.minimum.y);
+    page->set_DRU_top_inset(std::max(0.0, coordinates->get_KOT_view_rectangle().maximum.y - below));
+    page->DRU_draw_on_view();
+  }
+}
+
 void DRU_Perspective_Chart_Maker::DRU_end_request() {
   graphic_prototype = nullptr;
+  shows_graph = 1;
   main_title_label = nullptr;
   if (color_map_parser) color_map_parser->DRU_end_request();
   if (grid_parser) grid_parser->DRU_end_request();
@@ -418,6 +501,7 @@ void DRU_Perspective_Volume_Chart_Maker::DRU_fill_data() {
                                std::to_string(grid->get_DRU_z_length()) + " cells needs " + std::to_string(cells) +
                                " values; the request gives " + std::to_string(z_values->length) + ".";
       DRU_report_maker_error(this, note.c_str(), DRU_REPORT_ERROR);
+      set_DRU_shows_graph(0);
     }
   }
   grid_parser->DRU_apply_grid_to(source);

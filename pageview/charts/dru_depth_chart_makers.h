@@ -41,6 +41,9 @@ class DRU_Perspective_Chart_Maker : public DRU_Data_Graph_Image_Maker {
   KOF_Widestring *prototype_name = nullptr;         // owned; nil without a view
   KOT_Graphic_Master *main_title_label = nullptr;   // in the view, not retained
   KOT_Graphic_Master *graphic_prototype = nullptr;  // in the view, not retained: the data graphic
+  // NO when the request's data cannot make a picture (the reason is on the
+  // error page): the graph is not drawn. YES again at every request.
+  uint8_t shows_graph = 1;
 
   DRU_Perspective_Chart_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
   void DRU_load_template_named(KOF_String *name) override;
@@ -55,6 +58,14 @@ class DRU_Perspective_Chart_Maker : public DRU_Data_Graph_Image_Maker {
   void DRU_apply_titles() override;
   // The three axes autoscaled to the data graphic's bounds.
   void DRU_apply_axis_limits() override;
+  // The base's render, then the graph laid out for the image size (or
+  // left undrawn when its data graphic cannot be drawn), and the error
+  // page placed under the title.
+  void DRU_render() override;
+  // The graph's frame becomes the square whose drawn box (the projected
+  // planes, their tick labels and axis titles) fills the room the image
+  // leaves below the title, less a margin, centred in it.
+  virtual void DRU_fit_graph_to_image();
   void DRU_end_request() override;
 
   DRU_Color_Map_Parser *get_DRU_color_map_parser() const { return color_map_parser; }
@@ -69,6 +80,8 @@ class DRU_Perspective_Chart_Maker : public DRU_Data_Graph_Image_Maker {
   double get_DRU_theta() const { return theta; }
   double get_DRU_psi() const { return psi; }
   uint8_t get_DRU_has_observer_angles() const { return has_observer_angles; }
+  uint8_t get_DRU_shows_graph() const { return shows_graph; }
+  void set_DRU_shows_graph(uint8_t flag) { shows_graph = flag; }
 
  protected:
   ~DRU_Perspective_Chart_Maker() override;

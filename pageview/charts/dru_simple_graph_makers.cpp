@@ -27,7 +27,10 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "net/server/nev_http_response_header.h"
+#include "pageview/charts/dru_key_parsers.h"
 #include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_request_key_reader.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -62,6 +65,38 @@ void dru_simple_copy_color(KOT_Color_Value *&slot, ZQ_Root *value) {
                                                                     color->get_KOT_blue(), color->get_KOT_alpha());
 }
 
+// The keyed form: the request names its parts by key, not by place.
+bool dru_simple_is_keyed(DRU_Image_Maker *maker) {
+  DRU_Page_View_Request *owner = maker->get_DRU_request();
+  return owner && owner->get_DRU_request_form() == DRU_FORM_KEYED;
+}
+
+// A keyed request that gives none of the maker's values: the page says
+// which keys carry them, and the reply is a bad request.
+void dru_simple_refuse_missing_values(DRU_Image_Maker *maker, const char *text) {
+  DRU_report_maker_error(maker, text, DRU_REPORT_ERROR);
+  maker->set_DRU_failure_status(NEV_STATUS_BAD_REQUEST);
+}
+
+// The values text of a keyed request ("data_values"), or nil.
+KOF_String *dru_simple_keyed_values(DRU_Image_Maker *maker) {
+  DRU_Request_Key_Reader *reader = maker->get_DRU_key_reader();
+  static constexpr char key[] = "data_values";
+  return reader ? reader->DRU_value_for_key_named_length(key, uint32_t(sizeof key - 1)) : nullptr;
+}
+
+const char dru_simple_missing_points[] =
+    "The chart has no values to draw: give \"data_values\" (x y pairs, a line of them for each curve) or "
+    "\"data_1\", \"data_2\", ... (x y pairs each).";
+const char dru_simple_missing_numbers[] =
+    "The chart has no values to draw: give \"data_values\" (numbers between commas or blanks).";
+
+// The failure page only: no graph under it.
+void dru_simple_show_failure(DRU_Graph_Image_Maker *maker) {
+  if (!maker->get_DRU_view()) maker->DRU_make_default_view();
+  if (DRU_Error_Report_Page *page = maker->get_DRU_error_page()) page->DRU_draw_on_view();
+}
+
 }  // namespace
 
 ZQ_DEFINE_CLASS(DRU_Line_Image_Maker, DRU_Graph_Image_Maker, {}, {})
@@ -69,6 +104,7 @@ ZQ_DEFINE_CLASS(DRU_Line_Image_Maker, DRU_Graph_Image_Maker, {}, {})
 DRU_Line_Image_Maker::~DRU_Line_Image_Maker() {
   ZQ_RELEASE(data_series);
   ZQ_RELEASE(line_widths);
+  ZQ_RELEASE(keyed_parser);
 }
 
 DRU_Line_Image_Maker *DRU_Line_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {
@@ -80,6 +116,10 @@ DRU_Line_Image_Maker *DRU_Line_Image_Maker::init_DRU_with_request(DRU_Page_View_
   }
   if (!data_series) data_series = static_cast<KOF_Object_Array *>((new KOF_Object_Array)->KOF_init_with_capacity(12));
   if (!line_widths) line_widths = static_cast<KOF_Float_Array *>((new KOF_Float_Array)->KOF_init_with_capacity(12));
+  if (!keyed_parser) {
+    keyed_parser = static_cast<DRU_Function_Data_Parser *>((new DRU_Function_Data_Parser)->KOF_init());
+    keyed_parser->init_DRU_with_image_maker(this);
+  }
   return this;
 }
 
@@ -90,6 +130,19 @@ uint32_t DRU_Line_Image_Maker::DRU_read_request() {
   DRU_Page_View_Request *owner = get_DRU_request();
   const int32_t form = owner ? owner->get_DRU_request_form() : 0;
   KOF_String_List *components = owner ? owner->get_NEV_components() : nullptr;
+  if (owner && form == DRU_FORM_KEYED) {
+    // Titles and series by key, as the chart maker's line charts take them.
+    DRU_apply_template_keys();
+    keyed_parser->DRU_parse_keys();
+    keyed_parser->DRU_parse_data_into(data_series);
+    uint32_t points = 0;
+    for (uint32_t i = 0; i < data_series->length; ++i) {
+      points += static_cast<KOG_Point_Array *>(data_series->elements[i])->count;
+      line_widths->KOF_float_array_append_element(1.0f);
+    }
+    if (!points) dru_simple_refuse_missing_values(this, dru_simple_missing_points);
+    return 2;
+  }
   if (form <= 0 || !components) return 2;
   for (uint32_t at = uint32_t(form) + dru_simple_first_series_component; at + 1 < components->length; at += 2) {
     ZQ_Ref<KOG_Point_Array> points(static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOF_init()));
@@ -144,6 +197,7 @@ void DRU_Line_Image_Maker::DRU_make_series_graphics() {
 }
 
 void DRU_Line_Image_Maker::DRU_render() {
+  if (get_DRU_failure_status()) return dru_simple_show_failure(this);
   if (view) {
     if (DRU_View_Host *host = get_DRU_view_host()) host->DRU_show_view_width_height(view, image_width, image_height);
   } else {
@@ -160,6 +214,7 @@ void DRU_Line_Image_Maker::DRU_render() {
 void DRU_Line_Image_Maker::DRU_end_request() {
   if (data_series) data_series->KOF_remove_all_elements();
   if (line_widths) line_widths->set_KOF_length(0);
+  if (keyed_parser) keyed_parser->DRU_end_request();
   DRU_Graph_Image_Maker::DRU_end_request();
 }
 
@@ -248,6 +303,12 @@ DRU_Bar_Image_Maker *DRU_Bar_Image_Maker::init_DRU_with_request(DRU_Page_View_Re
 uint32_t DRU_Bar_Image_Maker::DRU_read_request() {
   DRU_Graph_Image_Maker::DRU_read_request();
   values->set_KOF_length(0);
+  if (dru_simple_is_keyed(this)) {
+    DRU_apply_template_keys();
+    if (KOF_String *text = dru_simple_keyed_values(this)) HK_Bar_Chart_Listing::HK_read_values_from_text(values, text);
+    if (!values->length) dru_simple_refuse_missing_values(this, dru_simple_missing_numbers);
+    return 2;
+  }
   if (KOF_String *text = dru_simple_component(this, dru_simple_first_series_component))
     HK_Bar_Chart_Listing::HK_read_values_from_text(values, text);
   return 2;
@@ -307,6 +368,7 @@ void DRU_Bar_Image_Maker::DRU_make_bars() {
 }
 
 void DRU_Bar_Image_Maker::DRU_render() {
+  if (get_DRU_failure_status()) return dru_simple_show_failure(this);
   if (view) {
     if (DRU_View_Host *host = get_DRU_view_host()) host->DRU_show_view_width_height(view, image_width, image_height);
   } else {
@@ -369,6 +431,11 @@ DRU_Pie_Image_Maker *DRU_Pie_Image_Maker::init_DRU_with_request(DRU_Page_View_Re
 
 uint32_t DRU_Pie_Image_Maker::DRU_read_request() {
   values->set_KOF_length(0);
+  if (dru_simple_is_keyed(this)) {
+    if (KOF_String *text = dru_simple_keyed_values(this)) HK_Pie_Chart_Listing::HK_read_values_from_text(values, text);
+    if (!values->length) dru_simple_refuse_missing_values(this, dru_simple_missing_numbers);
+    return 2;
+  }
   if (KOF_String *text = dru_simple_component(this, 0)) HK_Pie_Chart_Listing::HK_read_values_from_text(values, text);
   return 2;
 }
@@ -394,6 +461,7 @@ void DRU_Pie_Image_Maker::DRU_make_pie() {
 }
 
 void DRU_Pie_Image_Maker::DRU_render() {
+  if (get_DRU_failure_status()) return dru_simple_show_failure(this);
   if (view) {
     if (DRU_View_Host *host = get_DRU_view_host()) host->DRU_show_view_width_height(view, image_width, image_height);
   } else {

@@ -8,6 +8,7 @@
 
 #include "pageview/charts/dru_graph_image_maker.h"
 
+class DRU_Function_Data_Parser;
 class KOF_Float_Array;
 class KOF_Object_Array;
 
@@ -20,9 +21,14 @@ class DRU_Line_Image_Maker : public DRU_Graph_Image_Maker {
 
   KOF_Object_Array *data_series = nullptr;  // point arrays, owned
   KOF_Float_Array *line_widths = nullptr;   // one per series, owned
+  // Reads the series of a keyed request ("data_values", "data_1", ...).
+  DRU_Function_Data_Parser *keyed_parser = nullptr;  // owned
 
   DRU_Line_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
-  // The titles, then the series of the complete pairs; answers 2.
+  // The titles, then the series of the complete pairs; answers 2. A keyed
+  // request gives its titles and series by key ("title", "x_title",
+  // "y_title", "data_values" or "data_1", ...); without a point it is
+  // refused with a page that says what to give.
   uint32_t DRU_read_request() override;
   // The default graph (once per view).
   virtual void DRU_find_template_graphics();
@@ -69,7 +75,9 @@ class DRU_Bar_Image_Maker : public DRU_Graph_Image_Maker {
   KOF_Double_Array *values = nullptr;           // owned
 
   DRU_Bar_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
-  // The titles, then the values; answers 2.
+  // The titles, then the values; answers 2. A keyed request gives them by
+  // key ("title", "x_title", "y_title", "data_values"); without a value it
+  // is refused with a page that says what to give.
   uint32_t DRU_read_request() override;
   // The default graph, extruded and light blue, grids black.
   virtual void DRU_find_template_graphics();
@@ -110,7 +118,8 @@ class DRU_Pie_Image_Maker : public DRU_Graph_Image_Maker {
   KOF_Double_Array *values = nullptr;           // owned
 
   DRU_Pie_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
-  // The values only; answers 2.
+  // The values only; answers 2. A keyed request gives them as
+  // "data_values"; without a value it is refused as the bars are.
   uint32_t DRU_read_request() override;
   void DRU_render() override;
   virtual void DRU_make_pie();

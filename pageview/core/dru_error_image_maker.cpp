@@ -199,6 +199,7 @@ void DRU_Error_Report_Page::DRU_clear_errors() {
 
 void DRU_Error_Report_Page::DRU_end_request() {
   DRU_clear_errors();
+  top_inset = 0;
   DRU_forget_labels();
 }
 
@@ -243,7 +244,7 @@ void DRU_Error_Report_Page::DRU_draw_on_view() {
   auto place = [&](KOT_Graphic_Master **first, const std::u32string &whole) {
     const std::vector<std::u32string> lines = report_page_lines(font, whole, width - 2 * margin);
     for (size_t i = 0; i < lines.size(); ++i, ++row) {
-      const double top = shown.maximum.y - margin - row * line_height;
+      const double top = shown.maximum.y - top_inset - margin - row * line_height;
       const KOT_Rectangle frame{{shown.minimum.x + margin, top - line_height}, {shown.maximum.x - margin, top}};
       if (i == 0) {
         report_page_place_label(root, first, lines[i].c_str(), frame, color, font);
@@ -271,7 +272,7 @@ double DRU_Error_Report_Page::DRU_height_for_width(double width) {
   if (status != DRU_REPORT_NOTE)
     if (const std::u32string request_text = report_page_request_text(); !request_text.empty())
       rows += report_page_lines(measured, request_text, width - 2 * margin).size();
-  return 2 * margin + double(rows) * report_page_line_height(measured);
+  return top_inset + 2 * margin + double(rows) * report_page_line_height(measured);
 }
 
 KOF_Widestring *DRU_Error_Report_Page::DRU_shown_text() const {

@@ -46,6 +46,9 @@ class DRU_Error_Report_Page : public ZQ_Root {
   // The lines after the first of the request line and of the message when
   // they do not fit the page's width (the view owns them).
   std::vector<KOT_Graphic_Master *> more_labels;
+  // Room kept above the errors (a title the maker shows there); 0 again
+  // when the request ends.
+  double top_inset = 0;
 
   DRU_Error_Report_Page *init_DRU_with_image_maker(DRU_Image_Maker *owner);
   // The status becomes the level: 1 replaces the note, 2 and 3 append to
@@ -79,6 +82,8 @@ class DRU_Error_Report_Page : public ZQ_Root {
   }
   KOT_Font *get_DRU_font() const { return font; }
   void set_DRU_report_status(uint32_t value) { status = value; }
+  double get_DRU_top_inset() const { return top_inset; }
+  void set_DRU_top_inset(double inset) { top_inset = inset > 0 ? inset : 0; }
 
  protected:
   ~DRU_Error_Report_Page() override;

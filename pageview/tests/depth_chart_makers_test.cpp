@@ -20,6 +20,7 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 
 #include <gtest/gtest.h>
@@ -179,7 +180,7 @@ TEST_F(Perspective_Volume_Test, ValuesThatDoNotFillTheCubeSayWhy) {
     SCOPED_TRACE(c.count);
     std::string values;
     for (uint32_t i = 0; i < c.count; ++i) values += (i ? "%20" : "") + std::to_string((i % 7) / 7.0);
-    const std::string lines = serve("data_values=" + values);
+    const std::string lines = serve("title=Cells&data_values=" + values);
     EXPECT_EQ(maker->get_DRU_grid_parser()->get_DRU_default_grid_length(), c.side);
     ASSERT_NE(maker->get_DRU_graphic_prototype(), nullptr) << lines;
     KOF_Widestring *shown = maker->get_DRU_error_page()->DRU_shown_text();
@@ -187,6 +188,12 @@ TEST_F(Perspective_Volume_Test, ValuesThatDoNotFillTheCubeSayWhy) {
     auto *source = dynamic_cast<RP_Volume3D_Source *>(maker->get_DRU_graphic_prototype()->source_part);
     ASSERT_NE(source, nullptr);
     const KOG_Box3D cubes = source->point_bounds;  // the cells' cubes
+    // The reason stands alone: the empty box is not drawn, and the
+    // reason's lines start below the title.
+    KOT_Graphic_Master *graph = maker->get_DRU_graph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->draw_part->get_KOT_does_draw(), c.reason ? 0 : 1);
+    EXPECT_EQ(maker->get_DRU_error_page()->get_DRU_top_inset() > 20, c.reason != nullptr);
     if (c.reason) {
       EXPECT_NE(said.find(c.reason), std::string::npos) << said;
     } else {

@@ -10,6 +10,7 @@
 // page keep everything inside the image and still fill it.
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
+#include "platform/svg/zqp_svg.h"
 #include "zentrac_chart_fetch.h"
 
 #include <gtest/gtest.h>
@@ -413,4 +414,229 @@ TEST(Zentrac_Chart_Makers, PolarChartsFitTheImageWithTheirTitle) {
     EXPECT_GT(title.count, 60);
     EXPECT_GT(title.right - title.left, 100u) << title.left << ".." << title.right;
   }
+}
+
+namespace zentrac_chart_makers_test {
+
+// A reply's picture: a PNG decoded, an SVG drawn at its own size.
+bool makers_picture(const zentrac_chart_fetch::Reply &reply, bool svg, ZQP_Bitmap *image) {
+  const auto *bytes = reinterpret_cast<const uint8_t *>(reply.body.data());
+  return svg ? ZQP_svg_rasterize(bytes, reply.body.size(), 72, image)
+             : ZQP_image_read(bytes, reply.body.size(), ZQP_IMAGE_PNG, image);
+}
+
+// The rows and columns a kind of pixel covers in a picture.
+struct Makers_Pixels {
+  long count = 0;
+  uint32_t left = ~0u, right = 0, top = ~0u, bottom = 0;
+  bool near_sides = false;  // within 2 pixels of a side
+};
+
+enum class Makers_Kind { painted, red_text, dark };
+
+Makers_Pixels makers_pixels(const ZQP_Bitmap &image, Makers_Kind kind) {
+  Makers_Pixels out;
+  for (uint32_t y = 0; y < image.height; ++y)
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const uint8_t *p = &image.pixels[size_t(y) * image.bytes_per_row() + size_t(x) * 4];
+      if (p[3] <= 128) continue;
+      const bool white = p[0] >= 235 && p[1] >= 235 && p[2] >= 235;
+      const bool red = p[0] >= 150 && p[1] <= 110 && p[2] <= 110;
+      const bool dark = p[0] <= 90 && p[1] <= 90 && p[2] <= 90;
+      if ((kind == Makers_Kind::painted && white) || (kind == Makers_Kind::red_text && !red) ||
+          (kind == Makers_Kind::dark && !dark))
+        continue;
+      ++out.count;
+      out.left = std::min(out.left, x);
+      out.right = std::max(out.right, x);
+      out.top = std::min(out.top, y);
+      out.bottom = std::max(out.bottom, y);
+      if (x < 2 || y < 2 || x + 2 >= image.width || y + 2 >= image.height) out.near_sides = true;
+    }
+  return out;
+}
+
+}  // namespace zentrac_chart_makers_test
+
+// The perspective charts and the year-long stock chart at a wide, a small,
+// a tall and a large size, as PNG and SVG: everything drawn (graph, tick
+// labels, axis titles, title) lies inside the image, and the graph fills
+// it rather than a corner or a strip of it. A volume chart whose values
+// cannot fill its grid shows its reason below the title and nothing else.
+TEST(Zentrac_Chart_Makers, DepthAndStockChartsFitEveryImageSize) {
+  using namespace zentrac_chart_makers_test;
+  ZQ_Temporary_Folder run_root{"zentrac_fit_run"};
+  const std::string log = run_root.path() + "/out.txt";
+  pid_t pid = -1;
+  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
+  if (!port) {
+    zentrac_chart_fetch::stop_program(pid);
+    FAIL() << "the program does not serve";
+  }
+  auto values = [](uint32_t count, double (*value)(uint32_t)) {
+    std::string text;
+    for (uint32_t i = 0; i < count; ++i) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%s%.3f", i ? "%20" : "", value(i));
+      text += number;
+    }
+    return text;
+  };
+  const std::string surface = values(64, [](uint32_t i) { return std::cos(i % 8 * 0.5) * std::sin(i / 8 * 0.5); });
+  const std::string cells = values(27, [](uint32_t i) { return double(i * 7 % 11); });
+  const std::string too_few = values(20, [](uint32_t i) { return double(i * 7 % 11); });
+  struct Chart {
+    const char *name;
+    std::string query;  // after "chart&TYPE&W,H" or the stock maker's head
+    bool stock, reason;
+  } charts[] = {
+      {"scatter", "&chart_type=9&title=Depth%20Chart%20Title&data_values=" + makers_helix_points(), false, false},
+      {"surface", "&chart_type=8&title=Depth%20Chart%20Title&data_values=" + surface, false, false},
+      {"volume", "&chart_type=11&title=Depth%20Chart%20Title&data_values=" + cells, false, false},
+      {"stock year",
+       "&ticker_symbol=QRV&start_year=2001&start_month=1&start_day_of_month=1&end_year=2001&end_month=12"
+       "&end_day_of_month=31",
+       true, false},
+      {"volume too few", "&chart_type=11&title=Depth%20Chart%20Title&data_values=" + too_few, false, true},
+  };
+  const uint32_t sizes[][2] = {{640, 480}, {200, 150}, {480, 640}, {1920, 1080}};
+  struct Asked {
+    const Chart *chart;
+    uint32_t width, height;
+    bool svg;
+    zentrac_chart_fetch::Reply reply;
+  };
+  std::vector<Asked> asked;
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&";
+  for (const Chart &chart : charts)
+    for (const auto &size : sizes)
+      for (bool svg : {false, true}) {
+        const std::string head = std::string(chart.stock ? "stock_chart&" : "chart&") + (svg ? "1011&" : "1&") +
+                                 std::to_string(size[0]) + "," + std::to_string(size[1]);
+        asked.push_back({&chart, size[0], size[1], svg, zentrac_chart_fetch::fetch(base + head + chart.query, 60)});
+      }
+  zentrac_chart_fetch::stop_program(pid);
+  const char *keep = std::getenv("ZQ_FIT_CHARTS_FOLDER");  // where to leave the pictures to look at
+  for (const Asked &a : asked) {
+    SCOPED_TRACE(std::string(a.chart->name) + " " + std::to_string(a.width) + "x" + std::to_string(a.height) +
+                 (a.svg ? " SVG" : " PNG"));
+    ASSERT_EQ(a.reply.status, 200);
+    ZQP_Bitmap image;
+    ASSERT_TRUE(makers_picture(a.reply, a.svg, &image));
+    if (keep && *keep) {
+      std::string name = std::string(keep) + "/" + a.chart->name + "_" + std::to_string(a.width) + "x" +
+                         std::to_string(a.height) + (a.svg ? ".svg" : ".png");
+      std::replace(name.begin() + std::string(keep).size(), name.end(), ' ', '_');
+      std::ofstream(name, std::ios::binary) << a.reply.body;
+    }
+    ASSERT_EQ(image.width, a.width);
+    ASSERT_EQ(image.height, a.height);
+    const Makers_Pixels painted = makers_pixels(image, Makers_Kind::painted);
+    EXPECT_FALSE(painted.near_sides) << painted.left << " " << painted.top << " " << painted.right << " "
+                                     << painted.bottom;
+    if (a.chart->reason) {
+      // The reason's red lines stand below the title's dark text, and
+      // below them nothing is drawn.
+      const Makers_Pixels reason = makers_pixels(image, Makers_Kind::red_text);
+      const Makers_Pixels dark = makers_pixels(image, Makers_Kind::dark);
+      ASSERT_GT(reason.count, 50);
+      ASSERT_GT(dark.count, 20);
+      EXPECT_LT(dark.bottom, reason.top);
+      EXPECT_LE(painted.bottom, reason.bottom + 1);
+      continue;
+    }
+    // The chart reaches from its title near the top to near the bottom,
+    // and across most of the image's shorter side.
+    EXPECT_LT(painted.top, a.height * 15 / 100);
+    EXPECT_GE(painted.bottom - painted.top, a.height * 60 / 100);
+    EXPECT_GE(painted.right - painted.left, std::min(a.width, a.height) * 60 / 100);
+  }
+}
+
+// The short "line", "bar", "column" and "pie" makers asked in the keyed
+// form draw their "data_values", or answer a bad request whose page says
+// what to give; the chart maker refuses a subtype name it does not know,
+// naming the ones it knows, and takes the known names and numbers.
+TEST(Zentrac_Chart_Makers, KeyedValuesAreDrawnOrTheReplySaysWhatIsMissing) {
+  using namespace zentrac_chart_makers_test;
+  ZQ_Temporary_Folder run_root{"zentrac_keyed_run"};
+  const std::string log = run_root.path() + "/out.txt";
+  pid_t pid = -1;
+  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
+  if (!port) {
+    zentrac_chart_fetch::stop_program(pid);
+    FAIL() << "the program does not serve";
+  }
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?";
+  const std::string keyed = "dru_version=1&image_width=400&image_height=300&image_output_type=";
+  struct Case {
+    const char *name;
+    std::string query;  // after the output type
+    long status;
+    long coloured;        // PNG: at least so many saturated pixels (the data); -1: not looked at
+    const char *said[2];  // SVG: texts the page holds
+  } cases[] = {
+      {"line", "&image_maker=line&title=Sales&data_values=1%202%203%204%204%206%205%208", 200, 300, {"Sales"}},
+      {"line, curves by number", "&image_maker=line&data_1=1%202%202%203&data_2=1%203%202%201", 200, 300, {}},
+      {"bar", "&image_maker=bar&title=Sales&data_values=3%205%202", 200, 3000, {"Sales"}},
+      {"column", "&image_maker=column&data_values=3,5,2", 200, 3000, {}},
+      {"pie", "&image_maker=pie&data_values=1%202%203", 200, 3000, {}},
+      {"line without values", "&image_maker=line&title=Sales", 400, -1, {"no values", "data_values"}},
+      {"bar without values", "&image_maker=bar&data_values=none", 400, -1, {"no values", "data_values"}},
+      {"pie without values", "&image_maker=pie", 400, -1, {"no values", "data_values"}},
+  };
+  struct Subtype {
+    const char *subtype;
+    long status;
+  } subtypes[] = {{"x-log", 400}, {"x-log%20y-linear", 200}, {"2", 200}, {"99", 200}, {"Linear", 400}, {"linear", 200}};
+  std::vector<std::pair<zentrac_chart_fetch::Reply, zentrac_chart_fetch::Reply>> replies;  // PNG, SVG
+  for (const Case &c : cases)
+    replies.emplace_back(zentrac_chart_fetch::fetch(base + keyed + "1" + c.query, 30),
+                         zentrac_chart_fetch::fetch(base + keyed + "1011" + c.query, 30));
+  std::vector<zentrac_chart_fetch::Reply> subtype_replies;
+  for (const Subtype &s : subtypes)
+    subtype_replies.push_back(zentrac_chart_fetch::fetch(
+        base + "1&d&chart&1011&400,300&chart_type=line&chart_subtype=" + s.subtype + "&data_1=1%202%2010%203", 30));
+  // Another graph type's name means a pie's one subtype, as it always did.
+  const zentrac_chart_fetch::Reply pie_as_linear =
+      zentrac_chart_fetch::fetch(base + "1&d&chart&1&400,300&chart_type=pie&chart_subtype=linear&data_values=1%202", 30);
+  zentrac_chart_fetch::stop_program(pid);
+
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case &c = cases[i];
+    SCOPED_TRACE(c.name);
+    const auto &[png, svg] = replies[i];
+    EXPECT_EQ(png.status, c.status);
+    EXPECT_EQ(svg.status, c.status);
+    ZQP_Bitmap image;
+    ASSERT_TRUE(makers_picture(png, false, &image));
+    EXPECT_EQ(image.width, 400u);
+    if (c.coloured >= 0) {
+      long coloured = 0;
+      for (size_t at = 0; at + 3 < image.pixels.size(); at += 4) {
+        const uint8_t *p = &image.pixels[at];
+        if (p[3] > 128 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 150) ++coloured;
+      }
+      EXPECT_GE(coloured, c.coloured);
+    }
+    for (const char *text : c.said) {
+      if (!text) continue;
+      EXPECT_NE(svg.body.find(text), std::string::npos) << text << "\n" << svg.body.substr(0, 4000);
+    }
+    if (c.status == 200) {
+      EXPECT_EQ(svg.body.find("no values"), std::string::npos);
+    }
+  }
+  for (size_t i = 0; i < std::size(subtypes); ++i) {
+    SCOPED_TRACE(subtypes[i].subtype);
+    const zentrac_chart_fetch::Reply &reply = subtype_replies[i];
+    EXPECT_EQ(reply.status, subtypes[i].status);
+    const bool refused = reply.body.find("is not one of this chart&#39;s subtypes") != std::string::npos;
+    EXPECT_EQ(refused, subtypes[i].status == 400) << reply.body.substr(0, 4000);
+    if (!refused) continue;
+    for (const char *name : {"&quot;x-log y-linear&quot;", "&quot;linear-2y&quot;", "&quot;polar&quot;"})
+      EXPECT_NE(reply.body.find(name), std::string::npos) << name;
+  }
+  EXPECT_NE(subtype_replies[0].body.find("&quot;x-log&quot;"), std::string::npos);
+  EXPECT_EQ(pie_as_linear.status, 200);
 }
