@@ -169,7 +169,9 @@ class Zentrac_Hostile_Client : public ::testing::Test {
                  << "i DRU_render_queue_limit " << hostile_queue << "\n";
       }
       log = home->path() + "/out.txt";
-      pid = zentrac_start(home->path(), data, config, log, chosen);
+      // With --verbose: the routine lines of refused events are printed,
+      // so that their escaping is looked at.
+      pid = zentrac_start(home->path(), data, config, log, chosen, "", {}, {"--verbose"});
       if (pid < 0) continue;
       port = zentrac_wait_serving(pid, log);
       if (!port) {
