@@ -100,14 +100,10 @@ if [ -n "${ZENTRAC_PAGE_FETCHES:-}" ]; then
     url="http://127.0.0.1:$port/direct?1&d&document&1&$size&$name&$item"
     fetches=$((fetches + 1))
     if [ "$page_reference" = missing ]; then
-      # The reply is the error page; the program names the missing page.
-      curl -sS --max-time 60 -o "$home/missing.reply" "$url" || { status=1; break; }
-      said=
-      for _ in $(seq 1 50); do
-        grep -q "has no page ${item#page=}!" "$home/out.txt" && { said=1; break; }
-        sleep 0.1
-      done
-      [ -n "$said" ] || { echo "$item: the program does not say the page is missing"; status=1; break; }
+      # The reply is the error page, as not found (the program's log names
+      # the missing page only with --verbose).
+      answer=$(curl -sS --max-time 60 -o "$home/missing.reply" -w '%{http_code}' "$url") || { status=1; break; }
+      [ "$answer" = 404 ] || { echo "$item: a missing page answered $answer, not 404"; status=1; break; }
       echo "$item: missing, as it should be"
       continue
     fi
