@@ -447,7 +447,7 @@ uint64_t DRU_Web_User_Facility::DRU_session_picture_budget_setting() {
   ZQ_Ref<KOF_String> key(KOF_new_string("DRU_session_picture_budget"));
   KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
   const double value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_double_for_key(key.get()) : 0;
-  return value >= 1 ? uint64_t(value) : uint64_t(64) << 20;
+  return value >= 1 ? uint64_t(value) : uint64_t(128) << 20;
 }
 
 uint32_t DRU_Web_User_Facility::get_KOT_import_byte_limit() {

@@ -76,7 +76,7 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   uint32_t file_request_number = 0;       // counts the requests, so a page asks once
   KOF_String *page_message = nullptr;     // owned: told by the next page written
   // What the session's pictures keep decoded, against the setting
-  // "DRU_session_picture_budget" (bytes, default 64 MiB); owned. Pictures
+  // "DRU_session_picture_budget" (bytes, default 128 MiB); owned. Pictures
   // made while the session is served count against it.
   KOI_Picture_Account *picture_account = nullptr;
 
@@ -246,7 +246,7 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   uint32_t get_KOT_import_byte_limit();
   // The session's picture account (see picture_account).
   KOI_Picture_Account *get_DRU_picture_account() const { return picture_account; }
-  // The setting "DRU_session_picture_budget" in bytes (64 MiB without it).
+  // The setting "DRU_session_picture_budget" in bytes (128 MiB without it).
   static uint64_t DRU_session_picture_budget_setting();
   uint8_t get_DRU_scroll_mode() const { return scroll_mode; }
   uint8_t get_DRU_animate_flag() const { return animate_flag; }

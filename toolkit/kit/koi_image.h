@@ -53,9 +53,9 @@ void KOI_image_class_setup(int32_t command);
 constexpr uint64_t KOI_DEFAULT_PICTURE_PIXEL_BUDGET = 4096ull * 4096ull;
 uint64_t KOI_set_picture_pixel_budget(uint64_t pixels);
 uint64_t KOI_picture_pixel_budget();
-// The bytes (4 a pixel) decoded pictures may keep in all; default 128 MiB,
+// The bytes (4 a pixel) decoded pictures may keep in all; default 256 MiB,
 // 0 restores the default.
-constexpr uint64_t KOI_DEFAULT_PICTURE_MEMORY_BUDGET = 128ull << 20;
+constexpr uint64_t KOI_DEFAULT_PICTURE_MEMORY_BUDGET = 256ull << 20;
 uint64_t KOI_set_picture_memory_budget(uint64_t bytes);
 uint64_t KOI_picture_memory_budget();
 // The bytes decoded pictures keep now.
