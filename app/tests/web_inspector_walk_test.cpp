@@ -14,7 +14,9 @@
 #include "engine/panels/hkfn_graphic_selector_cell.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_kind_descriptor.h"
+#include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/files/kof_compression.h"
 #include "toolkit/kit/koi_image.h"
 
 #include "editors/framework/hke_basic_graphic_editor.h"
@@ -42,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -420,10 +423,39 @@ TEST_F(Web_Inspector_Walk, EveryPaletteCellHasItsPictureInBothLooks) {
 
 namespace web_inspector_test {
 
+// A well-formed PNG of one-bit grey pixels, all black, of any size (a
+// few kilobytes however large the picture).
+std::string walk_blank_png(uint32_t width, uint32_t height) {
+  auto number = [](uint32_t v) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += char(v >> shift);
+    return out;
+  };
+  auto chunk = [&number](const std::string &type, const std::string &data) {
+    const std::string body = type + data;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : body) {
+      crc ^= byte;
+      for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return number(uint32_t(data.size())) + body + number(crc ^ 0xFFFFFFFFu);
+  };
+  const size_t row = 1 + (size_t(width) + 7) / 8;
+  ZQ_Ref<KOF_Bytes> rows((new KOF_Bytes)->KOF_init_with_length(uint32_t(row * height)));
+  std::memset(rows->elements, 0, rows->length);
+  ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_init());
+  if (KOF_compress_bytes_to_bytes(rows.get(), packed.get()) != 0) return std::string();
+  const std::string header = number(width) + number(height) + std::string("\x01\x00\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+         chunk("IDAT", std::string(reinterpret_cast<const char *>(packed->elements), packed->length)) +
+         chunk("IEND", "");
+}
+
 // The image tool's drag in a browser session asks the page for a file and
 // places nothing yet; the file's PNG bytes become an image over the
-// dragged box, as one step of the layer; bytes that are no picture place
-// nothing and say why. (The browser test takes the step back.)
+// dragged box, as one step of the layer; files that cannot be placed
+// (no picture, too many bytes, too many pixels, damaged) place nothing and
+// say their own reason. (The browser test takes the step back.)
 TEST_F(Web_Inspector_Walk, TheImageToolPlacesTheFileThePageSends) {
   auto *shown = dynamic_cast<HK_Graphic_Document *>(document());
   ASSERT_NE(shown, nullptr);
@@ -476,17 +508,33 @@ TEST_F(Web_Inspector_Walk, TheImageToolPlacesTheFileThePageSends) {
   EXPECT_EQ(edit->get_KOT_history_titles()->elements[edit->KOT_history_step_count() - 1]->KOF_utf8_value(),
             std::string("Create Image"));
   EXPECT_EQ(image->edit_part->KOT_history_step_count(), 0u);
-  // Bytes that are no picture: nothing placed, the page's alert says why.
-  at = ts;
-  drag();
-  const uint32_t placed = list->get_HK_graphic_count();
-  console.clear();
-  serve({{"operation", "import"}, {"token", token}, {"document_name", "0"},
-         {"file_input", "These are words, not a picture.\n"}});
-  ts = at;
-  EXPECT_EQ(graphics()->get_HK_graphic_count(), placed) << console;
-  EXPECT_NE(console.find("is not a PNG, JPEG or SVG image"), std::string::npos) << console;
-  EXPECT_EQ(session->DRU_file_request_number(), 0u);
+  // Files refused: nothing placed, the page's alert says the real reason.
+  std::string damaged(png.begin(), png.end());
+  for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 8; ++i) damaged[i] = char(~damaged[i]);
+  const struct {
+    const char *label;
+    std::string file;
+    std::string reason;
+  } refusals[] = {
+      {"words", "These are words, not a picture.\n", "is not a PNG, JPEG or SVG image"},
+      {"over the byte limit", std::string(png.begin(), png.end()) + std::string(size_t(800) << 10, 'x'),
+       "The chosen file is larger than " + std::to_string(session->get_KOT_import_byte_limit()) + " bytes"},
+      {"a picture past the pixel budget", walk_blank_png(20000, 20000),
+       "The chosen picture is 20000 x 20000 pixels, more than the 16777216 pixels a picture may have"},
+      {"a damaged picture", damaged, "The chosen PNG image is damaged and cannot be read"},
+  };
+  for (const auto &refusal : refusals) {
+    SCOPED_TRACE(refusal.label);
+    at = ts;
+    drag();
+    const uint32_t placed = list->get_HK_graphic_count();
+    console.clear();
+    serve({{"operation", "import"}, {"token", token}, {"document_name", "0"}, {"file_input", refusal.file}});
+    ts = at;
+    EXPECT_EQ(graphics()->get_HK_graphic_count(), placed) << console;
+    EXPECT_NE(console.find(refusal.reason), std::string::npos) << console;
+    EXPECT_EQ(session->DRU_file_request_number(), 0u);
+  }
 }
 
 }  // namespace web_inspector_test

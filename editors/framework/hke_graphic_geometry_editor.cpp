@@ -412,8 +412,7 @@ void HKE_Graphic_Geometry_Editor::HKE_update_controls() {
                                 maximum_y_label, width_label,     height_label};
     for (uint32_t kind = 0; kind < 6; ++kind) hke_geo_set_label_text(labels[kind], label_words[kind], 3);
     // Rotation.
-    if (KOI_Text_Field *field = hke_geo_field(rotation_angle_text_field))
-      field->KOI_update_to_format_type_font_formatter(KOT_INPUT_FORMAT_NUMBER, nullptr, angle_formatter);
+    HKE_configure_rotation_field_formatter(hke_geo_field(rotation_angle_text_field), angle_formatter);
     if (auto *stepper = hke_geo_as<HK_Stepper_Behavior>(rotation_angle_stepper)) {
       stepper->set_HK_formatter(angle_formatter);
       stepper->set_HK_value_type(KOF_make_unit(201, 8));
@@ -430,6 +429,15 @@ void HKE_Graphic_Geometry_Editor::HKE_update_controls() {
     }
   }
   if (auto *popup = hke_geo_as<HK_Popup_Button_Qualifier>(coordinate_index_popup)) popup->set_HK_delegate(this);
+}
+
+void HKE_Graphic_Geometry_Editor::HKE_configure_rotation_field_formatter(KOI_Text_Field *field, ZQ_Root *angle_formatter) {
+  if (!field) return;
+  field->KOI_update_to_format_type_font_formatter(KOT_INPUT_FORMAT_NUMBER, nullptr, angle_formatter);
+  // The entry rule holds whatever formatter the application gives: any
+  // finite angle in radians; the degree formatter itself reads nothing past
+  // a hundred turns and no hexadecimal.
+  field->set_KOI_entry_minimum_maximum(KOT_ENTRY_ANY_VALUE.minimum, KOT_ENTRY_ANY_VALUE.maximum);
 }
 
 void HKE_Graphic_Geometry_Editor::HKE_clear_host_view() {

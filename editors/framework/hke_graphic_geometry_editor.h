@@ -19,6 +19,7 @@
 
 class HK_Frame_Geometry_Adapter;
 class HKE_Graphic_Edit_Menu;
+class KOI_Text_Field;
 class KOF_Object_Array;
 class KOF_String;
 class KOF_Widestring;
@@ -158,6 +159,10 @@ class HKE_Graphic_Geometry_Editor : public HKE_Graphic_Editor {
   // The edit part's rotation angle shown in the dial, stepper and field.
   void HKE_update_rotation_controls() { HKE_refresh_rotation(); }
   virtual void HKE_rotation_changed(ZQ_Root *sender);
+  // The rotation field as the metric page shows it: a number in degrees
+  // through the angle formatter, under the entry rule (the degree
+  // formatter reads no hexadecimal and nothing past KOT_ENTRY_ANGLE_DEGREES).
+  static void HKE_configure_rotation_field_formatter(KOI_Text_Field *field, ZQ_Root *angle_formatter);
   virtual void HKE_refresh_flip_buttons();
   virtual void HKE_flip_pressed(ZQ_Root *sender);
   virtual void HKE_reverse_path_pressed(ZQ_Root *sender);

@@ -135,7 +135,8 @@ void HKE_Graphic_Geometry_Editor::HKE_rotation_changed(ZQ_Root *sender) {
   KOI_Text_Field *other_field = hke_geo_field(rotation_angle_text_field);
   if (other_dial && !dial) other_dial->HK_update_angle(v);
   if (other_stepper && !stepper) other_stepper->set_HK_control_value(v);
-  if (other_field && !field) other_field->KOI_update_to_double_value(v);
+  // The field typed into shows the angle taken, as the formatter writes it.
+  if (other_field) other_field->KOI_update_to_double_value(v);
   if (v != applied_rotation_angle || std::isnan(applied_rotation_angle)) {
     if (frame_adapter) frame_adapter->HK_adapter_rotate_in_view_about_by(rotation_center, v - applied_rotation_angle);
   }

@@ -816,3 +816,69 @@ TEST(GeometryEditor, HostileValuesInTheBoundsFieldsAreRefusedByTheEntryRule) {
     }
   }
 }
+
+// The application's angle formatter (degrees shown, radians held), as the
+// application's edit object makes it.
+ZQ_Root *app_edit_angle_validator() {
+  auto *validator = (new KOT_Number_Validator)->KOF_init_with_value_kind(8);
+  validator->set_KOT_acceptance_flags(validator->get_KOT_acceptance_flags() &
+                                      ~uint32_t(KOT_ACCEPTS_EMPTY_AND_NAN | KOT_ACCEPTS_INFINITY));
+  return validator;
+}
+
+// Values typed into the rotation field as a served page enters them
+// (Return sending the field's action), the field set up as the inspector
+// sets it up: the entry rule refuses NaN, infinities, angles past what a
+// rotation holds and text that is no decimal number, so the graphic keeps
+// its angle and the field shows it again; a subnormal angle is taken as 0.
+TEST(GeometryEditor, HostileValuesInTheRotationFieldAreRefusedByTheEntryRule) {
+  struct Case {
+    const char *text;
+    bool taken;
+    double degrees;  // the angle taken
+  };
+  const Case cases[] = {{"1e308", false, 0},     {"-1e308", false, 0},    {"0x7fffffff", false, 0},
+                        {"0x10", false, 0},      {"NaN", false, 0},       {"inf", false, 0},
+                        {"1e10", false, 0},      {"", false, 0},          {"4.9e-324", true, 0},
+                        {"30", true, 30},        {"-45.5", true, -45.5},  {"720", true, 720}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string("rotation <- ") + c.text);
+    Geometry_Scene scene;
+    ZQ_Ref<ZQ_Root> angles(app_edit_angle_validator());
+    ZQ_Ref<KOI_Text_Field> field(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
+    scene.editor->rotation_angle_text_field = field.get();
+    HKE_Graphic_Geometry_Editor::HKE_configure_rotation_field_formatter(field.get(), angles.get());
+    field->set_KOI_target(scene.editor.get());
+    field->set_KOI_action(ZQ_SEL("HKE_rotation_changed:"));
+    scene.attach();
+    scene.edit->set_HK_rotation_angle(10 * k_degree);
+    scene.editor->HKE_refresh_rotation();
+    const std::string shown = field->KOI_widestring_value()->KOF_utf8_value();
+    ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8(c.text));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    field->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_RETURN);
+    const std::string printed = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+    const double angle = scene.edit->get_HK_rotation_angle();
+    EXPECT_TRUE(std::isfinite(angle));
+    if (!c.taken) {
+      EXPECT_NEAR(angle, 10 * k_degree, 1e-15);
+      EXPECT_EQ(field->KOI_widestring_value()->KOF_utf8_value(), shown);
+      EXPECT_TRUE(printed.find("the field keeps its value.") != std::string::npos ||
+                  !scene.companion->messages.empty())
+          << printed;
+      EXPECT_TRUE(scene.edit->recorded.empty());
+    } else {
+      // Angles are held within one turn.
+      EXPECT_NEAR(std::remainder(angle - c.degrees * k_degree, 2 * M_PI), 0, 1e-12);
+      EXPECT_EQ(field->KOI_widestring_value()->KOF_utf8_value().find("e-324"), std::string::npos);
+      EXPECT_EQ(scene.titles(), (std::vector<std::string>{"Rotation"}));
+    }
+    EXPECT_EQ(printed.find("The value must"), std::string::npos) << printed;
+    if (!c.taken && std::string(c.text).find_first_of("0123456789") != std::string::npos) {
+      EXPECT_NE(printed.find("The angle must be a decimal number of degrees between -36000 and 36000"),
+                std::string::npos)
+          << printed;
+    }
+  }
+}

@@ -38,6 +38,7 @@
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "platform/images/zqp_images.h"
 #include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/kot_cursor_set.h"
@@ -1371,11 +1372,24 @@ std::string HK_image_file_refusal(const KOF_Bytes *bytes, uint32_t limit) {
   if (!bytes || bytes->length == 0) return "The chosen file is empty, so no image was placed.";
   if (limit && bytes->length > limit)
     return "The chosen file is larger than " + std::to_string(limit) + " bytes, so no image was placed.";
+  // The file's own header says what it is and how large its picture is,
+  // before anything of it is decoded.
+  const int32_t claimed = KOT_image_type_for_bytes(const_cast<KOF_Bytes *>(bytes));
+  const ZQP_Image_Format format = claimed == KOT_IMAGE_TYPE_PNG ? ZQP_IMAGE_PNG : ZQP_IMAGE_JPEG;
+  uint32_t width = 0, height = 0;
+  const bool sized = (claimed == KOT_IMAGE_TYPE_PNG || claimed == KOT_IMAGE_TYPE_JPEG) &&
+                     ZQP_image_read_size(bytes->elements, bytes->length, format, &width, &height);
+  const uint64_t budget = KOI_picture_pixel_budget();
+  if (sized && uint64_t(width) * height > budget)
+    return "The chosen picture is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than the " + std::to_string(budget) + " pixels a picture may have, so no image was placed.";
   ZQ_Ref<KOF_Bytes> copy((new KOF_Bytes)->KOF_bytes_init_with_elements_count(bytes->elements, bytes->length));
   ZQ_Ref<KOI_Image> picture((new KOI_Image)->KOI_init_with_bytes_type(copy.get(), 0));
   const int32_t type = picture.get() ? picture->get_KOI_data_type() : 0;
   if (type != KOT_IMAGE_TYPE_PNG && type != KOT_IMAGE_TYPE_JPEG && type != KOT_IMAGE_TYPE_SVG)
-    return "The chosen file is not a PNG, JPEG or SVG image, so no image was placed.";
+    return sized ? std::string("The chosen ") + (claimed == KOT_IMAGE_TYPE_PNG ? "PNG" : "JPEG") +
+                       " image is damaged and cannot be read, so no image was placed."
+                 : "The chosen file is not a PNG, JPEG or SVG image, so no image was placed.";
   return std::string();
 }
 

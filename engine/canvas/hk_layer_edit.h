@@ -550,6 +550,7 @@ class HK_Image_File_Request : public ZQ_Root {
 };
 
 // Why a file's bytes cannot be an image's picture in a browser session
-// (empty when they can): no bytes, more than `limit` bytes, or bytes that
-// are no PNG, JPEG or SVG picture.
+// (empty when they can): no bytes, more than `limit` bytes, a picture whose
+// header gives more pixels than the picture pixel budget, a PNG or JPEG
+// that cannot be decoded, or bytes that are no PNG, JPEG or SVG picture.
 std::string HK_image_file_refusal(const KOF_Bytes *bytes, uint32_t limit);

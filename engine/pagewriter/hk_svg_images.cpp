@@ -52,10 +52,26 @@ KOF_Bytes *svgimg_base64_of(KOI_Image *image) {
   std::lock_guard<std::mutex> guard(svgimg_slot_lock());
   if (KOF_Bytes *kept = image->get_KOI_draw_context_bytes()) return kept->length ? kept : nullptr;
   KOF_Bytes *text = nullptr;
+  // A PNG or JPEG picture read from a file is written with the file's own
+  // bytes; others are encoded from their pixels (a picture kept compressed
+  // decoded for that only).
+  const int32_t type = image->get_KOI_data_type();
+  KOF_Bytes *file = image->get_KOI_data_bytes();
+  if ((type == 2 || type == 3) && file && file->length) {
+    text = svgimg_new_base64(file->elements, file->length);
+    if (text) image->set_KOI_draw_context_bytes(text);  // the image keeps it
+    return text;
+  }
+  auto encoded = [image](ZQP_Image_Format format) {
+    ZQP_Image *picture = image->KOI_retained_picture();
+    KOF_Bytes *made = svgimg_encode_picture(picture, format);
+    ZQP_image_release(picture);
+    return made;
+  };
   switch (image->get_KOI_data_type()) {
-    case 2: text = svgimg_encode_picture(image->KOI_cg_image(), ZQP_IMAGE_JPEG); break;
+    case 2: text = encoded(ZQP_IMAGE_JPEG); break;
     case 3:
-    case 1001: text = svgimg_encode_picture(image->KOI_cg_image(), ZQP_IMAGE_PNG); break;
+    case 1001: text = encoded(ZQP_IMAGE_PNG); break;
     case 5:
     case 6: {
       KOF_Bytes *data = image->get_KOI_data_bytes();

@@ -12,12 +12,23 @@
 
 namespace {
 
-// The decoded picture of an image object (nil for other objects and
-// images that hold none).
-const ZQP_Image *picture_of(ZQ_Root *image) {
-  auto *kit_image = dynamic_cast<KOI_Image *>(image);
-  return kit_image ? kit_image->KOI_cg_image() : nullptr;
-}
+// The decoded picture of an image object for one drawing (nil for other
+// objects and images that have none); a picture kept compressed is decoded
+// for the drawing and let go after it.
+class Picture_Of {
+ public:
+  explicit Picture_Of(ZQ_Root *image) {
+    auto *kit_image = dynamic_cast<KOI_Image *>(image);
+    picture_ = kit_image ? kit_image->KOI_retained_picture() : nullptr;
+  }
+  ~Picture_Of() { ZQP_image_release(picture_); }
+  Picture_Of(const Picture_Of &) = delete;
+  Picture_Of &operator=(const Picture_Of &) = delete;
+  const ZQP_Image *get() const { return picture_; }
+
+ private:
+  ZQP_Image *picture_;
+};
 
 // Paints a pixel surface (w x h pixels) scaled into the rectangle (x, y,
 // width, height); a negative extent mirrors it. Composite `code` and
@@ -57,8 +68,10 @@ void paint_into(cairo_t *device, const ZQP_Image *picture, double x, double y, d
 
 void HK_CG_Drawing_Context::KOT_draw_image_data_type_operation_size_alpha_transform(
     ZQ_Root *image, uint32_t, uint32_t operation, KOT_Float_Point size, float alpha, KOT_Affine m) {
-  const ZQP_Image *picture = picture_of(image);
-  if (!picture || !device) return;
+  if (!device) return;
+  const Picture_Of held(image);
+  const ZQP_Image *picture = held.get();
+  if (!picture) return;
   const int32_t code = operation > 10 ? 0 : int32_t(operation);
   if (m.a12 != 0 || m.a21 != 0 || std::isnan(m.a12) || std::isnan(m.a21)) {
     if (!HK_affine_is_sendable(m)) return;  // no area to draw into
@@ -77,7 +90,8 @@ void HK_CG_Drawing_Context::KOT_draw_image_data_type_highlighted_from_to(ZQ_Root
                                                                          uint8_t highlighted, KOT_Float_Box from,
                                                                          KOT_Float_Box to) {
   if (!device) return;
-  const ZQP_Image *picture = picture_of(image);
+  const Picture_Of held(image);
+  const ZQP_Image *picture = held.get();
   if (!picture) return;
   const double x0 = std::floor(from.minimum.x), y0 = std::floor(from.minimum.y);
   const double x1 = std::ceil(to.maximum.x), y1 = std::ceil(to.maximum.y);

@@ -20,6 +20,7 @@
 #include "pageview/core/dru_request_key_reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -37,20 +38,50 @@ constexpr uint32_t k_request_number_limit = 16;
 // Longest input text shown whole in the invalid-input line.
 constexpr uint32_t k_request_shown_input = 256;
 constexpr char k_request_maker_suffix[] = "_Image_Maker";
+// The largest side a maker draws, as the budgets compare it.
+constexpr double k_request_largest_side = double(int(DRU_MAXIMUM_IMAGE_SIDE));
 
 std::string_view request_text(KOF_String *text) {
   return text ? std::string_view(text->characters, text->length) : std::string_view();
 }
 
-// A float from at most the first 16 characters; NO when none was used.
-// A size is a number as a whole: NO too when characters are left over
-// ("12abc"), or the text is longer than a number is written.
-bool request_read_float(const char *text, uint32_t length, float *value) {
-  if (!text || length == 0 || length > k_request_number_limit) return false;
-  float number = 0;
-  if (KOF_float_from_text(text, length, &number) != length) return false;
-  *value = number;
+// A decimal number as the request writes it: an optional sign, digits and,
+// where `fraction` allows, a point and more digits; at least one digit and
+// nothing else ("0x10", "1e3", "inf" and "12abc" are none).
+bool request_is_decimal(const char *text, uint32_t length, bool fraction) {
+  uint32_t at = 0, digits = 0;
+  if (at < length && (text[at] == '+' || text[at] == '-')) ++at;
+  for (; at < length && text[at] >= '0' && text[at] <= '9'; ++at) ++digits;
+  if (fraction && at < length && text[at] == '.')
+    for (++at; at < length && text[at] >= '0' && text[at] <= '9'; ++at) ++digits;
+  return digits > 0 && at == length;
+}
+
+// A size side: a decimal number of at most 16 characters, as a whole; NO
+// for anything else, which leaves the values alone. The side is kept as
+// the maker takes it (a float) and as it was written (a double, which the
+// budgets judge: 16777217 is no float).
+bool request_read_side(const char *text, uint32_t length, float *value, double *asked) {
+  if (!text || length == 0 || length > k_request_number_limit || !request_is_decimal(text, length, true))
+    return false;
+  double number = 0;
+  if (KOF_double_from_text(text, length, &number) != length || !std::isfinite(number)) return false;
+  *value = float(number);
+  *asked = number;
   return true;
+}
+
+// "<width>,<height>" into both forms of each side; YES when both parsed.
+bool request_read_size(KOF_String *text, float *width, float *height, double *asked_width, double *asked_height) {
+  if (!text) return false;
+  const char *characters = text->characters;
+  const void *comma = text->length ? std::memchr(characters, ',', text->length) : nullptr;
+  if (!comma) return false;
+  uint32_t at = uint32_t(static_cast<const char *>(comma) - characters);
+  if (at == 0 || at + 1 >= text->length) return false;
+  bool first = request_read_side(characters, at, width, asked_width);
+  bool second = request_read_side(characters + at + 1, text->length - at - 1, height, asked_height);
+  return first && second;
 }
 
 // An integer from at most the first 16 characters; NO when none was used.
@@ -63,12 +94,21 @@ bool request_read_int(KOF_String *text, int32_t *value) {
   return true;
 }
 
-// The output type: a decimal integer as a whole ("1e3" or "4x" is none).
+// The output type: a decimal integer as a whole that fits its signed 32-bit
+// field ("1e3", "0x10", "4x" and 4294967297 are none).
 bool request_read_whole_int(KOF_String *text, int32_t *value) {
-  if (!text || text->length == 0 || text->length > k_request_number_limit) return false;
-  int32_t number = 0;
-  if (KOF_int_from_text(text->characters, text->length, &number) != text->length) return false;
-  *value = number;
+  if (!text || text->length == 0 || text->length > k_request_number_limit ||
+      !request_is_decimal(text->characters, text->length, false))
+    return false;
+  const bool negative = text->characters[0] == '-';
+  int64_t number = 0;
+  for (uint32_t at = 0; at < text->length; ++at) {
+    const char c = text->characters[at];
+    if (c >= '0' && c <= '9') number = number * 10 + (c - '0');  // 16 characters stay far below int64's end
+  }
+  if (negative) number = -number;
+  if (number < INT32_MIN || number > INT32_MAX) return false;
+  *value = int32_t(number);
   return true;
 }
 
@@ -301,14 +341,8 @@ void DRU_Page_View_Request::choose_maker(DRU_Maker_Protocol *maker, int32_t kind
 
 uint8_t DRU_Page_View_Request::DRU_parse_size_text(KOF_String *text, float *width, float *height) {
   if (!text || !width || !height) return 0;
-  const char *characters = text->characters;
-  const void *comma = text->length ? std::memchr(characters, ',', text->length) : nullptr;
-  if (!comma) return 0;
-  uint32_t at = uint32_t(static_cast<const char *>(comma) - characters);
-  if (at == 0 || at + 1 >= text->length) return 0;
-  bool first = request_read_float(characters, at, width);
-  bool second = request_read_float(characters + at + 1, text->length - at - 1, height);
-  return first && second;
+  double asked_width = 0, asked_height = 0;
+  return request_read_size(text, width, height, &asked_width, &asked_height);
 }
 
 void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
@@ -333,6 +367,7 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
   if (index < 0) return DRU_reply_invalid_input(payload);
   int32_t kind = table_->entries[uint32_t(index)].kind;
   float width = NAN, height = NAN;
+  double asked_width = NAN, asked_height = NAN;
   KOF_String *output_text = nullptr;
 
   if (keyed) {
@@ -340,14 +375,19 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
     image_contact = NEV_value_for_key(image_contact_key);
     output_text = NEV_value_for_key(image_output_type_key);
     // A side given is a number, or the request is refused.
-    for (auto [key, side] : {std::pair{image_width_key, &width}, std::pair{image_height_key, &height}}) {
-      KOF_String *text = NEV_value_for_key(key);
-      if (text && text->length && !request_read_float(text->characters, text->length, side))
+    struct Side {
+      KOF_String *key;
+      float *value;
+      double *asked;
+    };
+    for (const Side &side : {Side{image_width_key, &width, &asked_width}, Side{image_height_key, &height, &asked_height}}) {
+      KOF_String *text = NEV_value_for_key(side.key);
+      if (text && text->length && !request_read_side(text->characters, text->length, side.value, side.asked))
         return DRU_reply_unreadable_size(text);
     }
   } else if (kind == DRU_KIND_IMAGE) {
     if (components->length < 5) return DRU_reply_invalid_input(payload);
-    if (DRU_parse_size_text(components->elements[4], &width, &height)) {
+    if (request_read_size(components->elements[4], &width, &height, &asked_width, &asked_height)) {
       request_form = DRU_FORM_POSITIONAL_FULL;
       image_contact = components->elements[1];
       output_text = components->elements[3];
@@ -356,7 +396,7 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
       version = 0;
       output_text = components->elements[0];
       image_contact = components->elements[1];
-      if (!DRU_parse_size_text(components->elements[3], &width, &height)) {
+      if (!request_read_size(components->elements[3], &width, &height, &asked_width, &asked_height)) {
         // A size in neither place: the one that cannot be read is where
         // the full form has it when an output type stands before it.
         int32_t type = 0;
@@ -389,11 +429,17 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
     image_width = width;
     image_height = height;
     maker->set_DRU_image_width_height(width, height);
-    // The size the maker holds decides: it would be drawn at that size.
+    // The size as asked decides, and so does the size the maker holds (it
+    // would be drawn at that size): a side past the largest a maker draws,
+    // or more pixels than the budget, is refused rather than cut down. A
+    // small or negative side is the maker's to raise to its least.
+    if (std::max(asked_width, 0.0) * std::max(asked_height, 0.0) > double(pixel_budget) ||
+        asked_width > k_request_largest_side || asked_height > k_request_largest_side)
+      return reply_oversized(asked_width, asked_height);
     if (auto *sized = dynamic_cast<DRU_Image_Maker *>(image_maker)) {
       const double pixels = double(sized->get_DRU_image_width()) * double(sized->get_DRU_image_height());
       // The notice names the size as it was asked for.
-      if (pixels > double(pixel_budget)) return DRU_reply_oversized_width_height(width, height);
+      if (pixels > double(pixel_budget)) return reply_oversized(asked_width, asked_height);
     }
   }
   // Chart data past the value budget is refused before any maker reads it.
@@ -461,10 +507,19 @@ void DRU_Page_View_Request::DRU_reply_invalid_input(KOF_Bytes *payload) {
 }
 
 void DRU_Page_View_Request::DRU_reply_oversized_width_height(float width, float height) {
+  reply_oversized(double(width), double(height));
+}
+
+void DRU_Page_View_Request::reply_oversized(double width, double height) {
   char line[160];
   image_output_type = DRU_OUTPUT_PNG;
+  if (width > k_request_largest_side || height > k_request_largest_side)
+    return reply_bad_request(request_message(line,
+                                             "The size %.0f x %.0f is larger than this server draws (%d pixels a "
+                                             "side at most).",
+                                             width, height, int(DRU_MAXIMUM_IMAGE_SIDE)));
   reply_bad_request(request_message(line, "The size %.0f x %.0f is larger than this server draws (%llu pixels at most).",
-                                    double(width), double(height), static_cast<unsigned long long>(pixel_budget)));
+                                    width, height, static_cast<unsigned long long>(pixel_budget)));
 }
 
 namespace {

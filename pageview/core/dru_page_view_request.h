@@ -139,10 +139,13 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   // Logs the invalid input and chooses the "error" maker at size 0 by 0;
   // the reply's status is 400.
   void DRU_reply_invalid_input(KOF_Bytes *payload);
-  // A size above the pixel budget: the "error" maker at 0 by 0 with the
+  // A size above the pixel budget, or a side above the largest a maker
+  // draws (DRU_MAXIMUM_IMAGE_SIDE): the "error" maker at 0 by 0 with the
   // size's error line, status 400; nothing of the size is made.
   void DRU_reply_oversized_width_height(float width, float height);
-  // A size or an output type given but not a number: the "error" maker at
+  // A size or an output type given but not a decimal number as a whole
+  // ("0x10", "1e3" and "12abc" are none; an output type must fit its
+  // signed 32-bit field, so 4294967297 is none): the "error" maker at
   // 0 by 0 with "The size "<text>" cannot be read." or "The output type
   // "<text>" cannot be read." (the text as asked for, at most 40
   // characters, those outside printable ASCII as "?"), status 400.
@@ -160,8 +163,9 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   // The user default "DRU_chart_value_budget" (DRU_DEFAULT_VALUE_BUDGET
   // without it).
   static uint64_t DRU_value_budget_setting();
-  // "<width>,<height>": YES when both halves parsed; a half that parsed is
-  // stored even when the other did not.
+  // "<width>,<height>", each a decimal number of at most 16 characters:
+  // YES when both halves parsed; a half that parsed is stored even when
+  // the other did not.
   static uint8_t DRU_parse_size_text(KOF_String *text, float *width, float *height);
 
   // The maker protocol of the chosen maker (nil when none).
@@ -233,6 +237,8 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   int32_t find_or_register(KOF_String *name);
   void choose_maker(DRU_Maker_Protocol *maker, int32_t kind);
   void print_invalid_input(KOF_Bytes *payload);
+  // The oversized reply for a size as it was written.
+  void reply_oversized(double width, double height);
   // Answers the error maker's page with 400 and the message.
   void reply_bad_request(std::string_view message);
 

@@ -26,6 +26,7 @@
 #include "platform/cpu/zqp_usable_processors.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 
 #include <malloc.h>
@@ -145,6 +146,10 @@ void DRU_Page_View_Server::DRU_apply_load_settings() {
   set_NEV_header_seconds(page_view_setting(DRU_HEADER_SECONDS_KEY, NEV_DEFAULT_HEADER_SECONDS));
   set_NEV_queue_wait_seconds(page_view_setting(DRU_RENDER_WAIT_KEY, DRU_DEFAULT_RENDER_WAIT));
   pixel_budget = DRU_Page_View_Request::DRU_pixel_budget_setting();
+  // Pictures placed in books: none past the pixel budget is decoded, and
+  // what they keep decoded stays within "DRU_picture_memory_budget".
+  KOI_set_picture_pixel_budget(pixel_budget);
+  KOI_set_picture_memory_budget(uint64_t(page_view_setting(DRU_PICTURE_MEMORY_BUDGET_KEY, 0)));
   pixel_gate.set_budget(uint64_t(page_view_setting(DRU_PIXELS_IN_FLIGHT_KEY, 2.0 * double(pixel_budget))));
   const double port = page_view_setting(DRU_SERVER_BASE_PORT_KEY, 0);
   if (port >= 1 && port <= 65535) set_NEV_base_port(uint32_t(port));

@@ -47,6 +47,8 @@ constexpr const char *DRU_RENDER_WORKERS_KEY = "DRU_render_workers";
 constexpr const char *DRU_RENDER_QUEUE_KEY = "DRU_render_queue_limit";
 constexpr const char *DRU_HEADER_SECONDS_KEY = "DRU_header_seconds";
 constexpr const char *DRU_PIXELS_IN_FLIGHT_KEY = "DRU_pixels_in_flight";
+// The bytes decoded pictures of books may keep in all (256 MiB without it).
+constexpr const char *DRU_PICTURE_MEMORY_BUDGET_KEY = "DRU_picture_memory_budget";
 constexpr const char *DRU_SERVER_BASE_PORT_KEY = "DRU_server_base_port";
 // The places of the render queue (requests rendering or waiting) one peer
 // address may hold: half of the workers and the queue together without

@@ -113,8 +113,30 @@ TEST_F(Request_Test, UnreadableSizesAndOutputTypesAreBadRequests) {
       {"dru_version=1&image_maker=foo&image_output_type=1e3&image_width=4&image_height=3",
        "The output type \"1e3\" cannot be read."},
       {"dru_version=1&image_maker=foo&image_output_type=1.5", "The output type \"1.5\" cannot be read."},
+      // Sizes and output types are decimal numbers: no hexadecimal, no
+      // exponent, nothing beyond a number; an output type fits its field.
+      {"1&d&foo&1&0x10,16&x", "The size \"0x10,16\" cannot be read."},
+      {"1&d&foo&1&1e3,1&x", "The size \"1e3,1\" cannot be read."},
+      {"1&d&foo&1&1.5e2,3.25&x", "The size \"1.5e2,3.25\" cannot be read."},
+      {"1&d&foo&1&inf,5&x", "The size \"inf,5\" cannot be read."},
+      {"1&d&foo&1&nan,5&x", "The size \"nan,5\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_width=0x10&image_height=16", "The size \"0x10\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_width=16&image_height=1e3", "The size \"1e3\" cannot be read."},
+      {"1&d&foo&4294967297&400,300", "The output type \"4294967297\" cannot be read."},
+      {"1&d&foo&-2147483649&400,300", "The output type \"-2147483649\" cannot be read."},
+      {"1&d&foo&0x10&400,300", "The output type \"0x10\" cannot be read."},
+      {"dru_version=1&image_maker=foo&image_output_type=4294967297", "The output type \"4294967297\" cannot be read."},
+      // Past the pixel budget or the largest side, however the maker would
+      // have cut it down.
+      {"1&d&foo&1&1,16777217&x", "The size 1 x 16777217 is larger than this server draws (10000 pixels a side at most)."},
+      {"1&d&foo&1&2000,8389&x", "The size 2000 x 8389 is larger than this server draws (16777216 pixels at most)."},
+      {"1&d&foo&1&10001,100&x", "The size 10001 x 100 is larger than this server draws (10000 pixels a side at most)."},
       {"1&d&foo&1&400,300&x", nullptr},
-      {"1&d&foo&1&1.5e2,3.25&x", nullptr},
+      {"1&d&foo&1&1.5,3.25&x", nullptr},
+      {"1&d&foo&1&-5,+7&x", nullptr},
+      {"1&d&foo&1&10000,1677&x", nullptr},
+      {"1&d&foo&2147483647&400,300", nullptr},
+      {"1&d&foo&-2147483648&400,300", nullptr},
       {"dru_version=1&image_maker=foo&image_output_type=1000&image_width=4&image_height=3", nullptr},
       {"1&d&foo&400,300&x", nullptr},
       {"dru_version=1&image_maker=foo&image_output_type=&image_width=&image_height=", nullptr},
@@ -273,7 +295,8 @@ TEST_F(Request_Test, SizeTextNeedsANumberOnEachSideOfItsComma) {
   const Case cases[] = {
       {"1234,5", true, 1234, 5}, {",5", false, NAN, NAN},   {"5,", false, NAN, NAN},
       {"5", false, NAN, NAN},    {"abc,5", false, NAN, 5},  {"7,x", false, 7, NAN},
-      {"1.5,2e2", true, 1.5, 200},
+      {"1.5,2.25", true, 1.5, 2.25}, {"1.5,2e2", false, 1.5, NAN}, {"0x10,16", false, NAN, 16},
+      {" 5,6", false, NAN, 6},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);

@@ -173,6 +173,11 @@ TEST(Zentrac_Replies, FailuresCarryTheirStatusAndShowTheirMessage) {
       {"size over the cap", "1&d&error&1&20000,20000", 400, 0, 0},
       {"book at a size over the cap", "1&d&document&1&20000,20000&sample", 400, 0, 0},
       {"unknown maker", "dru_version=1&image_maker=nosuchmaker", 400, 0, 0},
+      // Sizes and output types are decimal numbers that fit their fields.
+      {"hexadecimal size", "1&d&error&1&0x10,16", 400, 0, 0},
+      {"size with an exponent", "1&d&error&1&1e3,1", 400, 0, 0},
+      {"size one pixel over the budget", "1&d&error&1&1,16777217", 400, 0, 0},
+      {"output type past its field", "1&d&error&4294967297&200,100", 400, 0, 0},
       {"name with control characters", "1&d&document&1&200,200&bad%1B%5B31m%0Aname", 404, 200, 200},
   };
   for (const Case &c : cases) {

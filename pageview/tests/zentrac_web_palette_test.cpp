@@ -5,7 +5,10 @@
 // A drag with the image tool opens the page's file chooser; the PNG file
 // chosen there is drawn over the dragged box, Control-Z takes it back, and
 // a file too large or no picture places nothing and the page's message
-// line says why. Every cell shows its picture.
+// line says why. Every cell shows its picture. Sixteen large pictures
+// placed in one session keep the program within its picture budgets, and a
+// picture whose header claims more pixels than the budget is refused before
+// it is decoded.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -363,6 +367,154 @@ TEST(Zentrac_Web_Palette, TheImageToolPlacesTheChosenFileAndRefusesWhatIsNoPictu
   EXPECT_NE(words_texts.find("is not a PNG, JPEG or SVG image"), std::string::npos) << words_texts;
   EXPECT_EQ(images_after_words, images_before);
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
+}
+
+// Under a sanitizer the allocator keeps freed memory on purpose: resident
+// sizes say nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool palette_measures_memory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool palette_measures_memory = false;
+#else
+constexpr bool palette_measures_memory = true;
+#endif
+#else
+constexpr bool palette_measures_memory = true;
+#endif
+
+// The program's resident memory in MiB from its status file: "VmRSS:" as
+// it stands, "VmHWM:" the most it has been.
+double resident_mib(pid_t pid, const std::string &field = "VmHWM:") {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024;
+  return 0;
+}
+
+// A PNG of 73 bytes: its signature, a header giving the size, one row's
+// worth of data and its end; a picture claimed, next to nothing behind it.
+std::string png_claiming(uint32_t width, uint32_t height) {
+  auto chunk = [](const std::string &type, const std::string &data) {
+    std::string body = type + data;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : body) {
+      crc ^= byte;
+      for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    std::string out;
+    for (uint32_t v : {uint32_t(data.size())})
+      for (int shift = 24; shift >= 0; shift -= 8) out += char(v >> shift);
+    out += body;
+    for (int shift = 24; shift >= 0; shift -= 8) out += char(crc >> shift);
+    return out;
+  };
+  std::string header;
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) header += char(v >> shift);
+  header += std::string("\x08\x06\x00\x00\x00", 5);
+  // A zlib stream of the bytes 0, 0, 0, 0, 0 (five stored bytes).
+  const std::string data("\x78\x01\x01\x05\x00\xfa\xff\x00\x00\x00\x00\x00\x00\x05\x00\x01", 16);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
+}
+
+TEST(Zentrac_Web_Palette, LargePicturesStayWithinThePictureBudgets) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_palette_budgets"};
+  Eve_Sample_Run run;
+  ASSERT_NO_FATAL_FAILURE(run.prepare(home));
+  // A 4096 x 4096 picture of one colour (some 65 KB of PNG, 64 MiB of
+  // pixels), and a PNG whose header claims 8000 x 8000.
+  std::vector<uint8_t> png;
+  {
+    ZQP_Bitmap bitmap;
+    bitmap.width = bitmap.height = 4096;
+    bitmap.pixels.assign(size_t(4096) * 4096 * 4, 0);
+    for (size_t i = 0; i < bitmap.pixels.size(); i += 4) bitmap.pixels[i + 2] = 160, bitmap.pixels[i + 3] = 255;
+    ASSERT_TRUE(ZQP_image_write(bitmap, ZQP_IMAGE_PNG, ZQP_Image_Write_Options{}, &png));
+  }
+  const fs::path large = fs::path(home.path()) / "large.png";
+  const fs::path claimed = fs::path(home.path()) / "claimed.png";
+  write_file(large, std::string(png.begin(), png.end()));
+  write_file(claimed, png_claiming(8000, 8000));
+  ASSERT_NO_FATAL_FAILURE(run.start(home));
+  const std::string &run_log = run.run_log;
+  const pid_t pid = run.pid;
+
+  constexpr int k_pictures = 16;
+  int images_before = -1, images_placed = -1, images_after_claimed = -1;
+  // The most resident memory up to each point (a decode let go again
+  // still counts), and what is resident at the end.
+  double before_claimed = 0, after_claimed = 0, resident_after_claimed = 0, after_placed = 0, resident_at_end = 0;
+  std::string claimed_texts, placed_png;
+  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
+        << text_of(run_log);
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
+    click(browser, on_screen(browser, 20, 780));
+    browser.wait_for(settled, 20);
+    const Screen_Point cell = tool_cell(browser, k_image_tool_slot);
+    ASSERT_TRUE(cell.found());
+    int files_asked = 0;
+    // The image tool chosen and a box of 160 x 120 page units dragged out,
+    // each a little further along the page.
+    auto place = [&](int n, const fs::path &file) {
+      mouse(browser, "mouseMoved", cell, 0);
+      browser.wait_for(settled, 20);
+      click(browser, cell);
+      browser.wait_for(settled, 20);
+      drag(browser, on_screen(browser, 120 + 16 * n, 560 - 16 * n), on_screen(browser, 280 + 16 * n, 440 - 16 * n));
+      ++files_asked;
+      return browser.wait_for("dru_file_request_number == " + std::to_string(files_asked), 20) &&
+             choose_file(browser, file.string());
+    };
+    images_before = images_in_page(browser);
+    before_claimed = resident_mib(pid);
+    EXPECT_TRUE(place(0, claimed));
+    browser.wait_for("(function() { var m = document.getElementById('dru_page_message');"
+                     "  return m !== null && m.textContent.indexOf('8000 x 8000') >= 0; })()", 30);
+    claimed_texts = texts_shown(browser);
+    images_after_claimed = images_in_page(browser);
+    after_claimed = resident_mib(pid);
+    resident_after_claimed = resident_mib(pid, "VmRSS:");
+    for (int n = 0; n < k_pictures; ++n) {
+      EXPECT_TRUE(place(n, large)) << n;
+      zentrac_wait([&] { return images_in_page(browser) >= images_before + n + 1; }, 60);
+    }
+    browser.wait_for(settled, 20);
+    images_placed = images_in_page(browser);
+    after_placed = resident_mib(pid);
+    resident_at_end = resident_mib(pid, "VmRSS:");
+    placed_png = screenshot(browser);
+  }
+  kill(pid, SIGTERM);
+  exit_status_of(pid);
+  const std::string output = text_of(run_log);
+  keep_for_review(output, "palette_budgets_run.txt");
+  keep_for_review(placed_png, "palette_budgets_placed.png");
+
+  EXPECT_NE(claimed_texts.find("The chosen picture is 8000 x 8000 pixels, more than the 16777216 pixels a picture "
+                               "may have, so no image was placed."),
+            std::string::npos)
+      << claimed_texts;
+  EXPECT_EQ(images_after_claimed, images_before);
+  EXPECT_EQ(images_placed, images_before + k_pictures) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  if (palette_measures_memory) {
+    // The claimed picture is refused from its header: no decode of its
+    // 244 MiB of pixels raises the peak, and the program stays small.
+    EXPECT_LT(after_claimed - before_claimed, 16.0);
+    EXPECT_LT(resident_after_claimed, 100.0);
+    EXPECT_LT(after_placed, 400.0);
+    EXPECT_LT(resident_at_end, 400.0);
+  }
+  std::printf("resident at most %.0f MiB before, %.0f MiB up to the claimed picture, %.0f MiB up to %d placed, "
+              "%.0f MiB at the end\n",
+              before_claimed, after_claimed, after_placed, k_pictures, resident_at_end);
 }
 
 }  // namespace zentrac_web_palette_test

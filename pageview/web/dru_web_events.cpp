@@ -970,8 +970,9 @@ void DRU_Web_Image_Maker::DRU_import_file() {
     return;
   }
   if (session->import_target && session->import_action) {
-    if (oversized) session->import_text->set_KOF_length(0);
-    else events_set(session->import_text, file);
+    // The target judges the file whole, so a refusal names its real
+    // reason (a file over the limit is told as such, never as empty).
+    events_set(session->import_text, file);
     // The target takes the import text through its import operation; it
     // asked for one file, so it is answered once.
     ZQ_Ref<ZQ_Root> target(session->import_target);

@@ -11,6 +11,7 @@
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "net/server/nev_http_response_header.h"
+#include "toolkit/kit/koi_image.h"
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_socket_server.h"
 #include "engine/canvas/hk_layer_edit.h"
@@ -790,6 +791,8 @@ struct Web_Notice_Scope {
 void DRU_Web_Image_Maker::DRU_render() {
   if (!session || !session_lock_held) return;
   const Web_Notice_Scope notices(this);
+  // Pictures the session's books make count against its own budget.
+  const KOI_Picture_Account_Scope pictures(session->get_DRU_picture_account());
   // 1. Document switch.
   auto *document = dynamic_cast<KOT_Document *>(current_document);
   if (document_number != -1 && (!document || document->get_KOTN_serial_number() != document_number) &&

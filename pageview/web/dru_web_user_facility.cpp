@@ -14,6 +14,7 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
@@ -80,6 +81,7 @@ DRU_Web_User_Facility *DRU_Web_User_Facility::KOT_init_with_kind(uint32_t) {
   if (!locks) locks = new DRU_Web_Session_Locks;
   if (!get_KOT_response_text()) set_KOT_response_text((new KOF_String)->KOF_init());
   if (!import_text) import_text = (new KOF_String)->KOF_init();
+  if (!picture_account) picture_account = KOI_picture_account_create(DRU_session_picture_budget_setting());
   if (!hit_name) hit_name = web_facility_new_room(DRU_WEB_NAME_ROOM);
   if (!capture_name) capture_name = web_facility_new_room(DRU_WEB_NAME_ROOM);
   if (!tracked_view_name) tracked_view_name = web_facility_new_room(DRU_WEB_NAME_ROOM);
@@ -161,6 +163,8 @@ DRU_Web_User_Facility::~DRU_Web_User_Facility() {
   ZQ_RELEASE(account_features);
   ZQ_RELEASE(import_text);
   ZQ_RELEASE(held_import_target);
+  KOI_picture_account_release(picture_account);
+  picture_account = nullptr;
   ZQ_RELEASE(page_message);
   ZQ_RELEASE(hit_name);
   ZQ_RELEASE(capture_name);
@@ -437,6 +441,13 @@ KOF_String *DRU_Web_User_Facility::DRU_take_page_message() {
   KOF_String *taken = page_message;
   page_message = nullptr;
   return taken;
+}
+
+uint64_t DRU_Web_User_Facility::DRU_session_picture_budget_setting() {
+  ZQ_Ref<KOF_String> key(KOF_new_string("DRU_session_picture_budget"));
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  const double value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_double_for_key(key.get()) : 0;
+  return value >= 1 ? uint64_t(value) : uint64_t(128) << 20;
 }
 
 uint32_t DRU_Web_User_Facility::get_KOT_import_byte_limit() {

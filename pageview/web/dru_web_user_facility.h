@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+struct KOI_Picture_Account;
+
 class KOF_Bytes;
 class KOF_Object_Array;
 class KOF_String;
@@ -73,6 +75,10 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   uint8_t file_requested = 0;             // the pages open the file chooser
   uint32_t file_request_number = 0;       // counts the requests, so a page asks once
   KOF_String *page_message = nullptr;     // owned: told by the next page written
+  // What the session's pictures keep decoded, against the setting
+  // "DRU_session_picture_budget" (bytes, default 128 MiB); owned. Pictures
+  // made while the session is served count against it.
+  KOI_Picture_Account *picture_account = nullptr;
 
   // ---- Own fields, in order ----
   uint32_t held_button = 0;
@@ -238,6 +244,10 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   // "DRU_import_byte_limit" (default 768 KiB), held within what a request's
   // body may carry beside the request's other parts.
   uint32_t get_KOT_import_byte_limit();
+  // The session's picture account (see picture_account).
+  KOI_Picture_Account *get_DRU_picture_account() const { return picture_account; }
+  // The setting "DRU_session_picture_budget" in bytes (128 MiB without it).
+  static uint64_t DRU_session_picture_budget_setting();
   uint8_t get_DRU_scroll_mode() const { return scroll_mode; }
   uint8_t get_DRU_animate_flag() const { return animate_flag; }
   void set_DRU_animate_flag(uint8_t value) { animate_flag = value; }

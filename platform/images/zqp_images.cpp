@@ -98,15 +98,17 @@ bool png_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
   png_set_chunk_malloc_max(png, png_alloc_size_t(std::min<uint64_t>(g_decode_budget.load(), SIZE_MAX)));
   png_read_info(png, info);
   uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-  if (!size_allowed(width, height)) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return fail(error, "PNG picture too large");
-  }
-  if (size_only) {
+  // The size is told whatever the limits, so a caller can say how large
+  // a picture is that no reader takes.
+  if (size_only && width > 0 && height > 0) {
     *width_out = width;
     *height_out = height;
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
+  }
+  if (!size_allowed(width, height)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fail(error, "PNG picture too large");
   }
   int color_type = png_get_color_type(png, info);
   png_set_expand(png);
@@ -245,15 +247,17 @@ bool jpeg_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string
   info.mem->max_memory_to_use = long(std::min<uint64_t>(budget, uint64_t(LONG_MAX)));
   api->jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
   api->jpeg_read_header(&info, TRUE);
-  if (!size_allowed(info.image_width, info.image_height)) {
-    api->jpeg_destroy_decompress(&info);
-    return fail(error, "JPEG picture too large");
-  }
-  if (size_only) {
+  // The size is told whatever the limits, so a caller can say how large
+  // a picture is that no reader takes.
+  if (size_only && info.image_width > 0 && info.image_height > 0) {
     *width_out = info.image_width;
     *height_out = info.image_height;
     api->jpeg_destroy_decompress(&info);
     return true;
+  }
+  if (!size_allowed(info.image_width, info.image_height)) {
+    api->jpeg_destroy_decompress(&info);
+    return fail(error, "JPEG picture too large");
   }
   const uint32_t scan_limit = g_scan_limit.load();
   if (api->jpeg_has_multiple_scans(&info) && jpeg_scan_count(bytes, length, scan_limit) > scan_limit) {
@@ -436,15 +440,17 @@ bool tiff_read_image(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::
   uint32_t width = 0, height = 0;
   api->TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
   api->TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  if (!size_allowed(width, height)) {
-    api->TIFFClose(tiff);
-    return fail(error, "TIFF picture too large");
-  }
-  if (size_only) {
+  // The size is told whatever the limits, so a caller can say how large
+  // a picture is that no reader takes.
+  if (size_only && width > 0 && height > 0) {
     *width_out = width;
     *height_out = height;
     api->TIFFClose(tiff);
     return true;
+  }
+  if (!size_allowed(width, height)) {
+    api->TIFFClose(tiff);
+    return fail(error, "TIFF picture too large");
   }
   char message[1024];
   if (!api->TIFFRGBAImageOK(tiff, message)) {
@@ -584,15 +590,17 @@ bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
   GifFileType *gif = api->DGifOpen(&reader, gif_read_from_memory, &code);
   if (!gif) return fail(error, "unreadable GIF data");
   uint32_t width = uint32_t(std::max(0, gif->SWidth)), height = uint32_t(std::max(0, gif->SHeight));
-  if (!size_allowed(width, height)) {
-    api->DGifCloseFile(gif, &code);
-    return fail(error, "GIF picture too large");
-  }
-  if (size_only) {
+  // The size is told whatever the limits, so a caller can say how large
+  // a picture is that no reader takes.
+  if (size_only && width > 0 && height > 0) {
     *width_out = width;
     *height_out = height;
     api->DGifCloseFile(gif, &code);
     return true;
+  }
+  if (!size_allowed(width, height)) {
+    api->DGifCloseFile(gif, &code);
+    return fail(error, "GIF picture too large");
   }
   // The first picture, read record by record so its size is checked before
   // anything is allocated for it.

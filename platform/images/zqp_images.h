@@ -75,7 +75,8 @@ bool ZQP_image_read(const uint8_t *bytes, size_t length, ZQP_Image_Format format
 bool ZQP_image_read_any(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error = nullptr,
                         ZQP_Image_Format *format = nullptr);
 // Reads only the pixel size (cheap: no pixels are decoded where the format
-// allows).
+// allows), whatever the pixel limit and the decode budget: a caller can say
+// how large a picture is that the readers refuse.
 bool ZQP_image_read_size(const uint8_t *bytes, size_t length, ZQP_Image_Format format, uint32_t *width,
                          uint32_t *height);
 

@@ -153,6 +153,11 @@ TEST(Images, DamagedAndOversizedInputIsRefused) {
     }
     uint64_t old = ZQP_set_image_pixel_limit(64 * 63);
     EXPECT_FALSE(ZQP_image_read(bytes.data(), bytes.size(), format, &back)) << format;
+    // Its size is still told, so a refusal can name it.
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(ZQP_image_read_size(bytes.data(), bytes.size(), format, &width, &height)) << format;
+    EXPECT_EQ(width, 64u);
+    EXPECT_EQ(height, 64u);
     ZQP_set_image_pixel_limit(old);
     EXPECT_TRUE(ZQP_image_read(bytes.data(), bytes.size(), format, &back)) << format;
   }

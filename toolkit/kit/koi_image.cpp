@@ -1,5 +1,6 @@
 #include "toolkit/kit/koi_image.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -72,11 +73,66 @@ double svg_attribute(std::string_view text, std::string_view keyword) {
   return value;
 }
 
+std::atomic<uint64_t> g_picture_pixel_budget{KOI_DEFAULT_PICTURE_PIXEL_BUDGET};
+std::atomic<uint64_t> g_picture_memory_budget{KOI_DEFAULT_PICTURE_MEMORY_BUDGET};
+std::atomic<uint64_t> g_picture_memory_held{0};
+thread_local KOI_Picture_Account *t_picture_account = nullptr;
+
+// Takes `bytes` of the budget when they fit beside what is held.
+bool take_room(std::atomic<uint64_t> &held, uint64_t budget, uint64_t bytes) {
+  uint64_t now = held.load();
+  do {
+    if (bytes > budget || now > budget - bytes) return false;
+  } while (!held.compare_exchange_weak(now, now + bytes));
+  return true;
+}
+
+// The header's size is judged before anything is decoded: a picture past
+// the pixel budget is refused whatever its pixels would be.
 ZQP_Image *decode(const uint8_t *bytes, uint32_t length, ZQP_Image_Format format) {
+  uint32_t width = 0, height = 0;
+  if (ZQP_image_read_size(bytes, length, format, &width, &height) &&
+      uint64_t(width) * uint64_t(height) > g_picture_pixel_budget.load())
+    return nullptr;
   return ZQP_image_from_file_bytes(bytes, length, format);
 }
 
 }  // namespace
+
+struct KOI_Picture_Account {
+  std::atomic<uint32_t> count{1};
+  std::atomic<uint64_t> held{0};
+  uint64_t budget = 0;
+};
+
+uint64_t KOI_set_picture_pixel_budget(uint64_t pixels) {
+  return g_picture_pixel_budget.exchange(pixels ? pixels : KOI_DEFAULT_PICTURE_PIXEL_BUDGET);
+}
+uint64_t KOI_picture_pixel_budget() { return g_picture_pixel_budget.load(); }
+uint64_t KOI_set_picture_memory_budget(uint64_t bytes) {
+  return g_picture_memory_budget.exchange(bytes ? bytes : KOI_DEFAULT_PICTURE_MEMORY_BUDGET);
+}
+uint64_t KOI_picture_memory_budget() { return g_picture_memory_budget.load(); }
+uint64_t KOI_picture_memory_held() { return g_picture_memory_held.load(); }
+
+KOI_Picture_Account *KOI_picture_account_create(uint64_t budget) {
+  auto *account = new KOI_Picture_Account;
+  account->budget = budget;
+  return account;
+}
+void KOI_picture_account_retain(KOI_Picture_Account *account) {
+  if (account) account->count.fetch_add(1);
+}
+void KOI_picture_account_release(KOI_Picture_Account *account) {
+  if (account && account->count.fetch_sub(1) == 1) delete account;
+}
+uint64_t KOI_picture_account_held(const KOI_Picture_Account *account) { return account ? account->held.load() : 0; }
+uint64_t KOI_picture_account_budget(const KOI_Picture_Account *account) { return account ? account->budget : 0; }
+
+KOI_Picture_Account_Scope::KOI_Picture_Account_Scope(KOI_Picture_Account *account) : previous_(t_picture_account) {
+  t_picture_account = account;
+}
+KOI_Picture_Account_Scope::~KOI_Picture_Account_Scope() { t_picture_account = previous_; }
 
 extern "C" int32_t KOT_image_type_for_path(KOF_String *path) {
   if (!path) return 0;
@@ -133,6 +189,7 @@ KOI_Image *KOI_Image::KOF_init() {
 }
 
 KOI_Image::~KOI_Image() {
+  give_back_budgets();
   if (KOI_data && KOI_is_data_retained) ZQP_image_release(KOI_data);
   if (KOI_data_bytes) KOI_data_bytes->KOF_release();
   if (KOI_name) KOI_name->KOF_release();
@@ -223,6 +280,10 @@ KOI_Image *KOI_Image::finish_loading(KOF_Bytes *bytes, int32_t hint) {
   if (KOI_draw_context_bytes) KOI_draw_context_bytes->KOF_release();
   KOI_draw_context_bytes = nullptr;
   KOI_does_scale_when_resized = 0;
+  give_back_budgets();
+  if (KOI_data && KOI_is_data_retained) ZQP_image_release(KOI_data);
+  if (KOI_data_bytes) KOI_data_bytes->KOF_release();
+  KOI_data_bytes = nullptr;
   KOI_data_type = type;
   KOI_data = image;
   if (type == KOT_IMAGE_TYPE_NONE) {
@@ -237,7 +298,44 @@ KOI_Image *KOI_Image::finish_loading(KOF_Bytes *bytes, int32_t hint) {
   if (image) KOI_length = {double(ZQP_image_pixel_width(image)), double(ZQP_image_pixel_height(image))};
   else if (type == KOT_IMAGE_TYPE_PDF) KOI_length = {100, 100};
   else KOT_svg_declared_size(bytes->elements, bytes->length, &KOI_length.x, &KOI_length.y);
+  if (image) keep_within_budgets();
   return this;
+}
+
+void KOI_Image::keep_within_budgets() {
+  const uint64_t bytes = uint64_t(ZQP_image_pixel_width(KOI_data)) * ZQP_image_pixel_height(KOI_data) * 4;
+  KOI_Picture_Account *account = t_picture_account;
+  if (take_room(g_picture_memory_held, g_picture_memory_budget.load(), bytes)) {
+    if (!account || take_room(account->held, account->budget, bytes)) {
+      charged_bytes_ = bytes;
+      charged_account_ = account;
+      KOI_picture_account_retain(account);
+      return;
+    }
+    g_picture_memory_held.fetch_sub(bytes);
+  }
+  // No room: the bytes stay, the pixels go until they are drawn.
+  ZQP_image_release(KOI_data);
+  KOI_data = nullptr;
+}
+
+void KOI_Image::give_back_budgets() {
+  if (!charged_bytes_) return;
+  g_picture_memory_held.fetch_sub(charged_bytes_);
+  if (charged_account_) charged_account_->held.fetch_sub(charged_bytes_);
+  KOI_picture_account_release(charged_account_);
+  charged_account_ = nullptr;
+  charged_bytes_ = 0;
+}
+
+ZQP_Image *KOI_Image::KOI_retained_picture() {
+  if (KOI_data) return ZQP_image_retain(KOI_data);
+  if (!KOI_data_bytes || !KOI_data_bytes->length) return nullptr;
+  const uint8_t *b = KOI_data_bytes->elements;
+  const uint32_t n = KOI_data_bytes->length;
+  if (KOI_data_type == KOT_IMAGE_TYPE_PNG) return decode(b, n, ZQP_IMAGE_PNG);
+  if (KOI_data_type == KOT_IMAGE_TYPE_JPEG) return decode(b, n, ZQP_IMAGE_JPEG);
+  return nullptr;
 }
 
 KOI_Image *KOI_Image::KOI_init_with_cg_image_scale(ZQP_Image *image, double) {

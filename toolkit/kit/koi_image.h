@@ -39,6 +39,51 @@ void KOT_svg_declared_size(const uint8_t *bytes, uint32_t length, double *width,
 void KOI_image_class_setup(int32_t command);
 }
 
+// ---- Budgets of decoded pictures ----
+// A picture read from PNG or JPEG bytes is decoded once when it is made, to
+// know it can be; its pixels stay with it while the program's budget (and
+// the account of the thread's scope, when one is set) has room for them.
+// Past that it keeps only its compressed bytes and is decoded again for
+// each use (KOI_retained_picture), so pictures never hold more memory than
+// the budgets allow.
+//
+// The most pixels one picture may have: a picture whose file header gives
+// more is refused before anything is decoded. Default 4096 x 4096; 0
+// restores the default. Each setter returns the previous value.
+constexpr uint64_t KOI_DEFAULT_PICTURE_PIXEL_BUDGET = 4096ull * 4096ull;
+uint64_t KOI_set_picture_pixel_budget(uint64_t pixels);
+uint64_t KOI_picture_pixel_budget();
+// The bytes (4 a pixel) decoded pictures may keep in all; default 256 MiB,
+// 0 restores the default.
+constexpr uint64_t KOI_DEFAULT_PICTURE_MEMORY_BUDGET = 256ull << 20;
+uint64_t KOI_set_picture_memory_budget(uint64_t bytes);
+uint64_t KOI_picture_memory_budget();
+// The bytes decoded pictures keep now.
+uint64_t KOI_picture_memory_held();
+
+// What the pictures of one user (a session) keep, against its own budget.
+// Counted: made with a count of 1; each picture that keeps pixels on it
+// holds a reference until it ends.
+struct KOI_Picture_Account;
+KOI_Picture_Account *KOI_picture_account_create(uint64_t budget);
+void KOI_picture_account_retain(KOI_Picture_Account *account);
+void KOI_picture_account_release(KOI_Picture_Account *account);
+uint64_t KOI_picture_account_held(const KOI_Picture_Account *account);
+uint64_t KOI_picture_account_budget(const KOI_Picture_Account *account);
+
+// While one lives, pictures made on its thread count against the account
+// as well as against the program's budget; scopes nest.
+class KOI_Picture_Account_Scope {
+ public:
+  explicit KOI_Picture_Account_Scope(KOI_Picture_Account *account);
+  ~KOI_Picture_Account_Scope();
+  KOI_Picture_Account_Scope(const KOI_Picture_Account_Scope &) = delete;
+  KOI_Picture_Account_Scope &operator=(const KOI_Picture_Account_Scope &) = delete;
+
+ private:
+  KOI_Picture_Account *previous_;
+};
+
 class KOI_Image : public KOI_Object {
   ZQ_DECLARE_CLASS(KOI_Image)
 
@@ -71,7 +116,14 @@ class KOI_Image : public KOI_Object {
   virtual KOI_Image *KOI_init_with_bytes_type(KOF_Bytes *bytes, int32_t type);
   virtual KOI_Image *KOI_init_with_cg_image_scale(ZQP_Image *image, double scale);
 
+  // The pixels the image keeps (nil for a picture kept compressed).
   virtual ZQP_Image *KOI_cg_image() { return KOI_data; }
+  // The picture to draw, with a reference for the caller (who releases it
+  // with ZQP_image_release): the pixels kept, or those of a picture kept
+  // compressed decoded for this use alone; nil when there is none.
+  ZQP_Image *KOI_retained_picture();
+  // YES while the image keeps its decoded pixels.
+  virtual uint8_t KOI_keeps_decoded_pixels() { return KOI_data ? 1 : 0; }
   virtual KOT_Point get_KOI_length() { return KOI_length; }
   virtual void KOI_update_to_length(KOT_Point) {}
   virtual int32_t get_KOI_data_type() { return KOI_data_type; }
@@ -97,6 +149,14 @@ class KOI_Image : public KOI_Object {
  protected:
   ~KOI_Image() override;
   KOI_Image *finish_loading(KOF_Bytes *bytes, int32_t hint);
+
+ private:
+  // Keeps the decoded pixels only where the budgets have room; else lets
+  // them go (the compressed bytes stay).
+  void keep_within_budgets();
+  void give_back_budgets();
+  KOI_Picture_Account *charged_account_ = nullptr;  // retained while charged
+  uint64_t charged_bytes_ = 0;
 };
 
 class KOI_Image_View : public KOI_View {

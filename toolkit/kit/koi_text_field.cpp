@@ -197,7 +197,10 @@ bool KOI_Text_Field::refuses_entry() {
   if (KOI_shown_text) set_text(KOI_shown_text);
   KOI_is_edited = 0;
   KOI_does_need_displayed = 1;
-  const std::string message = KOT_entry_refusal_message(verdict, range);
+  // A field of degrees says so in its own words.
+  const std::string message = number && number->get_KOT_number_type() == KOT_NUMBER_KIND_DEGREES
+                                  ? KOT_entry_angle_refusal_message()
+                                  : KOT_entry_refusal_message(verdict, range);
   if (KOI_Refusal_Teller teller = KOI_refusal_teller()) {
     teller(this, message);
   } else {

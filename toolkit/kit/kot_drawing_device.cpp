@@ -54,16 +54,21 @@ void KOT_Drawing_Device::KOT_copy_device_settings_from(KOT_Drawing_Device *devic
 void KOT_Drawing_Device::KOT_draw_image_composite_type_in_rectangle(KOI_Image *image, int32_t composite,
                                                                     KOT_Rectangle rectangle) {
   if (!image) return;
-  KOT_draw_cg_image_data_type_composite_type_size_in_rectangle(image->KOI_cg_image(), image->get_KOI_data_type(),
-                                                               composite, image->get_KOI_length(), rectangle);
+  // A picture kept compressed is decoded for this drawing only.
+  ZQP_Image *picture = image->KOI_retained_picture();
+  KOT_draw_cg_image_data_type_composite_type_size_in_rectangle(picture, image->get_KOI_data_type(), composite,
+                                                               image->get_KOI_length(), rectangle);
+  ZQP_image_release(picture);
 }
 
 void KOT_Drawing_Device::KOT_draw_image_composite_type_fraction_using_mapping(KOI_Image *image, int32_t composite,
                                                                               double fraction,
                                                                               KOT_Transform mapping) {
   if (!image) return;
+  ZQP_Image *picture = image->KOI_retained_picture();
   KOT_draw_cg_image_data_type_composite_type_size_fraction_using_mapping(
-      image->KOI_cg_image(), image->get_KOI_data_type(), composite, image->get_KOI_length(), fraction, mapping);
+      picture, image->get_KOI_data_type(), composite, image->get_KOI_length(), fraction, mapping);
+  ZQP_image_release(picture);
 }
 
 void KOT_Drawing_Device::KOT_draw_cached_image_of_composite_type_in_rectangle(ZQ_Root *owner, int32_t composite,

@@ -168,6 +168,90 @@ TEST(Image, MemoryImagesNamesAndTheDrawCache) {
   EXPECT_EQ(sized->get_KOI_data_type(), 0);
 }
 
+// The bytes of a PNG that is its signature and header alone, the header
+// giving the size (a picture claimed, none behind it).
+std::vector<uint8_t> png_header_only(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> chunk = {'I', 'H', 'D', 'R'};
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(v >> shift));
+  for (uint8_t v : {8, 6, 0, 0, 0}) chunk.push_back(v);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t byte : chunk) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  crc ^= 0xFFFFFFFFu;
+  std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13};
+  bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(uint8_t(crc >> shift));
+  return bytes;
+}
+
+// A picture past the pixel budget is refused from its header; pictures
+// keep their pixels while the program's budget and the scope's account
+// have room, and past that keep their bytes and are decoded for each use;
+// what an image kept is given back when it ends.
+TEST(ImageBudgets, PicturesKeepPixelsOnlyWithinTheBudgets) {
+  EXPECT_EQ(KOI_picture_pixel_budget(), KOI_DEFAULT_PICTURE_PIXEL_BUDGET);
+  EXPECT_EQ(KOI_picture_memory_budget(), KOI_DEFAULT_PICTURE_MEMORY_BUDGET);
+  const uint64_t previous_pixels = KOI_set_picture_pixel_budget(64 * 64);
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int32_t type;
+  };
+  const Case cases[] = {{encoded(ZQP_IMAGE_PNG, 64, 64), 3},
+                        {encoded(ZQP_IMAGE_PNG, 64, 65), 0},
+                        {encoded(ZQP_IMAGE_JPEG, 65, 64), 0},
+                        {png_header_only(8000, 8000), 0}};
+  for (const Case &c : cases) {
+    ZQ_Ref<KOF_Bytes> bytes(bytes_of(c.bytes));
+    ZQ_Ref<KOI_Image> image((new KOI_Image)->KOI_init_with_bytes_type(bytes.get(), 0));
+    EXPECT_EQ(image->get_KOI_data_type(), c.type);
+  }
+  KOI_set_picture_pixel_budget(previous_pixels);
+
+  constexpr uint64_t one = 64 * 64 * 4;
+  const uint64_t held_before = KOI_picture_memory_held();
+  const uint64_t previous_memory = KOI_set_picture_memory_budget(held_before + 2 * one);
+  ZQ_Ref<KOF_Bytes> png(bytes_of(encoded(ZQP_IMAGE_PNG, 64, 64)));
+  KOI_Picture_Account *account = KOI_picture_account_create(one);
+  ZQ_Ref<KOI_Image> first, second;
+  {
+    const KOI_Picture_Account_Scope scope(account);
+    first = ZQ_Ref<KOI_Image>((new KOI_Image)->KOI_init_with_bytes_type(png.get(), 0));
+    second = ZQ_Ref<KOI_Image>((new KOI_Image)->KOI_init_with_bytes_type(png.get(), 0));
+  }
+  EXPECT_TRUE(first->KOI_keeps_decoded_pixels());
+  EXPECT_FALSE(second->KOI_keeps_decoded_pixels());  // the account is full
+  EXPECT_EQ(KOI_picture_account_held(account), one);
+  // Outside the scope only the program's budget counts: one more fits,
+  // then none.
+  ZQ_Ref<KOI_Image> third((new KOI_Image)->KOI_init_with_bytes_type(png.get(), 0));
+  ZQ_Ref<KOI_Image> fourth((new KOI_Image)->KOI_init_with_bytes_type(png.get(), 0));
+  EXPECT_TRUE(third->KOI_keeps_decoded_pixels());
+  EXPECT_FALSE(fourth->KOI_keeps_decoded_pixels());
+  EXPECT_EQ(KOI_picture_memory_held(), held_before + 2 * one);
+  // A picture kept compressed is still a whole picture of its size, decoded
+  // for the use and let go after it.
+  for (KOI_Image *image : {second.get(), fourth.get()}) {
+    EXPECT_EQ(image->get_KOI_data_type(), 3);
+    EXPECT_EQ(image->get_KOI_length().x, 64);
+    EXPECT_EQ(image->KOI_cg_image(), nullptr);
+    ZQP_Image *picture = image->KOI_retained_picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(ZQP_image_pixel_width(picture), 64u);
+    EXPECT_EQ(ZQP_image_pixel_height(picture), 64u);
+    ZQP_image_release(picture);
+    EXPECT_FALSE(image->KOI_keeps_decoded_pixels());
+  }
+  first = ZQ_Ref<KOI_Image>();
+  third = ZQ_Ref<KOI_Image>();
+  EXPECT_EQ(KOI_picture_account_held(account), 0u);
+  EXPECT_EQ(KOI_picture_memory_held(), held_before);
+  KOI_picture_account_release(account);
+  KOI_set_picture_memory_budget(previous_memory);
+}
+
 // Records what an image view asks of its device.
 class ZQT_Image_Recording_Device : public KOT_Drawing_Device_Interface {
   ZQ_DECLARE_CLASS(ZQT_Image_Recording_Device)

@@ -49,6 +49,11 @@ std::string KOT_entry_refusal_message(uint32_t verdict, KOT_Entry_Range range) {
   }
 }
 
+std::string KOT_entry_angle_refusal_message() {
+  return "The angle must be a decimal number of degrees between " + entry_number_text(-KOT_ENTRY_ANGLE_DEGREES) +
+         " and " + entry_number_text(KOT_ENTRY_ANGLE_DEGREES) + "; the field keeps its value.\n";
+}
+
 bool KOT_clean_entered_text(KOF_Widestring *text, uint32_t limit) {
   if (!text) return false;
   uint32_t kept = 0;

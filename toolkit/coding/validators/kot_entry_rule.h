@@ -19,6 +19,9 @@ class KOF_Widestring;
 // by KOT_ENTRY_GEOMETRY_LIMIT, so that a drawing stays finite.
 inline constexpr double KOT_ENTRY_VALUE_LIMIT = 1e30;
 inline constexpr double KOT_ENTRY_GEOMETRY_LIMIT = 1e9;
+// Angles typed in degrees are bounded by a hundred turns either way; the
+// degree formatter reads nothing past it.
+inline constexpr double KOT_ENTRY_ANGLE_DEGREES = 36000;
 // The most characters a field takes.
 inline constexpr uint32_t KOT_ENTRY_TEXT_LIMIT = 32768;
 
@@ -50,6 +53,8 @@ uint32_t KOT_check_entered_number(double value, bool read, KOT_Entry_Range range
 bool KOT_entry_names_non_finite(KOF_Widestring *text);
 // The message that says why (ends in a line feed).
 std::string KOT_entry_refusal_message(uint32_t verdict, KOT_Entry_Range range);
+// The message of a refused angle typed in degrees (ends in a line feed).
+std::string KOT_entry_angle_refusal_message();
 // Leaves out control characters other than tab and cuts the text to
 // `limit` characters; whether the text changed.
 bool KOT_clean_entered_text(KOF_Widestring *text, uint32_t limit = KOT_ENTRY_TEXT_LIMIT);

@@ -1,5 +1,7 @@
 #include "toolkit/coding/validators/kot_number_validator.h"
 
+#include "toolkit/coding/validators/kot_entry_rule.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -80,6 +82,15 @@ Real wrapped_radians(Real degrees, Real two_pi) {
   if (a < 0) return two_pi - std::fmod(-a, two_pi);
   if (a > two_pi) return std::fmod(a, two_pi);
   return a;
+}
+
+// Whether the number at the front of the text (after blanks and a sign) is
+// written in hexadecimal ("0x..."), which no decimal kind takes.
+bool written_in_hexadecimal(const char *t, uint32_t n) {
+  uint32_t i = 0;
+  while (i < n && (t[i] == ' ' || t[i] == '\t')) ++i;
+  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+  return i + 1 < n && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X');
 }
 
 // The symbol an input of one character stands for: pi, e, or none (0).
@@ -448,7 +459,8 @@ Real KOT_Number_Validator::real_value_of_input(KOF_Widestring *text) {
       if (value_kind == KOT_NUMBER_KIND_HEX) value = Real(whole);
       else if (whole <= 0xff) value = Real(whole / 255.0);
     }
-  } else {
+  } else if (!written_in_hexadecimal(t, n)) {
+    // A decimal kind reads decimal numbers only ("0x10" is none).
     Real number = 0;
     if constexpr (sizeof(Real) == sizeof(float)) used = KOF_float_from_text(t, n, &number);
     else used = KOF_double_from_text(t, n, &number);
@@ -462,7 +474,11 @@ Real KOT_Number_Validator::real_value_of_input(KOF_Widestring *text) {
         case KOT_NUMBER_KIND_DECIMAL_BYTE:
           if (number >= 0 && number <= 255) value = number / 255;
           break;
-        case KOT_NUMBER_KIND_DEGREES: value = wrapped_radians<Real>(number, Real(k_two_pi)); break;
+        case KOT_NUMBER_KIND_DEGREES:
+          // Past a hundred turns either way no angle is meant: none is read.
+          if (std::fabs(double(number)) <= KOT_ENTRY_ANGLE_DEGREES)
+            value = wrapped_radians<Real>(number, Real(k_two_pi));
+          break;
         default: value = number; break;
       }
     }
