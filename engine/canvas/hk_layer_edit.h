@@ -495,6 +495,13 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint8_t write_history_step(KOF_Widestring *title, uint32_t type, bool now = false);
   void append_history_step(KOF_Widestring *title, uint32_t type, KOF_Bytes *archive);
   uint8_t read_history_step(uint32_t index, uint32_t mode);
+  // Redoes the change the element step was recorded for: each graphic it
+  // names goes to its own step after the one named (what it held right
+  // after the change). YES when a graphic changed.
+  uint8_t redo_element_step(uint32_t index, uint32_t mode);
+  // Whether the step is an element change of the user's (not a
+  // "Transition" nor a step holding the present).
+  bool is_element_change(uint32_t index) const;
   uint32_t children_history_answer(uint32_t command, uint32_t count);
   void set_emphasized(KOT_Graphic_Master *graphic, uint8_t flag);
   void drop_timer(KOT_Timer_Source *&timer);
