@@ -176,7 +176,8 @@ TEST(Zentrac_Web_History, ThreeUndosAndThreeRedosOfARunOfEditsShowEachRecordedSt
   // drawn without a stroke).
   EXPECT_EQ(stroke_width_set, "5");
   for (size_t i = 1; i < states.size(); ++i) {
-    if (i != 4) EXPECT_NE(states[i], states[i - 1]) << "step " << i;
+    if (i == 4) continue;
+    EXPECT_NE(states[i], states[i - 1]) << "step " << i;
   }
 
   click_at(browser, on_screen(browser, 20, 480));
@@ -193,6 +194,80 @@ TEST(Zentrac_Web_History, ThreeUndosAndThreeRedosOfARunOfEditsShowEachRecordedSt
     EXPECT_EQ(shown, want) << "redo " << forward << "\n" << first_difference(shown, want);
   }
   keep_for_review(text_of(session.run_log), "history_run.txt");
+  EXPECT_EQ(text_of(session.run_log).find("Need to"), std::string::npos) << text_of(session.run_log);
+}
+
+// One key event of the type ("rawKeyDown" or "keyUp") alone, its
+// requests answered.
+void raw_key(Web_Browser &browser, const char *type, const char *name, int code, int modifiers, const char *code_name) {
+  browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type + "\",\"key\":\"" + name + "\",\"code\":\"" +
+                                             code_name + "\",\"windowsVirtualKeyCode\":" + std::to_string(code) +
+                                             ",\"modifiers\":" + std::to_string(modifiers) + "}");
+  browser.wait_for(settled, 20);
+}
+
+// Whether the inspector shows its account page.
+const std::string account_page_shown = "document.querySelector('svg[id^=HKE_Graphic_View_Account_Editor]') !== null";
+
+// A key-down whose key-up never came (the step that would send it cut
+// off): Control-5 and Control-1 still bring the inspector's pages; a
+// Shift held when the window went to the back, or when the page was
+// loaded again, no longer makes every click a Shift-click.
+TEST(Zentrac_Web_History, AKeyDownWithoutItsKeyUpLeavesTheKeysWorking) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Web_Session session;
+  ASSERT_TRUE(session.ready) << text_of(session.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.run_log);
+  // Two clicks, on the green rectangle and then on the blue one, from
+  // nothing selected: the markers of one rectangle, or of both when the
+  // clicks come with Shift.
+  const Screen_Point green = on_screen(browser, 480, 630), blue = on_screen(browser, 300, 500);
+  const Screen_Point empty = on_screen(browser, 20, 780);
+  auto shift_held = [&] {
+    click_at(browser, empty);
+    raw_key(browser, "rawKeyDown", "Shift", 16, 8, "ShiftLeft");  // its key-up never comes
+  };
+  auto two_clicks = [&] {
+    click_at(browser, green);
+    click_at(browser, blue);
+    return markers_in_page(browser);
+  };
+  click_at(browser, empty);
+  const std::string one_selected = two_clicks();
+  shift_held();
+  const std::string shift_clicks = two_clicks();
+  // Control-5 after a key-down of it whose key-up never came (the click
+  // on a shape between brings the shape's inspector back), then
+  // Control-1.
+  click_at(browser, green);
+  raw_key(browser, "rawKeyDown", "5", 53, 2, "Digit5");
+  const std::string five_lost_up = browser.evaluate(account_page_shown);
+  click_at(browser, green);
+  const std::string shape_inspected = browser.evaluate(account_page_shown);
+  press(browser, "5", 53, 2, "Digit5");
+  const std::string five_after_lost_up = browser.evaluate(account_page_shown);
+  press(browser, "1", 49, 2, "Digit1");
+  const std::string one_after_lost_up = browser.evaluate(account_page_shown);
+  // Shift held as the window goes to the back: the next clicks are plain.
+  shift_held();
+  browser.evaluate("window.dispatchEvent(new Event('blur')); 1");
+  browser.wait_for(settled, 20);
+  const std::string after_blur = two_clicks();
+  // And held as the page is loaded again.
+  shift_held();
+  browser.call("Page.reload", "{}");
+  browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 60);
+  browser.wait_for(settled, 20);
+  const std::string after_reload = two_clicks();
+
+  EXPECT_NE(one_selected, "0");
+  EXPECT_NE(shift_clicks, one_selected);  // a Shift-click adds to the selection
+  EXPECT_EQ(five_lost_up + " " + shape_inspected, "true false");
+  EXPECT_EQ(five_after_lost_up, "true");
+  EXPECT_EQ(one_after_lost_up, "false");
+  EXPECT_EQ(after_blur, one_selected);
+  EXPECT_EQ(after_reload, one_selected);
   EXPECT_EQ(text_of(session.run_log).find("Need to"), std::string::npos) << text_of(session.run_log);
 }
 

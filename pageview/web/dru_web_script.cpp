@@ -954,6 +954,15 @@ dru_fifo_response(dru_event_head(event.type) + "&view_name=" + dru_e(view_name) 
 "&ts=" + Date.now(), false);
 }
 
+// The window going to the back takes the keys with it: the keys held
+// then come up where the page does not see them, so the server is told
+// that none is held any more (a key-up without a key).
+function dru_window_blur(event)
+{
+if (dru_init_state != 1 || dru_login_form) return;
+dru_fifo_response(dru_event_head("keyup") + "&view_name=" + dru_e(null) + "&key=000000&ts=" + Date.now(), false);
+}
+
 function dru_swe(event)
 {
 dru_stop(event);
@@ -1075,6 +1084,7 @@ function dru_body_load(event)
 if (dru_init_state != 0) return;
 document.addEventListener("visibilitychange", dru_visibilitychange);
 window.addEventListener("orientationchange", dru_oc);
+window.addEventListener("blur", dru_window_blur);
 if (dru_login_form) {
 window.addEventListener("mousemove", dru_wmme);
 window.addEventListener("mouseup", dru_wme);
