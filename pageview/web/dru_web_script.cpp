@@ -757,6 +757,14 @@ var code = event.keyCode | 0;
 if (code == 9 || code == 13) return;
 if (dru_page_key_code != 0 && code == dru_page_key_code) return;
 var key_text = dru_key_text(event);
+// A modifier key types nothing: its key-up goes to the window as a key
+// event (the modifiers change), not as the field's text, which may be older
+// than the reply of an Undo or Redo made with that modifier.
+if (code == 16 || code == 17 || code == 18 || code == 91 || code == 93) {
+dru_fifo_response(dru_event_head("keyup") + "&view_name=" + dru_e(null) + "&key=" + key_text + "&ts=" + Date.now(),
+false);
+return;
+}
 var field = event.target;
 if (field.value != dru_active_initial_text) dru_field_dirty = true;
 dru_active_initial_text = field.value;
