@@ -153,6 +153,15 @@ uint8_t HK_Layer_Edit::HK_record_history_type(KOF_Widestring *title, uint32_t ty
   return 1;
 }
 
+uint8_t HK_Layer_Edit::HK_record_step_naming_graphic_titled(KOT_Graphic_Master *graphic, KOF_Widestring *title) {
+  KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
+  if (!edit || edit->KOT_history_step_count() == 0 || graphic->get_KOT_owner_graphic() != hk_master()) return 0;
+  HK_ensure_edit_helpers();
+  last_state->HK_reset_snapshot();
+  last_state->HK_register_graphic(graphic);
+  return HK_record_history_type(title, HK_LAYER_HISTORY_ELEMENT);
+}
+
 uint8_t HK_Layer_Edit::read_history_step(uint32_t index, uint32_t mode) {
   KOT_Graphic_Master *m = hk_master();
   const uint32_t type = history_types->elements[index];

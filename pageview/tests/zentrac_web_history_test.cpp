@@ -271,4 +271,56 @@ TEST(Zentrac_Web_History, AKeyDownWithoutItsKeyUpLeavesTheKeysWorking) {
   EXPECT_EQ(text_of(session.run_log).find("Need to"), std::string::npos) << text_of(session.run_log);
 }
 
+// The texts of the table's cells on the drawn page (from its first name
+// on), "|"-joined with a "|" at each end.
+std::string cell_texts(Web_Browser &browser) {
+  const std::string texts =
+      "|" +
+      page_text(browser, "Array.prototype.map.call(document.querySelectorAll('#main text'), function(e) {"
+                         "  return e.textContent.trim(); }).join('|')") +
+      "|";
+  const size_t first = texts.find("|Alpha|");
+  return first == std::string::npos ? texts : texts.substr(first);
+}
+
+// In the sample table book, 99 set as the first amount's cell value from
+// the inspector is drawn with the column's two decimals; after a click on
+// an empty part of the page (the table no longer selected) Control-Z takes
+// the edit back and Control-Y brings it again.
+TEST(Zentrac_Web_History, ATableCellSetFromTheInspectorIsUndoneWhateverIsSelected) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Web_Session session;
+  ASSERT_TRUE(session.ready) << text_of(session.run_log);
+  Web_Browser &browser = session.browser;
+  const std::string number = browser.evaluate("dru_document_number");
+  show_account_page(browser);
+  ASSERT_TRUE(browser.wait_for("Array.prototype.some.call(document.querySelectorAll("
+                               "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
+                               "  return e.textContent.trim() == 'sample_table'; })",
+                               20));
+  click(browser, title_on_screen(browser, "sample_table"));
+  browser.wait_for(settled, 20);
+  click(browser, title_on_screen(browser, "Open"));
+  ASSERT_TRUE(browser.wait_for("dru_document_number != " + number, 60));
+  browser.wait_for(settled, 20);
+  const std::string opened = cell_texts(browser);
+  click_at(browser, title_on_screen(browser, "12.50"));
+  const std::string cell_shown = field_value(browser, "cell_value_text_field");
+  enter_into(browser, "cell_value_text_field", "99");
+  const std::string entered = cell_texts(browser);
+  click_at(browser, on_screen(browser, 20, 780));
+  control_z(browser);
+  const std::string undone = cell_texts(browser);
+  control_y(browser);
+  const std::string redone = cell_texts(browser);
+
+  EXPECT_NE(opened.find("|12.50|"), std::string::npos) << opened;
+  EXPECT_EQ(cell_shown, "12.50");
+  EXPECT_NE(entered.find("|99.00|25.00|"), std::string::npos) << entered;
+  EXPECT_EQ(entered.find("|12.50|"), std::string::npos) << entered;
+  EXPECT_EQ(undone, opened);
+  EXPECT_EQ(redone, entered);
+  EXPECT_EQ(text_of(session.run_log).find("Need to"), std::string::npos) << text_of(session.run_log);
+}
+
 }  // namespace zentrac_web_history_test
