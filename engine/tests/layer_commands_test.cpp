@@ -114,6 +114,27 @@ TEST(LayerHistory, EachRedoAfterSeveralUndosRestoresExactlyTheNextState) {
   EXPECT_EQ(lefts(), states[1]);
 }
 
+// A change a graphic's own store records a step for (a table's cells) is
+// named by a layer step: the layer's Undo takes it back and its Redo
+// brings it again; a graphic without a step of its own is not named.
+TEST(LayerHistory, AStepNamingAGraphicsOwnStepIsUndoneAndRedoneByTheLayer) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  KOT_Graphic_Master *g = s.add(0, 0, 20, 20);
+  ZQ_Ref<KOF_Widestring> edit(title("Table Edit"));
+  EXPECT_EQ(s.edit()->HK_record_step_naming_graphic_titled(g, edit.get()), 0);
+  EXPECT_EQ(s.edit()->HK_record_step_naming_graphic_titled(nullptr, edit.get()), 0);
+  ASSERT_EQ(g->edit_part->HK_record_history_type(edit.get(), HK_HISTORY_SOURCE_PART), 1);
+  ASSERT_EQ(s.edit()->HK_record_step_naming_graphic_titled(g, edit.get()), 1);
+  g->source_part->HK_set_frame(KOT_Rectangle{{40, 0}, {60, 20}});
+  if (g->draw_part) g->draw_part->HK_pull_source_data();
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Table Edit"}));
+  s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() - 1, 1);
+  EXPECT_DOUBLE_EQ(s.frame(g).minimum.x, 0);
+  s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() + 1, 1);
+  EXPECT_DOUBLE_EQ(s.frame(g).minimum.x, 40);
+}
+
 TEST(LayerHistory, AStateCompressingAThousandToOneReadsBackWhole) {
   Snapshot_Class snapshots;
   Layer_Scene s;
