@@ -529,6 +529,21 @@ void HKE_Table_Editor::set_label_text(ZQ_Root *label, const char *text, const do
 
 void HKE_Table_Editor::report(const char *message, ZQ_Root *view) { HKE_shape_report(this, message, view); }
 
+void HKE_Table_Editor::start_table_edit() {
+  if (!table_store) return;
+  KOT_Graphic_Master *table = table_store->get_HK_table_graphic();
+  KOT_Graphic_Edit *edit = table ? table->get_KOT_edit_part() : nullptr;
+  const uint32_t before = edit ? edit->KOT_history_step_count() : 0;
+  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  KOT_Graphic_Master *owner = table ? table->get_KOT_owner_graphic() : nullptr;
+  auto *layer = owner ? dynamic_cast<HK_Layer_Edit *>(owner->get_KOT_edit_part()) : nullptr;
+  // Only a step the store did record (the page's history limit may refuse
+  // it) is named: an older one would undo more than this edit.
+  if (!layer || !edit || edit->KOT_history_step_count() <= before) return;
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Table Edit"));
+  layer->HK_record_step_naming_graphic_titled(table, title.get());
+}
+
 ZQ_Root *HKE_Table_Editor::table_public_object() const {
   return script_part ? script_part->get_KOT_public_object() : nullptr;
 }

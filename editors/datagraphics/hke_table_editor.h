@@ -298,6 +298,10 @@ class HKE_Table_Editor : public HKE_Graphic_Geometry_Editor {
   void move_selection(int32_t rows, int32_t columns);
   void set_formatter(uint32_t column, uint32_t type, ZQ_Root *formatter);
   ZQ_Root *formatter_of(uint32_t column, uint32_t type) const;
+  // Starts an edit of the store's cells: the store records the table as it
+  // is as a step of the table's own, and the layer a step naming it, so
+  // that Undo takes the edit back whatever is selected.
+  void start_table_edit();
   ZQ_Root *formula_of(uint32_t column) const;
   void set_formula(uint32_t column, ZQ_Root *record);
   // A control's client and title (kept here, shown by the control).

@@ -59,6 +59,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iomanip>
 #include <iterator>
 #include <locale>
 #include <mutex>
@@ -80,6 +81,35 @@ double hke_table_decimal(const std::string &text) {
   in >> value;
   if (in.fail()) return std::nan("");
   return value;
+}
+
+// The decimals of a cell written as a plain decimal number ("12.50" has
+// 2, "7" has 0); -1 for any other text.
+int hke_table_plain_decimals(const std::string &text) {
+  const size_t start = text.find_first_not_of(" \t"), end = text.find_last_not_of(" \t");
+  if (start == std::string::npos) return -1;
+  size_t i = start + (text[start] == '-' || text[start] == '+' ? 1 : 0);
+  size_t digits = 0;
+  while (i <= end && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  if (i > end) return digits ? 0 : -1;
+  if (text[i] != '.') return -1;
+  const size_t point = i++;
+  while (i <= end && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  return i > end && digits ? int(end - point) : -1;
+}
+
+// The decimals every non-empty cell of the column but the one in the row
+// is written with, as plain decimal numbers; -1 when they differ, when one
+// is not such a number, or when there is none.
+int hke_table_shared_decimals(KOF_Widestring_List *cells, uint32_t row) {
+  int shared = -1;
+  for (uint32_t r = 0; cells && r < cells->length; ++r) {
+    if (r == row || !cells->elements[r] || cells->elements[r]->length == 0) continue;
+    const int decimals = hke_table_plain_decimals(cells->elements[r]->KOF_utf8_value());
+    if (decimals < 0 || (shared >= 0 && decimals != shared)) return -1;
+    shared = decimals;
+  }
+  return shared;
 }
 
 }  // namespace
@@ -177,8 +207,24 @@ void HKE_Table_Editor::HKE_store_cell_value() {
   }
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
   if (KOF_Widestring *typed = field->KOI_widestring_value()) text->KOF_widestring_copy_from(typed);
+  // A column of numbers without a formatter of its own has the format its
+  // numbers are written in: a number entered there is written with the
+  // decimals they all share ("99" beside "12.50" becomes "99.00").
+  const uint32_t type = type_of_column(current_cell_column);
+  if (type != HKE_TABLE_TYPE_TEXT && type != HKE_TABLE_TYPE_DATE && !formatter_of(c, HKE_TABLE_TYPE_NUMBER)) {
+    const std::string typed = text->KOF_utf8_value();
+    const int decimals = hke_table_plain_decimals(typed) >= 0
+                             ? hke_table_shared_decimals(cells_of_column(current_cell_column), uint32_t(current_row))
+                             : -1;
+    if (decimals >= 0) {
+      std::ostringstream out;
+      out.imbue(std::locale::classic());
+      out << std::fixed << std::setprecision(decimals) << hke_table_decimal(typed);
+      text->KOF_set_from_utf8(out.str());
+    }
+  }
   const uint64_t index = HK_table_index(c, uint32_t(current_row));
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  start_table_edit();
   table_store->HK_start_column_edit_at_index(c);
   if (text->length || insert_mode) {
     table_store->HK_replace_element_at_with_edit_string(index, text.get());
@@ -231,7 +277,7 @@ void HKE_Table_Editor::HKE_press_insert(ZQ_Root *) {
 void HKE_Table_Editor::HKE_press_delete(ZQ_Root *) {
   if (!table_store || current_row < 0 || current_cell_column < 0) return;
   const uint32_t c = uint32_t(current_cell_column);
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  start_table_edit();
   table_store->HK_start_column_edit_at_index(c);
   table_store->HK_replace_element_at_with_string(HK_table_index(c, uint32_t(current_row)), nullptr);
   table_store->HK_end_column_edit();
@@ -368,7 +414,7 @@ void HKE_Table_Editor::HKE_sort_column_values() {
                                                              : "Descending Column Sort";
   HKE_shape_set_undo_title(this, title, HKE_HISTORY_NONE);
   HKE_begin_change();
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  start_table_edit();
   auto reorder = [&](KOF_Widestring_List *list) {
     std::vector<KOF_Widestring *> old(list->elements, list->elements + b);
     for (uint32_t i = 0; i < b; ++i) list->elements[i] = old[order[i]];

@@ -172,7 +172,7 @@ void HKE_Table_Editor::HKE_change_column_header(ZQ_Root *) {
   if (!table_store || !HKE_take_column_index()) return;
   const uint32_t c = uint32_t(current_column);
   table_store->HK_ensure_column_at_index(c);
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  start_table_edit();
   table_store->HK_start_column_edit_at_index(c);
   table_store->set_HK_table_operation(5);
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(hke_table_field_text(column_header_text_field).c_str()));
@@ -196,7 +196,7 @@ void HKE_Table_Editor::HKE_choose_column_format_type(ZQ_Root *) {
   if (!table_store || type > HKE_TABLE_TYPE_DATE || !HKE_take_column_index()) return;
   const uint32_t c = uint32_t(current_column);
   table_store->HK_ensure_column_at_index(c);
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  start_table_edit();
   table_store->HK_start_column_edit_at_index(c);
   table_store->HK_set_edit_type_of_column(c, type);
   table_store->set_HK_table_operation(HK_TABLE_OPERATION_RENAME);
@@ -256,7 +256,7 @@ void HKE_Table_Editor::show_client(ZQ_Root *control, ZQ_Root **client_slot, ZQ_R
 
 void HKE_Table_Editor::HKE_column_formatter_did_change(ZQ_Root *) {
   if (!has_column()) return;
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  start_table_edit();
   table_store->HK_start_column_edit_at_index(uint32_t(current_column));
   table_store->set_HK_table_operation(12);
   table_store->HK_end_column_edit();
@@ -289,7 +289,7 @@ void HKE_Table_Editor::HKE_fill_formatter_operations_popup() {
 }
 
 void HKE_Table_Editor::reset_column_type(uint32_t column) {
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  start_table_edit();
   table_store->HK_start_column_edit_at_index(column);
   table_store->HK_set_edit_type_of_column(column, HKE_TABLE_TYPE_NONE);
   table_store->HK_end_column_edit();

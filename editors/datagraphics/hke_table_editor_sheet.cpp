@@ -179,7 +179,7 @@ void HKE_Table_Editor::HKE_show_group_title() {
 
 void HKE_Table_Editor::HKE_change_title(ZQ_Root *) {
   if (!table_store) return;
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  start_table_edit();
   table_store->set_HK_table_operation(HK_TABLE_OPERATION_RETITLE);
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(hke_table_field_text(group_title_text_field).c_str()));
   table_store->set_HK_table_name(text.get());
@@ -236,7 +236,7 @@ void HKE_Table_Editor::HKE_show_does_formatting() {
 void HKE_Table_Editor::HKE_choose_does_formatting(ZQ_Root *sender) {
   if (!table_store) return;
   const uint8_t state = HKE_shape_button_state(does_formatting_button ? does_formatting_button : sender);
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  start_table_edit();
   table_store->set_HK_uses_validators(state ? 1 : 0);
   table_store->HK_mark_column_arrangers();
   table_store->HK_end_access(HK_TABLE_ACCESS_EDIT);

@@ -386,6 +386,11 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // Element steps (1, 2) archive the snapshot, sort steps (11, 12) the
   // content index; a change of kind writes a "Transition" step first.
   uint8_t HK_record_history_type(KOF_Widestring *title, uint32_t type) override;
+  // Records an element step naming the graphic of this layer whose own
+  // newest step holds it as it is before a change about to be made (a
+  // table's store records that step when its cells are edited), so that
+  // the layer's Undo takes the change back whatever is selected.
+  uint8_t HK_record_step_naming_graphic_titled(KOT_Graphic_Master *graphic, KOF_Widestring *title);
   // Records the present first when the last step does not hold it (so one
   // step back from the present undoes exactly the last change), then
   // applies the target and, for every change of kind on the way, the
@@ -495,6 +500,13 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint8_t write_history_step(KOF_Widestring *title, uint32_t type, bool now = false);
   void append_history_step(KOF_Widestring *title, uint32_t type, KOF_Bytes *archive);
   uint8_t read_history_step(uint32_t index, uint32_t mode);
+  // Redoes the change the element step was recorded for: each graphic it
+  // names goes to its own step after the one named (what it held right
+  // after the change). YES when a graphic changed.
+  uint8_t redo_element_step(uint32_t index, uint32_t mode);
+  // Whether the step is an element change of the user's (not a
+  // "Transition" nor a step holding the present).
+  bool is_element_change(uint32_t index) const;
   uint32_t children_history_answer(uint32_t command, uint32_t count);
   void set_emphasized(KOT_Graphic_Master *graphic, uint8_t flag);
   void drop_timer(KOT_Timer_Source *&timer);

@@ -153,6 +153,15 @@ uint8_t HK_Layer_Edit::HK_record_history_type(KOF_Widestring *title, uint32_t ty
   return 1;
 }
 
+uint8_t HK_Layer_Edit::HK_record_step_naming_graphic_titled(KOT_Graphic_Master *graphic, KOF_Widestring *title) {
+  KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
+  if (!edit || edit->KOT_history_step_count() == 0 || graphic->get_KOT_owner_graphic() != hk_master()) return 0;
+  HK_ensure_edit_helpers();
+  last_state->HK_reset_snapshot();
+  last_state->HK_register_graphic(graphic);
+  return HK_record_history_type(title, HK_LAYER_HISTORY_ELEMENT);
+}
+
 uint8_t HK_Layer_Edit::read_history_step(uint32_t index, uint32_t mode) {
   KOT_Graphic_Master *m = hk_master();
   const uint32_t type = history_types->elements[index];
@@ -201,6 +210,27 @@ uint8_t HK_Layer_Edit::read_history_step(uint32_t index, uint32_t mode) {
   return applied;
 }
 
+bool HK_Layer_Edit::is_element_change(uint32_t index) const {
+  if (!history_types || index >= history_types->length || history_types->elements[index] != HK_LAYER_HISTORY_ELEMENT)
+    return false;
+  KOF_Widestring *title = history_titles && index < history_titles->length ? history_titles->elements[index] : nullptr;
+  return !title || title->KOF_utf8_value() != "Transition";
+}
+
+uint8_t HK_Layer_Edit::redo_element_step(uint32_t index, uint32_t mode) {
+  ZQ_Ref<HK_Last_State_Interface> snapshot(HK_new_last_state(hk_master()));
+  if (!snapshot || !read_snapshot_step(index, snapshot.get())) return 0;
+  // A graphic's own step recorded next after the one named holds it as the
+  // change left it. A graphic that recorded none since is still so: going
+  // to the step past its last one leaves it as it is.
+  KOF_Unsigned_Array *own_steps = snapshot->get_HK_history_steps();
+  for (uint32_t j = 0; j < own_steps->length; ++j)
+    if (own_steps->elements[j] != HK_HISTORY_REFUSED) own_steps->elements[j] += 1;
+  const uint8_t applied = snapshot->HK_apply_with_mode(mode);
+  if (applied) refresh_selection_list();
+  return applied;
+}
+
 uint8_t HK_Layer_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode) {
   HK_ensure_edit_helpers();
   const uint32_t t = step;
@@ -235,31 +265,37 @@ uint8_t HK_Layer_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode) 
   }
   const uint32_t *types = history_types->elements;
   const uint32_t c = last_history_index;
-  std::vector<uint32_t> steps;
+  // The walk from the step applied last to the target, in the order the
+  // changes were made (forward) or in the reverse (back). A sort or page
+  // step holds the whole of its kind, so only the steps where the kind
+  // changes are read on the way; an element step names only the graphics
+  // of its own change, so each change passed over is undone or redone by
+  // itself. (An element step holds the state before its change: going
+  // forward over it redoes the change from the graphics' own histories.)
+  struct Walk_Step {
+    uint32_t index;
+    bool redo;
+  };
+  std::vector<Walk_Step> steps;
   if (c != HK_HISTORY_REFUSED && c < n) {
-    uint32_t remembered = layer_history_kind(types[t]);
-    if (c + 1 < t) {
-      for (uint32_t i = t - 1; i >= c + 1; --i) {
-        const uint32_t kind = layer_history_kind(types[i]);
-        if (kind != remembered) steps.push_back(i);
-        remembered = kind;
-        if (i == 0) break;
+    if (c < t) {
+      for (uint32_t i = c; i < t; ++i) {
+        if (is_element_change(i)) steps.push_back({i, true});
+        else if (i > c && layer_history_kind(types[i]) != layer_history_kind(types[i + 1])) steps.push_back({i, false});
       }
-    } else if (t + 1 < c) {
-      for (uint32_t i = t + 1; i <= c - 1; ++i) {
-        const uint32_t kind = layer_history_kind(types[i]);
-        if (kind != remembered) steps.push_back(i);
-        remembered = kind;
-      }
+    } else if (t < c) {
+      for (uint32_t i = c - 1; i > t; --i)
+        if (is_element_change(i) || layer_history_kind(types[i]) != layer_history_kind(types[i - 1]))
+          steps.push_back({i, false});
     }
   }
-  steps.push_back(t);
+  steps.push_back({t, false});
   // The walk changed the layer when any of its steps did: a redone Delete
   // ends on an element state that changes nothing after the sort step
   // that took the graphic away, and the page must still be drawn anew.
   uint8_t answer = 0;
-  for (uint32_t index : steps)
-    if (read_history_step(index, mode)) answer = 1;
+  for (const Walk_Step &step : steps)
+    if (step.redo ? redo_element_step(step.index, mode) : read_history_step(step.index, mode)) answer = 1;
   last_history_index = t;
   if (mode == 1) history_index = t;
   return answer;

@@ -66,6 +66,75 @@ TEST(LayerHistory, OneStepBackUndoesOnlyTheLastMoveAndOneStepForwardRedoesIt) {
   EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 50);
 }
 
+// Three graphics moved one after another, each its own step: undone one
+// step at a time through the layer commands' history arithmetic, every
+// state comes back in turn, and redone one step at a time each move comes
+// back by itself (an element step names only its own graphic, so the step
+// after the target does not hold the move being redone).
+TEST(LayerHistory, EachRedoAfterSeveralUndosRestoresExactlyTheNextState) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  std::vector<KOT_Graphic_Master *> graphics{s.add(0, 0, 20, 20), s.add(100, 0, 120, 20), s.add(200, 0, 220, 20)};
+  auto lefts = [&] {
+    std::vector<double> out;
+    for (KOT_Graphic_Master *g : graphics) out.push_back(s.frame(g).minimum.x);
+    return out;
+  };
+  std::vector<std::vector<double>> states{lefts()};
+  for (KOT_Graphic_Master *g : graphics) {
+    const double x = s.frame(g).minimum.x + 10;
+    s.press(x, 10);
+    s.press(x + 30, 10, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(x + 30, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    states.push_back(lefts());
+  }
+  ASSERT_EQ(states.back(), (std::vector<double>{30, 130, 230}));
+  // A click on an empty place: no graphic keeps the keys, the layer's
+  // history is the one stepped.
+  s.press(280, 280);
+  s.press(280, 280, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  HK_Layer_Commands *commands = commands_of(s);
+  ASSERT_NE(commands, nullptr);
+  auto step = [&](int32_t offset) {
+    const uint32_t position = commands->HK_history_index_offset_by(offset);
+    return position != HK_NO_HISTORY_POSITION && commands->HK_go_to_history_step_mode(position, 1) == 1;
+  };
+  for (size_t back = 1; back < states.size(); ++back) {
+    EXPECT_TRUE(step(-1)) << back;
+    EXPECT_EQ(lefts(), states[states.size() - 1 - back]) << "undo " << back;
+  }
+  EXPECT_EQ(commands->HK_history_index_offset_by(-1), HK_NO_HISTORY_POSITION);
+  for (size_t forward = 1; forward < states.size(); ++forward) {
+    EXPECT_TRUE(step(1)) << forward;
+    EXPECT_EQ(lefts(), states[forward]) << "redo " << forward;
+  }
+  EXPECT_EQ(commands->HK_history_index_offset_by(1), HK_NO_HISTORY_POSITION);
+  // And back two at once from the history's own walk: both moves undone.
+  s.edit()->HK_apply_history_step_mode(1, 1);
+  EXPECT_EQ(lefts(), states[1]);
+}
+
+// A change a graphic's own store records a step for (a table's cells) is
+// named by a layer step: the layer's Undo takes it back and its Redo
+// brings it again; a graphic without a step of its own is not named.
+TEST(LayerHistory, AStepNamingAGraphicsOwnStepIsUndoneAndRedoneByTheLayer) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  KOT_Graphic_Master *g = s.add(0, 0, 20, 20);
+  ZQ_Ref<KOF_Widestring> edit(title("Table Edit"));
+  EXPECT_EQ(s.edit()->HK_record_step_naming_graphic_titled(g, edit.get()), 0);
+  EXPECT_EQ(s.edit()->HK_record_step_naming_graphic_titled(nullptr, edit.get()), 0);
+  ASSERT_EQ(g->edit_part->HK_record_history_type(edit.get(), HK_HISTORY_SOURCE_PART), 1);
+  ASSERT_EQ(s.edit()->HK_record_step_naming_graphic_titled(g, edit.get()), 1);
+  g->source_part->HK_set_frame(KOT_Rectangle{{40, 0}, {60, 20}});
+  if (g->draw_part) g->draw_part->HK_pull_source_data();
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Table Edit"}));
+  s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() - 1, 1);
+  EXPECT_DOUBLE_EQ(s.frame(g).minimum.x, 0);
+  s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() + 1, 1);
+  EXPECT_DOUBLE_EQ(s.frame(g).minimum.x, 40);
+}
+
 TEST(LayerHistory, AStateCompressingAThousandToOneReadsBackWhole) {
   Snapshot_Class snapshots;
   Layer_Scene s;

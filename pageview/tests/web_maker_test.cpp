@@ -953,6 +953,34 @@ TEST(Web_Events, KeyTextsSetModifiersAndPickTheKeyValue) {
   EXPECT_EQ(bench.send(DRU_WEB_KEYDOWN, "1700", "0", "0", nullptr), uint32_t(DRU_PAGE_NO_COORDINATES));
 }
 
+// A key-down whose key-up never came: the same key pressed anew (the
+// browser says it does not repeat) is a key down of its own, not a
+// repeat; a key-up of a key never seen down, or the page losing the keys
+// (a key-up without a key), forgets what was held, Shift included.
+TEST(Web_Events, AKeyDownWithoutItsKeyUpIsForgottenAndTheKeyPressesAnew) {
+  Web_Event_Bench bench;
+  bench.send(DRU_WEB_KEYDOWN, "1000", "0", "0", "00100053");  // Control-5, its key-up lost
+  bench.send(DRU_WEB_KEYDOWN, "1100", "0", "0", "00100053");
+  EXPECT_EQ(bench.maker->last_key_record_type, 10u);
+  EXPECT_EQ(bench.maker->last_key_record_repeat, 0u);
+  EXPECT_EQ(bench.maker->last_key_record_value, uint32_t('5'));
+  const struct {
+    const char *name, *key_up;
+  } forgetting[] = {{"a key-up never seen down", "00000066"}, {"the page losing the keys", "000000"}};
+  for (const auto &c : forgetting) {
+    bench.send(DRU_WEB_KEYDOWN, "1200", "0", "0", "10000016");  // Shift, its key-up lost
+    ASSERT_NE(bench.session->modifier_flags & 0x20000u, 0u) << c.name;
+    bench.send(DRU_WEB_KEYUP, "1300", "0", "0", c.key_up);
+    EXPECT_EQ(bench.session->modifier_flags & 0x20000u, 0u) << c.name;
+    EXPECT_TRUE(bench.session->held_key_codes.empty()) << c.name;
+    EXPECT_EQ(bench.session->last_key_code, 0u) << c.name;
+  }
+  // A key held down still repeats.
+  bench.send(DRU_WEB_KEYDOWN, "1400", "0", "0", "00000066");
+  bench.send(DRU_WEB_KEYDOWN, "1450", "0", "0", "00001066");
+  EXPECT_EQ(bench.maker->last_key_record_repeat, 1u);
+}
+
 TEST(Web_Events, CommittedTextsTurnLineMarkupAndEntitiesBack) {
   EXPECT_EQ(DRU_web_committed_text("a<div>b</div>&lt;c&gt;&amp;"), "a\nb<c>&");
   EXPECT_EQ(DRU_web_committed_text("x<br>&quot;y&quot;"), "x\n\"y\"");

@@ -356,6 +356,16 @@ TEST(Web_Pages, ControlZInAFieldWithItsTextEnteredIsThePagesUndo) {
                                     "check(field.value == '3', 'the field shows the value undone: ' + field.value);\n"
                                     "type_key('y', 89, {ctrl: true}); run(1000);\n"
                                     "check(field.value == '4', 'and the value redone: ' + field.value);\n"
+                                    // Control coming up right after, before the reply: a key-up
+                                    // for the page, not the field's older text.
+                                    "var forms_before = form_requests.length, keys_before = key_requests.length;\n"
+                                    "type_key('z', 90, {ctrl: true}); type_key('', 17); run(1000);\n"
+                                    "check(form_requests.length == forms_before,\n"
+                                    "      'Control coming up sends no text: ' + form_requests.slice(forms_before).join(' | '));\n"
+                                    "check(key_requests.length == keys_before + 3 &&\n"
+                                    "      /operation=keyup.*key=00000017/.test(key_requests[keys_before + 2]),\n"
+                                    "      'but its key-up: ' + key_requests.slice(keys_before).join(' | '));\n"
+                                    "check(field.value == '3', 'the field shows the value undone: ' + field.value);\n"
                                     // Typed, not entered: the field's own.
                                     "type_key('5', 53); run(200);\n"
                                     "var keys = key_requests.length;\n"

@@ -5,7 +5,8 @@
 // data-graphic inspector shows its pages; the Stats page shows the
 // curve's statistics, the Graphics page its line width, a width typed
 // there draws the curve that wide and Control-Z takes it back (in the page
-// and in the field); a double click on an empty part of the plot, or
+// and in the field), and so do Control-Z and Control-Y typed as a keyboard
+// sends them with the focus left in the field; a double click on an empty part of the plot, or
 // Escape, ends the focus (a click on the curve then selects the graph
 // again), and Control-F on the selected graph focuses it. The inspector
 // of the focused graph's curve is kept as a screenshot and compared with
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zentrac_web_focus_test {
 
@@ -127,6 +129,23 @@ void type_into(Web_Browser &browser, const std::string &registration, const std:
   browser.wait_for(settled, 20);
 }
 
+// Control with a letter as a keyboard sends them, one right after the
+// other: Control down, the letter down and up, Control up.
+void control_key(Web_Browser &browser, const char *letter, int code, const char *code_name) {
+  const struct {
+    const char *type, *name, *code_name;
+    int code, modifiers;
+  } events[] = {{"rawKeyDown", "Control", "ControlLeft", 17, 2},
+                {"rawKeyDown", letter, code_name, code, 2},
+                {"keyUp", letter, code_name, code, 2},
+                {"keyUp", "Control", "ControlLeft", 17, 0}};
+  for (const auto &e : events)
+    browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + e.type + "\",\"key\":\"" + e.name +
+                                               "\",\"code\":\"" + e.code_name + "\",\"windowsVirtualKeyCode\":" +
+                                               std::to_string(e.code) + ",\"modifiers\":" + std::to_string(e.modifiers) +
+                                               "}");
+}
+
 // The titles of the inspector's strip of tabs, joined by commas.
 std::string tab_titles(Web_Browser &browser) {
   return page_text(browser, "Array.prototype.map.call(document.querySelectorAll('#onboard_inspector_selectors text'),"
@@ -162,6 +181,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
   bool opened = false, focused = false, refocused = false;
   std::string tabs_selected, tabs_focused, width_field, width_drawn, width_set, width_field_set, width_undone,
       width_field_undone, curve_png;
+  std::vector<std::string> focus_kept, in_field_steps;
   std::string stats_shown, markers_focused, tabs_after_double_click, tabs_refocused, tabs_after_escape,
       tabs_after_control_f;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
@@ -213,6 +233,18 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
     width_undone = stroke_width_of(browser, curve_stroke);
     width_field_undone = field_value(browser, "stroke_width_text_field");
     keep_for_review(screenshot(browser), "focus_curve_undone.png");
+    // 4 typed into the field, then Control-Z and Control-Y with the focus
+    // left in it: the page and the field agree after each.
+    type_into(browser, "stroke_width_text_field", "4");
+    browser.wait_for("document.querySelector('#main path[stroke=\"" + curve_stroke + "\"][stroke-width=\"4\"]') !== null",
+                     20);
+    for (const char *name : {"z", "y"}) {
+      focus_kept.push_back(page_text(browser, "document.activeElement && document.activeElement.name || ''"));
+      control_key(browser, name, name[0] == 'z' ? 90 : 89, name[0] == 'z' ? "KeyZ" : "KeyY");
+      browser.wait_for(settled, 20);
+      in_field_steps.push_back(stroke_width_of(browser, curve_stroke) + " " +
+                               field_value(browser, "stroke_width_text_field"));
+    }
     // A double click on an empty part of the plot ends the focus: a click
     // on the curve selects the graph again.
     const Screen_Point empty = on_screen(browser, 470, 680);
@@ -252,6 +284,9 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
   EXPECT_EQ(width_field_set, "3");
   EXPECT_EQ(width_undone, "1.5") << output;
   EXPECT_EQ(width_field_undone, "1.5");
+  // Undone and redone with the focus in the field: drawn and shown alike.
+  EXPECT_EQ(focus_kept, (std::vector<std::string>{"text_value", "text_value"}));
+  EXPECT_EQ(in_field_steps, (std::vector<std::string>{"1.5 1.5", "4 4"})) << output;
   // The focus ends by a double click and by Escape.
   EXPECT_EQ(tabs_after_double_click.rfind("Graph (Sample Graph),", 0), 0u) << tabs_after_double_click;
   EXPECT_EQ(tabs_refocused.rfind("Function,", 0), 0u) << tabs_refocused;

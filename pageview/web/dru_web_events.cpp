@@ -37,10 +37,12 @@
 #include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/online/kot_application_edit_object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 std::string DRU_web_committed_text(std::string_view text) {
   std::string out(text);
@@ -64,6 +66,8 @@ constexpr double k_mouse_tolerance = 3.0, k_touch_tolerance = 11.0;
 // one and still continue its click series.
 constexpr double k_click_series_distance = 5.0;
 constexpr uint32_t k_class_mouse = 1, k_class_touch = 2, k_class_wheel = 4, k_class_key = 5;
+// The keys the page keeps as held at once, at most.
+constexpr size_t k_most_held_keys = 16;
 
 void events_console(const std::string &line) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
@@ -606,12 +610,37 @@ void DRU_Web_Image_Maker::DRU_keyboard_event() {
     }
   }
   const bool down = operation_code == DRU_WEB_KEYDOWN;
+  // The browser tells a key held down repeating from a new press.
+  const bool browser_repeat = length >= 6 && key_value->characters[4] == '1';
   uint32_t type = down ? 10 : 11, repeat = 0;
   bool repeated = false;
-  if (!down && key_code == s->last_key_code) {
-    s->last_key_code = 0;
-    s->repeat_count = 0;
-  } else if (down && key_code == s->last_key_code && key_code != 0) {
+  std::vector<uint32_t> &held = s->held_key_codes;
+  const auto held_at = std::find(held.begin(), held.end(), key_code);
+  if (!down && key_code == 0) {
+    // The page lost the keys (its window went to the back): whatever was
+    // held came up where the page could not see it.
+    s->DRU_forget_held_keys();
+    page_kind = DRU_PAGE_NOTHING;
+    return;
+  }
+  if (!down && held_at == held.end()) {
+    // A key-up of a key the page never saw go down: its key-down went
+    // elsewhere, and the key-ups of keys that did may have too.
+    s->DRU_forget_held_keys();
+    s->modifier_flags = events_key_flags(0, key_value);
+  } else if (!down) {
+    held.erase(held_at);
+    if (key_code == s->last_key_code) {
+      s->last_key_code = 0;
+      s->repeat_count = 0;
+    }
+  } else if (held_at == held.end()) {
+    // A handful of keys held at once at most (a client naming ever other
+    // codes without their key-ups keeps a bounded list).
+    if (held.size() >= k_most_held_keys) held.erase(held.begin());
+    held.push_back(key_code);
+  }
+  if (down && key_code == s->last_key_code && key_code != 0 && browser_repeat) {
     s->repeat_count += 1;
     if (key_code == 16 || key_code == 17 || key_code == 18 || key_code == 91 || key_code == 93) {
       page_kind = DRU_PAGE_NOTHING;

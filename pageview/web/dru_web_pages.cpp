@@ -348,6 +348,9 @@ std::string pages_message_line(KOF_String *message) {
 
 void DRU_Web_Image_Maker::DRU_write_main_page(KOF_String *output) {
   if (!output || !session) return;
+  // A page drawn anew knows of no key held down: a key-down before it
+  // (whose key-up went to the page it replaced, or nowhere) is forgotten.
+  session->DRU_forget_held_keys();
   KOI_View *content = pages_content_view(window);
   output->KOF_ensure_capacity(output->length + 2 * session->get_DRU_last_reply_length() + 32768);
   const std::string title = pages_display_title(current_document);

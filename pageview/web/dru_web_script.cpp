@@ -813,6 +813,14 @@ var code = event.keyCode | 0;
 if (code == 9 || code == 13) return;
 if (dru_page_key_code != 0 && code == dru_page_key_code) return;
 var key_text = dru_key_text(event);
+// A modifier key types nothing: its key-up goes to the window as a key
+// event (the modifiers change), not as the field's text, which may be older
+// than the reply of an Undo or Redo made with that modifier.
+if (code == 16 || code == 17 || code == 18 || code == 91 || code == 93) {
+dru_fifo_response(dru_event_head("keyup") + "&view_name=" + dru_e(null) + "&key=" + key_text + "&ts=" + Date.now(),
+false);
+return;
+}
 var field = event.target;
 if (field.value != dru_active_initial_text) dru_field_dirty = true;
 dru_active_initial_text = field.value;
@@ -1010,6 +1018,15 @@ dru_fifo_response(dru_event_head(event.type) + "&view_name=" + dru_e(view_name) 
 "&ts=" + Date.now(), false);
 }
 
+// The window going to the back takes the keys with it: the keys held
+// then come up where the page does not see them, so the server is told
+// that none is held any more (a key-up without a key).
+function dru_window_blur(event)
+{
+if (dru_init_state != 1 || dru_login_form) return;
+dru_fifo_response(dru_event_head("keyup") + "&view_name=" + dru_e(null) + "&key=000000&ts=" + Date.now(), false);
+}
+
 function dru_swe(event)
 {
 dru_stop(event);
@@ -1135,6 +1152,7 @@ function dru_body_load(event)
 if (dru_init_state != 0) return;
 document.addEventListener("visibilitychange", dru_visibilitychange);
 window.addEventListener("orientationchange", dru_oc);
+window.addEventListener("blur", dru_window_blur);
 if (dru_login_form) {
 window.addEventListener("mousemove", dru_wmme);
 window.addEventListener("mouseup", dru_wme);

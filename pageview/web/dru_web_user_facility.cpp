@@ -408,6 +408,13 @@ double DRU_Web_User_Facility::DRU_update_time_for(int32_t number) {
   return found == locks->times.end() ? 0 : found->second.second;
 }
 
+void DRU_Web_User_Facility::DRU_forget_held_keys() {
+  held_key_codes.clear();
+  last_key_code = 0;
+  repeat_count = 0;
+  modifier_flags = 0;
+}
+
 void DRU_Web_User_Facility::DRU_stamp_document_page_update(int32_t number, uint8_t page, uint8_t update) {
   const double now = ZQP_clock_now();
   std::lock_guard<std::mutex> hold(locks->times_lock);

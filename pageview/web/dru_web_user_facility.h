@@ -15,6 +15,7 @@
 #include "engine/panels/hk_print_export_panel.h"
 
 #include <cstdint>
+#include <vector>
 
 struct KOI_Picture_Account;
 
@@ -96,6 +97,7 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   uint8_t commit_pending = 0;
   uint32_t last_key_code = 0;
   uint32_t repeat_count = 0;
+  std::vector<uint32_t> held_key_codes;  // the keys the page saw go down and not yet up
   KOF_String *hit_name = nullptr;  // owned
   ZQ_Root *capture_view = nullptr;  // not owned
   KOF_String *capture_name = nullptr;  // owned
@@ -207,6 +209,10 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   double DRU_page_time_for(int32_t number);
   double DRU_update_time_for(int32_t number);
   void DRU_stamp_document_page_update(int32_t number, uint8_t page, uint8_t update);
+  // No key is held any more: the page lost the keys, was drawn anew, or
+  // saw a key come up that it never saw go down. The held keys, the
+  // repeat count and the modifier flags are forgotten.
+  void DRU_forget_held_keys();
 
   // ---- Accessors ----
   // The panels and views of the engine set the response kind, the
