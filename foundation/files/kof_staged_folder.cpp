@@ -241,6 +241,7 @@ bool KOF_swap_in_staged(const std::string &staging, const std::string &target, s
   struct stat info {};
   const std::string parent = parent_folder(target);
   const std::string replaced = "The book " + last_name(target) + " was replaced while it was being saved.";
+  const std::string made = "A book " + last_name(target) + " was made while it was being saved.";
   if (::lstat(target.c_str(), &info) == 0) {
     if (S_ISLNK(info.st_mode)) {
       if (why) *why = "The book " + last_name(target) + " is a symbolic link and is not replaced.";
@@ -251,7 +252,7 @@ bool KOF_swap_in_staged(const std::string &staging, const std::string &target, s
       return false;
     }
     if (expected && !same_folder(info, *expected)) {
-      if (why) *why = replaced;
+      if (why) *why = expected->exists ? replaced : made;
       return false;
     }
     if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
@@ -293,7 +294,7 @@ bool KOF_swap_in_staged(const std::string &staging, const std::string &target, s
   // Nothing at the name: nothing put there meanwhile is replaced.
   if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) {
-      if (why) *why = "A book " + last_name(target) + " was made while it was being saved.";
+      if (why) *why = made;
       return false;
     }
     if ((errno != EINVAL && errno != ENOSYS) || ::rename(staging.c_str(), target.c_str()) != 0)
