@@ -307,7 +307,9 @@ void HKE_Document_Save_Operation::HKE_compose_report_title_message_button(const 
     m = "Saving the document with " + a + " attempts in " + s + " seconds so far.";
   } else if (report.failed) {
     b = "Error";
-    m = "An error occurred while saving the document at " + s + " seconds.";
+    // A failure within the first second has no time worth telling.
+    m = HKE_shown_seconds(report.elapsed) == 0 ? std::string("An error occurred while saving the document.")
+                                                : "An error occurred while saving the document at " + s + " seconds.";
     // Why, as the server said it; the book stays as it was.
     auto *current = dynamic_cast<KOT_Document *>(document);
     auto *connection =

@@ -510,6 +510,8 @@ TEST(Zentrac_Web_Save, ASaveOnAFullDiskOrIntoAReadOnlyFolderSaysWhyOnThePageAndT
   // old one; the next Save, with room again, writes.
   EXPECT_TRUE(full_shown) << full_notice << output;
   EXPECT_NE(full_notice.find("File too large"), std::string::npos) << full_notice;
+  // A failure at once tells no time ("at 0 seconds" would say nothing).
+  EXPECT_EQ(full_notice.find(" seconds"), std::string::npos) << full_notice;
   EXPECT_EQ(graphics_on_full_disk, old_graphics);
   EXPECT_TRUE(notice_closed);
   EXPECT_EQ(graphics_after_room, old_graphics - 1) << output;
