@@ -3,6 +3,7 @@
 #include "app/ex_folder_resolver.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -358,6 +359,10 @@ int EX_program_main(int argc, char **argv) {
   // it lies (the shared temporary folder included): books, backstores,
   // settings, accounts and caches hold the user's work and secrets.
   umask(077);
+  // A write past the file-size limit fails with EFBIG and is reported by
+  // its writer (a Save says so on its page), as a full disk is; it never
+  // ends the program for every user.
+  signal(SIGXFSZ, SIG_IGN);
   // Before any thread starts: what the page renderers free goes back to
   // the system once the render pool is idle.
   DRU_apply_allocator_settings();
@@ -408,6 +413,8 @@ int EX_program_main(int argc, char **argv) {
     // A folder that takes no lock (or no file) is said and run all the same.
     if (run_root_lock < 0) fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
   }
+  // What saves of a stopped run left in the account folders goes.
+  DRU_remove_left_book_stagings();
   // The debug level: the console's developer reports ("Need to overload
   // selector: ...", "Need to implement selector: ...", "Need to fix
   // algorithm in selector: ...", "Warning for algorithm in selector: ...")

@@ -354,7 +354,7 @@ TEST_F(Cloud_Books, ASaveTheServerNeverTakesLeavesTheDocumentUnsaved) {
   const std::string console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(document->get_KOTN_is_changed(), 1) << console;
   EXPECT_NE(save->get_HKE_state(), uint32_t(HKE_OPERATION_IDLE));
-  EXPECT_EQ(cloud_text(save->get_HKE_last_alert_message()).rfind("An error occurred while saving the document at ", 0), 0u)
+  EXPECT_EQ(cloud_text(save->get_HKE_last_alert_message()).rfind("An error occurred while saving the document", 0), 0u)
       << cloud_text(save->get_HKE_last_alert_message());
   EXPECT_FALSE(fs::exists(account / "Quarterly.zqibook"));
 }

@@ -193,10 +193,13 @@ uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
   if (!remote && !HKE_check_local_save()) return 0;
   // Past the checks the name is a single name: it becomes a path in the
   // local store and the book's name on the server. A book saved where it
-  // is kept needs no path of the local store (a browser user has none).
+  // is kept needs no path of the local store, and neither does a browser
+  // user's book, which is kept in the account alone (a browser user has no
+  // local store): it is written there under the name, new or not.
   auto *folder = dynamic_cast<KOF_File *>(target_folder);
   const bool new_name = name != account_text(transfer->get_KOT_document_name());
-  const bool in_place = current->get_KOTN_has_saved_path() && !new_name;
+  const bool account_only = to_server && current->KOTN_facility_kind() != KOT_FACILITY_LOCAL;
+  const bool in_place = (current->get_KOTN_has_saved_path() && !new_name) || account_only;
   if (!folder || !KOF_is_confined_name(name) || (!named && !in_place)) return 0;
   if (to_server) owner->HKE_copy_login_to_transfer(transfer);
   if (new_name) transfer->get_KOT_document_name()->KOF_string_copy_from(name_string.get());
@@ -230,7 +233,10 @@ uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
   }
   uint8_t written = 0;
   if (in_place) {
+    // A book new to the account is written whole under its name.
+    if (new_name || !current->get_KOTN_has_saved_path()) current->KOTN_mark_changed_quietly();
     written = current->KOTN_save_document();
+    if (account_only && (new_name || !written)) owner->HKE_reload_remote_names();
   } else {
     current->KOTN_mark_changed_quietly();
     current->set_KOTN_has_saved_path(0);
@@ -301,7 +307,9 @@ void HKE_Document_Save_Operation::HKE_compose_report_title_message_button(const 
     m = "Saving the document with " + a + " attempts in " + s + " seconds so far.";
   } else if (report.failed) {
     b = "Error";
-    m = "An error occurred while saving the document at " + s + " seconds.";
+    // A failure within the first second has no time worth telling.
+    m = HKE_shown_seconds(report.elapsed) == 0 ? std::string("An error occurred while saving the document.")
+                                                : "An error occurred while saving the document at " + s + " seconds.";
     // Why, as the server said it; the book stays as it was.
     auto *current = dynamic_cast<KOT_Document *>(document);
     auto *connection =

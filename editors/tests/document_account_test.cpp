@@ -289,6 +289,9 @@ TEST(AccountProgressTexts, OpenAndSaveReportTheirTransfers) {
       {false, {1, 1, 3, 2.0, 0}, "An error occurred at attempt 3 at 2 seconds.", "Error"},
       {false, {1, 0, 1, 0.4, 0}, "Saving the document with 1 attempts in 0 seconds so far.", "Wait"},
       {false, {0, 0, 0, 2.5, 0}, "Saved the document in 3 seconds.", "Finished"},
+      // A save that failed at once says so without a time; a later failure says when.
+      {false, {0, 1, 0, 0.3, 0}, "An error occurred while saving the document.", "Error"},
+      {false, {0, 1, 0, 6.6, 0}, "An error occurred while saving the document at 7 seconds.", "Error"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);

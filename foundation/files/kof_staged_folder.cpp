@@ -8,6 +8,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +146,39 @@ bool remove_tree(const std::string &path) {
   return ::rmdir(path.c_str()) == 0;
 }
 
+// Room a staging name keeps after the marker: the tail (process id, time,
+// counter) and the "_old" of a folder set aside.
+constexpr size_t k_staging_tail_room = 48 + 4;
+
+// The part of a staging name that stands for the folder: the folder's name
+// itself when the whole staging name fits the name limit, else its first
+// bytes, "~" and the hash of the whole name (16 hexadecimal digits).
+std::string staging_stem(const std::string &name) {
+  const size_t fixed = 1 + KOF_STAGING_MARKER.size() + k_staging_tail_room;
+  if (fixed + name.size() <= NAME_MAX) return name;
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", (unsigned long long)hash);
+  return name.substr(0, NAME_MAX - fixed - 17) + "~" + digits;
+}
+
+// Whether a stem is a shortened one (the folder's name cannot be told
+// from it).
+bool stem_is_shortened(const std::string &stem) {
+  const size_t fixed = 1 + KOF_STAGING_MARKER.size() + k_staging_tail_room;
+  if (stem.size() != NAME_MAX - fixed || stem[stem.size() - 17] != '~') return false;
+  return stem.find_first_not_of("0123456789abcdef", stem.size() - 16) == std::string::npos;
+}
+
+std::string staging_prefix(const std::string &target) {
+  return "." + staging_stem(last_name(target)) + std::string(KOF_STAGING_MARKER);
+}
+
+bool same_folder(const struct stat &info, const KOF_Folder_Identity &identity) {
+  return identity.exists && info.st_dev == identity.device && info.st_ino == identity.inode;
+}
+
 // The process id a staging name carries, 0 when it carries none.
 pid_t staging_owner(const std::string &path) {
   const std::string name = last_name(path);
@@ -162,7 +196,17 @@ std::string KOF_staging_path_for(const std::string &target) {
   char tail[96];
   std::snprintf(tail, sizeof tail, "%ld_%lx%lx_%u", long(::getpid()), long(now.tv_sec), long(now.tv_nsec),
                 counter.fetch_add(1));
-  return parent_folder(target) + "/." + last_name(target) + std::string(KOF_STAGING_MARKER) + tail;
+  return parent_folder(target) + "/" + staging_prefix(target) + tail;
+}
+
+KOF_Folder_Identity KOF_folder_identity(const std::string &path) {
+  KOF_Folder_Identity identity;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return identity;
+  identity.exists = true;
+  identity.device = info.st_dev;
+  identity.inode = info.st_ino;
+  return identity;
 }
 
 bool KOF_is_staging_name(std::string_view name) {
@@ -192,9 +236,12 @@ bool KOF_copy_folder_synced(const std::string &from, const std::string &to, std:
 
 bool KOF_sync_tree(const std::string &path, std::string *why) { return sync_tree(path, why); }
 
-bool KOF_swap_in_staged(const std::string &staging, const std::string &target, std::string *why) {
+bool KOF_swap_in_staged(const std::string &staging, const std::string &target, std::string *why,
+                        const KOF_Folder_Identity *expected) {
   struct stat info {};
   const std::string parent = parent_folder(target);
+  const std::string replaced = "The book " + last_name(target) + " was replaced while it was being saved.";
+  const std::string made = "A book " + last_name(target) + " was made while it was being saved.";
   if (::lstat(target.c_str(), &info) == 0) {
     if (S_ISLNK(info.st_mode)) {
       if (why) *why = "The book " + last_name(target) + " is a symbolic link and is not replaced.";
@@ -204,6 +251,10 @@ bool KOF_swap_in_staged(const std::string &staging, const std::string &target, s
       if (why) *why = "The book " + last_name(target) + " is not a folder.";
       return false;
     }
+    if (expected && !same_folder(info, *expected)) {
+      if (why) *why = expected->exists ? replaced : made;
+      return false;
+    }
     if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
       if (errno != EINVAL && errno != ENOSYS) return failed(why, "Cannot replace", target);
       // A file system without an exchange: the old folder is moved to the
@@ -211,6 +262,11 @@ bool KOF_swap_in_staged(const std::string &staging, const std::string &target, s
       // for the next staging to find), then the new one takes its name.
       const std::string aside = staging + "_old";
       if (::rename(target.c_str(), aside.c_str()) != 0) return failed(why, "Cannot replace", target);
+      if (expected && (::lstat(aside.c_str(), &info) != 0 || !same_folder(info, *expected))) {
+        ::rename(aside.c_str(), target.c_str());
+        if (why) *why = replaced;
+        return false;
+      }
       if (::rename(staging.c_str(), target.c_str()) != 0) {
         const int cause = errno;
         ::rename(aside.c_str(), target.c_str());
@@ -220,12 +276,30 @@ bool KOF_swap_in_staged(const std::string &staging, const std::string &target, s
       remove_tree(aside);
       return true;
     }
+    // What came out is the folder the save read, or it goes back.
+    if (expected && (::lstat(staging.c_str(), &info) != 0 || !same_folder(info, *expected))) {
+      ::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+      if (why) *why = replaced;
+      return false;
+    }
     sync_path(parent, true, nullptr);
     remove_tree(staging);
     return true;
   }
   if (errno != ENOENT) return failed(why, "Cannot read", target);
-  if (::rename(staging.c_str(), target.c_str()) != 0) return failed(why, "Cannot write", target);
+  if (expected && expected->exists) {
+    if (why) *why = "The book " + last_name(target) + " was removed while it was being saved.";
+    return false;
+  }
+  // Nothing at the name: nothing put there meanwhile is replaced.
+  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) {
+      if (why) *why = made;
+      return false;
+    }
+    if ((errno != EINVAL && errno != ENOSYS) || ::rename(staging.c_str(), target.c_str()) != 0)
+      return failed(why, "Cannot write", target);
+  }
   sync_path(parent, true, nullptr);
   return true;
 }
@@ -233,7 +307,7 @@ bool KOF_swap_in_staged(const std::string &staging, const std::string &target, s
 unsigned KOF_remove_stale_stagings(const std::string &target,
                                    const std::function<bool(const std::string &)> &in_use) {
   const std::string parent = parent_folder(target);
-  const std::string prefix = "." + last_name(target) + std::string(KOF_STAGING_MARKER);
+  const std::string prefix = staging_prefix(target);
   std::vector<std::string> names;
   if (!entries_of(parent, &names, nullptr)) return 0;
   unsigned removed = 0;
@@ -253,6 +327,37 @@ unsigned KOF_remove_stale_stagings(const std::string &target,
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string path = parent + "/" + name;
     if (in_use && in_use(path)) continue;
+    if (remove_tree(path)) ++removed;
+  }
+  return removed;
+}
+
+unsigned KOF_remove_stagings_in_folder(const std::string &folder,
+                                       const std::function<bool(const std::string &)> &in_use) {
+  std::vector<std::string> names;
+  if (!entries_of(folder, &names, nullptr)) return 0;
+  unsigned removed = 0;
+  // Folders set aside first: each goes back to its name when nothing
+  // holds it; one whose name cannot be told from its own is kept.
+  for (const std::string &name : names) {
+    if (!KOF_is_staging_name(name) || name.size() < 4 || name.compare(name.size() - 4, 4, "_old") != 0) continue;
+    const std::string path = folder + "/" + name;
+    if (in_use && in_use(path)) continue;
+    const std::string stem = name.substr(1, name.rfind(KOF_STAGING_MARKER) - 1);
+    struct stat info {};
+    if (!stem_is_shortened(stem) && ::lstat((folder + "/" + stem).c_str(), &info) != 0 && errno == ENOENT)
+      ::rename(path.c_str(), (folder + "/" + stem).c_str());
+  }
+  for (const std::string &name : names) {
+    if (!KOF_is_staging_name(name)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || (in_use && in_use(path))) continue;
+    if (name.compare(name.size() - 4, 4, "_old") == 0) {
+      const std::string stem = name.substr(1, name.rfind(KOF_STAGING_MARKER) - 1);
+      // Kept while it is the only copy of its folder.
+      if (stem_is_shortened(stem) || ::lstat((folder + "/" + stem).c_str(), &info) != 0) continue;
+    }
     if (remove_tree(path)) ++removed;
   }
   return removed;

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -85,11 +87,22 @@ const char *account_ops_mail_reply(uint32_t result) {
   }
 }
 
-// The books whose save is under way: a book's path and the staging
-// folder its save writes into until it is put in place whole.
+// The books whose save is under way: a book's path, the staging folder
+// its save writes into until it is put in place whole, the session that
+// runs it, the folder it was read from, and when it was last used. One
+// save of a book runs at a time.
+struct Book_Save {
+  std::string staging;
+  std::string owner;
+  KOF_Folder_Identity source;
+  std::chrono::steady_clock::time_point used;
+};
+
 struct Book_Saves {
   std::mutex lock;
-  std::map<std::string, std::string> staging_of;
+  std::map<std::string, Book_Save> of_book;
+  // A save left this long without a request is taken as given up.
+  double idle_limit = DRU_BOOK_SAVE_IDLE_LIMIT;
 };
 
 Book_Saves &book_saves() {
@@ -97,11 +110,17 @@ Book_Saves &book_saves() {
   return *saves;
 }
 
-std::string staging_of_book(const std::string &book) {
+std::string token_text(KOF_String *token) { return token ? KOF_text(token) : std::string(); }
+
+// The staging folder of the book's save when the session runs it (its
+// use noted), else empty.
+std::string staging_of_book(const std::string &book, const std::string &owner) {
   Book_Saves &saves = book_saves();
   std::lock_guard<std::mutex> hold(saves.lock);
-  auto found = saves.staging_of.find(book);
-  return found == saves.staging_of.end() ? std::string() : found->second;
+  auto found = saves.of_book.find(book);
+  if (found == saves.of_book.end() || found->second.owner != owner) return std::string();
+  found->second.used = std::chrono::steady_clock::now();
+  return found->second.staging;
 }
 
 // Whether a staging folder belongs to a save under way (this process's
@@ -110,21 +129,52 @@ bool staging_in_use(const std::string &path) {
   if (KOF_staging_of_other_live_process(path)) return true;
   Book_Saves &saves = book_saves();
   std::lock_guard<std::mutex> hold(saves.lock);
-  for (const auto &entry : saves.staging_of)
-    if (entry.second == path) return true;
+  for (const auto &entry : saves.of_book)
+    if (entry.second.staging == path) return true;
   return false;
 }
 
-// Takes the book's save out of the table; its staging folder, empty when
-// none was under way.
-std::string end_book_save(const std::string &book) {
+// Takes the session's save of the book out of the table: the save, with
+// an empty staging folder when the session runs none.
+Book_Save end_book_save(const std::string &book, const std::string &owner) {
   Book_Saves &saves = book_saves();
   std::lock_guard<std::mutex> hold(saves.lock);
-  auto found = saves.staging_of.find(book);
-  if (found == saves.staging_of.end()) return "";
-  std::string staging = found->second;
-  saves.staging_of.erase(found);
-  return staging;
+  auto found = saves.of_book.find(book);
+  if (found == saves.of_book.end() || found->second.owner != owner) return Book_Save{};
+  Book_Save save = found->second;
+  saves.of_book.erase(found);
+  return save;
+}
+
+// Enters a save of the book for the session. A save of another session,
+// or an earlier one of the same session, that is still used refuses it;
+// one left idle past the limit is given up (its staging folder in
+// `dropped`) and the new one takes its place.
+bool claim_book_save(const std::string &book, const Book_Save &save, std::string *dropped) {
+  Book_Saves &saves = book_saves();
+  std::lock_guard<std::mutex> hold(saves.lock);
+  auto found = saves.of_book.find(book);
+  if (found != saves.of_book.end()) {
+    const double idle = std::chrono::duration<double>(std::chrono::steady_clock::now() - found->second.used).count();
+    if (idle < saves.idle_limit) return false;
+    *dropped = found->second.staging;
+    saves.of_book.erase(found);
+  }
+  saves.of_book[book] = save;
+  return true;
+}
+
+// Whether another session's save of the book is under way: the book is
+// then written by that save alone.
+bool other_save_under_way(const std::string &book, const std::string &owner) {
+  Book_Saves &saves = book_saves();
+  std::lock_guard<std::mutex> hold(saves.lock);
+  auto found = saves.of_book.find(book);
+  return found != saves.of_book.end() && found->second.owner != owner;
+}
+
+bool same_identity(const KOF_Folder_Identity &a, const KOF_Folder_Identity &b) {
+  return a.exists == b.exists && (!a.exists || (a.device == b.device && a.inode == b.inode));
 }
 
 // The reason a write failed, from errno.
@@ -139,7 +189,7 @@ std::string write_failure(int cause) {
 std::string DRU_File_Image_Maker::file_base() {
   const std::string base = document_base();
   if (base.empty() || base == account_folder) return base;
-  const std::string staging = staging_of_book(base);
+  const std::string staging = staging_of_book(base, token_text(token));
   return staging.empty() ? base : staging;
 }
 
@@ -294,6 +344,8 @@ void DRU_File_Image_Maker::DRU_write_file() {
     account_ops_print("Write to account " + quoted_user() + " is not possible because path name is empty.\n");
     return DRU_reply_text("Fail: The file has no name.");
   }
+  if (other_save_under_way(document_base(), token_text(token)))
+    return DRU_reply_text("Fail: Another save of the book is under way.");
   const std::string target = target_of(path, file_base());
   if (target.empty()) {
     account_ops_print("Write to account " + quoted_user() + " is refused for path \"" + KOF_log_escaped(KOF_text(path)) + "\".\n");
@@ -318,30 +370,51 @@ void DRU_File_Image_Maker::DRU_write_file() {
 // beside it (so that what the save does not write, images and data files,
 // stays in the new book), and the save's file operations on the book go
 // there. "commitsave" syncs the staging folder and puts it in place of the
-// book in one step; "cancelsave" drops it. A process stopped in between
-// leaves the old book in place and a staging folder that the next save of
-// the book removes.
+// book in one step, only where the folder it was copied from still
+// stands; "cancelsave" drops it. One save of a book runs at a time: a
+// second one is refused while the first is used, and the book is written
+// by no other session meanwhile. A process stopped in between leaves the
+// old book in place and a staging folder that the next start removes.
 
 void DRU_File_Image_Maker::DRU_begin_book_save() {
   reply_bytes->KOF_remove_all_elements();
   if (!authenticated || refuse_read_only("Write to account ")) return DRU_reply_text("Fail: The account is read-only.");
   const std::string book = document_base();
   if (book.empty() || book == account_folder) return DRU_reply_text("Fail: The book's name is refused.");
-  // A save of the book that was cut off (its session gave up or failed
-  // on the way) is dropped first, then any staging a stopped process left.
-  const std::string earlier = end_book_save(book);
-  if (!earlier.empty()) KOF_remove_tree_path(earlier);
+  // The book's folder name (the name and the book extension) within the
+  // file system's limit for one name.
+  const long name_limit = ::pathconf(account_folder.c_str(), _PC_NAME_MAX);
+  if (book.size() - account_folder.size() - 1 > size_t(name_limit > 0 ? name_limit : NAME_MAX)) {
+    const size_t longest = size_t(name_limit > 0 ? name_limit : NAME_MAX) - (sizeof account_ops_book_extension - 1);
+    return DRU_reply_text(("Fail: The book's name is longer than " + std::to_string(longest) + " bytes.").c_str());
+  }
+  Book_Save save;
+  save.owner = token_text(token);
+  save.source = KOF_folder_identity(book);
+  save.staging = KOF_staging_path_for(book);
+  save.used = std::chrono::steady_clock::now();
+  std::string dropped;
+  if (!claim_book_save(book, save, &dropped)) {
+    account_ops_print("Save to account " + quoted_user() + " refused: another save of the book is under way.\n");
+    return DRU_reply_text("Fail: Another save of the book is under way.");
+  }
+  // A save given up on the way is dropped, then any staging a stopped
+  // process left.
+  if (!dropped.empty()) KOF_remove_tree_path(dropped);
   KOF_remove_stale_stagings(book, staging_in_use);
-  const std::string staging = KOF_staging_path_for(book);
   std::string why;
-  if (!KOF_copy_folder_synced(book, staging, &why)) {
+  bool copied = KOF_copy_folder_synced(book, save.staging, &why);
+  // The copy is of the folder the save began with: one put at the name
+  // while it was made is not saved over.
+  if (copied && !same_identity(KOF_folder_identity(book), save.source)) {
+    KOF_remove_tree_path(save.staging);
+    why = "The book was replaced while it was being read.";
+    copied = false;
+  }
+  if (!copied) {
+    end_book_save(book, save.owner);
     account_ops_print("Save to account " + quoted_user() + " failed: " + KOF_log_escaped(why) + "\n");
     return DRU_reply_text(("Fail: " + why).c_str());
-  }
-  {
-    Book_Saves &saves = book_saves();
-    std::lock_guard<std::mutex> hold(saves.lock);
-    saves.staging_of[book] = staging;
   }
   DRU_reply_text("Pass");
 }
@@ -350,11 +423,11 @@ void DRU_File_Image_Maker::DRU_commit_book_save() {
   reply_bytes->KOF_remove_all_elements();
   if (!authenticated || refuse_read_only("Write to account ")) return DRU_reply_text("Fail: The account is read-only.");
   const std::string book = document_base();
-  const std::string staging = book.empty() ? std::string() : end_book_save(book);
-  if (staging.empty()) return DRU_reply_text("Fail: No save of the book is under way.");
+  const Book_Save save = book.empty() ? Book_Save{} : end_book_save(book, token_text(token));
+  if (save.staging.empty()) return DRU_reply_text("Fail: No save of the book is under way.");
   std::string why;
-  if (!KOF_sync_tree(staging, &why) || !KOF_swap_in_staged(staging, book, &why)) {
-    KOF_remove_tree_path(staging);
+  if (!KOF_sync_tree(save.staging, &why) || !KOF_swap_in_staged(save.staging, book, &why, &save.source)) {
+    KOF_remove_tree_path(save.staging);
     account_ops_print("Save to account " + quoted_user() + " failed: " + KOF_log_escaped(why) + "\n");
     return DRU_reply_text(("Fail: " + why).c_str());
   }
@@ -365,9 +438,24 @@ void DRU_File_Image_Maker::DRU_cancel_book_save() {
   reply_bytes->KOF_remove_all_elements();
   if (!authenticated) return;
   const std::string book = document_base();
-  const std::string staging = book.empty() ? std::string() : end_book_save(book);
-  if (!staging.empty()) KOF_remove_tree_path(staging);
+  const Book_Save save = book.empty() ? Book_Save{} : end_book_save(book, token_text(token));
+  if (!save.staging.empty()) KOF_remove_tree_path(save.staging);
   DRU_reply_text("Pass");
+}
+
+void DRU_set_book_save_idle_limit(double seconds) {
+  Book_Saves &saves = book_saves();
+  std::lock_guard<std::mutex> hold(saves.lock);
+  saves.idle_limit = seconds;
+}
+
+void DRU_remove_left_book_stagings() {
+  const std::string users = DRU_File_Image_Maker::DRU_users_folder();
+  if (users.empty()) return;
+  for (const std::string &name : account_ops_entries(users)) {
+    const std::string folder = KOF_confined_folder_entry(users, name);
+    if (!folder.empty()) KOF_remove_stagings_in_folder(folder, staging_in_use);
+  }
 }
 
 void DRU_File_Image_Maker::DRU_copy_file() { DRU_move_or_copy(0); }
@@ -386,6 +474,7 @@ void DRU_File_Image_Maker::DRU_move_or_copy(uint8_t move) {
     account_ops_print(opening + quoted_user() + " is not possible because to path is empty.\n");
     return;
   }
+  if (other_save_under_way(document_base(), token_text(token))) return DRU_reply_text("Fail");
   const std::string base = file_base();
   const std::string source = target_of(path, base), destination = target_of(to_path, base);
   if (source.empty() || destination.empty()) return DRU_reply_text("Fail");
@@ -404,6 +493,7 @@ void DRU_File_Image_Maker::DRU_remove_file() {
     account_ops_print("Remove from account " + quoted_user() + " is not possible because path is empty.\n");
     return;
   }
+  if (other_save_under_way(document_base(), token_text(token))) return DRU_reply_text("Fail");
   const std::string target = target_of(path, file_base());
   struct stat info {};
   if (target.empty() || lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return DRU_reply_text("Fail");
@@ -421,6 +511,7 @@ void DRU_File_Image_Maker::DRU_make_directory() {
                       (path ? "empty.\n" : "missing.\n"));
     return;
   }
+  if (other_save_under_way(document_base(), token_text(token))) return DRU_reply_text("0");
   const std::string target = target_of(path, file_base());
   if (target.empty()) return DRU_reply_text("0");
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
@@ -437,6 +528,7 @@ void DRU_File_Image_Maker::DRU_make_directory_path() {
     account_ops_print("Make directory from account " + quoted_user() + " is not possible because path name is empty.\n");
     return;
   }
+  if (other_save_under_way(document_base(), token_text(token))) return DRU_reply_text("0");
   const std::string target = target_of(path, file_base());
   if (target.empty()) return DRU_reply_text("0");
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());

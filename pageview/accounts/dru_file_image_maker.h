@@ -267,6 +267,15 @@ uint8_t DRU_remove_account(const std::string &name, std::string *error, double s
 // "Deactive"); the folder and its books stay.
 uint8_t DRU_set_account_active(const std::string &name, uint8_t active, std::string *error);
 
+// A book's save left this many seconds without a request is taken as given
+// up: a new save of the book may then begin (before, it is refused).
+inline constexpr double DRU_BOOK_SAVE_IDLE_LIMIT = 120.0;
+void DRU_set_book_save_idle_limit(double seconds);
+// Removes what saves of a stopped process left in the account folders of
+// the users folder (staging folders; a folder set aside goes back to its
+// name). The program does this at its start.
+void DRU_remove_left_book_stagings();
+
 extern "C" {
 void DRU_init_file_image_maker(int32_t mode);
 // The user defaults that set the cost of new password hashes.

@@ -432,6 +432,35 @@ TEST_F(Account_Test, FilesAndBooksOfTheAccountFolder) {
   EXPECT_FALSE(fs::exists(alice / "Three.zqibook"));
 }
 
+// A save left without a request past the idle limit is given up when
+// another session's save begins: the new one writes the book, and the
+// given-up one's writes and commit are refused.
+TEST_F(Account_Test, ASaveLeftIdleIsGivenUpForAnotherSessionsAndWritesNothingAfterwards) {
+  fs::path alice = make_account("alice", "Secret-12");
+  fs::create_directories(alice / "Book.zqibook");
+  const Fields first = credentials("alice", "Secret-12", login("alice", "Secret-12"));
+  const Fields second = credentials("alice", "Secret-12", login("alice", "Secret-12"));
+  auto in_book = [&](const Fields &session, const Fields &more) {
+    return serve(with(with(session, {{"document_name", "Book"}}), more));
+  };
+  const Fields begin{{"operation", "file"}, {"command", "beginsave"}};
+  const Fields commit{{"operation", "file"}, {"command", "commitsave"}};
+  EXPECT_EQ(in_book(first, begin), "Pass");
+  EXPECT_EQ(in_book(second, begin), "Fail: Another save of the book is under way.");
+  DRU_set_book_save_idle_limit(0);
+  EXPECT_EQ(in_book(second, begin), "Pass");
+  DRU_set_book_save_idle_limit(DRU_BOOK_SAVE_IDLE_LIMIT);
+  EXPECT_EQ(in_book(first, {{"path", "given_up.txt"}, {"bytes", "lost"}}),
+            "Fail: Another save of the book is under way.");
+  EXPECT_EQ(in_book(first, commit), "Fail: No save of the book is under way.");
+  EXPECT_EQ(in_book(second, {{"path", "taken_over.txt"}, {"bytes", "kept"}}), "Pass");
+  EXPECT_EQ(in_book(second, commit), "Pass");
+  EXPECT_EQ(accounts_file(alice / "Book.zqibook" / "taken_over.txt"), "kept");
+  EXPECT_FALSE(fs::exists(alice / "Book.zqibook" / "given_up.txt"));
+  for (const auto &entry : fs::directory_iterator(alice))
+    EXPECT_EQ(entry.path().filename().string().find(".saving_"), std::string::npos) << entry.path();
+}
+
 TEST_F(Account_Test, AReadOnlyAccountChangesNothing) {
   fs::path reader = make_account("reader", "Secret-12", false, true);
   { std::ofstream(reader / "kept.txt") << "kept"; }

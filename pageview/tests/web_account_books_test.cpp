@@ -500,6 +500,38 @@ TEST_F(Web_Account_Books, ASaveOfABookReplacedByALinkFailsAndWritesNothingThroug
   EXPECT_EQ(stagings_beside(book), std::vector<std::string>{});
 }
 
+// Every name whose book folder the file system can hold is saved, the
+// longest ones too (their staging folders take a shortened name); a longer
+// name is refused at the start with the reason. No staging folder is left.
+TEST_F(Web_Account_Books, EveryNameWhoseBookFolderFitsIsSavedAndALongerOneIsRefusedWithItsReason) {
+  ASSERT_NE(session, nullptr) << console;
+  struct Case {
+    size_t length;
+    bool saved;
+  };
+  // The book folder adds ".zqibook" (8 bytes) to the name; 255 bytes at most.
+  const Case cases[] = {{190, true}, {225, true}, {242, true}, {247, true}, {248, false}, {250, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string name = std::string(c.length - 1, 'L') + std::to_string(c.length % 10);
+    auto in_book = [&](Fields fields) {
+      fields.insert(fields.begin(), {"document_name", name});
+      return ask("editor", token, fields).second;
+    };
+    const std::string begun = in_book({{"operation", "file"}, {"command", "beginsave"}});
+    if (!c.saved) {
+      EXPECT_EQ(begun, "Fail: The book's name is longer than 247 bytes.");
+      continue;
+    }
+    EXPECT_EQ(begun, "Pass");
+    EXPECT_EQ(in_book({{"operation", "write"}, {"path", "format"}, {"bytes", "kept"}}), "Pass");
+    EXPECT_EQ(in_book({{"operation", "file"}, {"command", "commitsave"}}), "Pass");
+    EXPECT_EQ(file_text(account / (name + ".zqibook") / "format"), "kept");
+  }
+  for (const auto &entry : fs::directory_iterator(account))
+    EXPECT_EQ(entry.path().filename().string().find(".saving_"), std::string::npos) << entry.path();
+}
+
 }  // namespace web_account_books_test
 
 

@@ -510,6 +510,8 @@ TEST(Zentrac_Web_Save, ASaveOnAFullDiskOrIntoAReadOnlyFolderSaysWhyOnThePageAndT
   // old one; the next Save, with room again, writes.
   EXPECT_TRUE(full_shown) << full_notice << output;
   EXPECT_NE(full_notice.find("File too large"), std::string::npos) << full_notice;
+  // A failure at once tells no time ("at 0 seconds" would say nothing).
+  EXPECT_EQ(full_notice.find(" seconds"), std::string::npos) << full_notice;
   EXPECT_EQ(graphics_on_full_disk, old_graphics);
   EXPECT_TRUE(notice_closed);
   EXPECT_EQ(graphics_after_room, old_graphics - 1) << output;
@@ -523,6 +525,113 @@ TEST(Zentrac_Web_Save, ASaveOnAFullDiskOrIntoAReadOnlyFolderSaysWhyOnThePageAndT
   // Shown in the page, not printed as an alert nobody answers.
   EXPECT_EQ(output.find("Unanswered alert"), std::string::npos) << output;
   expect_like_reference(full_png, "web_save_failed");
+}
+
+// ---- A new book saved under a typed name ----
+
+// The inputs of the inspector's account page that take a document's name,
+// as "registration value" lines (for a report).
+const char *const k_account_fields =
+    "Array.prototype.map.call(document.querySelectorAll('input[name=text_value]'), function(i) {"
+    "  var r = i.form && i.form.querySelector('[name=registration_name]');"
+    "  return (r ? r.value : '?') + ' ' + i.value; }).join('\\n')";
+
+// The centre of the account page's field for the server's document name
+// (not found when the page shows none).
+Screen_Point remote_name_field(Web_Browser &browser) {
+  return screen_point(browser.evaluate(
+      "(function() { var f = Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'),"
+      "  function(i) { var r = i.form && i.form.querySelector('[name=registration_name]');"
+      "    return r && r.value.indexOf('remote_document_name') >= 0; })[0]; if (!f) return '';"
+      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
+      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
+// The paths of the page filled with the colour.
+int paths_filled(Web_Browser &browser, const char *fill) {
+  return std::atoi(
+      browser.evaluate(std::string("document.querySelectorAll('#main path[fill=\"") + fill + "\"]').length").c_str());
+}
+
+// Letters typed as a user types them, each key pressed and let go.
+void type_keys(Web_Browser &browser, const std::string &letters) {
+  for (char c : letters) {
+    const std::string letter(1, c), upper(1, char(std::toupper(static_cast<unsigned char>(c))));
+    const std::string code = std::to_string(int(upper[0]));
+    browser.call("Input.dispatchKeyEvent", "{\"type\":\"keyDown\",\"key\":\"" + letter + "\",\"code\":\"Key" + upper +
+                                               "\",\"windowsVirtualKeyCode\":" + code + ",\"text\":\"" + letter + "\"}");
+    browser.call("Input.dispatchKeyEvent", "{\"type\":\"keyUp\",\"key\":\"" + letter + "\",\"code\":\"Key" + upper +
+                                               "\",\"windowsVirtualKeyCode\":" + code + "}");
+    browser.wait_for(settled, 20);
+  }
+}
+
+// The welcome page's new document, saved under a name typed into the
+// account page, is a book of the account: listed, and opened again after
+// a restart as a document of its own, with the page's blue rectangle.
+TEST(Zentrac_Web_Save, ANewBookSavedUnderATypedNameIsWrittenListedAndOpensAgain) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  constexpr const char *k_blue = "#1a59d9";
+  Save_Run_Root run;
+  ASSERT_TRUE(run.make());
+  Running running = start_program(run, run.home.path() + "/new_book.txt");
+  ASSERT_NE(running.port, 0) << text_of(running.log);
+  const fs::path book = run.users / k_user / "mychart.zqibook";
+  int reopened_blue = 0;
+  bool listed = false, written = false, reopened = false;
+  std::string fields, said;
+  {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(run.home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, running.base(), k_user, k_password)) << text_of(running.log);
+    browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
+    browser.wait_for(settled, 20);
+    // The account page; the name typed into its field; Save.
+    show_account_page(browser);
+    const Screen_Point field = remote_name_field(browser);
+    fields = page_text(browser, k_account_fields);
+    ASSERT_TRUE(field.found()) << fields;
+    click(browser, field);
+    browser.wait_for(settled, 20);
+    type_keys(browser, "mychart");
+    click(browser, title_on_screen(browser, "Save"));
+    written = zentrac_wait([&] { return graphics_on_first_page(book) > 0; }, 60);
+    browser.wait_for(settled, 20);
+    listed = browser.wait_for("Array.prototype.some.call(document.querySelectorAll("
+                              "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
+                              "  return e.textContent.trim() == 'mychart'; })",
+                              20);
+    said = page_text(browser, k_drawn_texts);
+  }
+  // The program started afresh (no session of the first login left): a
+  // new session shows the welcome page and opens the book beside it.
+  kill_program(running);
+  running = start_program(run, run.home.path() + "/new_book_again.txt");
+  ASSERT_NE(running.port, 0) << text_of(running.log);
+  {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(run.home.path() + "/profile_again"));
+    ASSERT_TRUE(log_in(browser, running.base(), k_user, k_password)) << text_of(running.log);
+    browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
+    browser.wait_for(settled, 20);
+    const std::string before = browser.evaluate("dru_document_number");
+    show_account_page(browser);
+    if (page_shows(browser, "mychart", 20)) {
+      click(browser, title_on_screen(browser, "mychart"));
+      browser.wait_for(settled, 20);
+      click(browser, title_on_screen(browser, "Open"));
+      reopened = browser.wait_for("dru_document_number != " + before, 60);
+      browser.wait_for(settled, 20);
+      reopened_blue = paths_filled(browser, k_blue);
+    }
+  }
+  kill_program(running);
+  EXPECT_TRUE(written) << fields << "\n" << said << "\n" << text_of(running.log);
+  EXPECT_TRUE(listed) << said;
+  EXPECT_TRUE(reopened) << text_of(running.log);
+  EXPECT_EQ(reopened_blue, 1);
+  EXPECT_EQ(run.stagings(), std::vector<std::string>{});
 }
 
 }  // namespace zentrac_web_save_test

@@ -458,6 +458,12 @@ uint8_t KOT_Document::KOTN_save_to_account() {
   // or left as it was.
   encode_failed_ = 0;
   uint8_t ok = !seam->begin_book_save || seam->begin_book_save(server_connection);
+  // A book new to the account gets the format file that makes its folder
+  // a book (a book saved before keeps its own).
+  if (ok && !has_saved_path) {
+    ok = KOTN_write_format_file();
+    restore(document_folder, place);
+  }
   if (ok)
     ok = KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), this, main_path.get(), this,
                                         options) &&

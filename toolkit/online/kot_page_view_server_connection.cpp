@@ -481,7 +481,13 @@ uint8_t KOT_Page_View_Server_Connection::KOT_begin_book_save() {
     return 0;
   }
   if (refused(reply.get())) return 0;
-  book_save_staged = KOF_text(reply.get()) == k_pass ? 1 : 0;
+  // Only "Pass" stages the save: any other answer is a save not begun,
+  // whose writes would land in the live book.
+  if (KOF_text(reply.get()) != k_pass) {
+    set_text(get_KOT_failure_reason(), "The server did not begin the save.");
+    return 0;
+  }
+  book_save_staged = 1;
   return 1;
 }
 

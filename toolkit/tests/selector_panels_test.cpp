@@ -279,13 +279,18 @@ TEST_F(SelectorPanels, PreferredSizesFollowTheTextsInTheLabelFonts) {
   auto *alert = panel<ZQT_Alert_Panel>(0);
   alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
   fill(alert->get_KOT_title_string(), "Title");
-  fill(alert->get_KOT_message_string(), std::string(60, 'm'));  // 600 points: three lines
+  // The message wraps at its label's width (80 points here), with a line
+  // more for the breaks between words.
+  fill(alert->get_KOT_message_string(), std::string(60, 'm'));  // 600 points: eight lines and one
   KOT_Point size = alert->KOT_preferred_panel_size();
   EXPECT_EQ(size.x, 300.0);
-  EXPECT_EQ(size.y, 20.0 + (3 * 20.0 + 10.0) + 40.0);
-  fill(alert->get_KOT_message_string(), std::string(27, 'm'));  // 270 + 30 fits on one line
+  EXPECT_EQ(size.y, 20.0 + (9 * 20.0 + 8 * 5.0) + 40.0);
+  fill(alert->get_KOT_message_string(), std::string(27, 'm'));  // 270 points: four lines and one
   size = alert->KOT_preferred_panel_size();
   EXPECT_EQ(size.x, 300.0);
+  EXPECT_EQ(size.y, 20.0 + (5 * 20.0 + 4 * 5.0) + 40.0);
+  fill(alert->get_KOT_message_string(), std::string(8, 'm'));  // 80 points fit on one line
+  size = alert->KOT_preferred_panel_size();
   EXPECT_EQ(size.y, 120.0);  // never lower
 
   auto *entry = panel<ZQT_Enter_Panel>(101);

@@ -108,6 +108,33 @@ TEST(ServerConnection, CopyRepliesCompareExactlyAndAFailedTransferStopsEverythin
   EXPECT_FALSE(book.connection->get_KOT_failed());
 }
 
+// Only "Pass" begins a save of the book (and only then does its end send a
+// commit); a refusal keeps the server's reason, and any other answer is a
+// failed save too, never a save whose writes would go to the live book.
+TEST(ServerConnection, OnlyAPassBeginsABookSave) {
+  ZQP_Test_Http_Server server;
+  Remote_Book book(server.port());
+  struct Case {
+    const char *reply;
+    uint8_t begun;
+    const char *reason;
+  } cases[] = {{"Pass", 1, ""},
+               {"Fail: No space left on device", 0, "No space left on device"},
+               {"", 0, "The server did not begin the save."},
+               {"Passed", 0, "The server did not begin the save."},
+               {"<html>busy</html>", 0, "The server did not begin the save."}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.reply);
+    server.reply_with(c.reply);
+    EXPECT_EQ(book.connection->KOT_begin_book_save(), c.begun);
+    EXPECT_EQ(KOF_text(book.connection->get_KOT_failure_reason()), c.reason);
+    const size_t sent = server.requests().size();
+    server.reply_with("Pass");
+    EXPECT_EQ(book.connection->KOT_end_book_save(1), 1);
+    EXPECT_EQ(server.requests().size(), sent + c.begun);
+  }
+}
+
 TEST(ServerConnection, OpeningRewritesTheAddressForTheHost) {
   ZQ_Ref<KOT_Page_View_Server_Connection> c((new KOT_Page_View_Server_Connection)->KOF_init());
   c->set_KOT_connection_type(KOT_CONNECTION_HTTPS);

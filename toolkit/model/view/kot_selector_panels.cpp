@@ -78,6 +78,17 @@ double panels_control_frame_height(ZQ_Root *control) {
   return std::isfinite(height) ? height : 0;
 }
 
+// The width of a control's graphic's frame rectangle (0 when unknown).
+double panels_control_frame_width(ZQ_Root *control) {
+  auto *view = dynamic_cast<KOI_View *>(control);
+  ZQ_Root *graphic = view ? view->get_KOI_adapter() : nullptr;
+  auto *bounds = dynamic_cast<KOT_Graphic_Bounds_Part *>(kot_view_get_object(graphic, "get_KOT_bounds_part"));
+  if (!bounds) return 0;
+  const KOT_Rectangle frame = bounds->get_KOT_frame_rectangle();
+  const double width = frame.maximum.x - frame.minimum.x;
+  return std::isfinite(width) && width > 0 ? width : 0;
+}
+
 void panels_set_text(ZQ_Root *control, KOF_Widestring *text) {
   if (auto *label = dynamic_cast<KOI_Label *>(control)) {
     label->KOI_update_to_widestring_value(text);
@@ -491,9 +502,14 @@ KOT_Point KOT_Alert_Selector::KOT_preferred_panel_size() {
   const KOT_Point title = panels_text_size(title_label, title_string);
   const KOT_Point message = panels_text_size(message_label, message_string);
   double block = message.y;
-  const double wide = message.x + 30.0;
-  if (wide > k_panels_alert_width) {
-    const double lines = std::ceil(wide / k_panels_alert_width);
+  // The message's lines wrap at its label's width where the label has a
+  // frame (a line broken between words holds less: one more line then),
+  // else at the alert's width less a margin.
+  const double label_width = panels_control_frame_width(message_label);
+  const double wrap = label_width > 0 ? label_width : k_panels_alert_width;
+  const double wide = message.x + (label_width > 0 ? 0.0 : 30.0);
+  if (wide > wrap) {
+    const double lines = std::ceil(wide / wrap) + (label_width > 0 ? 1.0 : 0.0);
     block = message.y * lines + 5.0 * (lines - 1.0);
   }
   const double height = std::max(120.0, title.y + block + panels_control_frame_height(first_button));
