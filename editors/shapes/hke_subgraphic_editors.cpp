@@ -11,9 +11,11 @@
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
@@ -349,7 +351,19 @@ void HKE_Subgraphic_Editor::HKE_show_hosted_copies() {
   hke_subgraphic_fill_frame(get_KOT_user_facility(), gallery_proxy, hke_subgraphic_graphic_of(template_scroll_view),
                             templates);
   std::vector<KOT_Graphic_Master *> current;
-  if (KOT_Graphic_Master *subgraphic = get_HKE_current_subgraphic()) current.push_back(subgraphic);
+  // Without a subgraphic the edit view says so rather than stay blank.
+  ZQ_Ref<KOT_Graphic_Master> none;
+  if (KOT_Graphic_Master *subgraphic = get_HKE_current_subgraphic()) {
+    current.push_back(subgraphic);
+  } else if (HK_Class_Information *information = HK_Label::HK_class_information()) {
+    none = ZQ_Ref<KOT_Graphic_Master>(information->HK_new_graphic_with_parent(nullptr));
+    if (auto *source = none ? dynamic_cast<HK_Label_Source *>(none->source_part) : nullptr) {
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(std::string("No ") + HKE_apply_title()));
+      source->HK_set_text(text.get());
+      if (none->draw_part) none->draw_part->HK_pull_source_data();
+      current.push_back(none.get());
+    }
+  }
   hke_subgraphic_fill_frame(get_KOT_user_facility(), edit_view_proxy, hke_subgraphic_graphic_of(edit_control_view),
                             current);
 }
