@@ -242,11 +242,10 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::KOT_update_controls() {
   // bound to nothing: disabled, the fields empty, so that no value of the
   // axis shown before stays on the page as if it were this axis's.
   const uint8_t bound = axis_autoscaler ? 1 : 0;
-  for (ZQ_Root *outlet : {type_popup, minimum_alignment_popup, maximum_alignment_popup, sign_popup, data_minimum_field,
-                          data_maximum_field, data_minimum_button, fixed_minimum_button, fixed_minimum_field,
-                          gap_minimum_field, data_maximum_button, fixed_maximum_button, fixed_maximum_field,
-                          gap_maximum_field, update_grid_button, update_ticks_button, update_subticks_button,
-                          update_label_format_button})
+  for (ZQ_Root *outlet : {type_popup, minimum_alignment_popup, maximum_alignment_popup, sign_popup, data_minimum_button,
+                          fixed_minimum_button, fixed_minimum_field, gap_minimum_field, data_maximum_button,
+                          fixed_maximum_button, fixed_maximum_field, gap_maximum_field, update_grid_button,
+                          update_ticks_button, update_subticks_button, update_label_format_button})
     HK_outlet_set_enabled(outlet, bound);
   if (!bound) {
     ZQ_Ref<KOF_Widestring> empty((new KOF_Widestring)->KOF_init());
