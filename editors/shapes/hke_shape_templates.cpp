@@ -283,10 +283,11 @@ uint8_t hke_subgraphic_book_write(const std::string &root, const char *name, uin
     KOT_Graphic_Master *graphic = information ? information->HK_new_graphic_with_parent(layer) : nullptr;
     if (!graphic || !graphic->source_part) return 0;
     const double x = 16 + 48.0 * i, y = 83;
-    // A link runs across, up or down its cell, each a little wider than
-    // the one before, so that the cells tell the links apart.
-    const double rise = links ? 12.0 * double((i % 3) - 1) : 12;
+    // Markers grow from cell to cell; a link is steep or shallow in turn
+    // and each a little wider than the one before, so that the cells tell
+    // the links apart.
     const double side = markers ? 8 + 3.0 * double(i) : 24;
+    const double rise = links && i % 2 ? 6 : 12;
     if (markers)
       graphic->source_part->HK_set_frame({{x + 12 - side / 2, y + 12 - side / 2}, {x + 12 + side / 2, y + 12 + side / 2}});
     else
