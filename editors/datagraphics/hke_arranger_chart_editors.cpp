@@ -291,6 +291,11 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_show_bar_offset() { show_bar_fraction(fa
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_show_graphics_tab() {
   if (!hke_bar_listing(get_HKE_arranger())) return;
+  hke_chart_fill_item_popups(label_type_popup, editor_restriction_type_popup);
+  // The chart type pop-up: item 0 bars (horizontal), item 1 columns.
+  static const HK_Popup_Entry chart_types[] = {{"Bar Chart", 1, 0}, {"Column Chart", 1, 0}};
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(bar_chart_type_popup); popup && popup->get_HK_item_count() != 2)
+    HK_outlet_fill_popup(bar_chart_type_popup, chart_types, 2);
   HKE_Arranger_Editor::HKE_show_graphics_tab();
   HKE_show_bar_chart_type();
   HKE_show_stacks_bars();

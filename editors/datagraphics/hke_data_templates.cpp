@@ -69,7 +69,8 @@ const char *const k_hke_data_tag_color_names[] = {
     "marker_colors_table_vertical_stepper", "marker_colors_table_edit_menu_pub", nullptr};
 const char *const k_hke_data_tag_marker_names[] = {
     "edit_control_view", "template_scroll_view", "apply_subgraphic_button", "forward_inspector_button",
-    "forward_graphic_selector_button", nullptr};
+    "forward_graphic_selector_button", "premade_subgraphics_1_button", "premade_subgraphics_2_button",
+    "premade_subgraphics_3_button", "premade_subgraphics_4_button", "premade_subgraphics_5_button", nullptr};
 const char *const k_hke_data_point_map_data_names[] = {
     "grid_x_length_text_field", "grid_x_minimum_text_field", "grid_x_maximum_text_field", "grid_y_length_text_field",
     "grid_y_minimum_text_field", "grid_y_maximum_text_field", "update_grid_button", nullptr};
@@ -94,6 +95,20 @@ const char *const k_hke_data_pie_arranger_names[] = {
     "does_offset_maximum_button", "maximum_offset_text_field", "label_type_pub",
     "fill_color_well",            "is_clockwise_button",    "start_angle_text_field",
     "start_angle_stepper",        "editor_restriction_type_pub", nullptr};
+const char *const k_hke_data_bar_arranger_names[] = {
+    "table_name_label",       "table_name_pub",         "x_column_index_pub",   "y_column_index_pub",
+    "label_column_index_pub", "reverse_key_column_index_pub", "color_index_type_pub", "bar_chart_type_pub",
+    "does_stack_bars_button", "bar_width_text_field",   "bar_width_stepper",    "bar_offset_text_field",
+    "bar_offset_stepper",     "label_type_pub",         "fill_color_well",      "editor_restriction_type_pub",
+    nullptr};
+// The curve arranger of a function or scatter: its table, x and y columns
+// and colour index; the point map's: its table, amplitude and angle
+// columns (no colour index, which its arranger does not have).
+const char *const k_hke_data_polygon_arranger_names[] = {"table_name_label",   "table_name_pub",
+                                                         "x_column_index_pub", "y_column_index_pub",
+                                                         "color_index_type_pub", nullptr};
+const char *const k_hke_data_point_map_arranger_names[] = {"table_name_label", "table_name_pub", "y_column_index_pub",
+                                                           "angle_column_index_pub", nullptr};
 const char *const k_hke_data_arranger_legend_names[] = {
     "HKE_Arranger_Legend_Editor_Surrogate/legend_type_pub",
     "HKE_Arranger_Legend_Editor_Surrogate/does_reverse_entries_button",
@@ -152,6 +167,10 @@ const std::vector<HKE_Data_Template> &hke_data_templates() {
     list.push_back({"HKDE_Point_Tags_Editor_Colors", HKE_Data_Template_Names({k_hke_data_tag_color_names})});
     list.push_back({"HKDE_Arranger_Editor", HKE_Data_Template_Names({k_hke_data_arranger_names})});
     list.push_back({"HKDE_Pie_Chart_Arranger_Editor", HKE_Data_Template_Names({k_hke_data_pie_arranger_names})});
+    list.push_back({"HKDE_Bar_Chart_Arranger_Editor", HKE_Data_Template_Names({k_hke_data_bar_arranger_names})});
+    list.push_back({"HKDE_Polygon_Arranger_Editor", HKE_Data_Template_Names({k_hke_data_polygon_arranger_names})});
+    list.push_back(
+        {"HKDE_Point_Map_Arranger_Editor", HKE_Data_Template_Names({k_hke_data_point_map_arranger_names})});
     list.push_back({"HKDE_Arranger_Editor_Legend", HKE_Data_Template_Names({k_hke_data_arranger_legend_names})});
     for (const char *gallery :
          {"HKDE_Function_Editor_Prototypes_Typical", "HKDE_Function_Editor_Prototypes_Animated",

@@ -9,11 +9,13 @@
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_dial_behavior.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/controls/hk_trap_qualifier.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/panels/hkfn_font_selector.h"
+#include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/public/zqpublic_data_table.h"
@@ -336,6 +338,15 @@ void HKE_Point_Tags_Editor::HKE_show_labels_tab() {
   if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(HKE_shape_behavior_of(label_color_well)))
     if (KOT_Color_Value *color = point_tag->get_HK_label_color()) well->set_HK_color(color);
   HKE_update_label_font_name();
+  // The label type pop-up: item i is label type i.
+  static const HK_Popup_Entry label_types[] = {{"No Labels", 1, 0},       {"Point Number", 1, 0},
+                                               {"X Value", 1, 0},         {"Y Value", 1, 0},
+                                               {"X And Y Values", 1, 0},  {"Prefix And Suffix", 1, 0},
+                                               {"Tag Value", 1, 0},       {"Custom Text", 1, 0}};
+  constexpr uint32_t label_type_count = sizeof label_types / sizeof label_types[0];
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(label_type_popup);
+      popup && popup->get_HK_item_count() != label_type_count)
+    HK_outlet_fill_popup(label_type_popup, label_types, label_type_count);
   HKE_shape_show_popup_index(label_type_popup, point_tag->get_HK_label_type());
   hke_ptags_show_text(label_prefix_text_field, point_tag->get_HK_tag_label_prefix());
   hke_ptags_show_text(label_suffix_text_field, point_tag->get_HK_tag_label_suffix());

@@ -16,6 +16,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_template.h"
+#include "engine/panels/hk_value_panel_outlets.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -237,7 +238,22 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::KOT_update_controls() {
   auto *plotted = dynamic_cast<HK_Graph *>(graph);
   HK_Graph_Template *graph_template = plotted ? plotted->get_HK_graph_template() : nullptr;
   has_data = graph_template && graph_template->HK_has_data_bounds() ? 1 : 0;
-  if (!axis_autoscaler) return;
+  // An axis without an autoscaler (or no axis at all) leaves its controls
+  // bound to nothing: disabled, the fields empty, so that no value of the
+  // axis shown before stays on the page as if it were this axis's.
+  const uint8_t bound = axis_autoscaler ? 1 : 0;
+  for (ZQ_Root *outlet : {type_popup, minimum_alignment_popup, maximum_alignment_popup, sign_popup, data_minimum_button,
+                          fixed_minimum_button, fixed_minimum_field, gap_minimum_field, data_maximum_button,
+                          fixed_maximum_button, fixed_maximum_field, gap_maximum_field, update_grid_button,
+                          update_ticks_button, update_subticks_button, update_label_format_button})
+    HK_outlet_set_enabled(outlet, bound);
+  if (!bound) {
+    ZQ_Ref<KOF_Widestring> empty((new KOF_Widestring)->KOF_init());
+    for (ZQ_Root *field : {data_minimum_field, data_maximum_field, fixed_minimum_field, gap_minimum_field,
+                           fixed_maximum_field, gap_maximum_field})
+      HK_outlet_show_text(field, empty.get());
+    return;
+  }
   HKE_show_autoscale_type();
   HKE_show_alignments_and_sign();
   HKE_show_limit_buttons();

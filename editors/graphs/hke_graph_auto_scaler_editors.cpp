@@ -529,9 +529,19 @@ void HKE_MCGAS::HKE_show_single_template_tab() {
 
 namespace {
 
-void hke_gas_update_index_popup(ZQ_Root *outlet, KOF_Object_Array *axes, uint32_t selected) {
+void hke_gas_update_index_popup(ZQ_Root *outlet, KOF_Object_Array *axes, uint32_t selected, const char *axis) {
   HK_Popup_Button_Qualifier *popup = HKE_graph_popup(outlet);
   if (!popup) return;
+  // The layout gives the pop-up no items: one per axis position, titled
+  // with the axis and its number.
+  if (popup->get_HK_item_count() != HK_MULTIPLE_GRAPH_TITLED_AXES) {
+    popup->HK_remove_all_items();
+    for (uint32_t i = 0; i < HK_MULTIPLE_GRAPH_TITLED_AXES; ++i) {
+      ZQ_Ref<KOF_Widestring> title(
+          (new KOF_Widestring)->KOF_init_from_utf8(std::string(axis) + " #" + std::to_string(i + 1)));
+      popup->HK_add_item_with_title(title.get());
+    }
+  }
   for (uint32_t item = 0;; ++item) {
     HK_Control_Item *entry = popup->HK_item_at_index(item);
     if (!entry) break;
@@ -543,11 +553,11 @@ void hke_gas_update_index_popup(ZQ_Root *outlet, KOF_Object_Array *axes, uint32_
 }  // namespace
 
 void HKE_MCGAS::HKE_update_x_axis_index_popup() {
-  hke_gas_update_index_popup(x_axis_index_pub, HKE_x_axes(), x_axis_index);
+  hke_gas_update_index_popup(x_axis_index_pub, HKE_x_axes(), x_axis_index, "X Axis");
 }
 
 void HKE_MCGAS::HKE_update_y_axis_index_popup() {
-  hke_gas_update_index_popup(y_axis_index_pub, HKE_y_axes(), y_axis_index);
+  hke_gas_update_index_popup(y_axis_index_pub, HKE_y_axes(), y_axis_index, "Y Axis");
 }
 
 void HKE_MCGAS::HKE_x_axis_index_changed(ZQ_Root *sender) {
@@ -620,17 +630,36 @@ void HKE_MXGAS::HKE_read_axis_types() {
   x_scale_type = hke_gas_scale_type(hke_gas_entry(subcoordinates, 0), "HK_x_scale_type");
 }
 
+namespace {
+
+// An axis without an autoscaler shows no auto-scaler sub-inspector: the one
+// shown before lets its axis go and shows so (its controls disabled and
+// empty), so that the page's controls, still bound to it, neither show nor
+// change that other axis.
+void hke_gas_let_go(HKE_Editor_Surrogate *previous, HKE_Editor_Surrogate *current, HKE_Editor *host) {
+  auto *scaler = dynamic_cast<HKE_Axis_Auto_Scaler_Editor_Surrogate *>(previous);
+  if (!scaler || previous == current || dynamic_cast<HKE_Axis_Auto_Scaler_Editor_Surrogate *>(current)) return;
+  scaler->HKE_attach_axis_coordinate_editor(nullptr, nullptr, host);
+  scaler->KOT_update_controls();
+}
+
+}  // namespace
+
 void HKE_MXGAS::HKE_choose_x_axis_surrogates() {
   const HKE_Gas_Cache_Entry &entry =
       x_scale_type >= 1 && x_scale_type <= 3 ? k_hke_gas_x_cache[x_scale_type] : k_hke_gas_x_cache[0];
+  HKE_Editor_Surrogate *previous = x_axis_surrogate;
   x_axis_surrogate = cached(entry.slot, entry.class_name, entry.layout, 0);
+  hke_gas_let_go(previous, x_axis_surrogate, this);
 }
 
 void HKE_MXGAS::HKE_choose_y_axis_surrogates() {
   // A y axis never shows the date sub-inspector.
   const HKE_Gas_Cache_Entry &entry =
       y_scale_type == 1 || y_scale_type == 2 ? k_hke_gas_y_cache[y_scale_type] : k_hke_gas_y_cache[0];
+  HKE_Editor_Surrogate *previous = y_axis_surrogate;
   y_axis_surrogate = cached(entry.slot, entry.class_name, entry.layout, 1);
+  hke_gas_let_go(previous, y_axis_surrogate, this);
 }
 
 void HKE_MXGAS::HKE_attach_surrogates() {

@@ -102,6 +102,9 @@ void HKE_Graph_Legend_Editor_Surrogate::HKE_bind_table_controls() {
   if (ZQ_Root *menu = registry->KOI_component_named(KOF_C_String{"legend_table_edit_menu_pub", 26}))
     table->set_HK_edit_menu(menu);
   table->set_HK_table_data(descriptions);
+  // Bound without an action, the template left the table inert to the
+  // mouse; its cells are where the descriptions are edited.
+  table->setDoesProcessHit(1);
   if (auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior()))
     behaviour->set_HK_selection_kinds(k_hke_legend_table_selection_kinds);
 }

@@ -8,6 +8,8 @@
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_class_information.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -253,7 +255,9 @@ const char *const k_hke_subgraphic_books[HKE_SUBGRAPHIC_BOOK_COUNT] = {
     "default_subgraphics_0", "default_subgraphics_1", "default_subgraphics_2", "default_subgraphics_3",
     "default_subgraphics_4", "default_caps_0",        "default_caps_1",        "default_caps_2",
     "default_caps_3",        "default_caps_4",        "default_links_0",       "default_links_1",
-    "default_links_2",       "default_links_3",       "default_links_4",       "subgraphic_edit",
+    "default_links_2",       "default_links_3",       "default_links_4",       "default_markers_0",
+    "default_markers_1",     "default_markers_2",     "default_markers_3",     "default_markers_4",
+    "subgraphic_edit",
 };
 
 // The gallery page: a row of premade graphics, 24 points each, their kind
@@ -266,18 +270,30 @@ uint8_t hke_subgraphic_book_write(const std::string &root, const char *name, uin
   auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
   if (!layer) return 0;
   ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-  // The network galleries offer links: lines.
+  // The network galleries offer links: lines; the marker galleries
+  // circles and squares of growing sizes.
   const bool links = std::string(name).rfind("default_links_", 0) == 0;
+  const bool markers = std::string(name).rfind("default_markers_", 0) == 0;
   HK_Class_Information *kinds[] = {links ? HK_Line::HK_class_information() : HK_Circle::HK_class_information(),
                                    links ? HK_Line::HK_class_information() : HK_Rectangle::HK_class_information(),
                                    links ? HK_Line::HK_class_information() : HK_Polygon::HK_class_information()};
   const uint32_t count = edit_view ? 0 : 6;
   for (uint32_t i = 0; i < count; ++i) {
-    HK_Class_Information *information = kinds[(i + index) % 3];
+    HK_Class_Information *information = markers ? kinds[(i + index) % 2] : kinds[(i + index) % 3];
     KOT_Graphic_Master *graphic = information ? information->HK_new_graphic_with_parent(layer) : nullptr;
     if (!graphic || !graphic->source_part) return 0;
     const double x = 16 + 48.0 * i, y = 83;
-    graphic->source_part->HK_set_frame({{x, y}, {x + 24, y + 24}});
+    // Markers grow from cell to cell; a link is steep or shallow in turn
+    // and each a little wider than the one before, so that the cells tell
+    // the links apart.
+    const double side = markers ? 8 + 3.0 * double(i) : 24;
+    const double rise = links && i % 2 ? 6 : 12;
+    if (markers)
+      graphic->source_part->HK_set_frame({{x + 12 - side / 2, y + 12 - side / 2}, {x + 12 + side / 2, y + 12 + side / 2}});
+    else
+      graphic->source_part->HK_set_frame({{x, y + 12 - rise}, {x + 24, y + 12 + rise}});
+    if (auto *draw = links ? dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part) : nullptr)
+      if (HK_Graphic_Attributes *attributes = draw->get_HK_attributes()) attributes->set_HK_line_width(float(1 + i));
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
     content->HK_register_graphic(graphic);
   }

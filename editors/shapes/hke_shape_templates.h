@@ -16,10 +16,11 @@ const char *const *HKE_shape_template_names_of(uint32_t index);
 // were written.
 uint8_t HKE_write_shape_templates(KOF_String *folder);
 
-// The subgraphic, caps and network link galleries ("default_subgraphics_0"
-// to "_4", "default_caps_0" to "_4", "default_links_0" to "_4") and the edit view ("subgraphic_edit"), small
-// books of premade graphics written into the folder (the bundle's
-// "templates" folder); 1 when all were written.
-inline constexpr uint32_t HKE_SUBGRAPHIC_BOOK_COUNT = 16;
+// The subgraphic, caps, network link and point tag marker galleries
+// ("default_subgraphics_0" to "_4", "default_caps_0" to "_4",
+// "default_links_0" to "_4", "default_markers_0" to "_4") and the edit view
+// ("subgraphic_edit"), small books of premade graphics written into the
+// folder (the bundle's "templates" folder); 1 when all were written.
+inline constexpr uint32_t HKE_SUBGRAPHIC_BOOK_COUNT = 21;
 const char *HKE_subgraphic_book_name_at(uint32_t index);
 uint8_t HKE_write_subgraphic_books(KOF_String *folder);

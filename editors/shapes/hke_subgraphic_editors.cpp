@@ -7,13 +7,16 @@
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/documents/hk_event_action_relay.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_curve.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
@@ -21,6 +24,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_attachment.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -349,7 +353,26 @@ void HKE_Subgraphic_Editor::HKE_show_hosted_copies() {
   hke_subgraphic_fill_frame(get_KOT_user_facility(), gallery_proxy, hke_subgraphic_graphic_of(template_scroll_view),
                             templates);
   std::vector<KOT_Graphic_Master *> current;
-  if (KOT_Graphic_Master *subgraphic = get_HKE_current_subgraphic()) current.push_back(subgraphic);
+  // Without a subgraphic the edit view says so rather than stay blank.
+  ZQ_Ref<KOT_Graphic_Master> none;
+  if (KOT_Graphic_Master *subgraphic = get_HKE_current_subgraphic()) {
+    current.push_back(subgraphic);
+  } else if (HK_Class_Information *information = HK_Label::HK_class_information()) {
+    none = ZQ_Ref<KOT_Graphic_Master>(information->HK_new_graphic_with_parent(nullptr));
+    if (auto *source = none ? dynamic_cast<HK_Label_Source *>(none->source_part) : nullptr) {
+      // In the inspector's font, the label as wide as its text, so that
+      // the frame centres the text.
+      auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+      KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+      if ((!cover || !cover->get_KOT_default_font()) && HK_ensure_font_pool()) cover = KOT_Font_Cover::get_KOT_default_cover();
+      if (KOT_Font *font = cover ? cover->get_KOT_default_font() : nullptr) source->set_HK_font(font);
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(std::string("No ") + HKE_apply_title()));
+      source->HK_set_text(text.get());
+      source->HK_fit_shape_to_text();
+      if (none->draw_part) none->draw_part->HK_pull_source_data();
+      current.push_back(none.get());
+    }
+  }
   hke_subgraphic_fill_frame(get_KOT_user_facility(), edit_view_proxy, hke_subgraphic_graphic_of(edit_control_view),
                             current);
 }

@@ -152,6 +152,40 @@ TEST(AxisAutoScalerSurrogate, DataFieldsShowNoDataForAGraphWithoutPlottedData) {
   s.scene.host->KOT_attach_to_graphic(s.scene.graph);
 }
 
+// An axis without an autoscaler (an empty position of an N-Y graph) takes
+// the controls off the axis shown before: disabled, the fields empty;
+// an axis with one binds them again.
+TEST(AxisAutoScalerSurrogate, AnAxisWithoutAnAutoscalerLeavesTheControlsUnbound) {
+  Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  s.autoscaler()->set_HK_fixed_minimum(-7.5);
+  s.scaler->KOT_update_controls();
+  ASSERT_EQ(text_of(s.scaler->fixed_minimum_field), "-7.5");
+  auto enabled = [](ZQ_Root *outlet) {
+    HK_Control_Qualifier *behaviour = HKE_graph_behavior(outlet);
+    return behaviour ? behaviour->get_HK_is_enabled() : uint8_t(9);
+  };
+  auto field_enabled = [](ZQ_Root *outlet) {
+    KOI_Control *field = HKE_graph_field(outlet);
+    return field ? field->get_KOI_is_enabled() : uint8_t(9);
+  };
+  struct Case {
+    bool bound;
+    const char *fixed_minimum;
+    uint8_t enabled;
+  };
+  for (const Case &c : {Case{false, "", 0}, Case{true, "-7.5", 1}}) {
+    SCOPED_TRACE(c.bound);
+    s.scaler->HKE_attach_axis_coordinate_editor(c.bound ? s.scene.graph->get_HK_x_axis() : nullptr, nullptr,
+                                                s.scene.host.get());
+    s.scaler->KOT_update_controls();
+    EXPECT_EQ(text_of(s.scaler->fixed_minimum_field), c.fixed_minimum);
+    EXPECT_EQ(field_enabled(s.scaler->fixed_minimum_field), c.enabled);
+    EXPECT_EQ(enabled(s.scaler->type_popup), c.enabled);
+    EXPECT_EQ(enabled(s.scaler->fixed_maximum_button), c.enabled);
+  }
+}
+
 TEST(AxisAutoScalerSurrogate, GridUpdateButtonIsEnabledOnlyWhileItCanBeTurnedOff) {
   Scaler_Scene s;
   ASSERT_NE(s.autoscaler(), nullptr);

@@ -914,7 +914,14 @@ TEST(NetworkTab, TheConnectionPagesFramesShowTheGalleryAndTheConnectionGraphic) 
   auto frame_members = [](KOT_Graphic_Master *frame) { return HK_children_of(frame)->get_HK_graphic_count(); };
   scene.editor->HKE_show_hosted_copies();
   EXPECT_EQ(frame_members(gallery_frame), 1u + 3);
-  EXPECT_EQ(frame_members(edit_frame), 1u);  // no connection graphic yet
+  // No connection graphic yet: the edit view's frame says so.
+  ASSERT_EQ(frame_members(edit_frame), 2u);
+  {
+    auto *none = dynamic_cast<HK_Label_Source *>(HK_children_of(edit_frame)->HK_graphic_at_index(1)->source_part);
+    ASSERT_NE(none, nullptr);
+    ASSERT_NE(none->get_HK_text(), nullptr);
+    EXPECT_EQ(none->get_HK_text()->KOF_utf8_value(), "No Connection Graphic");
+  }
   // The copies lie inside the frame's outline, in the gallery's order.
   const KOT_Rectangle outline = HK_children_of(gallery_frame)->HK_graphic_at_index(0)->bounds_part->bounds.reference;
   double last_x = -1;

@@ -346,6 +346,35 @@ TEST(GraphAutoScalerEditors, MixedClassKeepsOneSubInspectorPerScaleTypeAndNoDate
   e.KOT_detach_from_graphic();
 }
 
+// In a mixed N-Y graph a y axis without an autoscaler (no scale type)
+// shows no auto-scaler sub-inspector: the linear one shown before lets its
+// axis go, so the page's controls bound to it show and change nothing of
+// it; back on a linear axis it is bound again.
+TEST(GraphAutoScalerEditors, AnAxisWithoutAnAutoscalerUnbindsTheSubInspectorShownBefore) {
+  Scene scene;
+  ASSERT_NE(scene.graph, nullptr);
+  ZQ_Ref<HK_Multiple_Coordinate_Graph> graph = hket_gtab_ny_graph(scene, 2);
+  ASSERT_TRUE(graph);
+  ZQ_Ref<HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor> editor =
+      hket_gtab_open<HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor>(scene, graph.get());
+  HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor &e = *editor;
+  e.HKE_attach_surrogates();
+  auto *linear = dynamic_cast<HKE_Axis_Auto_Scaler_Editor_Surrogate *>(e.get_HKE_y_axis_surrogate());
+  ASSERT_NE(linear, nullptr);
+  ASSERT_EQ(linear->axis, graph->get_HK_y_axes()->elements[0]);
+  ASSERT_NE(linear->get_HKE_autoscaler(), nullptr);
+  e.y_scale_type = 0;
+  e.HKE_choose_y_axis_surrogates();
+  EXPECT_EQ(hket_gtab_class(e.get_HKE_y_axis_surrogate()), "HKE_Editor_Surrogate_Stub");
+  EXPECT_EQ(linear->axis, nullptr);
+  EXPECT_EQ(linear->get_HKE_autoscaler(), nullptr);
+  e.HKE_attach_surrogates();
+  EXPECT_EQ(e.get_HKE_y_axis_surrogate(), linear);
+  EXPECT_EQ(linear->axis, graph->get_HK_y_axes()->elements[0]);
+  EXPECT_NE(linear->get_HKE_autoscaler(), nullptr);
+  e.KOT_detach_from_graphic();
+}
+
 TEST(GraphTabEditors, GridsButtonOffRemovesTheGridLinesFromThePageAndUndoRestoresEveryPixel) {
   Scene scene;
   ASSERT_NE(scene.graph, nullptr);

@@ -92,6 +92,10 @@ std::array<ZQ_Class *, 4> adapter_text_facades() {
 // or only the two fields).
 bool adapter_is_exposed_text_class(ZQ_Class *cls, bool fields_only) {
   if (!cls) return false;
+  // The table cell editor's field is the one text field of the system's
+  // own kind an adapter shows (its panel's template names it).
+  static ZQ_Class *cell_field = KOF_class_from_name("HKDN_Table_Cell_Edit_Text_Field");
+  if (cell_field && cls == cell_field) return true;
   const auto facades = adapter_text_facades();
   const size_t count = fields_only ? 2 : facades.size();
   for (size_t i = 0; i < count; ++i)

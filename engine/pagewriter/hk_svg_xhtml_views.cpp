@@ -266,6 +266,10 @@ int32_t HK_Web_Representation_Device::HK_xhtml_view_kind_of_class(ZQ_Class *view
   if (!view_class) return -1;
   for (const auto &entry : xhtml_view_classes().entries)
     if (entry.first == view_class) return entry.second;
+  // The table cell editor's field is the one text field of the system's
+  // own kind written as a text field (other subclasses are not written).
+  static const ZQ_Class *cell_field = KOF_class_from_name("HKDN_Table_Cell_Edit_Text_Field");
+  if (cell_field && view_class == cell_field) return XHTML_TEXT_FIELD;
   return -1;
 }
 

@@ -75,6 +75,7 @@ struct Panel_Graphic {
   const char *title = nullptr;    // a label of this text is laid over the graphic
   bool keeps_right = false;       // keeps its distance to the page's right edge when the page widens
   bool keeps_top = false;         // keeps its distance to the page's top edge when the page grows
+  const char *view_class = nullptr;  // a text field's kit class (the kit's own field when none)
 };
 
 // The menu's item button: its page's controller (the menu panel) fills
@@ -394,7 +395,8 @@ const Panel_Graphic k_cursor_selector[] = {{"message_label", k_shape_rectangle, 
 // Insert buttons in a row, the four move buttons under them.
 const Panel_Graphic k_table_cell_edit[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 185, 56},
-    {"edit_text_field", k_shape_rectangle, 2, 30, 113, 54},
+    {"edit_text_field", k_shape_text_field, 2, 30, 113, 54, nullptr, nullptr, false, false,
+     "HKDN_Table_Cell_Edit_Text_Field"},
     {"enter_button", k_shape_rectangle, 115, 30, 137, 54},
     {"revert_button", k_shape_rectangle, 139, 30, 161, 54},
     {"insert_button", k_shape_rectangle, 163, 30, 183, 54},
@@ -731,7 +733,8 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
       graphic->KOF_release();
       return nullptr;
     }
-    ZQ_Ref<KOF_String> view_class(KOF_new_string(entry.shape == k_shape_text_field ? "KOI_Text_Field" : "KOI_Label"));
+    ZQ_Ref<KOF_String> view_class(KOF_new_string(
+        entry.shape == k_shape_text_field ? (entry.view_class ? entry.view_class : "KOI_Text_Field") : "KOI_Label"));
     adapter->set_HK_view_class_name(view_class.get());
     adapter->set_HK_view_mode(HK_ADAPTER_NAMED_CLASS);
   }

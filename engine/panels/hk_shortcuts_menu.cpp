@@ -136,7 +136,10 @@ void HK_Shortcuts_Menu::HK_control_did_begin_panel(ZQ_Root *control) {
   add(kind == KOT_FACILITY_REMOTE ? u"Open" + HK_shortcut_key_hint(kind, u'o') : std::u16string(u"Cloud Documents"), free);
   add(u"App Preferences" + HK_shortcut_key_hint(kind, u','), free);
   add(std::u16string(u"Manual ") + u'\u2026', true);
-  add(u"Email Support", free);
+  // Support mail is offered only where a deployment set the address.
+  ZQ_Ref<KOF_String> support(KOT_new_set_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  HK_shortcuts_offers_email = support ? 1 : 0;
+  if (support) add(u"Email Support", free);
   if (free && (release == KOT_RELEASE_NEW_VERSION || release == KOT_RELEASE_EXPIRED))
     add(u"\u26A0\uFE0F Show Update Release Notes \u2026", true);
   HK_shortcuts_mode = HK_SHORTCUTS_BUILT;
@@ -145,7 +148,10 @@ void HK_Shortcuts_Menu::HK_control_did_begin_panel(ZQ_Root *control) {
 void HK_Shortcuts_Menu::HK_shortcut_selected(ZQ_Root *control) {
   auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HK_panel_control_behaviour(control));
   if (!popup || HK_shortcuts_mode != HK_SHORTCUTS_BUILT) return;
-  switch (popup->get_HK_selected_index()) {
+  uint32_t index = popup->get_HK_selected_index();
+  // Without the support item the release notes sit at its index.
+  if (!HK_shortcuts_offers_email && index >= HK_SHORTCUT_EMAIL_SUPPORT) ++index;
+  switch (index) {
     case HK_SHORTCUT_FOCUS: HK_shortcut_focus(); break;
     case HK_SHORTCUT_PARENT: HK_shortcut_parent(); break;
     case HK_SHORTCUT_GRAPHIC_VIEW: HK_shortcut_graphic_view(); break;

@@ -52,6 +52,7 @@ class HK_Shortcuts_Menu : public ZQ_Root {
   ZQ_Root *HK_shortcuts_document = nullptr;  // not retained
   uint8_t HK_shortcuts_is_read_only = 0;
   uint32_t HK_shortcuts_mode = 0;
+  uint8_t HK_shortcuts_offers_email = 0;  // the last build listed "Email Support"
   KOT_Manual_Page_Locator *HK_shortcuts_page_locator = nullptr;  // made on first use
 
   virtual HK_Shortcuts_Menu *init_HK_with_document(ZQ_Root *document);

@@ -252,7 +252,24 @@ uint8_t HKDN_Table_Cell_Edit_UI::HK_show_at_cell_rect(KOT_Rectangle rect) {
       window->set_HK_cell_edit_panel(nullptr);
       ZQ_RELEASE(HKDN_window);
     }
-    if (view) view->KOI_update_to_frame({corner, {corner.x + shown_width, corner.y + height}});
+    // The panel's top row (its field) lies over the cell.
+    const double top = std::max(lo.y, hi.y);
+    KOT_Rectangle frame{{corner.x, top - height}, {corner.x + shown_width, top}};
+    // Embedded over the cell: the panel's view joins the window that shows
+    // the table (it stays in no window otherwise, and nothing draws it),
+    // placed where the cell lies in that window.
+    auto *host = table_page ? dynamic_cast<KOI_View *>(table_page->get_KOT_host_view()) : nullptr;
+    auto *window = host ? dynamic_cast<KOI_Window *>(host->get_KOI_window()) : nullptr;
+    KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
+    if (view && content) {
+      host->KOI_convert_rectangle_to_view(&frame, content);
+      if (view->get_KOI_superview() != content) {
+        ZQ_Ref<KOI_View> held((view->KOF_retain(), view));
+        view->KOI_remove_from_superview();
+        content->KOI_add_subview(view);
+      }
+    }
+    if (view) view->KOI_update_to_frame(frame);
     HK_redisplay_edited_cell();
     if (view) view->set_KOI_is_hidden(0);
   } else {

@@ -440,8 +440,15 @@ TEST_F(Menu_Fixture, ShortcutsWithoutInspectorKeepOnlyTheManualAndHintsFollowThe
   EXPECT_EQ(shortcuts->get_HK_shortcuts_mode(), 0u);
   shortcuts->HK_control_did_begin_panel(popup_graphic.get());
   EXPECT_EQ(shortcuts->get_HK_shortcuts_mode(), HK_SHORTCUTS_BUILT);
-  // No inspector controller: only the title and the manual item.
+  // No inspector controller: only the title and the manual item; no
+  // support address set: no "Email Support" item.
+  EXPECT_EQ(enabled_items(), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+  ZQ_Ref<KOF_String> address(KOF_new_string("help@support.test.invalid"));
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, address.get());
+  shortcuts->HK_control_did_begin_panel(popup_graphic.get());
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, nullptr);
   EXPECT_EQ(enabled_items(), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(item_title(popup, HK_SHORTCUT_EMAIL_SUPPORT + 1), u"Email Support");
   EXPECT_EQ(item_title(popup, 0), u"Shortcuts");
   EXPECT_EQ(item_title(popup, 6), std::u16string(u"Login (") + char16_t(0x2318) + u"l)");
   EXPECT_EQ(item_title(popup, 7), u"Cloud Documents");
@@ -578,6 +585,8 @@ TEST_F(Menu_Fixture, ReleaseNotesFollowTheUpdatePollersReleaseState) {
   KOT_User_Facility *saved = document->get_KOT_user_facility();
   document->user_facility = facility.get();
   ZQ_Ref<HK_Shortcuts_Menu> shortcuts((new HK_Shortcuts_Menu)->init_HK_with_document(document.get()));
+  ZQ_Ref<KOF_String> address(KOF_new_string("help@support.test.invalid"));
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, address.get());
   auto offers_notes = [&] {
     shortcuts->HK_control_did_begin_panel(popup_graphic.get());
     const uint32_t count = popup->get_HK_items()->get_KOF_length();
@@ -600,6 +609,28 @@ TEST_F(Menu_Fixture, ReleaseNotesFollowTheUpdatePollersReleaseState) {
   facility->kind = KOT_FACILITY_REMOTE;
   EXPECT_FALSE(offers_notes());
   facility->kind = KOT_FACILITY_LOCAL;
+  // Without a support address the notes take the support item's place,
+  // and choosing them there shows the notes, not the support page.
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, nullptr);
+  poller->release_information->status = KOT_RELEASE_NEW_VERSION;
+  shortcuts->HK_control_did_begin_panel(popup_graphic.get());
+  ASSERT_EQ(popup->get_HK_items()->get_KOF_length(), HK_SHORTCUT_RELEASE_NOTES + 1);
+  EXPECT_EQ(item_title(popup, HK_SHORTCUT_EMAIL_SUPPORT + 1), u"\u26A0\uFE0F Show Update Release Notes \u2026");
+  struct Chosen : HK_Shortcuts_Menu {
+    std::vector<std::string> shown;
+    void HK_shortcut_email_support() override { shown.push_back("support"); }
+    void HK_shortcut_release_notes() override { shown.push_back("notes"); }
+  };
+  ZQ_Ref<Chosen> chosen(static_cast<Chosen *>((new Chosen)->init_HK_with_document(document.get())));
+  chosen->HK_control_did_begin_panel(popup_graphic.get());
+  popup->set_HK_stored_selected_index(HK_SHORTCUT_EMAIL_SUPPORT);
+  chosen->HK_shortcut_selected(popup_graphic.get());
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, address.get());
+  chosen->HK_control_did_begin_panel(popup_graphic.get());
+  popup->set_HK_stored_selected_index(HK_SHORTCUT_EMAIL_SUPPORT);
+  chosen->HK_shortcut_selected(popup_graphic.get());
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, nullptr);
+  EXPECT_EQ(chosen->shown, (std::vector<std::string>{"notes", "support"}));
   messenger->set_KOT_update_request(nullptr);
   document->user_facility = saved;
   document->set_KOTN_inspector_controller_field(nullptr);

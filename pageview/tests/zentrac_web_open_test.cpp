@@ -52,9 +52,12 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     bool clicked = false, menu = false;
     std::vector<std::string> centres{};
     std::string png{};
+    // A title the menu leaves out (no support address is set here).
+    std::string absent{};
+    std::string texts{};
   };
   std::vector<Pop_Up> pop_ups = {
-      {"Go to", {"Manual \u2026"}, "shortcuts_menu"},
+      {"Go to", {"Manual \u2026"}, "shortcuts_menu", false, false, {}, {}, "Email Support"},
       {"Tools", {"Enable Event Qualifiers", "Execute", "Start Animation"}, "tools_menu"},
       {"Export", {"Print\u2026 (^p)", "Clip Board\u2026", "Export SVG\u2026"}, "export_menu"},
       {"Books", {"Make New Document"}, "books_menu"},
@@ -90,6 +93,10 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
                                           "  return /^HKF_Menu_Selector_Items/.test(s.id); })",
                                           30);
       for (const std::string &item : pop_up.items) pop_up.centres.push_back(zentrac_wait_text_centre(browser, item, 10));
+      pop_up.texts = "|" + browser.evaluate("Array.prototype.filter.call(document.querySelectorAll('svg'), function(s) {"
+                                            "  return /^HKF_Menu_Selector_Items/.test(s.id); }).map(function(s) {"
+                                            "  return Array.prototype.map.call(s.querySelectorAll('text'), function(t) {"
+                                            "    return t.textContent.trim(); }).join('|'); }).join('|')") + "|";
       pop_up.png = browser.screenshot();
       keep_screenshot(pop_up.png, pop_up.shot);
       if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS"))
@@ -131,6 +138,11 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     SCOPED_TRACE(pop_up.title);
     EXPECT_TRUE(pop_up.clicked);
     EXPECT_TRUE(pop_up.menu) << stopped.output;
+    if (!pop_up.absent.empty()) {
+      // (The texts come as the browser's quoted answer.)
+      EXPECT_NE(pop_up.texts.find("|App Preferences"), std::string::npos) << pop_up.texts;
+      EXPECT_EQ(pop_up.texts.find(pop_up.absent), std::string::npos) << pop_up.texts;
+    }
     const ZQP_Bitmap menu = zentrac_bitmap_of(pop_up.png);
     ASSERT_EQ(pop_up.centres.size(), pop_up.items.size());
     for (size_t i = 0; i < pop_up.items.size(); ++i) {

@@ -125,33 +125,53 @@ void KOT_Selector_Panel::KOT_update_labels() {
   kot_report_overload(ZQ_SEL("KOT_update_labels"), this, k_panel_overload);
 }
 
-ZQ_Root *KOT_Selector_Panel::KOT_deliver_text_to_field_named_mode(KOF_Widestring *text, KOF_String *name,
-                                                                  uint32_t mode) {
-  KOT_Component_Registry *registry = KOT_panel_registry(this);
-  if (!registry || !name) return nullptr;
-  ZQ_Root *component = registry->KOI_final_component_named(name);
-  if (!component) return nullptr;
-  ZQ_Class *cls = component->get_KOF_class();
-  if (cls != KOI_Text_Field::KOI_exposed_class() && cls != KOI_Secure_Text_Field::KOI_exposed_class()) return nullptr;
-  auto *field = static_cast<KOI_Text_Field *>(component);
-  std::function<void()> work;
+namespace {
+
+// The registry's final component of the name when it is a text field: a
+// kit text field, or a field of a panel's own kind made from one (the
+// table cell editor's).
+KOI_Text_Field *kot_panel_text_field(KOT_Selector_Panel *panel, KOF_String *name) {
+  KOT_Component_Registry *registry = KOT_panel_registry(panel);
+  ZQ_Root *component = registry && name ? registry->KOI_final_component_named(name) : nullptr;
+  if (!component || !component->KOF_is_kind_of_class(KOI_Text_Field::KOI_exposed_class())) return nullptr;
+  return static_cast<KOI_Text_Field *>(component);
+}
+
+// What delivering the text in the mode does to the field (nothing for
+// another mode).
+std::function<void()> kot_panel_text_work(KOI_Text_Field *field, KOF_Widestring *text, uint32_t mode) {
   switch (mode) {
     case 0:
-    case 3:
-      work = [field, text] { field->KOI_perform_default_action_with_widestring(text); };
-      break;
-    case 1:
-      work = [field, text] { field->KOI_update_to_widestring_value(text); };
-      break;
+    case 3: return [field, text] { field->KOI_perform_default_action_with_widestring(text); };
+    case 1: return [field, text] { field->KOI_update_to_widestring_value(text); };
     case 2:
-      work = [field] {
+      return [field] {
         if (auto *window = dynamic_cast<KOI_Window *>(field->get_KOI_window())) window->KOI_update_to_first_responder(field);
       };
-      break;
-    default:
-      return field;
+    default: return {};
   }
-  ZQP_perform_on_main_thread_and_wait(work, k_panel_delivery_wait, "KOT_deliver_text:to_field_named:mode:");
+}
+
+}  // namespace
+
+ZQ_Root *KOT_Selector_Panel::KOT_deliver_text_to_field_named_mode(KOF_Widestring *text, KOF_String *name,
+                                                                  uint32_t mode) {
+  KOI_Text_Field *field = kot_panel_text_field(this, name);
+  if (!field) return nullptr;
+  if (std::function<void()> work = kot_panel_text_work(field, text, mode))
+    ZQP_perform_on_main_thread_and_wait(work, k_panel_delivery_wait, "KOT_deliver_text:to_field_named:mode:");
+  return field;
+}
+
+ZQ_Root *KOT_Selector_Panel::KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name,
+                                                                        uint32_t enter_type) {
+  // Asked by the browser front's session, which delivers its events to the
+  // window's views itself: the field takes the text here and now, as a
+  // served page's field does (waiting for the main thread would wait on
+  // the session that asks).
+  KOI_Text_Field *field = kot_panel_text_field(this, name);
+  if (!field) return nullptr;
+  if (std::function<void()> work = kot_panel_text_work(field, text, enter_type)) work();
   return field;
 }
 

@@ -58,10 +58,8 @@ class KOT_Selector_Panel : public ZQ_Root {
   // The field operation runs on the main thread (the caller waits).
   virtual ZQ_Root *KOT_deliver_text_to_field_named_mode(KOF_Widestring *text, KOF_String *name, uint32_t mode);
   // The browser front's text entry: the same delivery, the enter type as
-  // the mode.
-  ZQ_Root *KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name, uint32_t enter_type) {
-    return KOT_deliver_text_to_field_named_mode(text, name, enter_type);
-  }
+  // the mode, done at once on the session's thread.
+  ZQ_Root *KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name, uint32_t enter_type);
   // Passed unchanged to the component registry.
   virtual void KOI_connect_control_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
   virtual void KOI_connect_view_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
