@@ -492,7 +492,11 @@ int main(int argc, char **argv) {
   // reverse proxy), which may use every worker while no other address
   // waits; at 256 the share refuses what is over it.
   const Level levels[] = {{1, 1}, {16, 16}, {64, 16}, {256, 16}, {16, 1}, {64, 1}, {256, 1}};
+  // ZQ_BENCH_LEVEL=<clients>/<addresses> runs that level alone (for
+  // profiling it), and no flood row.
+  const char *only_level = getenv("ZQ_BENCH_LEVEL");
   for (const Level &level : levels) {
+    if (only_level && std::to_string(level.clients) + "/" + std::to_string(level.addresses) != only_level) continue;
     const int clients = level.clients;
     const int each = std::max(2, per_level / clients / rounds);
     // The in-process path: the same requests on the pool's threads.
@@ -554,7 +558,7 @@ int main(int argc, char **argv) {
   // A second address during a one-address flood: 64 clients of the page
   // from 127.0.0.1, and one client from 127.0.0.2 asking for a small page
   // (the error maker's 200 x 200) one after another while the flood runs.
-  {
+  if (!only_level) {
     std::atomic<bool> flooding{true};
     Bench_Figures flood;
     std::thread flooder([&] {
