@@ -150,7 +150,7 @@ TEST_F(Fairness, ALonePeerTakesEveryWorkerAndAPeerComingDuringItsFloodGoesAheadO
   // Alone, one peer's first two requests take both workers; the two ends
   // are apart, so each frees its worker in a pass of its own.
   std::vector<int> flood;
-  const char *texts[] = {"sleep:800 a0", "sleep:2000 a1", "sleep:100 a2", "sleep:100 a3"};
+  const char *texts[] = {"sleep:1500 a0", "sleep:2500 a1", "sleep:100 a2", "sleep:100 a3"};
   for (const char *text : texts) {
     flood.push_back(connect_from("127.0.0.2", port));
     ASSERT_GE(flood.back(), 0);
@@ -169,7 +169,7 @@ TEST_F(Fairness, ALonePeerTakesEveryWorkerAndAPeerComingDuringItsFloodGoesAheadO
   EXPECT_EQ(test_counters().processing.load(), 2);
   EXPECT_EQ(read_reply(second), "HTTP/1.1 200 OK\nContent-Length: 6\n\necho:b");
   for (int descriptor : flood) EXPECT_NE(read_reply(descriptor).find("echo:sleep:"), std::string::npos);
-  EXPECT_EQ(started(), (std::vector<std::string>{"sleep:800 a0", "sleep:2000 a1", "b", "sleep:100 a2", "sleep:100 a3"}));
+  EXPECT_EQ(started(), (std::vector<std::string>{"sleep:1500 a0", "sleep:2500 a1", "b", "sleep:100 a2", "sleep:100 a3"}));
   for (int descriptor : flood) close(descriptor);
   close(second);
 }
@@ -218,9 +218,9 @@ struct Light_Fairness : Fairness {
 TEST_F(Light_Fairness, APeersLightRequestsGoAheadOfItsOthers) {
   start_light_pool();
   // Alone, the peer holds both workers; its next requests wait.
-  ASSERT_TRUE(ask("127.0.0.2", "sleep:1000 a0"));
+  ASSERT_TRUE(ask("127.0.0.2", "sleep:1500 a0"));
   ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
-  ASSERT_TRUE(ask("127.0.0.2", "sleep:1500 a1"));
+  ASSERT_TRUE(ask("127.0.0.2", "sleep:2000 a1"));
   ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
   ASSERT_TRUE(ask("127.0.0.2", "sleep:300 a2"));
   ASSERT_TRUE(ask("127.0.0.2", "light x"));
@@ -228,7 +228,7 @@ TEST_F(Light_Fairness, APeersLightRequestsGoAheadOfItsOthers) {
   ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 3; }, 5.0));
   // Its light ones take the workers freed first, oldest first.
   for (int descriptor : peer) EXPECT_NE(read_reply(descriptor).find("echo:"), std::string::npos);
-  EXPECT_EQ(started(), (std::vector<std::string>{"sleep:1000 a0", "sleep:1500 a1", "light x", "light y", "sleep:300 a2"}));
+  EXPECT_EQ(started(), (std::vector<std::string>{"sleep:1500 a0", "sleep:2000 a1", "light x", "light y", "sleep:300 a2"}));
 }
 
 TEST_F(Light_Fairness, ALongRequestLeavesItsPeersLastFreeWorkerToAnotherPeer) {
