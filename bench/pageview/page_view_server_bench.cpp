@@ -8,9 +8,13 @@
 // them, and so is one that failed. The clients of a level are spread over
 // up to 16 loopback addresses (127.0.0.1 to 127.0.0.16), since one peer
 // address may hold only its share of the render queue, so that the figure
-// is a render rate; a last row sends 256 clients from one address, where
-// the share refuses what is over it. Goals: the server costs at most 10%
-// of the in-process rate, at 64 clients the 99th percentile latency is at
+// is a render rate; the last rows send 16, 64 and 256 clients from one
+// address (a site behind one reverse proxy), which may use every worker
+// while no other address waits, and where at 256 the share refuses what is
+// over it; a row after them has a second address ask for small pages while
+// 64 clients flood from one address (goal: each answered within 2 s).
+// Goals: the server costs at most 10% of the in-process rate (but at 256
+// clients from one address), at 64 clients the 99th percentile latency is at
 // most twice the median, and the resident memory once the render pool has
 // been idle is within 10% of what it was before the load. Pages per second
 // per core are printed beside, and the resident memory before the load, at
@@ -484,9 +488,15 @@ int main(int argc, char **argv) {
   struct Level {
     int clients, addresses;
   };
-  // The last level: every client from one address, the share at work.
-  const Level levels[] = {{1, 1}, {16, 16}, {64, 16}, {256, 16}, {256, 1}};
+  // The last levels: every client from one address (a site behind one
+  // reverse proxy), which may use every worker while no other address
+  // waits; at 256 the share refuses what is over it.
+  const Level levels[] = {{1, 1}, {16, 16}, {64, 16}, {256, 16}, {16, 1}, {64, 1}, {256, 1}};
+  // ZQ_BENCH_LEVEL=<clients>/<addresses> runs that level alone (for
+  // profiling it), and no flood row.
+  const char *only_level = getenv("ZQ_BENCH_LEVEL");
   for (const Level &level : levels) {
+    if (only_level && std::to_string(level.clients) + "/" + std::to_string(level.addresses) != only_level) continue;
     const int clients = level.clients;
     const int each = std::max(2, per_level / clients / rounds);
     // The in-process path: the same requests on the pool's threads.
@@ -528,8 +538,9 @@ int main(int argc, char **argv) {
     const double local_rate = local_rates[rounds / 2], served_rate = served_rates[rounds / 2];
     const double share = shares[rounds / 2];
     const double spread = latency.median > 0 ? latency.p99 / latency.median : 0;
-    // The one-address row shows the share refusing; it is held to no goal.
-    const bool counts = level.addresses > 1 || clients == 1;
+    // The 256-from-one-address row shows the share refusing; it is held
+    // to no goal.
+    const bool counts = level.addresses > 1 || clients <= 64;
     const bool spread_counts = clients == 64;
     char who[32];
     snprintf(who, sizeof who, "%d from %d", clients, level.addresses);
@@ -543,6 +554,43 @@ int main(int argc, char **argv) {
            spread_counts ? bench_verdict(spread <= 2.0) : "", totals.served, totals.refused, totals.failed,
            served_page_ms, local_page_ms, local_page_ms > 0 ? served_page_ms / local_page_ms : 0.0, local_missing ? " (in-process pages missing!)" : "");
     missed += (counts && share < 0.90) + (spread_counts && spread > 2.0);
+  }
+  // A second address during a one-address flood: 64 clients of the page
+  // from 127.0.0.1, and one client from 127.0.0.2 asking for a small page
+  // (the error maker's 200 x 200) one after another while the flood runs.
+  if (!only_level) {
+    std::atomic<bool> flooding{true};
+    Bench_Figures flood;
+    std::thread flooder([&] {
+      flood = bench_over_server(server, page, 64, 1, std::max(4, per_level / 64));
+      flooding = false;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string small = bench_payload("1&d&error&1&200,200");
+    const uint32_t port = server->get_NEV_base_port() + server->get_NEV_channel();
+    Bench_Client second("127.0.0.2");
+    std::vector<double> waits;
+    int second_refused = 0, second_failed = 0;
+    while (flooding) {
+      const auto asked = Clock::now();
+      uint32_t length = 0;
+      const Bench_Outcome outcome = second.ask(port, small, &length);
+      if (outcome == Bench_Outcome::served)
+        waits.push_back(seconds_since(asked));
+      else
+        ++(outcome == Bench_Outcome::refused ? second_refused : second_failed);
+    }
+    flooder.join();
+    std::sort(waits.begin(), waits.end());
+    const double longest = waits.empty() ? 0 : waits.back();
+    const double p99 = waits.empty() ? 0 : waits[std::min(waits.size() - 1, waits.size() * 99 / 100)];
+    const bool answered = !waits.empty() && second_refused == 0 && second_failed == 0 && longest <= 2.0;
+    printf("second address during a 64-client flood from one address: %zu small pages served, %d refused, %d failed; "
+           "median %.2f ms, p99 %.2f ms, longest %.2f ms (goal: every one served, within 2 s) %s; the flood %d served, "
+           "%d refused, %d failed, %.1f pages/s\n",
+           waits.size(), second_refused, second_failed, waits.empty() ? 0.0 : 1e3 * waits[waits.size() / 2], 1e3 * p99,
+           1e3 * longest, bench_verdict(answered), flood.served, flood.refused, flood.failed, flood.rate);
+    missed += !answered;
   }
   const double resident_peak = peak.finish();
   printf("deferred writes: %u, longest wait %.4f, busy replies %u (over the peer's share %u)\n",

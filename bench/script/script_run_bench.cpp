@@ -34,6 +34,9 @@
 //   mandel   a function of the script's own counting the points of a
 //            200 x 200 grid that stay in the Mandelbrot set for 50 steps
 //            (double arithmetic, a loop with a two-part condition)
+//   collatz  a function of the script's own counting the steps of the
+//            Collatz sequences of 1 to 30,000 down to 1 (int arithmetic,
+//            a loop whose condition is the number itself, a branch a step)
 //
 // The other lines' loops are driven by this program, which evaluates the
 // compiled body (one statement, its calls and sends) once per iteration
@@ -87,6 +90,15 @@ static int mandel_count(int size) {
   return count;
 }
 
+// The steps of the Collatz sequences of 1 to limit down to 1, as the
+// collatz line's scripts count them.
+static int collatz_steps(int limit) {
+  int steps = 0;
+  for (int i = 1; i <= limit; ++i)
+    for (int n = i; n != 1; ++steps) n = n % 2 == 0 ? n / 2 : 3 * n + 1;
+  return steps;
+}
+
 // A string object that appends another by a send.
 class Bench_Text : public KOF_String {
   ZQ_DECLARE_CLASS(Bench_Text)
@@ -125,7 +137,7 @@ constexpr long k_appends = 200000;
 constexpr long k_sends = 1000000;
 
 struct Peer_Programs {
-  const char *loops, *calls, *strings, *sends, *branches, *logic, *math, *recurse, *callloop, *build, *mandel;
+  const char *loops, *calls, *strings, *sends, *branches, *logic, *math, *recurse, *callloop, *build, *mandel, *collatz;
 };
 
 const Peer_Programs k_lua = {
@@ -153,6 +165,9 @@ const Peer_Programs k_lua = {
     "while n<50 and zr*zr+zi*zi<4.0 do local t=zr*zr-zi*zi+cr zi=2.0*zr*zi+ci zr=t n=n+1 end "
     "if n==50 then count=count+1 end end end return count end "
     "local t=os.clock() local r=mandel(200) print(os.clock()-t)",
+    "local function collatz(limit) local steps=0 for i=1,limit do local n=i while n~=1 do "
+    "if n%2==0 then n=n//2 else n=3*n+1 end steps=steps+1 end end return steps end "
+    "local t=os.clock() local r=collatz(30000) print(os.clock()-t)",
 };
 
 const Peer_Programs k_python = {
@@ -183,6 +198,9 @@ const Peer_Programs k_python = {
     "   while n<50 and zr*zr+zi*zi<4.0:\n    t=zr*zr-zi*zi+cr\n    zi=2.0*zr*zi+ci\n    zr=t\n    n+=1\n"
     "   if n==50:\n    count+=1\n return count\n"
     "t=time.process_time()\nr=mandel(200)\nprint(time.process_time()-t)",
+    "import time\ndef collatz(limit):\n steps=0\n for i in range(1,limit+1):\n  n=i\n  while n!=1:\n"
+    "   if n%2==0:\n    n=n//2\n   else:\n    n=3*n+1\n   steps+=1\n return steps\n"
+    "t=time.process_time()\nr=collatz(30000)\nprint(time.process_time()-t)",
 };
 
 // Runs a peer program once as its own process; its printed time, or -1.
@@ -256,6 +274,8 @@ struct Bench_Line {
   const char *script;
   long outer, inner;
   const char *Peer_Programs::*peer;
+  // The same work in C, for a program that hands back its answer.
+  int (*answer)() = nullptr;
 };
 
 const Bench_Line k_lines[] = {
@@ -302,7 +322,12 @@ const Bench_Line k_lines[] = {
      " cr = 2.0 * x / size - 1.5; ci = 2.0 * y / size - 1.0; zr = 0.0; zi = 0.0;"
      " for (n = 0; n < 50 && zr * zr + zi * zi < 4.0; n += 1) { t = zr * zr - zi * zi + cr; zi = 2.0 * zr * zi + ci;"
      " zr = t; } if (n == 50) count += 1; } return count; } zq_bench_result(mandel(200));",
-     1, 1, &Peer_Programs::mandel},
+     1, 1, &Peer_Programs::mandel, [] { return mandel_count(200); }},
+    {"collatz",
+     "int collatz(int limit) { int i; int n; int steps; steps = 0;"
+     " for (i = 1; i <= limit; i += 1) for (n = i; n != 1; steps += 1) { if (n % 2 == 0) n = n / 2; else n = 3 * n + 1; }"
+     " return steps; } zq_bench_result(collatz(30000));",
+     1, 1, &Peer_Programs::collatz, [] { return collatz_steps(30000); }},
 };
 
 }  // namespace
@@ -329,10 +354,10 @@ int main() {
       keep(&python, run_peer("/usr/bin/python3", "", k_python.*line.peer));
     }
     print_line(line.name, ours, lua, python);
+    if (line.answer) std::printf("(%s answered %d, %d in C)\n", line.name, bench_result, line.answer());
+    bench_result = -1;
   }
   std::printf("(appended %u characters, %ld ticks, %ld calls)\n", unsigned(Bench_Target::buffer()->length),
               Bench_Target::ticks, bench_step_calls);
-  if (bench_result >= 0)
-    std::printf("(mandel counted %d points, %d in C)\n", bench_result, mandel_count(200));
   return 0;
 }

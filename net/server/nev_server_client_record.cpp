@@ -33,6 +33,7 @@ void NEV_Server_Client_Record::NEV_reset_for_request(uint32_t flag) {
   raw_reply = 0;
   byte_order = 0;
   light_request = 0;
+  long_request = 0;
   posted_request = 0;
   if (flag == 1) state = NEV_CLIENT_FREE;
 }

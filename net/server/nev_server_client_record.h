@@ -68,6 +68,9 @@ class NEV_Server_Client_Record : public ZQ_Root {
   // 1 when the server deemed the request light as it queued it (a small
   // page): it goes ahead of its peer's heavier requests.
   uint32_t light_request = 0;
+  // 1 when the server deemed the request long as it queued it (a large
+  // page): it never takes the last free worker of a pool of more than one.
+  uint32_t long_request = 0;
   // 1 when the request was a direct one that came by POST: its values were
   // the body's, none of them in the address.
   uint32_t posted_request = 0;
@@ -117,6 +120,8 @@ class NEV_Server_Client_Record : public ZQ_Root {
   void set_NEV_is_loopback_peer(uint32_t value) { is_loopback_peer = value; }
   uint32_t get_NEV_light_request() { return light_request; }
   void set_NEV_light_request(uint32_t value) { light_request = value; }
+  uint32_t get_NEV_long_request() { return long_request; }
+  void set_NEV_long_request(uint32_t value) { long_request = value; }
 
  protected:
   ~NEV_Server_Client_Record() override;

@@ -106,10 +106,11 @@ class NEV_Socket_Server : public ZQ_Root {
   // Fair shares of the queue: the places (requests waiting for a delegate
   // or being served) one peer address may hold at once (0: no bound); a
   // request past its peer's share gets the busy reply at once. With a
-  // bounded pool of more than one worker a peer never holds the last free
-  // worker, and a free worker takes the oldest waiting request of the peer
-  // that holds the fewest workers, so one peer's flood never makes another
-  // wait behind it. Local (Unix-socket) peers have no share.
+  // bounded pool of more than one worker a free worker takes the oldest
+  // waiting request of the peer that holds the fewest workers, so a lone
+  // peer may hold every worker and a peer that comes during its flood
+  // takes the next worker freed; a long request never takes its peer's
+  // last free worker. Local (Unix-socket) peers have no share.
   uint32_t peer_share = 0;
   uint32_t peer_share_replies = 0;
   // The longest a request waits for a worker (0: no bound beyond the
@@ -175,11 +176,16 @@ class NEV_Socket_Server : public ZQ_Root {
   virtual KOF_Bytes *NEV_new_busy_reply();
   // Whether a request just read whole is light (done in a moment), asked
   // on the loop's thread as it is queued: with a peer share, a light
-  // request goes ahead of its peer's other waiting requests, and may take
-  // the worker kept free for other peers while its peer has no other light
-  // request in hand. NO here (every request alike); a server that can tell
-  // from the request (a small page) says so.
+  // request goes ahead of its peer's other waiting requests. NO here
+  // (every request alike); a server that can tell from the request (a
+  // small page) says so.
   virtual uint8_t NEV_request_is_light(NEV_Server_Client_Record *record);
+  // Whether a request just read whole and not light holds its worker long
+  // (a large page), asked likewise: with a peer share, a long request never
+  // takes its peer's last free worker, so a peer that comes while one peer
+  // floods with long requests finds a worker at once. NO here (a lone peer
+  // may hold every worker); a server that can tell says so.
+  virtual uint8_t NEV_request_is_long(NEV_Server_Client_Record *record);
   // A short HTTP error reply with a plain-text body, "Connection: close"
   // (a new byte array owned by the caller).
   static KOF_Bytes *NEV_new_http_error_reply_retry_after(uint32_t status, uint32_t retry_after_seconds);

@@ -204,9 +204,11 @@ void NEV_Socket_Server::dispatch_queued_requests() {
   auto &queued = inner->queued;
   if (peer_share != 0 && worker_limit > 1) {
     // Fair order: each free worker takes a request of the peer served
-    // least, its light requests (small pages) first and then its oldest,
-    // and no peer is given the last free worker but for one light request
-    // at a time (done in a moment, so it keeps no other peer waiting long).
+    // least, its light requests (small pages) first and then its oldest.
+    // A lone peer may so take every worker; a peer that comes while they
+    // are all busy takes the next one freed, ahead of the flood's next
+    // request. Only a long request (a large page) never takes a peer's
+    // last free worker: a peer coming meanwhile would wait that long.
     auto moved_on = [&](const std::pair<uint32_t, NEV_Server_Client_Record *> &entry) {
       return inner->clients[entry.first] != entry.second || inner->descriptors[entry.first] < 0 ||
              nev_server::load_status(entry.second) != NEV_STATUS_READY;
@@ -214,15 +216,13 @@ void NEV_Socket_Server::dispatch_queued_requests() {
     queued.erase(std::remove_if(queued.begin(), queued.end(), moved_on), queued.end());
     while (!queued.empty()) {
       if (inner->idle.empty() && inner->running.size() >= worker_limit) return;  // every worker busy
-      std::unordered_map<std::string_view, uint32_t> served, light_served;
+      std::unordered_map<std::string_view, uint32_t> served;
       for (uint32_t slot = 0; slot < client_high_water_mark && slot < NEV_MAXIMUM_CLIENTS; ++slot) {
         NEV_Server_Client_Record *record = inner->clients[slot];
         if (!record || inner->descriptors[slot] < 0) continue;
         const uint32_t status = nev_server::load_status(record);
-        if (status == NEV_STATUS_QUEUED || status == NEV_STATUS_PROCESSING || status == NEV_STATUS_SENDING) {
+        if (status == NEV_STATUS_QUEUED || status == NEV_STATUS_PROCESSING || status == NEV_STATUS_SENDING)
           ++served[record->peer_address];
-          if (record->light_request) ++light_served[record->peer_address];
-        }
       }
       // Among the peers served alike, the one given a worker the longest
       // ago goes first (a peer new to the queue before all), so a peer
@@ -247,11 +247,7 @@ void NEV_Socket_Server::dispatch_queued_requests() {
         auto found = served.find(record->peer_address);
         const uint32_t count = local || found == served.end() ? 0 : found->second;
         const bool light = record->light_request != 0;
-        if (!local && count + 1 >= worker_limit) {
-          // At its share of the workers: only a light request, while the
-          // peer has none in hand, and only while a worker is left.
-          if (!light || count >= worker_limit || light_served.count(record->peer_address)) continue;
-        }
+        if (!local && record->long_request && count + 1 >= worker_limit) continue;
         if (count > best_served) continue;
         const uint64_t turn = turn_of(record->peer_address);
         if (count == best_served && turn > best_turn) continue;
@@ -263,7 +259,7 @@ void NEV_Socket_Server::dispatch_queued_requests() {
         best_turn = turn;
         best_light = light;
       }
-      if (best >= queued.size()) return;  // only peers at their share of the workers wait
+      if (best >= queued.size()) return;  // only long requests of peers at their last free worker wait
       auto [slot, record] = queued[best];
       assign_delegate(slot, record);
       if (nev_server::load_status(record) == NEV_STATUS_READY) return;  // no delegate this pass
@@ -368,6 +364,8 @@ uint32_t NEV_Socket_Server::NEV_queued_request_count() {
 }
 
 uint8_t NEV_Socket_Server::NEV_request_is_light(NEV_Server_Client_Record *) { return 0; }
+
+uint8_t NEV_Socket_Server::NEV_request_is_long(NEV_Server_Client_Record *) { return 0; }
 
 KOF_Bytes *NEV_Socket_Server::NEV_new_busy_reply() {
   return NEV_new_http_error_reply_retry_after(503, busy_retry_seconds ? busy_retry_seconds : 1);

@@ -492,8 +492,10 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
         refuse_busy(slot, record);
         return true;
       }
-      // The fair order looks at what is light (only it needs to know).
-      record->light_request = peer_share != 0 && worker_limit > 1 && NEV_request_is_light(record) ? 1 : 0;
+      // The fair order looks at what is light or long (only it needs to know).
+      const bool fair_order = peer_share != 0 && worker_limit > 1;
+      record->light_request = fair_order && NEV_request_is_light(record) ? 1 : 0;
+      record->long_request = fair_order && !record->light_request && NEV_request_is_long(record) ? 1 : 0;
       nev_server::store_status(record, NEV_STATUS_READY);
       inner->queued.emplace_back(slot, record);
       return true;

@@ -82,6 +82,16 @@ DRU_Page_View_Server::~DRU_Page_View_Server() {
 }
 
 uint8_t DRU_Page_View_Server::NEV_request_is_light(NEV_Server_Client_Record *record) {
+  const double pixels = request_pixels(record);
+  return pixels > 0 && pixels * double(DRU_PIXEL_GATE_SMALL_SHARE) <= double(pixel_gate.budget()) ? 1 : 0;
+}
+
+uint8_t DRU_Page_View_Server::NEV_request_is_long(NEV_Server_Client_Record *record) {
+  const double pixels = request_pixels(record);
+  return pixels > 0 && pixels * double(DRU_PIXEL_GATE_SMALL_SHARE) > double(pixel_gate.budget()) ? 1 : 0;
+}
+
+double DRU_Page_View_Server::request_pixels(NEV_Server_Client_Record *record) {
   KOF_Bytes *payload = record ? record->input_bytes : nullptr;
   if (!payload || payload->length > DRU_LIGHT_REQUEST_BYTES) return 0;
   if (!light_scanner) {
@@ -106,7 +116,7 @@ uint8_t DRU_Page_View_Server::NEV_request_is_light(NEV_Server_Client_Record *rec
             DRU_Page_View_Request::DRU_parse_size_text(components->elements[3], &width, &height);
   }
   if (!sized || !(width > 0) || !(height > 0)) return 0;
-  return double(width) * double(height) * double(DRU_PIXEL_GATE_SMALL_SHARE) <= double(pixel_gate.budget()) ? 1 : 0;
+  return double(width) * double(height);
 }
 
 namespace {

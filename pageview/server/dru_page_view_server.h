@@ -140,6 +140,9 @@ class DRU_Page_View_Server : public NEV_Socket_Server {
   DRU_Pixel_Gate pixel_gate;
   // Reads queued requests for their size (the loop's thread only).
   NEV_Request_Input_String *light_scanner = nullptr;
+  // The pixels of the page a queued request asks for, read as the request
+  // reads its size; 0 without a size (or past DRU_LIGHT_REQUEST_BYTES).
+  double request_pixels(NEV_Server_Client_Record *record);
 
   // No cache, every permission off; direct requests (on TCP) take bodies
   // up to the cap of the setting; the loop waits DRU_SERVER_LOOP_WAIT.
@@ -159,6 +162,11 @@ class DRU_Page_View_Server : public NEV_Socket_Server {
   // its size read as the request reads it, from a payload of at most
   // DRU_LIGHT_REQUEST_BYTES; a request without a size is not light.
   uint8_t NEV_request_is_light(NEV_Server_Client_Record *record) override;
+  // A request is long when it asks for a page larger than that (read
+  // alike): it never takes its peer's last free worker, so a second
+  // address is served at once while one floods with large pages. A
+  // request without a size is neither.
+  uint8_t NEV_request_is_long(NEV_Server_Client_Record *record) override;
   // The cache in the extension slot (nil when cache requests are off).
   DRU_Response_Cache *get_DRU_response_cache();
 

@@ -153,6 +153,30 @@ TEST_F(Delegate_Test, AMissingBookIsStillAnImageWithItsNotice) {
   }
 }
 
+// What the fair order of the render pool is told of a queued request: a
+// page no larger than a render the pixel gate does not hold is light, a
+// larger one long (it never takes its address's last free worker), one
+// without a size neither.
+TEST_F(Delegate_Test, AQueuedPageIsLightOrLongByItsSize) {
+  struct Case {
+    const char *text;
+    uint8_t light, long_page;
+  } cases[] = {
+      {"1&d&document&1&612,792&sample", 1, 0},
+      {"1&d&error&1&400,300", 1, 0},
+      {"1&d&error&1&1000,1000", 0, 1},
+      {"1&d&error&1&4096,4096", 0, 1},
+      {"dru_version=1&image_maker=error&image_width=4096&image_height=4096", 0, 1},
+      {"1&d&error", 0, 0},
+  };
+  for (const Case &c : cases) {
+    ZQ_Ref<KOF_Bytes> payload(test_payload(c.text));
+    record->set_NEV_input_bytes(payload.get());
+    EXPECT_EQ(server->NEV_request_is_light(record.get()), c.light) << c.text;
+    EXPECT_EQ(server->NEV_request_is_long(record.get()), c.long_page) << c.text;
+  }
+}
+
 TEST_F(Delegate_Test, RefusedKindsGetAnEmptyReply) {
   server->set_DRU_allows_graph_requests(0);
   for (const char *text : {"1&d&error&1&200,100", "dru_version=1&image_maker=nosuchmaker"}) {

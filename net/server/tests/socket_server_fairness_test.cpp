@@ -2,10 +2,11 @@
 // peer that waits before the next request of a peer just served; every
 // request taken in gets a reply (its own, or 503 when no worker took it in
 // time or its work went stale); a peer that resets its connection frees
-// its place, its share and its worker at once; a light request goes ahead
-// of its peer's others and may take the worker kept for other peers, one
-// at a time. Peers are loopback
-// addresses 127.0.0.x, each connection bound to the one it stands for.
+// its place, its share and its worker at once; a lone peer may take every
+// worker, and one that comes during its flood takes the next one freed; a
+// light request goes ahead of its peer's others; a long request leaves its
+// peer's last free worker to other peers. Peers are loopback addresses
+// 127.0.0.x, each connection bound to the one it stands for.
 #include "server_fixture.h"
 
 #include <arpa/inet.h>
@@ -104,31 +105,29 @@ struct Fairness : Server_Test {
 
 TEST_F(Fairness, AFreeWorkerGoesToAWaitingPeerBeforeTheNextRequestOfAPeerJustServed) {
   start_pool(2, 50);
-  // One peer's four requests: it holds one worker (never the last free
-  // one), the rest wait. The first two requests served work long enough
-  // for the third peer's request to be queued behind them on a slow
-  // machine.
+  // A second peer holds one worker the whole time (it works a second
+  // longer than the flood's first request, so that one worker frees alone:
+  // two freed in one pass would start the third peer's request and the
+  // flood's next at once, in either order).
+  const int second = connect_from("127.0.0.3", port), third = connect_from("127.0.0.4", port);
+  ASSERT_GE(second, 0);
+  ASSERT_GE(third, 0);
+  ASSERT_TRUE(send_request(second, "sleep:2500 b"));
+  ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
+  // One peer's four requests: the first takes the other worker, the rest
+  // wait.
   std::vector<int> flood;
   for (int i = 0; i < 4; ++i) {
     flood.push_back(connect_from("127.0.0.2", port));
     ASSERT_GE(flood.back(), 0);
     ASSERT_TRUE(send_request(flood.back(), (i == 0 ? "sleep:1500 a" : "sleep:300 a") + std::to_string(i)));
     if (i == 0) {
-      ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
+      ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
     }
   }
   ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 3; }, 5.0));
-  // A second peer takes the other worker; a third waits for one.
-  const int second = connect_from("127.0.0.3", port), third = connect_from("127.0.0.4", port);
-  ASSERT_GE(second, 0);
-  ASSERT_GE(third, 0);
-  // It works a second longer than the flood's first request, so that one
-  // worker frees alone: two freed in one pass would start the third peer's
-  // request and the flood's next at once, in either order.
-  ASSERT_TRUE(send_request(second, "sleep:2500 b"));
-  ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
+  // A third peer's request waits with the flood's before a worker frees.
   ASSERT_TRUE(send_request(third, "c"));
-  // The third peer's request waits with the flood's before a worker frees.
   ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 4; }, 5.0));
   ASSERT_EQ(test_counters().processing.load(), 2);
   EXPECT_EQ(read_reply(third), "HTTP/1.1 200 OK\nContent-Length: 6\n\necho:c");
@@ -146,53 +145,106 @@ TEST_F(Fairness, AFreeWorkerGoesToAWaitingPeerBeforeTheNextRequestOfAPeerJustSer
   close(third);
 }
 
-// A server that deems a request light when its text says "light".
+TEST_F(Fairness, ALonePeerTakesEveryWorkerAndAPeerComingDuringItsFloodGoesAheadOfItsNextRequest) {
+  start_pool(2, 50);
+  // Alone, one peer's first two requests take both workers; the two ends
+  // are apart, so each frees its worker in a pass of its own.
+  std::vector<int> flood;
+  const char *texts[] = {"sleep:1500 a0", "sleep:2500 a1", "sleep:100 a2", "sleep:100 a3"};
+  for (const char *text : texts) {
+    flood.push_back(connect_from("127.0.0.2", port));
+    ASSERT_GE(flood.back(), 0);
+    ASSERT_TRUE(send_request(flood.back(), text));
+    if (flood.size() <= 2) {
+      ASSERT_TRUE(wait_until([&] { return test_counters().processing.load() == int(flood.size()); }, 5.0));
+    }
+  }
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 2; }, 5.0));
+  // Another peer comes while every worker is the flood's: it waits, and
+  // takes the first worker freed.
+  const int second = connect_from("127.0.0.3", port);
+  ASSERT_GE(second, 0);
+  ASSERT_TRUE(send_request(second, "b"));
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 3; }, 5.0));
+  EXPECT_EQ(test_counters().processing.load(), 2);
+  EXPECT_EQ(read_reply(second), "HTTP/1.1 200 OK\nContent-Length: 6\n\necho:b");
+  for (int descriptor : flood) EXPECT_NE(read_reply(descriptor).find("echo:sleep:"), std::string::npos);
+  EXPECT_EQ(started(), (std::vector<std::string>{"sleep:1500 a0", "sleep:2500 a1", "b", "sleep:100 a2", "sleep:100 a3"}));
+  for (int descriptor : flood) close(descriptor);
+  close(second);
+}
+
+// A server that deems a request light when its text says "light", and
+// long when it says "long".
 class Test_Light_Server : public NEV_Socket_Server {
   ZQ_DECLARE_CLASS(Test_Light_Server)
-  uint8_t NEV_request_is_light(NEV_Server_Client_Record *record) override {
+  static bool says(NEV_Server_Client_Record *record, std::string_view word) {
     KOF_Bytes *bytes = record ? record->get_NEV_input_bytes() : nullptr;
-    return bytes && std::string_view(reinterpret_cast<const char *>(bytes->elements), bytes->length).find("light") !=
-                        std::string_view::npos;
+    return bytes &&
+           std::string_view(reinterpret_cast<const char *>(bytes->elements), bytes->length).find(word) != std::string_view::npos;
   }
+  uint8_t NEV_request_is_light(NEV_Server_Client_Record *record) override { return says(record, "light"); }
+  uint8_t NEV_request_is_long(NEV_Server_Client_Record *record) override { return says(record, "long"); }
 };
 ZQ_DEFINE_CLASS(Test_Light_Server, NEV_Socket_Server, {}, {})
 
-TEST_F(Fairness, APeersLightRequestGoesAheadOfItsOthersAndMayTakeTheLastWorkerOneAtATime) {
-  server = (new Test_Light_Server)->KOF_init();
-  server->set_NEV_server_type(QC_CONNECTION_IPV4);
-  server->set_NEV_base_port(some_port());
-  server->set_NEV_report_level(0);
-  server->set_NEV_channel_count(3);
-  server->set_NEV_maximum_delegates(32);
-  server->set_NEV_delegate_class(Test_Echo_Delegate::KOF_class_record());
-  server->set_NEV_keeps_delegates_with_clients(0);
-  server->set_NEV_worker_limit(2);
-  server->set_NEV_queue_limit(50);
-  server->set_NEV_peer_share(50);
-  ASSERT_TRUE(start(server));
-  port = server->get_NEV_base_port() + server->get_NEV_channel();
+struct Light_Fairness : Fairness {
   std::vector<int> peer;
-  auto ask = [&](const std::string &text) {
-    peer.push_back(connect_from("127.0.0.2", port));
+  void start_light_pool() {
+    server = (new Test_Light_Server)->KOF_init();
+    server->set_NEV_server_type(QC_CONNECTION_IPV4);
+    server->set_NEV_base_port(some_port());
+    server->set_NEV_report_level(0);
+    server->set_NEV_channel_count(3);
+    server->set_NEV_maximum_delegates(32);
+    server->set_NEV_delegate_class(Test_Echo_Delegate::KOF_class_record());
+    server->set_NEV_keeps_delegates_with_clients(0);
+    server->set_NEV_worker_limit(2);
+    server->set_NEV_queue_limit(50);
+    server->set_NEV_peer_share(50);
+    ASSERT_TRUE(start(server));
+    port = server->get_NEV_base_port() + server->get_NEV_channel();
+  }
+  bool ask(const char *from, const std::string &text) {
+    peer.push_back(connect_from(from, port));
     return peer.back() >= 0 && send_request(peer.back(), text);
-  };
-  // The peer holds one worker with a long request; its next heavy one
-  // waits (the last free worker is kept for other peers).
-  ASSERT_TRUE(ask("sleep:1500 a0"));
+  }
+  void TearDown() override {
+    for (int descriptor : peer) close(descriptor);
+    Fairness::TearDown();
+  }
+};
+
+TEST_F(Light_Fairness, APeersLightRequestsGoAheadOfItsOthers) {
+  start_light_pool();
+  // Alone, the peer holds both workers; its next requests wait.
+  ASSERT_TRUE(ask("127.0.0.2", "sleep:1500 a0"));
   ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
-  ASSERT_TRUE(ask("sleep:300 a1"));
-  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 1; }, 5.0));
-  // Its light request takes that worker at once, ahead of a1.
-  ASSERT_TRUE(ask("sleep:600 light x"));
-  EXPECT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
-  EXPECT_EQ(server->NEV_queued_request_count(), 1u);
-  // A second light one waits while the first is in hand, then still goes
-  // ahead of a1.
-  ASSERT_TRUE(ask("light y"));
+  ASSERT_TRUE(ask("127.0.0.2", "sleep:2000 a1"));
+  ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
+  ASSERT_TRUE(ask("127.0.0.2", "sleep:300 a2"));
+  ASSERT_TRUE(ask("127.0.0.2", "light x"));
+  ASSERT_TRUE(ask("127.0.0.2", "light y"));
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 3; }, 5.0));
+  // Its light ones take the workers freed first, oldest first.
   for (int descriptor : peer) EXPECT_NE(read_reply(descriptor).find("echo:"), std::string::npos);
-  const std::vector<std::string> order = started();
-  EXPECT_EQ(order, (std::vector<std::string>{"sleep:1500 a0", "sleep:600 light x", "light y", "sleep:300 a1"}));
-  for (int descriptor : peer) close(descriptor);
+  EXPECT_EQ(started(), (std::vector<std::string>{"sleep:1500 a0", "sleep:2000 a1", "light x", "light y", "sleep:300 a2"}));
+}
+
+TEST_F(Light_Fairness, ALongRequestLeavesItsPeersLastFreeWorkerToAnotherPeer) {
+  start_light_pool();
+  // Alone, the peer's second long request still leaves the last worker.
+  ASSERT_TRUE(ask("127.0.0.2", "sleep:1500 long a0"));
+  ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
+  ASSERT_TRUE(ask("127.0.0.2", "sleep:300 long a1"));
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 1; }, 5.0));
+  EXPECT_EQ(test_counters().processing.load(), 1);
+  // Another peer's request takes it at once, while a0 is still at work.
+  ASSERT_TRUE(ask("127.0.0.3", "b"));
+  EXPECT_EQ(read_reply(peer.back()), "HTTP/1.1 200 OK\nContent-Length: 6\n\necho:b");
+  EXPECT_EQ(test_counters().processing.load(), 1);
+  for (int at : {0, 1}) EXPECT_NE(read_reply(peer[size_t(at)]).find("echo:sleep:"), std::string::npos);
+  EXPECT_EQ(started(), (std::vector<std::string>{"sleep:1500 long a0", "b", "sleep:300 long a1"}));
 }
 
 TEST_F(Fairness, ARequestNoWorkerTookInTimeIsAnsweredBusy) {
