@@ -4,8 +4,10 @@
 // drag; a shape deleted there is gone; Save under a name typed into the
 // account page writes a book that holds what the page shows (read back
 // from disk), and after a logout and a login the book opened again shows
-// the same.
+// the same. A name typed there that another book of the account has is
+// refused: that book stays as it was.
 #include "zentrac_browser_support.h"
+#include "web_book_support.h"
 
 #include "foundation/tests/support/zq_test_support.h"
 
@@ -91,28 +93,87 @@ struct Kind_Made {
   double inside_x, inside_y;
 };
 
+// A fresh account made with the program's account command, then the
+// program serving it with its own resources: the welcome page a newcomer
+// meets.
+struct Newcomer_Run {
+  ZQ_Temporary_Folder home{"zentrac_new_book"};
+  fs::path root, account;
+  std::string run_log, base;
+  pid_t pid = -1;
+
+  void start() {
+    root = fs::path(home.path()) / "root";
+    account = root / "Quorvel" / "Server" / "Users" / k_user;
+    const std::string command_log = home.path() + "/command.txt";
+    ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", k_user},
+                                         std::string(k_password) + "\n", command_log, "")),
+              0)
+        << text_of(command_log);
+  }
+  void serve() {
+    const uint16_t base_port = zentrac_free_base_port();
+    ASSERT_NE(base_port, 0);
+    run_log = home.path() + "/run.txt";
+    pid = run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, "");
+    ASSERT_GT(pid, 0);
+    const uint16_t port = zentrac_wait_serving(pid, run_log);
+    ASSERT_NE(port, 0) << text_of(run_log);
+    base = "http://127.0.0.1:" + std::to_string(port);
+  }
+  std::string stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      exit_status_of(pid);
+      pid = -1;
+    }
+    return text_of(run_log);
+  }
+  ~Newcomer_Run() { stop(); }
+};
+
+// The tool of the palette's slot chosen, then a drag over the box (page
+// units); the paths the page draws more after it.
+int drag_out(Web_Browser &browser, int slot, double x0, double y0, double x1, double y1) {
+  const Screen_Point cell = tool_cell(browser, slot);
+  if (!cell.found()) return -1;
+  mouse(browser, "mouseMoved", cell, 0);
+  browser.wait_for(settled, 20);
+  click(browser, cell);
+  browser.wait_for(settled, 20);
+  const int before = paths_in_page(browser);
+  drag(browser, on_screen(browser, x0, y0), on_screen(browser, x1, y1));
+  return paths_in_page(browser) - before;
+}
+
+// The account page's Save with the name typed into its document name
+// field (the field found and clicked, the letters typed).
+bool save_under_typed_name(Web_Browser &browser, const std::string &name) {
+  show_account_page(browser);
+  const Screen_Point field = remote_name_field(browser);
+  if (!field.found()) return false;
+  click(browser, field);
+  browser.wait_for(settled, 20);
+  type_keys(browser, name);
+  click(browser, title_on_screen(browser, "Save"));
+  return true;
+}
+
+// Whether the account page lists the book.
+bool account_page_lists(Web_Browser &browser, const std::string &name) {
+  return browser.wait_for("Array.prototype.some.call(document.querySelectorAll("
+                          "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
+                          "  return e.textContent.trim() == '" + name + "'; })",
+                          20);
+}
+
 TEST(Zentrac_Web_New_Book, ShapesMadeAndDeletedOnTheUntitledPageAreWhatTheSavedBookHolds) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
-  ZQ_Temporary_Folder home{"zentrac_new_book"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path account = root / "Quorvel" / "Server" / "Users" / k_user;
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", k_user},
-                                       std::string(k_password) + "\n", command_log, "")),
-            0)
-      << text_of(command_log);
-  // The program's own resources: the welcome page a newcomer meets.
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, "");
-  ASSERT_GT(pid, 0);
-  const uint16_t port = zentrac_wait_serving(pid, run_log);
-  ASSERT_NE(port, 0) << text_of(run_log);
-  const std::string base = "http://127.0.0.1:" + std::to_string(port);
-  const fs::path book = account / "first.zqibook";
+  Newcomer_Run run;
+  ASSERT_NO_FATAL_FAILURE(run.start());
+  ASSERT_NO_FATAL_FAILURE(run.serve());
+  const fs::path book = run.account / "first.zqibook";
 
   const Kind_Made kinds[] = {
       {"rectangle", 0, 100, 600, 220, 500, 160, 550},
@@ -123,28 +184,19 @@ TEST(Zentrac_Web_New_Book, ShapesMadeAndDeletedOnTheUntitledPageAreWhatTheSavedB
   std::vector<int> paths_added;
   int paths_made = 0, paths_after_delete = 0, paths_reopened = -1;
   bool label_shown = false, delete_asked = false, written = false, listed = false, logged_out = false,
-       reopened = false, label_reopened = false;
-  std::string made_png, reopened_png, fields;
+       reopened = false, label_reopened = false, field_found = false;
+  std::string made_png, reopened_png;
   {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, base, k_user, k_password, 1280, 841)) << text_of(run_log);
+    ASSERT_TRUE(browser.start(run.home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, run.base, k_user, k_password, 1280, 841)) << text_of(run.run_log);
     browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
     browser.wait_for(settled, 20);
     // ---- Each kind: its cell, then a drag on an empty part of the page.
     click(browser, on_screen(browser, 20, 780));
     browser.wait_for(settled, 20);
-    for (const Kind_Made &made : kinds) {
-      const Screen_Point cell = tool_cell(browser, made.slot);
-      ASSERT_TRUE(cell.found());
-      mouse(browser, "mouseMoved", cell, 0);
-      browser.wait_for(settled, 20);
-      click(browser, cell);
-      browser.wait_for(settled, 20);
-      const int before = paths_in_page(browser);
-      drag(browser, on_screen(browser, made.x0, made.y0), on_screen(browser, made.x1, made.y1));
-      paths_added.push_back(paths_in_page(browser) - before);
-    }
+    for (const Kind_Made &made : kinds)
+      paths_added.push_back(drag_out(browser, made.slot, made.x0, made.y0, made.x1, made.y1));
     label_shown = page_draws_text(browser, "label");
     made_png = screenshot(browser);
     // ---- The oval deleted: a click on an empty spot, one on the oval,
@@ -164,34 +216,21 @@ TEST(Zentrac_Web_New_Book, ShapesMadeAndDeletedOnTheUntitledPageAreWhatTheSavedB
     browser.wait_for(settled, 20);
     paths_after_delete = paths_in_page(browser);
     // ---- Save under a typed name from the account page.
-    show_account_page(browser);
-    const Screen_Point field = remote_name_field(browser);
-    fields = page_text(browser, "Array.prototype.map.call(document.querySelectorAll('text'), function(e) {"
-                                "  return e.textContent.trim(); }).join('|')");
-    ASSERT_TRUE(field.found()) << fields;
-    click(browser, field);
-    browser.wait_for(settled, 20);
-    type_keys(browser, "first");
-    click(browser, title_on_screen(browser, "Save"));
+    field_found = save_under_typed_name(browser, "first");
     written = zentrac_wait([&] { return graphics_on_first_page(book) > 0; }, 60);
     browser.wait_for(settled, 20);
-    listed = browser.wait_for("Array.prototype.some.call(document.querySelectorAll("
-                              "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
-                              "  return e.textContent.trim() == 'first'; })",
-                              20);
+    listed = account_page_lists(browser, "first");
     // ---- Control-L, a login again, and the book opened.
     click(browser, on_screen(browser, 20, 780));
     browser.wait_for(settled, 20);
     key(browser, "l", 76, 2, "KeyL");
     logged_out = browser.wait_for("document.getElementById('username') !== null", 30);
-    if (logged_out && log_in(browser, base, k_user, k_password, 1280, 841)) {
+    if (logged_out && log_in(browser, run.base, k_user, k_password, 1280, 841)) {
       browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
       browser.wait_for(settled, 20);
       const std::string number = browser.evaluate("dru_document_number");
       show_account_page(browser);
-      if (browser.wait_for("Array.prototype.some.call(document.querySelectorAll("
-                           "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
-                           "  return e.textContent.trim() == 'first'; })", 20)) {
+      if (account_page_lists(browser, "first")) {
         click(browser, title_on_screen(browser, "first"));
         browser.wait_for(settled, 20);
         click(browser, title_on_screen(browser, "Open"));
@@ -205,9 +244,7 @@ TEST(Zentrac_Web_New_Book, ShapesMadeAndDeletedOnTheUntitledPageAreWhatTheSavedB
       }
     }
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = run.stop();
   keep_for_review(made_png, "new_book_made.png");
   keep_for_review(reopened_png, "new_book_reopened.png");
   keep_for_review(output, "new_book_run.txt");
@@ -220,20 +257,58 @@ TEST(Zentrac_Web_New_Book, ShapesMadeAndDeletedOnTheUntitledPageAreWhatTheSavedB
   EXPECT_LT(paths_after_delete, paths_made);
   // The saved book holds the rectangle, the line and the label, and not
   // the oval.
-  EXPECT_TRUE(written) << fields << "\n" << output;
+  EXPECT_TRUE(field_found);
+  EXPECT_TRUE(written) << output;
   EXPECT_TRUE(listed);
-  const std::string classes = classes_on_first_page(book);
-  printf("saved: %s\n", classes.c_str());
-  EXPECT_NE(classes.find("HK_Rectangle"), std::string::npos) << classes;
-  EXPECT_NE(classes.find("HK_Line"), std::string::npos) << classes;
-  EXPECT_NE(classes.find("HK_Label"), std::string::npos) << classes;
-  EXPECT_EQ(classes.find("HK_Circle"), std::string::npos) << classes;
+  EXPECT_EQ(classes_on_first_page(book), "HK_Rectangle HK_Line HK_Label");
   // Opened again after a logout and a login: the page shows the same.
   EXPECT_TRUE(logged_out);
   EXPECT_TRUE(reopened) << output;
   EXPECT_EQ(paths_reopened, paths_after_delete);
   EXPECT_TRUE(label_reopened);
   EXPECT_EQ(output.find(k_password), std::string::npos);
+}
+
+// A new book saved under the name of a book the account holds would take
+// that book's place: the Save is refused, the page says why, and the book
+// stays as it was.
+TEST(Zentrac_Web_New_Book, ANewBookSavedUnderTheNameOfAnotherBookLeavesThatBookAlone) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Newcomer_Run run;
+  ASSERT_NO_FATAL_FAILURE(run.start());
+  const fs::path book = run.account / "Sample.zqibook";
+  ASSERT_TRUE(test_write_book_with_text_field(fs::path(run.home.path()) / "scratch.zqibook", book));
+  const std::string classes_before = classes_on_first_page(book);
+  ASSERT_GT(classes_before.size(), std::string("HK_Rectangle").size());
+  ASSERT_NO_FATAL_FAILURE(run.serve());
+
+  int paths_added = 0;
+  bool field_found = false, refused_shown = false;
+  std::string refused_png;
+  {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(run.home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, run.base, k_user, k_password, 1280, 841)) << text_of(run.run_log);
+    browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
+    browser.wait_for(settled, 20);
+    click(browser, on_screen(browser, 20, 780));
+    browser.wait_for(settled, 20);
+    paths_added = drag_out(browser, 0, 400, 250, 500, 150);
+    field_found = save_under_typed_name(browser, "Sample");
+    refused_shown = browser.wait_for(
+        "Array.prototype.some.call(document.querySelectorAll('text, foreignObject div'), function(e) {"
+        "  return e.textContent.indexOf('Can not overwrite an existing document') >= 0; })", 20);
+    browser.wait_for(settled, 20);
+    refused_png = screenshot(browser);
+  }
+  const std::string output = run.stop();
+  keep_for_review(refused_png, "new_book_refused.png");
+
+  EXPECT_GT(paths_added, 0);
+  EXPECT_TRUE(field_found);
+  EXPECT_TRUE(refused_shown) << output;
+  EXPECT_EQ(classes_on_first_page(book), classes_before);
 }
 
 }  // namespace zentrac_web_new_book_test
