@@ -78,6 +78,19 @@ uint8_t account_report_save(ZQ_Root *facility, KOT_Document *document, const std
   return saved;
 }
 
+// Whether the account holds a book of exactly the name, as it lists them
+// now (the list read again first, so that a book saved meanwhile by another
+// session counts too).
+bool account_lists_book(HKE_Graphic_View_Account_Editor *owner, const std::string &name) {
+  if (!owner) return false;
+  owner->HKE_reload_remote_names();
+  for (uint32_t i = 0, n = owner->get_HKE_filtered_remote_count(); i < n; ++i) {
+    ZQ_Ref<KOF_Widestring> listed(owner->HKE_new_filtered_remote_name_at(i));
+    if (listed && account_utf8_of(account_u32_of(listed.get())) == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void HKE_Document_Save_Operation::HKE_update_local_save_button() {
@@ -191,6 +204,16 @@ uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
   ZQ_Ref<KOF_String> name_string(KOF_new_string(name));
   const uint8_t named = owner->HKE_set_folder_to_local_name(name_string.get());
   if (!remote && !HKE_check_local_save()) return 0;
+  // A book of the account is replaced only by the document read from it:
+  // saved under the name of another book it would take that book's place
+  // and lose it.
+  if (to_server && name != account_text(transfer->get_KOT_document_name()) && account_lists_book(owner, name)) {
+    ZQ_Ref<KOF_String> title(account_string(remote ? "Remote Document Check" : "Document Check"));
+    ZQ_Ref<KOF_String> text(account_string("Can not overwrite an existing document. Change the document file name to save."));
+    ZQ_Ref<KOF_String> ok(account_string("OK"));
+    HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), nullptr);
+    return 0;
+  }
   // Past the checks the name is a single name: it becomes a path in the
   // local store and the book's name on the server. A book saved where it
   // is kept needs no path of the local store, and neither does a browser
