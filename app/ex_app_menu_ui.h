@@ -1,8 +1,10 @@
 // The target of the application menu and the help items: the maker's web
 // pages, the manuals, the inspector's console, preferences and login pages,
 // the about window and the plug-in loader. The maker's addresses are
-// settings (standard preferences) whose defaults are neutral placeholders;
-// an address handed to the desktop must be http, https or mailto.
+// settings (standard preferences); the web pages' defaults are neutral
+// placeholders, the mail addresses have none (what would name one is left
+// out while it is not set). An address handed to the desktop must be
+// http, https or mailto.
 #pragma once
 
 #include "foundation/core/zq_root.h"
@@ -20,7 +22,7 @@ enum EX_Inspector_Page : uint32_t {
   EX_INSPECTOR_PAGE_LOGIN = 21,
 };
 
-// The maker's addresses: the setting's key and its default.
+// The maker's addresses: the setting's key and its default ("": none).
 struct EX_Maker_Address {
   const char *key;
   const char *default_value;
@@ -29,8 +31,8 @@ inline constexpr EX_Maker_Address EX_DOWNLOAD_PAGE = {"EX_download_page_address"
 inline constexpr EX_Maker_Address EX_DEVELOPER_PAGE = {"EX_developer_page_address", "https://example.invalid/developer"};
 inline constexpr EX_Maker_Address EX_PRODUCT_PAGE = {"EX_product_page_address", "https://example.invalid/product"};
 inline constexpr EX_Maker_Address EX_HOME_PAGE = {"EX_home_page_address", "https://example.invalid/"};
-inline constexpr EX_Maker_Address EX_SUPPORT_MAIL = {"EX_support_mail_address", "support@example.invalid"};
-inline constexpr EX_Maker_Address EX_SALES_MAIL = {"EX_sales_mail_address", "sales@example.invalid"};
+inline constexpr EX_Maker_Address EX_SUPPORT_MAIL = {"EX_support_mail_address", ""};
+inline constexpr EX_Maker_Address EX_SALES_MAIL = {"EX_sales_mail_address", ""};
 
 // The address's setting, else its default.
 std::string EX_maker_address(const EX_Maker_Address &address);

@@ -11,12 +11,15 @@
 #include "tasks/windows/ex_tool_controls.h"
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_layout_reader.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kot_online_addresses.h"
 
 #include <cstdlib>
 
@@ -38,11 +41,24 @@ uint32_t ex_support_retry_limit() {
                                                                        : static_cast<uint32_t>(limit);
 }
 
-KOF_String *ex_support_link(const EX_Maker_Address &address, const char *subject, const char *greeting,
+// The mail address in force: its setting, else (for support) the suite's
+// support address where a deployment set one; "" for none.
+std::string ex_support_mail_address(const EX_Maker_Address &address, bool suite_support) {
+  std::string text = EX_maker_address(address);
+  if (text.empty() && suite_support) {
+    ZQ_Ref<KOF_String> suite(KOT_new_set_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+    if (suite) text = KOF_text(suite.get());
+  }
+  return text;
+}
+
+// A new mail link to the address, or nil without one.
+KOF_String *ex_support_link(const std::string &address, const char *subject, const char *greeting,
                             const char *closing) {
+  if (address.empty()) return nullptr;
   std::string link;
   link.reserve(256);
-  link += "mailto:" + EX_maker_address(address) + "?subject=" + subject + EX_SUPPORT_PRODUCT + "&body=" + greeting +
+  link += "mailto:" + address + "?subject=" + subject + EX_SUPPORT_PRODUCT + "&body=" + greeting +
           "Reference%20(Required%20Information,%20Do%20Not%20Remove):%0A" + "%20%20%20%20Product%20Name:%20" +
           EX_SUPPORT_PRODUCT + "%0A" + closing;
   return KOF_new_string(link);
@@ -57,6 +73,22 @@ void ex_support_open(KOF_String *link) {
 void ex_support_open_page(const EX_Maker_Address &address) {
   ZQ_Ref<KOF_String> link(KOF_new_string(EX_maker_address(address)));
   ex_support_open(link.get());
+}
+
+// The buttons of the view and its subviews that send the action are
+// shown or hidden.
+void ex_support_show_buttons(KOI_View *view, ZQ_Selector action, bool shown) {
+  if (!view) return;
+  if (auto *control = dynamic_cast<KOI_Control *>(view); control && control->get_KOI_action() == action)
+    control->set_KOI_is_hidden(shown ? 0 : 1);
+  for (uint32_t i = 0; i < view->KOI_subviews_count(); ++i) ex_support_show_buttons(view->KOI_view_at_index(i), action, shown);
+}
+
+// A mail button of the sheet shows only while its address is set.
+void ex_support_show_mail_buttons(KOI_Window *window) {
+  KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
+  ex_support_show_buttons(content, ZQ_SEL("EX_email_support:"), !ex_support_mail_address(EX_SUPPORT_MAIL, true).empty());
+  ex_support_show_buttons(content, ZQ_SEL("EX_email_sales:"), !ex_support_mail_address(EX_SALES_MAIL, false).empty());
 }
 
 EX_Chart_Tasks_UI *ex_support_chart_tasks() { return EX_General_Preferences::EX_shared_preferences()->EX_chart_tasks_ui(); }
@@ -97,12 +129,12 @@ EX_Support_UI *EX_Support_UI::EX_new_support_ui() {
 }
 
 KOF_String *EX_Support_UI::EX_new_support_mail_link() {
-  return ex_support_link(EX_SUPPORT_MAIL, "Technical%20Support%20For%20", "Dear%20ZQI%20Technical%20Support,%0A%0A",
+  return ex_support_link(ex_support_mail_address(EX_SUPPORT_MAIL, true), "Technical%20Support%20For%20", "Dear%20ZQI%20Technical%20Support,%0A%0A",
                          "%0AI%20require%20the%20following%20support:%0A%0A");
 }
 
 KOF_String *EX_Support_UI::EX_new_sales_mail_link() {
-  return ex_support_link(EX_SALES_MAIL, "Sales%20For%20", "Dear%20ZQI%20Sales,%0A%0A",
+  return ex_support_link(ex_support_mail_address(EX_SALES_MAIL, false), "Sales%20For%20", "Dear%20ZQI%20Sales,%0A%0A",
                          "%0ARe:%20The%20following%20sales%20question:%0A%0A");
 }
 
@@ -121,6 +153,8 @@ void EX_Support_UI::drop_retry_timer() {
 void EX_Support_UI::EX_check_show_support(ZQ_Root *) {
   drop_retry_timer();
   if (EX_master_window) {
+    // The mail buttons as the addresses are now.
+    ex_support_show_mail_buttons(EX_window);
     if (EX_window)
       EX_master_window->KOI_begin_sheet_target_action_context(EX_window, this,
                                                               ZQ_SEL("EX_finish_support_with_alert_result:"), nullptr);

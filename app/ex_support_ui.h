@@ -1,7 +1,9 @@
 // The support sheet: loaded from "EX_Support_UI" of this library's bundle,
 // shown as a sheet on the front window, with buttons that open the
 // maker's product and home pages, compose support or sales mail and open
-// the manuals. A support object keeps itself while its sheet is up and
+// the manuals. A mail button shows only while its address is set (the
+// support address: "EX_support_mail_address", else the suite's support
+// address; the sales address: "EX_sales_mail_address"). A support object keeps itself while its sheet is up and
 // releases itself when the sheet ends. While there is no window to show
 // on it looks again every second, at most a bounded number of times (the
 // setting "EX_support_window_retries", default 30), then reports and
@@ -26,7 +28,8 @@ class EX_Support_UI : public ZQ_Root {
   EX_Support_UI *KOF_init() override;
   // A new support object with its interface loaded; it owns itself.
   static EX_Support_UI *EX_new_support_ui();
-  // New mail links (the caller owns them).
+  // New mail links (the caller owns them); nil where the address is not
+  // set.
   static KOF_String *EX_new_support_mail_link();
   static KOF_String *EX_new_sales_mail_link();
 

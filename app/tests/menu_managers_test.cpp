@@ -29,6 +29,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file.h"
+#include "foundation/files/kof_preferences.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "platform/ui/window/zqp_alert.h"
@@ -39,6 +40,7 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_value_controls.h"
@@ -1068,23 +1070,56 @@ namespace menu_managers_test {
 
 // ---- Support ----
 
+// A mail address setting of the desktop for the scope, then none again.
+struct Menu_Test_Mail_Setting {
+  ZQ_Ref<KOF_String> key;
+  Menu_Test_Mail_Setting(const char *name, const char *value) : key(KOF_new_string(name)) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(value));
+    KOF_Preferences::get_KOF_standard_preferences()->KOF_set_string_for_key(text.get(), key.get());
+  }
+  ~Menu_Test_Mail_Setting() { KOF_Preferences::get_KOF_standard_preferences()->KOF_remove_object_for_key(key.get()); }
+};
+
 TEST(Support, MailLinksAreSpelledExactlyAndReachTheDesktop) {
-  Menu_Test_Workspace_Scope scope;
-  scope.workspace.opens = true;
-  const std::string support =
-      "mailto:support@example.invalid?subject=Technical%20Support%20For%20Quorvel&body=Dear%20ZQI%20Technical%20Support,"
-      "%0A%0AReference%20(Required%20Information,%20Do%20Not%20Remove):%0A%20%20%20%20Product%20Name:%20Quorvel%0A%0AI%20"
-      "require%20the%20following%20support:%0A%0A";
+  auto support_to = [](const std::string &address) {
+    return "mailto:" + address +
+           "?subject=Technical%20Support%20For%20Quorvel&body=Dear%20ZQI%20Technical%20Support,"
+           "%0A%0AReference%20(Required%20Information,%20Do%20Not%20Remove):%0A%20%20%20%20Product%20Name:%20Quorvel%0A%0AI%20"
+           "require%20the%20following%20support:%0A%0A";
+  };
   const std::string sales =
-      "mailto:sales@example.invalid?subject=Sales%20For%20Quorvel&body=Dear%20ZQI%20Sales,%0A%0AReference%20(Required%20"
+      "mailto:sales@maker.test?subject=Sales%20For%20Quorvel&body=Dear%20ZQI%20Sales,%0A%0AReference%20(Required%20"
       "Information,%20Do%20Not%20Remove):%0A%20%20%20%20Product%20Name:%20Quorvel%0A%0ARe:%20The%20following%20sales%20"
       "question:%0A%0A";
-  ZQ_Ref<KOF_String> support_link(EX_Support_UI::EX_new_support_mail_link());
-  EXPECT_EQ(support, KOF_text(support_link.get()));
-  ZQ_Ref<EX_Support_UI> ui(static_cast<EX_Support_UI *>((new EX_Support_UI)->KOF_init()));
-  ui->EX_email_support(nullptr);
-  ui->EX_email_sales(nullptr);
-  EXPECT_EQ((std::vector<std::string>{support, sales}), scope.workspace.urls);
+  // What each link is, and what the two mail buttons open, as the
+  // addresses are set: none, the suite's support address only, both of
+  // the desktop's own (which come before the suite's).
+  struct Case {
+    const char *suite_support, *support, *sales;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, {}},
+      {"help@suite.test", nullptr, nullptr, {support_to("help@suite.test")}},
+      {"help@suite.test", "support@maker.test", "sales@maker.test", {support_to("support@maker.test"), sales}},
+  };
+  for (const Case &c : cases) {
+    Menu_Test_Workspace_Scope scope;
+    scope.workspace.opens = true;
+    ZQ_Ref<KOF_String> suite(c.suite_support ? KOF_new_string(c.suite_support) : nullptr);
+    KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, suite.get());
+    std::optional<Menu_Test_Mail_Setting> support, sales_setting;
+    if (c.support) support.emplace("EX_support_mail_address", c.support);
+    if (c.sales) sales_setting.emplace("EX_sales_mail_address", c.sales);
+    ZQ_Ref<KOF_String> support_link(EX_Support_UI::EX_new_support_mail_link());
+    ZQ_Ref<KOF_String> sales_link(EX_Support_UI::EX_new_sales_mail_link());
+    EXPECT_EQ(c.opened.empty() ? "<none>" : c.opened.front(), support_link ? KOF_text(support_link.get()) : "<none>");
+    EXPECT_EQ(c.sales ? sales : "<none>", sales_link ? KOF_text(sales_link.get()) : "<none>");
+    ZQ_Ref<EX_Support_UI> ui(static_cast<EX_Support_UI *>((new EX_Support_UI)->KOF_init()));
+    ui->EX_email_support(nullptr);
+    ui->EX_email_sales(nullptr);
+    EXPECT_EQ(c.opened, scope.workspace.urls);
+    KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, nullptr);
+  }
 }
 
 TEST(Support, TheSheetEndsAndTheObjectGoesAndWithoutAWindowTheRetryStops) {
@@ -1098,7 +1133,23 @@ TEST(Support, TheSheetEndsAndTheObjectGoesAndWithoutAWindowTheRetryStops) {
             ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(KOT_Rectangle{{0, 0}, {500, 400}}, 15, 2, 0)));
     support->KOF_retain();  // the test's look
     support->set_EX_master_window(master.get());
-    support->EX_check_show_support(nullptr);
+    {
+      // A mail button shows only while its address is set.
+      Menu_Test_Mail_Setting address("EX_support_mail_address", "support@maker.test");
+      support->EX_check_show_support(nullptr);
+    }
+    // Whether the sheet's button of the action is hidden (-1: none).
+    auto hidden = [&](const char *action) {
+      KOI_View *content = support->get_EX_window()->get_KOI_content_view();
+      for (uint32_t i = 0; content && i < content->KOI_subviews_count(); ++i)
+        if (auto *button = dynamic_cast<KOI_Control *>(content->KOI_view_at_index(i));
+            button && button->get_KOI_action() == KOF_selector_from_name(action))
+          return int(button->get_KOI_is_hidden());
+      return -1;
+    };
+    EXPECT_EQ(0, hidden("EX_email_support:"));
+    EXPECT_EQ(1, hidden("EX_email_sales:"));
+    EXPECT_EQ(0, hidden("EX_goto_product_web_page:"));
     EXPECT_EQ(2u, support->get_KOF_retain_count());
     support->EX_cancel(nullptr);
     ZQP_run_modal_until([&] { return support->get_KOF_retain_count() == 1; }, 5);

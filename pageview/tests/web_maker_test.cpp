@@ -435,30 +435,50 @@ TEST_F(Web_Test, WrongPasswordsCountPerAccountAndPerPeer) {
 
 TEST_F(Web_Test, ATokenTheAccountWithdrewAttachesButActsOnNothing) {
   fs::path folder = make_account("u", "Web-pass-1");
-  serve(login_fields("u", "Web-pass-1"));
-  const std::string token = tokens_of("u").at(0);
-  // Another client logs the token out of the account's files; the session
-  // stays in the table.
-  ZQ_Ref<KOT_Account_Login> login(test_read_login(folder / KOT_account_login_file_name));
-  ZQ_Ref<KOF_String> key(KOF_new_string(token));
-  login->KOT_remove_token(key.get());
-  test_write_record(login.get(), folder / KOT_account_login_file_name);
-  // A stale page keeps polling: each poll is refused with the token line
-  // (which never shows the token), and none counts as a failed login.
-  for (int i = 0; i < 12; ++i) {
-    const std::string page =
-        serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}, {"state", "1"}});
-    EXPECT_NE(page.find("A spurious request was encountered"), std::string::npos) << page;
+  // Guests off and on alike: the session stays in the table, but nothing
+  // of the account is served to the withdrawn token.
+  for (uint8_t guests : {0, 1}) {
+    ZQP_clock_advance(10);  // past the account's burst of logins
+    server->set_DRU_allows_guest_requests(guests);
+    serve(login_fields("u", "Web-pass-1"));
+    ASSERT_EQ(tokens_of("u").size(), 1u) << console;
+    const std::string token = tokens_of("u").at(0);
+    ZQ_Ref<KOF_String> key(KOF_new_string(token));
+    DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(key.get());
+    ASSERT_NE(session, nullptr);
+    // Something the session exported, which its download link would give.
+    ZQ_Ref<KOF_String> figure(KOF_new_string("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"kept\"/></svg>"));
+    HK_offer_export_text(session, figure.get(), HK_EXPORT_TEXT_SVG_FIGURE);
+    // Another client logs the token out of the account's files.
+    ZQ_Ref<KOT_Account_Login> login(test_read_login(folder / KOT_account_login_file_name));
+    login->KOT_remove_token(key.get());
+    test_write_record(login.get(), folder / KOT_account_login_file_name);
+    // A stale page keeps polling: each poll is refused with the token line
+    // (which never shows the token), and none counts as a failed login.
+    for (int i = 0; i < 12; ++i) {
+      const std::string page =
+          serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}, {"state", "1"}});
+      EXPECT_NE(page.find("A spurious request was encountered"), std::string::npos) << int(guests) << page;
+    }
+    for (const char *operation : {"export", "read", "string"}) {
+      const std::string body = serve({{"operation", operation}, {"token", token}, {"image_output_type", "1004"}});
+      EXPECT_EQ(body.find("kept"), std::string::npos) << int(guests) << " " << operation << "\n" << body;
+    }
+    const std::string typed = serve({{"operation", "keydown"}, {"token", token}, {"document_name", "0"},
+                                     {"view_name", "document_window"}, {"key", "00000065"}});
+    EXPECT_NE(typed.find("<title>Zentrac Login</title>"), std::string::npos) << int(guests) << typed.substr(0, 400);
+    EXPECT_NE(console.find("Token for account \"u\" is invalid.\n"), std::string::npos) << console;
+    EXPECT_EQ(console.find(token), std::string::npos) << console;
+    EXPECT_NE(DRU_Web_Image_Maker::DRU_session_with_token(key.get()), nullptr);
+    // The peer and the account may still log in.
+    ZQ_Ref<KOT_Account_Login> after(test_read_login(folder / KOT_account_login_file_name));
+    EXPECT_EQ(after->get_KOT_login_enabled(), 1u);
+    serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
+    const std::string relogin = serve(login_fields("u", "Web-pass-1"));
+    ASSERT_EQ(tokens_of("u").size(), 1u) << int(guests) << relogin << console;
+    serve({{"operation", "logout"}, {"token", tokens_of("u").at(0)}, {"document_name", "0"}});
+    EXPECT_TRUE(tokens_of("u").empty()) << console;
   }
-  EXPECT_NE(console.find("Token for account \"u\" is invalid.\n"), std::string::npos) << console;
-  EXPECT_EQ(console.find(token), std::string::npos) << console;
-  EXPECT_NE(DRU_Web_Image_Maker::DRU_session_with_token(key.get()), nullptr);
-  // The peer and the account may still log in.
-  ZQ_Ref<KOT_Account_Login> after(test_read_login(folder / KOT_account_login_file_name));
-  EXPECT_EQ(after->get_KOT_login_enabled(), 1u);
-  serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
-  serve(login_fields("u", "Web-pass-1"));
-  EXPECT_EQ(tokens_of("u").size(), 1u) << console;
 }
 
 TEST_F(Web_Test, APinnedAccountOnAnotherChannelGetsTheRawChannelReply) {

@@ -1,7 +1,7 @@
 // The real program against a hostile client: Zentrac started once in a run
 // root of the suite's own, its servers on a free loopback port, guests
-// permitted, two render workers and a short queue, and two accounts with
-// web access (and one more that waits for its records). Many peers are
+// permitted, two render workers and a short queue, and accounts with web
+// access (one for each test that changes or watches its records). Many peers are
 // loopback addresses 127.x.y.z: the client binds each connection to the
 // address it stands for.
 #include "zentrac_test_support.h"
@@ -153,6 +153,8 @@ class Zentrac_Hostile_Client : public ::testing::Test {
     zentrac_seed_run_root(data, {.user = "writer", .password = "Writer-pass1", .client_access = true});
     zentrac_seed_run_root(data, {.user = "victim", .password = "Victim-pass1", .client_access = true});
     zentrac_seed_run_root(data, {.user = "waiter", .password = "Waiter-pass1", .client_access = true});
+    zentrac_seed_run_root(data, {.user = "withdrawn", .password = "Withdrawn-pass1", .client_access = true});
+    zentrac_seed_run_root(data, {.user = "addressed", .password = "Addressed-pass1", .client_access = true});
     // Guests permitted besides.
     ZQ_Ref<KOT_Server_Preferences> seeded((new KOT_Server_Preferences)->KOF_init());
     seeded->set_KOT_server_type(2);
@@ -442,6 +444,71 @@ TEST_F(Zentrac_Hostile_Client, AFailedLoginOfTheFormIsAnsweredWithARedirectToIts
     EXPECT_EQ(page.status, 200) << c.notice;
     EXPECT_NE(page.body.find(c.shown), std::string::npos) << c.notice << "\n" << page.body;
   }
+}
+
+// A session whose token its account withdrew (another client logged it
+// out) acts for nothing of the account although guests are permitted:
+// each of its requests gets the login page, and the account's right
+// password still logs in afresh.
+TEST_F(Zentrac_Hostile_Client, AWithdrawnTokenActsForNothingOfItsAccountWhereGuestsMay) {
+  const std::string login = hostile_login_form("withdrawn", "Withdrawn-pass1");
+  const std::string token = hostile_token_in(hostile_fetch(port, hostile_peer(83, 0), "", &login).body);
+  ASSERT_EQ(token.size(), 32u) << output();
+  ASSERT_EQ(tokens_of("withdrawn"), std::vector<std::string>{token});
+  {
+    DRU_Account_Lock held;
+    ASSERT_EQ(held.DRU_lock((data / "Quorvel" / "Server" / "Users").string(), "withdrawn", 10),
+              uint32_t(DRU_ACCOUNT_LOCKED));
+    const fs::path file = zentrac_account_folder(data, "withdrawn") / KOT_account_login_file_name;
+    ZQ_Ref<KOT_Account_Login> record(test_read_login(file));
+    ASSERT_NE(record.get(), nullptr);
+    ZQ_Ref<KOF_String> key(KOF_new_string(token));
+    record->KOT_remove_token(key.get());
+    test_write_record(record.get(), file);
+  }
+  for (const char *operation : {"refresh", "logincheck", "keydown", "resize"}) {
+    const std::string form = operation == std::string("refresh") ? hostile_poll_form(token)
+                                                                 : hostile_session_form(operation, token);
+    const Reply reply = hostile_fetch(port, hostile_peer(83, 0), "", &form);
+    EXPECT_EQ(reply.status, 200) << operation << "\n" << reply.head;
+    EXPECT_NE(reply.body.find("<title>Zentrac Login</title>"), std::string::npos) << operation << "\n" << reply.body;
+    EXPECT_EQ(reply.body.find("var dru_token"), std::string::npos) << operation;
+  }
+  EXPECT_TRUE(tokens_of("withdrawn").empty());
+  const Reply again = hostile_fetch(port, hostile_peer(83, 0), "", &login);
+  EXPECT_EQ(again.status, 200);
+  ASSERT_EQ(tokens_of("withdrawn").size(), 1u) << output();
+  EXPECT_NE(tokens_of("withdrawn")[0], token);
+}
+
+// A password in the address (a GET: it stays in the browser's history and
+// in logs) logs nobody in, whatever the operation: 403 with the login
+// page, no token issued, and the password reaches no log. The same login
+// posted logs in.
+TEST_F(Zentrac_Hostile_Client, APasswordInTheAddressLogsNobodyIn) {
+  const std::string right = hostile_login_form("addressed", "Addressed-pass1");
+  const std::string cases[] = {
+      right,
+      right + "&login_redirect=1",
+      hostile_login_form("addressed", "Addressed-guess9"),
+      "dru_version=1&image_maker=web&image_output_type=1007&operation=refresh&state=1&document_name=0"
+      "&username=addressed&password=Addressed-pass1",
+  };
+  for (const std::string &query : cases) {
+    const Reply reply = hostile_fetch(port, hostile_peer(84, 0), "?" + query, nullptr);
+    EXPECT_EQ(reply.status, 403) << query << "\n" << reply.head;
+    EXPECT_NE(reply.body.find("<title>Zentrac Login</title>"), std::string::npos) << query << "\n" << reply.body;
+    EXPECT_EQ(reply.head.find("Set-Cookie"), std::string::npos) << reply.head;
+    EXPECT_EQ(reply.body.find("Addressed-"), std::string::npos) << reply.body;
+    EXPECT_TRUE(tokens_of("addressed").empty()) << query;
+  }
+  const std::string logged = output();
+  EXPECT_EQ(logged.find("Addressed-pass1"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("Addressed-guess9"), std::string::npos) << logged;
+  // A refused address counted no attempt: the posted login goes through.
+  const Reply posted = hostile_fetch(port, hostile_peer(84, 0), "", &right);
+  EXPECT_EQ(posted.status, 200);
+  EXPECT_EQ(tokens_of("addressed").size(), 1u) << output();
 }
 
 }  // namespace zentrac_hostile_client_test

@@ -337,9 +337,18 @@ uint32_t DRU_Web_Image_Maker::DRU_read_request() {
   // page any site may point at) does not act for its session: what
   // changes a session comes by POST. Only the download link of the
   // session's export, which changes nothing, names its token there.
-  if (web_maker_present(token) && DRU_is_direct_form() && request && !request->get_DRU_posted() &&
-      operation_code != DRU_WEB_STRING) {
-    token_in_address = 1;
+  const bool in_address = DRU_is_direct_form() && request && !request->get_DRU_posted();
+  if (web_maker_present(token) && in_address && operation_code != DRU_WEB_STRING) {
+    secret_in_address = 1;
+    token = nullptr;
+    authorized = 0;
+    return 0;
+  }
+  // Nor does a password there: it would stay in the browser's history and
+  // in every log the address passes through. Logins come by POST; the
+  // password is never read, checked or counted.
+  if (in_address && web_maker_present(key_reader->DRU_value_for_key(password_key))) {
+    secret_in_address = 1;
     token = nullptr;
     authorized = 0;
     return 0;
@@ -413,6 +422,17 @@ uint32_t DRU_Web_Image_Maker::DRU_read_request() {
     authorized = 0;
     return weight;
   }
+  // An account session whose check failed (its token withdrawn, the
+  // account gone or without web access) acts for nothing of the account,
+  // guests or not: the maker lets go of it, so no later step serves it
+  // (an export's text included), and the request is answered as one
+  // without a session.
+  if (account_session && !verified) {
+    drop_session();
+    authorized = 0;
+    page_kind = DRU_PAGE_LOGIN;
+    return weight;
+  }
   // 6. Unverified requests act only where guests may.
   if (!verified && !DRU_allows_guests()) {
     authorized = 0;
@@ -483,7 +503,7 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
   };
   const bool sized = width != 0 && height != 0;
   const uint32_t code = operation_code;
-  if (token_in_address) {
+  if (secret_in_address) {
     // Refused: the login page, with 403.
     refuse(DRU_PAGE_LOGIN, DRU_LOGIN_PLEASE);
     if (request) request->set_DRU_reply_status(NEV_STATUS_FORBIDDEN);
@@ -1230,7 +1250,7 @@ void DRU_Web_Image_Maker::DRU_end_request() {
   see_other_notice = 0;
   token_unknown = 0;
   page_run = nullptr;
-  token_in_address = 0;
+  secret_in_address = 0;
   if (cookie_token) cookie_token->KOF_remove_all_elements();
   account_lock.DRU_unlock();
   operation_code = DRU_WEB_NONE;

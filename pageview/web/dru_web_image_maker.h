@@ -272,9 +272,10 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // the key reader's string; nil when absent).
   uint8_t token_unknown = 0;
   KOF_String *page_run = nullptr;
-  // The request names its token in the address (a GET or HEAD, not a
-  // POST) for an operation that changes the session: refused, with 405.
-  uint8_t token_in_address = 0;
+  // The request names a secret in the address (a GET or HEAD, not a
+  // POST): its token for an operation that changes the session, or a
+  // password. Refused, with 403.
+  uint8_t secret_in_address = 0;
   // The token of the session cookie a "session" request carries (owned).
   KOF_String *cookie_token = nullptr;
   // The last key event made and the last committed text, as handed on

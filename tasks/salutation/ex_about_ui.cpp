@@ -74,10 +74,13 @@ EX_About_Help_Choice EX_about_help_choice(uint32_t configuration_type, uint32_t 
     return {"Get The Most Recent Version", "EX_show_quorvel_download_page:",
             KOF_new_string("Please view the download web page in your browser by clicking the button above in order "
                            "to determine if a newer version is available.")};
-  if (export_tool_type)
+  if (export_tool_type) {
+    // Without a support address the button and its sentence are left out.
+    const std::string support = EX_salutation_support_address();
+    if (support.empty()) return {nullptr, nullptr, KOF_new_string("")};
     return {"Email Support", "EX_email_support:",
-            KOF_new_string(std::string("Email ") + EX_salutation_setting("support_address") +
-                           " for help with this application.")};
+            KOF_new_string("Email " + support + " for help with this application.")};
+  }
   return {"Go To ZQI Web Site", "EX_show_zqi_web_site:",
           KOF_new_string("ZQI is the manufacturer of this application.")};
 }
@@ -138,12 +141,18 @@ void EX_About_UI::EX_initialize_interface() {
       EX_about_help_choice(configuration->get_EX_configuration_type(), configuration->get_EX_export_tool_type());
   ZQ_Ref<KOF_String> sentence(choice.sentence);
   if (auto *button = dynamic_cast<KOI_Button *>(EX_show_download_button)) {
-    ZQ_Ref<KOF_String> title(KOF_new_string(choice.title));
-    button->KOI_update_to_string_value(title.get());
-    button->set_KOI_is_enabled(1);
-    button->set_KOI_is_transparent(0);
-    button->set_KOI_target(this);
-    button->set_KOI_action(KOF_selector_from_name(choice.action));
+    if (!choice.title) {
+      button->set_KOI_is_enabled(0);
+      button->set_KOI_is_hidden(1);
+    } else {
+      ZQ_Ref<KOF_String> title(KOF_new_string(choice.title));
+      button->KOI_update_to_string_value(title.get());
+      button->set_KOI_is_enabled(1);
+      button->set_KOI_is_hidden(0);
+      button->set_KOI_is_transparent(0);
+      button->set_KOI_target(this);
+      button->set_KOI_action(KOF_selector_from_name(choice.action));
+    }
   }
   ex_about_set_text(EX_quorvel_version_text_field, std::string("Quorvel Version ") + KOT_WELCOME_VERSION);
   ex_about_set_text(EX_info_text_field, KOF_text(sentence.get()));
@@ -197,7 +206,7 @@ void EX_About_UI::EX_show_quorvel_download_page(ZQ_Root *) {
 
 void EX_About_UI::EX_email_support(ZQ_Root *) {
   ZQ_Ref<KOF_String> link(EX_new_support_mail_link());
-  KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_open_url(link.get());
+  if (link) KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_open_url(link.get());
 }
 
 void EX_About_UI::EX_show_zqi_web_site(ZQ_Root *) {

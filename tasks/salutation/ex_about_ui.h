@@ -14,10 +14,12 @@ class KOI_View;
 class EX_Chart_Task_View_Controller;
 
 // The help button of the about window by configuration: its title, the
-// action it sends and the sentence under it.
+// action it sends and the sentence under it. A title of nil leaves the
+// button out (the support choice without a support address; its sentence
+// is then "").
 struct EX_About_Help_Choice {
-  const char *title;
-  const char *action;
+  const char *title;   // nil: no button
+  const char *action;  // nil with the title
   KOF_String *sentence;  // new, owned by the caller
 };
 EX_About_Help_Choice EX_about_help_choice(uint32_t configuration_type, uint32_t export_tool_type);

@@ -21,6 +21,7 @@
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kot_online_addresses.h"
 #include "toolkit/online/kotn_check_for_update.h"
 
 #include <cstdlib>
@@ -40,7 +41,7 @@ std::map<std::string, std::string> &ex_salutation_settings() {
   static std::map<std::string, std::string> settings = {
       {"web_site", "https://www.example.com/"},
       {"download_page", "https://www.example.com/download/"},
-      {"support_address", "support@example.com"},
+      {"support_address", ""},
       {"application_name", "Zentrac"},
       {"full_label", " (Full Edition)"},
       {"standard_label", " (Standard Edition)"},
@@ -110,10 +111,18 @@ const char *EX_distribution_label() {
                                                                                           : "standard_label");
 }
 
+std::string EX_salutation_support_address() {
+  if (const char *own = EX_salutation_setting("support_address"); *own) return own;
+  ZQ_Ref<KOF_String> suite(KOT_new_set_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  return suite ? KOF_text(suite.get()) : std::string();
+}
+
 KOF_String *EX_new_support_mail_link() {
+  const std::string address = EX_salutation_support_address();
+  if (address.empty()) return nullptr;
   std::string name;
   for (char c : std::string(EX_salutation_setting("application_name"))) name += c == ' ' ? "%20" : std::string(1, c);
-  std::string link = std::string("mailto:") + EX_salutation_setting("support_address") +
+  std::string link = std::string("mailto:") + address +
                      "?subject=Technical%20Support%20For%20" + name;
   link += "&body=Dear%20ZQI%20Technical%20Support,%0A%0A";
   link += "I%20have%20the%20following%20question:%0A%0A";
@@ -316,8 +325,9 @@ void EX_Salutation_UI::EX_show_quorvel_download_page(ZQ_Root *) {
 }
 
 void EX_Salutation_UI::EX_email_support(ZQ_Root *) {
+  // Without a support address there is nobody to write to.
   ZQ_Ref<KOF_String> link(EX_new_support_mail_link());
-  KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_open_url(link.get());
+  if (link) KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_open_url(link.get());
 }
 
 void EX_Salutation_UI::EX_show_bye_for_window(KOI_Window *window) { EX_master_window = window; }

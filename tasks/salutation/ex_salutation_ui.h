@@ -11,6 +11,7 @@
 #include "toolkit/kit/koi_window.h"
 
 #include <cstdint>
+#include <string>
 
 class KOF_String;
 class KOI_View;
@@ -19,16 +20,22 @@ class KOT_Run_Loop_Driver;
 class KOT_Timer_Source;
 
 // The settings of the maker's addresses and the distribution labels.
-// Neutral placeholders until an installation names its own; the names are
+// Neutral placeholders until an installation names its own, except the
+// support address, which is "" (none) until one is set; the names are
 // "web_site", "download_page", "support_address", "application_name",
 // "full_label" (configuration type non-zero) and "standard_label" (0).
 // Unknown names read as "" and are not stored.
 const char *EX_salutation_setting(const char *name);
 void EX_set_salutation_setting(const char *name, const char *value);
+// The support address in force: the "support_address" setting, else the
+// suite's support address where a deployment set one, else "" (the
+// windows then leave out what would name it).
+std::string EX_salutation_support_address();
 // The distribution label of the current configuration type.
 const char *EX_distribution_label();
 // The support mail link: "mailto:" + address + the subject naming the
-// application (blanks as "%20") + the body's first lines.
+// application (blanks as "%20") + the body's first lines; nil where no
+// support address is set.
 KOF_String *EX_new_support_mail_link();
 
 // The windows the welcome and the about window are loaded into: platform

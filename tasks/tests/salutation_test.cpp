@@ -20,6 +20,7 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kot_online_addresses.h"
 
 #include <gtest/gtest.h>
 
@@ -224,20 +225,34 @@ TEST(Salutation, MailDownloadAndTheFarewellRecord) {
   EXS_Bundles bundles;
   EXS_Workspace desktop;
   ZQ_Ref<EX_Salutation_UI> welcome = exs_new_salutation();
+  // No support address set: no mail to a made-up one.
+  EXPECT_EQ(EX_salutation_setting("support_address"), std::string());
+  EXPECT_EQ(EX_new_support_mail_link(), nullptr);
+  welcome->EX_email_support(nullptr);
+  EXPECT_TRUE(desktop.urls.empty());
+  // The window's own setting, else the suite's support address.
+  ZQ_Ref<KOF_String> suite(KOF_new_string("help@suite.test"));
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, suite.get());
+  welcome->EX_email_support(nullptr);
+  EX_set_salutation_setting("support_address", "support@maker.test");
   welcome->EX_email_support(nullptr);
   welcome->EX_show_zqi_web_site(nullptr);
   welcome->EX_show_quorvel_download_page(nullptr);
-  ASSERT_EQ(desktop.urls.size(), 3u);
-  EXPECT_EQ(desktop.urls[0], std::string("mailto:") + EX_salutation_setting("support_address") +
-                                 "?subject=Technical%20Support%20For%20Zentrac"
-                                 "&body=Dear%20ZQI%20Technical%20Support,%0A%0A"
-                                 "I%20have%20the%20following%20question:%0A%0A");
-  EXPECT_EQ(desktop.urls[1], EX_salutation_setting("web_site"));
-  EXPECT_EQ(desktop.urls[2], EX_salutation_setting("download_page"));
+  KOT_set_online_address(KOT_ADDRESS_SUPPORT_MAIL, nullptr);
+  const std::string mail_tail = "?subject=Technical%20Support%20For%20Zentrac"
+                                "&body=Dear%20ZQI%20Technical%20Support,%0A%0A"
+                                "I%20have%20the%20following%20question:%0A%0A";
+  ASSERT_EQ(desktop.urls.size(), 4u);
+  EXPECT_EQ(desktop.urls[0], "mailto:help@suite.test" + mail_tail);
+  EXPECT_EQ(desktop.urls[1], "mailto:support@maker.test" + mail_tail);
+  EXPECT_EQ(desktop.urls[2], EX_salutation_setting("web_site"));
+  EXPECT_EQ(desktop.urls[3], EX_salutation_setting("download_page"));
   // An application name with blanks is written with "%20".
   EX_set_salutation_setting("application_name", "Zentrac Lab");
   ZQ_Ref<KOF_String> link(EX_new_support_mail_link());
   EX_set_salutation_setting("application_name", "Zentrac");
+  EX_set_salutation_setting("support_address", "");
+  ASSERT_NE(link.get(), nullptr);
   EXPECT_NE(KOF_text(link.get()).find("For%20Zentrac%20Lab&body="), std::string::npos);
   // The farewell only records the window: no sheet, no quitting.
   ZQ_Ref<EXS_Master_Window> master(static_cast<EXS_Master_Window *>((new EXS_Master_Window)->KOF_init()));
@@ -250,21 +265,31 @@ TEST(Salutation, MailDownloadAndTheFarewellRecord) {
 TEST(Salutation, TheAboutHelpButtonFollowsTheConfiguration) {
   struct Row {
     uint32_t type, export_type;
-    const char *title, *action, *sentence_start;
+    const char *support;  // the support address set, or none
+    const char *title, *action, *sentence;
   };
   const Row rows[] = {
-      {1, 0, "Get The Most Recent Version", "EX_show_quorvel_download_page:", "Please view the download web page"},
-      {1, 1, "Get The Most Recent Version", "EX_show_quorvel_download_page:", "Please view the download web page"},
-      {0, 1, "Email Support", "EX_email_support:", "Email support@"},
-      {0, 0, "Go To ZQI Web Site", "EX_show_zqi_web_site:", "ZQI is the manufacturer of this application."},
+      {1, 0, nullptr, "Get The Most Recent Version", "EX_show_quorvel_download_page:",
+       "Please view the download web page in your browser by clicking the button above in order to determine if a "
+       "newer version is available."},
+      {1, 1, "support@maker.test", "Get The Most Recent Version", "EX_show_quorvel_download_page:",
+       "Please view the download web page in your browser by clicking the button above in order to determine if a "
+       "newer version is available."},
+      {0, 1, "support@maker.test", "Email Support", "EX_email_support:",
+       "Email support@maker.test for help with this application."},
+      // Without a support address the button and its sentence are left out.
+      {0, 1, nullptr, nullptr, nullptr, ""},
+      {0, 0, nullptr, "Go To ZQI Web Site", "EX_show_zqi_web_site:", "ZQI is the manufacturer of this application."},
   };
   for (const Row &row : rows) {
+    EX_set_salutation_setting("support_address", row.support ? row.support : "");
     EX_About_Help_Choice choice = EX_about_help_choice(row.type, row.export_type);
     ZQ_Ref<KOF_String> sentence(choice.sentence);
-    EXPECT_STREQ(choice.title, row.title);
-    EXPECT_STREQ(choice.action, row.action);
-    EXPECT_EQ(KOF_text(sentence.get()).rfind(row.sentence_start, 0), 0u) << KOF_text(sentence.get());
+    EXPECT_EQ(choice.title ? std::string(choice.title) : "<none>", row.title ? row.title : "<none>");
+    EXPECT_EQ(choice.action ? std::string(choice.action) : "<none>", row.action ? row.action : "<none>");
+    EXPECT_EQ(KOF_text(sentence.get()), row.sentence);
   }
+  EX_set_salutation_setting("support_address", "");
 }
 
 TEST(Salutation, TheAboutWindowIsASheetOnAWindowOrAFreeWindowWithoutOne) {
@@ -273,6 +298,17 @@ TEST(Salutation, TheAboutWindowIsASheetOnAWindowOrAFreeWindowWithoutOne) {
   std::filesystem::copy_file(std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
                                  "app/resources/Zentrac/Resources/EX_Zentrac_About_UI.nib",
                              about);
+  // Without a support address the help button is left out.
+  {
+    ZQ_Ref<EX_About_UI> plain((new EX_About_UI)->KOF_init());
+    ex_set_string(plain->get_EX_nib_name(), "EXS_About");
+    plain->EX_initialize_interface();
+    auto *help = dynamic_cast<KOI_Button *>(plain->get_EX_show_download_button());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->get_KOI_is_hidden());
+    EXPECT_EQ(exs_text_of(plain->get_EX_info_text_field()), "");
+  }
+  EX_set_salutation_setting("support_address", "support@maker.test");
   ZQ_Ref<EX_About_UI> panel((new EX_About_UI)->KOF_init());
   ex_set_string(panel->get_EX_nib_name(), "EXS_About");
   ZQ_Ref<EXS_Master_Window> master(static_cast<EXS_Master_Window *>((new EXS_Master_Window)->KOF_init()));
@@ -287,8 +323,8 @@ TEST(Salutation, TheAboutWindowIsASheetOnAWindowOrAFreeWindowWithoutOne) {
   EXPECT_EQ(exs_text_of(panel->get_EX_app_version_text_field()),
             std::string("Version 3.1 (77)") + EX_salutation_setting("standard_label"));
   EXPECT_EQ(exs_text_of(panel->get_EX_quorvel_version_text_field()), "Quorvel Version 12.16.8");
-  EXPECT_EQ(exs_text_of(panel->get_EX_info_text_field()),
-            std::string("Email ") + EX_salutation_setting("support_address") + " for help with this application.");
+  EXPECT_EQ(exs_text_of(panel->get_EX_info_text_field()), "Email support@maker.test for help with this application.");
+  EX_set_salutation_setting("support_address", "");
   auto *help = dynamic_cast<KOI_Button *>(panel->get_EX_show_download_button());
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->get_KOI_action(), ZQ_SEL("EX_email_support:"));

@@ -322,10 +322,18 @@ TEST(HelpTool, LinksAndFormsOpenInTheBrowserWithBlanksForPlus) {
                                                 ZQP_NAVIGATION_LINK_ACTIVATED, true));
   EXPECT_EQ(workspace.urls,
             (std::vector<std::string>{"https://example.com/search?q=a%20b", "https://example.com/page"}));
+  // No support address set: no mail to a made-up one.
   help->EX_email_support(nullptr);
+  EXPECT_EQ(workspace.urls.size(), 2u);
+  EX_set_help_setting("support_address", "support@maker.test");
+  help->EX_email_support(nullptr);
+  EX_set_help_setting("support_address", "");
   ASSERT_EQ(workspace.urls.size(), 3u);
-  EXPECT_NE(workspace.urls[2].find("?subject=Technical%20Support&body=Dear%20ZQI%20Technical%20Support,"),
-            std::string::npos);
+  EXPECT_EQ(workspace.urls[2].rfind("mailto:support@maker.test?subject=Technical%20Support"
+                                    "&body=Dear%20ZQI%20Technical%20Support,",
+                                    0),
+            0u)
+      << workspace.urls[2];
 }
 
 TEST(SelectorTool, TwelveCellsForTenTasksAndTheStoredTaskSelected) {

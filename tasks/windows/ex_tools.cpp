@@ -35,6 +35,7 @@
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/kot_layout_reader.h"
 #include "toolkit/kit/kot_native_controls.h"
+#include "toolkit/online/kot_online_addresses.h"
 
 #include <cctype>
 #include <cstdio>
@@ -56,7 +57,7 @@ std::map<std::string, std::string> &ex_help_settings() {
   static std::map<std::string, std::string> settings = {
       {"web_site", "https://www.example.com/"},
       {"manual", "https://www.example.com/manual/"},
-      {"support_address", "support@example.com"},
+      {"support_address", ""},
   };
   return settings;
 }
@@ -81,8 +82,16 @@ bool ex_tools_open(const std::string &address) {
   return KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_open_url(text.get()) != 0;
 }
 
+// Mail to the support address: the tools' own setting, else the suite's
+// where a deployment set one; without either, nothing is composed.
 void ex_tools_email_support() {
-  ex_tools_open(std::string("mailto:") + EX_help_setting("support_address") +
+  std::string address = EX_help_setting("support_address");
+  if (address.empty()) {
+    ZQ_Ref<KOF_String> suite(KOT_new_set_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+    if (suite) address = KOF_text(suite.get());
+  }
+  if (address.empty()) return;
+  ex_tools_open(std::string("mailto:") + address +
                 "?subject=Technical%20Support&body=Dear%20ZQI%20Technical%20Support,%0A%0A"
                 "I%20have%20the%20following%20improvement%20suggestion:%20");
 }

@@ -177,7 +177,9 @@ class EX_Graph_Edit_View_Controller : public EX_Tool_View_Controller {
 };
 
 // The help pages and the web and mail addresses the help and info tools
-// open (settings; neutral placeholders until the application sets them).
+// open (settings; neutral placeholders until the application sets them,
+// except "support_address": "" for none, the suite's support address then
+// standing in where one is set).
 const char *EX_help_setting(const char *name);
 void EX_set_help_setting(const char *name, const char *value);
 
