@@ -1,0 +1,150 @@
+// The browser page and its small controls, on the real program in headless
+// Chromium: a page size saved in a book comes back when the book is opened
+// again.
+#include "zentrac_browser_support.h"
+#include "web_book_support.h"
+
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace zentrac_web_page_view_test {
+
+namespace fs = std::filesystem;
+using namespace zentrac_browser;
+
+// One account ("uma") with the sample book in its folder, the program
+// serving it, and a browser logged in at the size asked.
+struct Web_Session {
+  ZQ_Temporary_Folder home{"zentrac_page_view"};
+  fs::path root, book;
+  std::string run_log;
+  pid_t pid = -1;
+  uint16_t port = 0;
+  std::unique_ptr<Web_Browser> browser;
+
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+  // Whether the session is logged in with the page shown.
+  bool start(int width, int height) {
+    root = fs::path(home.path()) / "root";
+    book = root / "Quorvel" / "Server" / "Users" / "uma" / "Sample.zqibook";
+    const std::string command_log = home.path() + "/command.txt";
+    if (exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "uma"},
+                                   "Uma-web-pass1\n", command_log, "")) != 0)
+      return false;
+    if (!test_write_sample_book(book)) return false;
+    const std::string resources = zentrac_web_resources(home.path());
+    const uint16_t base_port = zentrac_free_base_port();
+    if (resources.empty() || base_port == 0) return false;
+    run_log = home.path() + "/run.txt";
+    pid = run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log,
+                      resources);
+    if (pid <= 0 || !(port = zentrac_wait_serving(pid, run_log))) return false;
+    browser = std::make_unique<Web_Browser>();
+    return browser->start(home.path() + "/profile") && log_in(*browser, base(), "uma", "Uma-web-pass1", width, height) &&
+           browser->wait_for(settled, 20);
+  }
+
+  // What the program wrote, once it is stopped.
+  std::string stop() {
+    browser.reset();
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      exit_status_of(pid);
+      pid = -1;
+    }
+    return text_of(run_log);
+  }
+  ~Web_Session() { stop(); }
+};
+
+#define ZQ_NEEDS_CHROMIUM()                                      \
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0) \
+  GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped"
+
+std::string field_script(const std::string &registration) {
+  return "Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'), function(i) {"
+         "  var r = i.form && i.form.querySelector('[name=registration_name]');"
+         "  return r && r.value == '" + registration + "'; })[0]";
+}
+
+std::string field_value(Web_Browser &browser, const std::string &registration) {
+  return page_text(browser, "(function() { var f = " + field_script(registration) + "; return f ? f.value : ''; })()");
+}
+
+// The user clicks into the field, selects its text, types the value and
+// presses Enter.
+void enter_into(Web_Browser &browser, const std::string &registration, const std::string &text) {
+  click(browser, screen_point(browser.evaluate("(function() { var f = " + field_script(registration) +
+                                               "; if (!f) return ''; f.scrollIntoView({block: 'center'});"
+                                               "  var b = f.getBoundingClientRect();"
+                                               "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()")));
+  browser.wait_for(settled, 20);
+  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
+  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
+  key(browser, "Enter", 13);
+  browser.wait_for(settled, 20);
+}
+
+const std::string page_box = "(function() { var v = document.getElementById('main').viewBox.baseVal;"
+                             " return v.width + 'x' + v.height; })()";
+
+// The page inspector shown: a click on the page's empty corner.
+void show_page_inspector(Web_Browser &browser) {
+  click(browser, on_screen(browser, 20, 780));
+  browser.wait_for(settled, 20);
+  browser.wait_for("(" + field_script("page_width_text_field") + ") !== undefined", 20);
+}
+
+// The width of the page the book at the path holds (0 when it does not
+// read).
+double saved_page_width(const fs::path &path) {
+  const First_Page first = first_page_of(path);
+  auto *view = first.document ? dynamic_cast<KOT_View_Master *>(first.document->get_KOT_page_widget()) : nullptr;
+  KOT_Coordinate_Layer *layer = view ? view->get_KOT_coordinate_layer() : nullptr;
+  if (!layer) return 0;
+  const KOT_Rectangle r = layer->get_KOT_view_rectangle();
+  return r.maximum.x - r.minimum.x;
+}
+
+TEST(Zentrac_Web_Page_View, APageWidthSavedInTheBookComesBackWhenTheBookIsOpenedAgain) {
+  ZQ_NEEDS_CHROMIUM();
+  Web_Session session;
+  ASSERT_TRUE(session.start(1280, 841)) << text_of(session.run_log);
+  Web_Browser &browser = *session.browser;
+  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.run_log);
+  show_page_inspector(browser);
+  enter_into(browser, "page_width_text_field", "500");
+  const std::string set = page_text(browser, page_box) + " " + field_value(browser, "page_width_text_field");
+  show_account_page(browser);
+  const auto before = fs::last_write_time(session.book);
+  click(browser, title_on_screen(browser, "Save"));
+  zentrac_wait([&] { std::error_code e; return fs::last_write_time(session.book, e) != before; }, 60);
+  browser.wait_for(settled, 20);
+  const double saved = saved_page_width(session.book);
+  // Logged out and in again, the book opened from the account page.
+  click(browser, on_screen(browser, 20, 780));
+  browser.wait_for(settled, 20);
+  key(browser, "l", 76, 2, "KeyL");
+  browser.wait_for("document.getElementById('username') !== null", 30);
+  ASSERT_TRUE(log_in(browser, session.base(), "uma", "Uma-web-pass1", 1280, 841));
+  browser.wait_for(settled, 20);
+  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.run_log);
+  show_page_inspector(browser);
+  const std::string reopened = page_text(browser, page_box) + " " + field_value(browser, "page_width_text_field");
+  keep_for_review(screenshot(browser), "page_width_reopened.png");
+  const std::string output = session.stop();
+  EXPECT_EQ(set, "500x792 500");
+  EXPECT_EQ(saved, 500);
+  EXPECT_EQ(reopened, "500x792 500") << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+}
+
+}  // namespace zentrac_web_page_view_test
