@@ -1,6 +1,7 @@
 // The browser page and its small controls, on the real program in headless
 // Chromium: a page size saved in a book comes back when the book is opened
-// again.
+// again; a click after the wheel scrolled the page over a slow network
+// selects what the page shows under the pointer.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -145,6 +146,58 @@ TEST(Zentrac_Web_Page_View, APageWidthSavedInTheBookComesBackWhenTheBookIsOpened
   EXPECT_EQ(set, "500x792 500");
   EXPECT_EQ(saved, 500);
   EXPECT_EQ(reopened, "500x792 500") << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+}
+
+// The page's requests are held in the page until released, as a slow
+// network holds them: the script sees them sent and unanswered.
+const std::string hold_requests =
+    "(function() { if (window.zqs_release) return 1; var send = XMLHttpRequest.prototype.send, held = [];"
+    "  window.zqs_holding = true;"
+    "  XMLHttpRequest.prototype.send = function(body) { if (!window.zqs_holding) return send.call(this, body);"
+    "    held.push([this, body]); };"
+    "  window.zqs_release = function() { window.zqs_holding = false;"
+    "    held.splice(0).forEach(function(h) { send.call(h[0], h[1]); }); return 1; }; return 1; })()";
+
+TEST(Zentrac_Web_Page_View, AClickAfterTheWheelScrolledThePageSelectsTheShapeUnderThePointer) {
+  ZQ_NEEDS_CHROMIUM();
+  Web_Session session;
+  ASSERT_TRUE(session.start(900, 600)) << text_of(session.run_log);
+  Web_Browser &browser = *session.browser;
+  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.run_log);
+  browser.wait_for(settled, 20);
+  const std::string scroller = "document.getElementById('main').parentElement";
+  const Screen_Point over = screen_point(browser.evaluate("(function() { var b = " + scroller + ".getBoundingClientRect();"
+                                                         " return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+  // Over a slow network: the pointer moves onto the page, three notches
+  // of the wheel scroll the page's block down to its end, and the pointer
+  // moves on before the first move is answered.
+  browser.evaluate(hold_requests);
+  mouse(browser, "mouseMoved", over, 0);
+  for (int notch = 0; notch < 3; ++notch)
+    browser.call("Input.dispatchMouseEvent", "{\"type\":\"mouseWheel\",\"x\":" + std::to_string(over.x) +
+                                                 ",\"y\":" + std::to_string(over.y) + ",\"deltaX\":0,\"deltaY\":100}");
+  const bool at_end = browser.wait_for(scroller + ".scrollTop > 0 && " + scroller + ".scrollTop + " + scroller +
+                                           ".clientHeight >= " + scroller + ".scrollHeight - 1", 20) &&
+                      browser.wait_for("dru_lioo_queue_strings.some(function(r) { return /operation=scroll/.test(r); })", 20);
+  mouse(browser, "mouseMoved", Screen_Point{over.x + 10, over.y - 10}, 0);
+  browser.evaluate("window.zqs_release()");
+  browser.wait_for(settled, 20);
+  // The page's title line, where the block shows it now.
+  const std::string label = "Rectangles, lines, a circle";
+  const Screen_Point shape = text_in(browser, "#main", label);
+  click(browser, shape);
+  browser.wait_for(settled, 20);
+  const std::string markers = markers_in_page(browser);
+  // The selection's handles lie around the line clicked.
+  const std::string around = browser.evaluate(
+      "Array.prototype.every.call(document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"], #main path[fill^=\"rgba(255,0,0,\"]'),"
+      " function(p) { var b = p.getBoundingClientRect(); return Math.abs(b.top + b.height / 2 - " + std::to_string(shape.y) + ") < 40; })");
+  keep_for_review(screenshot(browser), "clicked_after_wheel.png");
+  const std::string output = session.stop();
+  EXPECT_TRUE(at_end);
+  EXPECT_TRUE(shape.found());
+  EXPECT_NE(markers, "0") << output;
+  EXPECT_EQ(around, "true");
 }
 
 }  // namespace zentrac_web_page_view_test
