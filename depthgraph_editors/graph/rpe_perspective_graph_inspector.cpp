@@ -45,8 +45,12 @@ namespace {
 constexpr const char *k_rpe_bundle = "Quorvel_RPE";
 constexpr double k_rpe_two_pi = 6.283185307179586;
 constexpr double k_rpe_degree = 0.017453292519943295;
-constexpr uint32_t k_rpe_last_drag_event = 6;
 
+// An angle in radians as the degrees a field shows, to a millionth of a
+// degree so that a whole degree reads as one.
+double rpe_pgi_degrees(double radians) { return std::round(radians / k_rpe_degree * 1e6) / 1e6; }
+
+constexpr uint32_t k_rpe_last_drag_event = 6;
 
 KOT_Editor_Information *rpe_pgi_make_information() {
   const char *const names[13] = {"RPE_Perspective_Graph_Inspector",
@@ -186,10 +190,13 @@ void RPE_Perspective_Graph_Inspector::HKE_bind_controls() {
       {"does_synch_subplane_quantity_type_button", &synch_quantity_type_button, "RPE_synch_quantity_type_action:", -1},
       {"yaw_angle_dial", &yaw_dial, "RPE_yaw_action:", -1},
       {"yaw_angle_stepper", &yaw_stepper, "RPE_yaw_action:", -1},
+      {"yaw_angle_text_field", &yaw_text_field, "RPE_yaw_action:", -1},
       {"pitch_angle_dial", &pitch_dial, "RPE_pitch_action:", -1},
       {"pitch_angle_stepper", &pitch_stepper, "RPE_pitch_action:", -1},
+      {"pitch_angle_text_field", &pitch_text_field, "RPE_pitch_action:", -1},
       {"roll_angle_dial", &roll_dial, "RPE_roll_action:", -1},
       {"roll_angle_stepper", &roll_stepper, "RPE_roll_action:", -1},
+      {"roll_angle_text_field", &roll_text_field, "RPE_roll_action:", -1},
       {"focus_component_index_pub", &focus_component_popup, "RPE_focus_component_action:", -1},
       {"xy1_graph_state_button", &xy_minimum_button, "RPE_plane_state_action:", RP_PLANE_XY_MINIMUM},
       {"xz1_graph_state_button", &xz_minimum_button, "RPE_plane_state_action:", RP_PLANE_XZ_MINIMUM},
@@ -380,9 +387,11 @@ void RPE_Perspective_Graph_Inspector::RPE_update_angle_controls() {
   const double values[3] = {angles.phi, angles.theta, angles.psi};
   ZQ_Root *const dials[3] = {yaw_dial, pitch_dial, roll_dial};
   ZQ_Root *const steppers[3] = {yaw_stepper, pitch_stepper, roll_stepper};
+  ZQ_Root *const fields[3] = {yaw_text_field, pitch_text_field, roll_text_field};
   for (int i = 0; i < 3; ++i) {
     HKE_shape_show_control_value(dials[i], values[i]);
     HKE_shape_show_control_value(steppers[i], values[i]);
+    HKE_shape_show_field_double(fields[i], rpe_pgi_degrees(values[i]));
   }
 }
 
@@ -593,9 +602,11 @@ void RPE_Perspective_Graph_Inspector::angle_action(ZQ_Root *sender, int componen
   static const char *const k_titles[3] = {"Yaw Angle", "Pitch Angle", "Roll Angle"};
   ZQ_Root *const dials[3] = {yaw_dial, pitch_dial, roll_dial};
   ZQ_Root *const steppers[3] = {yaw_stepper, pitch_stepper, roll_stepper};
-  ZQ_Root *dial = dials[component], *stepper = steppers[component];
-  if (!sender || (sender != dial && sender != stepper)) return;
-  const double value = HKE_shape_control_value(sender);
+  ZQ_Root *const fields[3] = {yaw_text_field, pitch_text_field, roll_text_field};
+  ZQ_Root *dial = dials[component], *stepper = steppers[component], *field = fields[component];
+  if (!sender || (sender != dial && sender != stepper && sender != field)) return;
+  // The field takes degrees; the dial and the stepper work in radians.
+  const double value = sender == field ? HKE_shape_field_double(field) * k_rpe_degree : HKE_shape_control_value(sender);
   if (!std::isfinite(value)) {
     HKE_shape_report(this, k_messages[component], stepper);
     RPE_update_angle_controls();
@@ -612,7 +623,9 @@ void RPE_Perspective_Graph_Inspector::angle_action(ZQ_Root *sender, int componen
   if (RP_Perspective_Mapping *view = draw ? draw->get_RP_view_mapping() : nullptr) view->set_RP_angles(angles);
   if (draw) draw->HK_pull_source_data();
   HKE_end_change();
-  HKE_shape_show_control_value(sender == stepper ? dial : stepper, value);
+  if (sender != dial) HKE_shape_show_control_value(dial, value);
+  if (sender != stepper) HKE_shape_show_control_value(stepper, value);
+  HKE_shape_show_field_double(field, rpe_pgi_degrees(value));
 }
 
 void RPE_Perspective_Graph_Inspector::RPE_yaw_action(ZQ_Root *sender) { angle_action(sender, 0); }

@@ -1,7 +1,8 @@
 // The browser page and its small controls, on the real program in headless
 // Chromium: a page size saved in a book comes back when the book is opened
 // again; a click after the wheel scrolled the page over a slow network
-// selects what the page shows under the pointer.
+// selects what the page shows under the pointer; the 3-D graph's angles
+// show beside their dials and its yaw stepper turns it.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -42,6 +43,10 @@ struct Web_Session {
                                    "Uma-web-pass1\n", command_log, "")) != 0)
       return false;
     if (!test_write_sample_book(book)) return false;
+    std::error_code error;
+    fs::copy(fs::path(ZQ_DEPTH_SAMPLE_BOOKS_FOLDER) / "sample_depth_graph.zqibook",
+             book.parent_path() / "sample_depth_graph.zqibook", fs::copy_options::recursive, error);
+    if (error) return false;
     const std::string resources = zentrac_web_resources(home.path());
     const uint16_t base_port = zentrac_free_base_port();
     if (resources.empty() || base_port == 0) return false;
@@ -198,6 +203,85 @@ TEST(Zentrac_Web_Page_View, AClickAfterTheWheelScrolledThePageSelectsTheShapeUnd
   EXPECT_TRUE(shape.found());
   EXPECT_NE(markers, "0") << output;
   EXPECT_EQ(around, "true");
+}
+
+// The account's book of the name opened as a user does: the account page,
+// a click on the book's name, Open; whether the page shows another
+// document then.
+bool open_account_book(Web_Browser &browser, const std::string &name) {
+  const std::string number = browser.evaluate("dru_document_number");
+  show_account_page(browser);
+  if (!browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
+                        " function(e) { return e.textContent.trim() == '" + name + "'; })", 20))
+    return false;
+  click(browser, title_on_screen(browser, name));
+  browser.wait_for(settled, 20);
+  click(browser, title_on_screen(browser, "Open"));
+  return browser.wait_for("dru_document_number != " + number, 60) && browser.wait_for(settled, 20);
+}
+
+// A click as a hand makes it: the pointer moved there first.
+void press(Web_Browser &browser, Screen_Point at) {
+  mouse(browser, "mouseMoved", at, 0);
+  browser.wait_for(settled, 20);
+  click(browser, at);
+  browser.wait_for(settled, 20);
+}
+
+// The angles the Metrics tab shows in the fields beside their dials,
+// "yaw pitch roll".
+std::string angles_shown(Web_Browser &browser) {
+  return field_value(browser, "yaw_angle_text_field") + " " + field_value(browser, "pitch_angle_text_field") + " " +
+         field_value(browser, "roll_angle_text_field");
+}
+
+const std::string graph_drawing =
+    "Array.prototype.map.call(document.querySelectorAll('#main path'), function(p) { return p.getAttribute('d'); }).join('|')";
+
+TEST(Zentrac_Web_Page_View, TheYawStepperTurnsTheDepthGraphAndEachAngleShowsBesideItsDial) {
+  ZQ_NEEDS_CHROMIUM();
+  Web_Session session;
+  ASSERT_TRUE(session.start(1280, 841)) << text_of(session.run_log);
+  Web_Browser &browser = *session.browser;
+  const KOT_Rectangle graph = first_bounds_of(session.book.parent_path() / "sample_depth_graph.zqibook", "RP_Perspective_Graph");
+  ASSERT_TRUE(open_account_book(browser, "sample_depth_graph")) << text_of(session.run_log);
+  press(browser, on_screen(browser, (graph.minimum.x + graph.maximum.x) / 2, (graph.minimum.y + graph.maximum.y) / 2));
+  browser.wait_for("Array.prototype.some.call(document.querySelectorAll('#onboard_inspector_selectors text'),"
+                   " function(e) { return e.textContent.trim() == 'Metrics'; })", 20);
+  press(browser, text_in(browser, "#onboard_inspector_selectors", "Metrics"));
+  browser.wait_for("(" + field_script("yaw_angle_text_field") + ") !== undefined", 20);
+  const std::string shown = angles_shown(browser);
+  // Each field lies on its dial's row, right of the dial.
+  std::string beside;
+  for (const char *angle : {"Yaw", "Pitch", "Roll"}) {
+    std::string name = std::string(angle) + "_angle_text_field";
+    name[0] = char(std::tolower(static_cast<unsigned char>(name[0])));
+    beside += browser.evaluate(
+        "(function() { var t = Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+        "  return e.textContent.trim() == '" + std::string(angle) + " Angle'; })[0]; var f = " + field_script(name) + ";"
+        "  if (!t || !f) return 0; var a = t.getBoundingClientRect(), b = f.getBoundingClientRect();"
+        "  return Math.abs((a.top + a.bottom) / 2 - (b.top + b.bottom) / 2) < 12 && b.left > a.right + 40 ? 1 : 0; })()");
+  }
+  // The yaw stepper's panel, its "+1": one radian more.
+  const std::string before = browser.evaluate(graph_drawing);
+  const Screen_Point yaw = title_on_screen(browser, "Yaw Angle");
+  const Screen_Point stepper = screen_point(browser.evaluate(
+      "(function() { var t = Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+      "  return e.textContent.trim() == '\u00b1' && Math.abs(e.getBoundingClientRect().top - " + std::to_string(yaw.y) + " + 8) < 14; })[0];"
+      "  if (!t) return ''; var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+  press(browser, stepper);
+  browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HK_Number_Selector] text'),"
+                   " function(e) { return e.textContent.trim() == '+1'; })", 20);
+  press(browser, text_in(browser, "svg[id^=HK_Number_Selector]", "+1"));
+  const std::string after = browser.evaluate(graph_drawing);
+  const std::string stepped = angles_shown(browser);
+  keep_for_review(screenshot(browser), "depth_yaw_stepped.png");
+  const std::string output = session.stop();
+  EXPECT_EQ(shown, "30 25 0") << output;
+  EXPECT_EQ(beside, "111");
+  EXPECT_TRUE(stepper.found());
+  EXPECT_NE(after, before);
+  EXPECT_EQ(stepped, "87.29578 25 0");
 }
 
 }  // namespace zentrac_web_page_view_test
