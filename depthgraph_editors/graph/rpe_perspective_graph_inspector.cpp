@@ -17,6 +17,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -28,6 +29,7 @@
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -45,6 +47,9 @@ namespace {
 constexpr const char *k_rpe_bundle = "Quorvel_RPE";
 constexpr double k_rpe_two_pi = 6.283185307179586;
 constexpr double k_rpe_degree = 0.017453292519943295;
+// The angle quantity and its degree unit the angle steppers show.
+constexpr uint32_t k_rpe_angle_quantity = 201;
+constexpr uint32_t k_rpe_degree_unit = 8;
 
 // An angle in radians as the degrees a field shows, to a millionth of a
 // degree so that a whole degree reads as one.
@@ -295,8 +300,22 @@ void RPE_Perspective_Graph_Inspector::HKE_update_controls() {
                            z_increment_text_field})
       if (auto *text = dynamic_cast<KOI_Text_Field *>(field)) text->set_KOI_dirty_type(2);
   }
-  for (ZQ_Root *stepper : {yaw_stepper, pitch_stepper, roll_stepper})
-    HKE_shape_set_control_range(stepper, 0, k_rpe_two_pi);
+  // The angle steppers step by one degree and show degrees; they hold
+  // radians and go round past a full turn.
+  auto *user = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  auto *companion =
+      dynamic_cast<KOT_Application_Companion_Interface *>(user ? user->KOT_application_companion() : nullptr);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(companion ? companion->get_KOT_application_edit_object() : nullptr);
+  for (ZQ_Root *outlet : {yaw_stepper, pitch_stepper, roll_stepper}) {
+    auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(HKE_shape_behavior_of(outlet));
+    if (!stepper) continue;
+    if (edit) stepper->set_HK_formatter(edit->get_KOT_number_formatter_kind_8());
+    stepper->set_HK_value_type(KOF_make_unit(k_rpe_angle_quantity, k_rpe_degree_unit));
+    stepper->set_HK_value_wraps(1);
+    stepper->set_HK_increment(k_rpe_degree);
+    stepper->set_HK_control_minimum(0);
+    stepper->set_HK_control_maximum(k_rpe_two_pi);
+  }
   if (auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HKE_shape_behavior_of(focus_component_popup)))
     popup->set_HK_delegate(this);
   for (RPE_Plane_Maker *maker : {xy_plane_maker, xz_plane_maker, yz_plane_maker})

@@ -228,6 +228,25 @@ void press(Web_Browser &browser, Screen_Point at) {
   browser.wait_for(settled, 20);
 }
 
+// The centre of the first text of the panel that starts with the title
+// (the number panel's buttons carry the value's unit after it).
+Screen_Point panel_button(Web_Browser &browser, const std::string &title) {
+  return screen_point(browser.evaluate(
+      "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('svg[id^=HK_Number_Selector] text'),"
+      "  function(t) { return t.textContent.trim().indexOf('" + title + "') == 0; })[0]; if (!e) return '';"
+      "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
+// The centre of the stepper ("\u00b1") on the row of the title.
+Screen_Point stepper_beside(Web_Browser &browser, const std::string &title) {
+  const Screen_Point row = title_on_screen(browser, title);
+  return screen_point(browser.evaluate(
+      "(function() { var t = Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+      "  return e.textContent.trim() == '\u00b1' && Math.abs(e.getBoundingClientRect().top - " + std::to_string(row.y) +
+      " + 8) < 14; })[0]; if (!t) return ''; var b = t.getBoundingClientRect();"
+      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
 // The angles the Metrics tab shows in the fields beside their dials,
 // "yaw pitch roll".
 std::string angles_shown(Web_Browser &browser) {
@@ -262,17 +281,12 @@ TEST(Zentrac_Web_Page_View, TheYawStepperTurnsTheDepthGraphAndEachAngleShowsBesi
         "  if (!t || !f) return 0; var a = t.getBoundingClientRect(), b = f.getBoundingClientRect();"
         "  return Math.abs((a.top + a.bottom) / 2 - (b.top + b.bottom) / 2) < 12 && b.left > a.right + 40 ? 1 : 0; })()");
   }
-  // The yaw stepper's panel, its "+1": one radian more.
+  // The yaw stepper's panel, its first up button: one degree more.
   const std::string before = browser.evaluate(graph_drawing);
-  const Screen_Point yaw = title_on_screen(browser, "Yaw Angle");
-  const Screen_Point stepper = screen_point(browser.evaluate(
-      "(function() { var t = Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
-      "  return e.textContent.trim() == '\u00b1' && Math.abs(e.getBoundingClientRect().top - " + std::to_string(yaw.y) + " + 8) < 14; })[0];"
-      "  if (!t) return ''; var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+  const Screen_Point stepper = stepper_beside(browser, "Yaw Angle");
   press(browser, stepper);
-  browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HK_Number_Selector] text'),"
-                   " function(e) { return e.textContent.trim() == '+1'; })", 20);
-  press(browser, text_in(browser, "svg[id^=HK_Number_Selector]", "+1"));
+  browser.wait_for("document.querySelector('svg[id^=HK_Number_Selector]') !== null", 20);
+  press(browser, panel_button(browser, "+"));
   const std::string after = browser.evaluate(graph_drawing);
   const std::string stepped = angles_shown(browser);
   keep_for_review(screenshot(browser), "depth_yaw_stepped.png");
@@ -281,7 +295,61 @@ TEST(Zentrac_Web_Page_View, TheYawStepperTurnsTheDepthGraphAndEachAngleShowsBesi
   EXPECT_EQ(beside, "111");
   EXPECT_TRUE(stepper.found());
   EXPECT_NE(after, before);
-  EXPECT_EQ(stepped, "87.29578 25 0");
+  EXPECT_EQ(stepped, "31 25 0");
+}
+
+// Which of the account page's books the list shows: "first" for the
+// first book, "tenth" for the last, joined.
+std::string books_shown(Web_Browser &browser) {
+  const std::string shows = "function(name) { return Array.prototype.some.call(document.querySelectorAll("
+                            "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) { return e.textContent.trim() == name; }); }";
+  return page_text(browser, "(function() { var shows = " + shows + "; return (shows('Book1') ? 'first' : '') +"
+                            " (shows('sample_depth_graph') ? 'tenth' : ''); })()");
+}
+
+TEST(Zentrac_Web_Page_View, TheAccountListScrollsToItsTenthBookByTheWheelAndByItsStepper) {
+  ZQ_NEEDS_CHROMIUM();
+  Web_Session session;
+  ASSERT_TRUE(session.start(1280, 841)) << text_of(session.run_log);
+  Web_Browser &browser = *session.browser;
+  // Ten books: Book1 to Book8, Sample and sample_depth_graph.
+  for (int i = 1; i <= 8; ++i) {
+    std::error_code error;
+    fs::copy(session.book, session.book.parent_path() / ("Book" + std::to_string(i) + ".zqibook"),
+             fs::copy_options::recursive, error);
+    ASSERT_FALSE(error);
+  }
+  show_account_page(browser);
+  browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
+                   " function(e) { return e.textContent.trim() == 'Book1'; })", 20);
+  const std::string at_start = books_shown(browser);
+  const Screen_Point list = text_in(browser, "svg[id^=HKE_Graphic_View_Account_Editor]", "Book3");
+  auto wheel = [&](int notches) {
+    mouse(browser, "mouseMoved", list, 0);
+    browser.wait_for(settled, 20);
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+      browser.call("Input.dispatchMouseEvent", "{\"type\":\"mouseWheel\",\"x\":" + std::to_string(list.x) + ",\"y\":" +
+                                                   std::to_string(list.y) + ",\"deltaX\":0,\"deltaY\":" +
+                                                   (notches > 0 ? "100" : "-100") + "}");
+      browser.wait_for(settled, 20);
+    }
+    return books_shown(browser);
+  };
+  const std::string wheeled_down = wheel(4);
+  const std::string wheeled_up = wheel(-4);
+  // The stepper beside the list's slider: its panel, "+5".
+  const Screen_Point stepper = stepper_beside(browser, "Name Table Vertical");
+  press(browser, stepper);
+  browser.wait_for("document.querySelector('svg[id^=HK_Number_Selector]') !== null", 20);
+  press(browser, panel_button(browser, "+5"));
+  const std::string stepped = books_shown(browser);
+  keep_for_review(screenshot(browser), "account_list_stepped.png");
+  const std::string output = session.stop();
+  EXPECT_EQ(at_start, "first") << output;
+  EXPECT_EQ(wheeled_down, "tenth");
+  EXPECT_EQ(wheeled_up, "first");
+  EXPECT_TRUE(stepper.found());
+  EXPECT_EQ(stepped, "tenth");
 }
 
 }  // namespace zentrac_web_page_view_test
