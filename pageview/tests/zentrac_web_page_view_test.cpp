@@ -352,4 +352,31 @@ TEST(Zentrac_Web_Page_View, TheAccountListScrollsToItsTenthBookByTheWheelAndByIt
   EXPECT_EQ(stepped, "tenth");
 }
 
+// The number panel's value field and its range labels, "value min max".
+std::string panel_range(Web_Browser &browser) {
+  return page_text(browser,
+                   "(function() { var s = Array.prototype.filter.call(document.querySelectorAll('svg[id^=HK_Number_Selector]'),"
+                   "  function(e) { return e.querySelector('input[name=text_value]'); })[0]; if (!s) return '';"
+                   "  var f = s.querySelector('input[name=text_value]');"
+                   "  var t = Array.prototype.map.call(s.querySelectorAll('text'), function(e) { return e.textContent.trim(); })"
+                   "    .filter(function(t) { return /^[ -~]+$/.test(t); });"
+                   "  return (f ? f.value : '?') + ' | ' + t.join(' | '); })()");
+}
+
+TEST(Zentrac_Web_Page_View, TheStatusBarsPageStepperOffersTheBooksPages) {
+  ZQ_NEEDS_CHROMIUM();
+  Web_Session session;
+  ASSERT_TRUE(session.start(1280, 841)) << text_of(session.run_log);
+  Web_Browser &browser = *session.browser;
+  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.run_log);
+  // The Page stepper's panel for the one-page sample: at page 1, from the
+  // background page (0) to page 1.
+  press(browser, text_in(browser, "#onboard_status_bar", "Page"));
+  browser.wait_for("document.querySelector('svg[id^=HK_Number_Selector] input[name=text_value]') !== null", 20);
+  const std::string range = panel_range(browser);
+  keep_for_review(screenshot(browser), "page_stepper.png");
+  const std::string output = session.stop();
+  EXPECT_EQ(range.substr(0, range.find(" | +")), "1 | 0 | 1 # | 1") << output;
+}
+
 }  // namespace zentrac_web_page_view_test
