@@ -379,4 +379,49 @@ TEST(Zentrac_Web_Page_View, TheStatusBarsPageStepperOffersTheBooksPages) {
   EXPECT_EQ(range.substr(0, range.find(" | +")), "1 | 0 | 1 # | 1") << output;
 }
 
+// The blank room between the inspector's strip and the first text of the
+// page it shows, in pixels.
+int band_above_controls(Web_Browser &browser) {
+  return std::atoi(browser.evaluate(
+      "(function() { var strip = document.getElementById('onboard_inspector_selectors'); if (!strip) return -1;"
+      "  var below = strip.getBoundingClientRect().bottom, top = 1e9;"
+      "  Array.prototype.forEach.call(document.querySelectorAll('text, input'), function(e) {"
+      "    if (e.closest('#main, #onboard_status_bar, #onboard_inspector_selectors, #onboard_graphic_selector')) return;"
+      "    var b = e.getBoundingClientRect(); if (b.height > 0 && b.top >= below && b.left > 900) top = Math.min(top, b.top); });"
+      "  return Math.round(top - below); })()").c_str());
+}
+
+TEST(Zentrac_Web_Page_View, InspectorPagesStartRightBelowTheirStrip) {
+  ZQ_NEEDS_CHROMIUM();
+  // Pages much shorter than the inspector, each reached as a user does.
+  const struct {
+    const char *page;
+    void (*show)(Web_Browser &);
+  } cases[] = {
+      {"the graphic view's Pages tab",
+       [](Web_Browser &browser) {
+         show_page_inspector(browser);
+         press(browser, text_in(browser, "#onboard_inspector_selectors", "Pages"));
+         browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+                          "  return e.textContent.trim() == 'Page Status'; })", 20);
+       }},
+      {"the account page",
+       [](Web_Browser &browser) {
+         show_account_page(browser);
+         browser.wait_for(account_lists_sample, 20);
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    Web_Session session;
+    ASSERT_TRUE(session.start(1280, 841)) << text_of(session.run_log);
+    c.show(*session.browser);
+    const int band = band_above_controls(*session.browser);
+    keep_for_review(screenshot(*session.browser), std::string("band ") + c.page + ".png");
+    const std::string output = session.stop();
+    EXPECT_GE(band, 0) << output;
+    EXPECT_LT(band, 30);
+  }
+}
+
 }  // namespace zentrac_web_page_view_test
