@@ -424,4 +424,42 @@ TEST(Zentrac_Web_Page_View, InspectorPagesStartRightBelowTheirStrip) {
   }
 }
 
+// The centre of the first text of the open menu of that content.
+Screen_Point menu_item(Web_Browser &browser, const std::string &title) {
+  return screen_point(browser.evaluate(
+      "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('svg[id^=HKF_Menu] text'),"
+      "  function(t) { return t.textContent.trim() == '" + title + "'; })[0]; if (!e) return '';"
+      "  var b = e.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
+TEST(Zentrac_Web_Page_View, AfterLandscapeThePagesTopGraphicsAreStillOnItAndReached) {
+  ZQ_NEEDS_CHROMIUM();
+  Web_Session session;
+  ASSERT_TRUE(session.start(1280, 841)) << text_of(session.run_log);
+  Web_Browser &browser = *session.browser;
+  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.run_log);
+  show_page_inspector(browser);
+  press(browser, text_in(browser, "svg:not(#main)", "Portrait"));
+  browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HKF_Menu] text'),"
+                   "  function(e) { return e.textContent.trim() == 'Landscape'; })", 20);
+  press(browser, menu_item(browser, "Landscape"));
+  const std::string box = page_text(browser, page_box);
+  // The title at the page's top lies inside the turned page, and a click
+  // on it selects it.
+  const std::string inside = browser.evaluate(
+      "(function() { var t = Array.prototype.filter.call(document.querySelectorAll('#main text'), function(e) {"
+      "  return e.textContent.trim() == 'Quorvel sample page'; })[0]; if (!t) return false;"
+      "  var b = t.getBoundingClientRect(), p = document.getElementById('main').getBoundingClientRect();"
+      "  return b.top >= p.top && b.bottom <= p.bottom; })()");
+  press(browser, text_in(browser, "#main", "Quorvel sample page"));
+  const std::string selected = browser.evaluate(
+      "Array.prototype.some.call(document.querySelectorAll('svg:not(#main) text'), function(e) {"
+      "  return e.textContent.trim() == 'Label (Quorvel sample page)'; })");
+  keep_for_review(screenshot(browser), "landscape_title.png");
+  const std::string output = session.stop();
+  EXPECT_EQ(box, "792x612") << output;
+  EXPECT_EQ(inside, "true");
+  EXPECT_EQ(selected, "true");
+}
+
 }  // namespace zentrac_web_page_view_test
