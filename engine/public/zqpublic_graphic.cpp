@@ -751,7 +751,13 @@ uint8_t ZQPUBLIC_Layer::pointer_left(uint32_t kind, ZQ_Root *edit, KOT_Event_Rec
 }
 
 uint8_t ZQPUBLIC_Layer::mouse_down(ZQ_Root *edit_object, KOT_Event_Record *event) {
-  if (!event) return 1;
+  if (!event || event == press_in_hand) return 1;
+  struct Press_In_Hand {
+    KOT_Event_Record *&slot;
+    KOT_Event_Record *before;
+    ~Press_In_Hand() { slot = before; }
+  } in_hand{press_in_hand, press_in_hand};
+  press_in_hand = event;
   auto *edit = dynamic_cast<HK_Layer_Edit *>(edit_object);
   if (!edit || !edit->HK_hit_test_event(event)) return 1;
   KOT_Graphic_Master *g = edit->get_HK_hit_graphic();

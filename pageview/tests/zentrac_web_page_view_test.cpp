@@ -462,4 +462,45 @@ TEST(Zentrac_Web_Page_View, AfterLandscapeThePagesTopGraphicsAreStillOnItAndReac
   EXPECT_EQ(selected, "true");
 }
 
+// The inspector strip's tabs lit (green), "|" apart.
+std::string lit_tabs(Web_Browser &browser) {
+  return page_text(browser,
+                   "Array.prototype.filter.call(document.querySelectorAll('#onboard_inspector_selectors text'), function(t) {"
+                   "  var b = t.getBoundingClientRect(), e = document.elementFromPoint(b.left - 3, b.top + b.height / 2);"
+                   "  return e && e.getAttribute('fill') == '#0f0'; }).map(function(t) { return t.textContent.trim(); }).join('|')");
+}
+
+TEST(Zentrac_Web_Page_View, TabsClickedInTurnLightOneAtATime) {
+  ZQ_NEEDS_CHROMIUM();
+  Web_Session session;
+  ASSERT_TRUE(session.start(1280, 841)) << text_of(session.run_log);
+  Web_Browser &browser = *session.browser;
+  const fs::path book = session.book.parent_path() / "sample_graph.zqibook";
+  std::error_code error;
+  fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "sample_graph.zqibook", book, fs::copy_options::recursive, error);
+  ASSERT_FALSE(error);
+  ASSERT_TRUE(open_account_book(browser, "sample_graph")) << text_of(session.run_log);
+  const KOT_Rectangle r = first_bounds_of(book, "HK_Single_Coordinate_Graph");
+  click(browser, on_screen(browser, r.minimum.x + 0.02 * (r.maximum.x - r.minimum.x), (r.minimum.y + r.maximum.y) / 2));
+  browser.wait_for(settled, 20);
+  browser.wait_for("Array.prototype.some.call(document.querySelectorAll('#onboard_inspector_selectors text'),"
+                   " function(e) { return e.textContent.trim() == 'Legend'; })", 20);
+  // Clicked as a hand clicks, the one lit first among them; each click
+  // answered (a press that the strip handed back to its page once brought
+  // the program down).
+  std::string seen = lit_tabs(browser);
+  requests_seen(browser);
+  for (const char *tab : {"Metrics", "Legend", "Metrics", "Legend"}) {
+    click(browser, text_in(browser, "#onboard_inspector_selectors", tab));
+    browser.wait_for(settled, 20);
+    seen += " > " + lit_tabs(browser);
+  }
+  const std::string answered = requests_seen(browser);
+  keep_for_review(screenshot(browser), "tabs_in_turn.png");
+  const std::string output = session.stop();
+  EXPECT_EQ(seen, "Metrics > Metrics > Legend > Metrics > Legend") << output;
+  EXPECT_EQ(answered, "\"mousedown 200 ; mouseup 200 ; mousedown 200 ; mouseup 200 ; mousedown 200 ; mouseup 200 ; "
+                      "mousedown 200 ; mouseup 200\"");
+}
+
 }  // namespace zentrac_web_page_view_test
