@@ -2,7 +2,11 @@
 // Chromium: a page size saved in a book comes back when the book is opened
 // again; a click after the wheel scrolled the page over a slow network
 // selects what the page shows under the pointer; the 3-D graph's angles
-// show beside their dials and its yaw stepper turns it.
+// show beside their dials and its yaw stepper turns it; the account list
+// scrolls by the wheel and by its stepper; the status bar's page stepper
+// offers the book's pages; short inspector pages start right below their
+// strip; after Landscape the page's top graphics stay on it; tabs clicked
+// in turn light one at a time.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -13,6 +17,8 @@
 
 #include <signal.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,8 +28,9 @@ namespace zentrac_web_page_view_test {
 namespace fs = std::filesystem;
 using namespace zentrac_browser;
 
-// One account ("uma") with the sample book in its folder, the program
-// serving it, and a browser logged in at the size asked.
+// One account ("uma") with the sample book and the sample depth graph book
+// in its folder, the program serving it, and a browser logged in at the
+// size asked.
 struct Web_Session {
   ZQ_Temporary_Folder home{"zentrac_page_view"};
   fs::path root, book;
