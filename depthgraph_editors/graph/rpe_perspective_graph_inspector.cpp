@@ -17,6 +17,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -28,6 +29,7 @@
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -45,8 +47,15 @@ namespace {
 constexpr const char *k_rpe_bundle = "Quorvel_RPE";
 constexpr double k_rpe_two_pi = 6.283185307179586;
 constexpr double k_rpe_degree = 0.017453292519943295;
-constexpr uint32_t k_rpe_last_drag_event = 6;
+// The angle quantity and its degree unit the angle steppers show.
+constexpr uint32_t k_rpe_angle_quantity = 201;
+constexpr uint32_t k_rpe_degree_unit = 8;
 
+// An angle in radians as the degrees a field shows, to a millionth of a
+// degree so that a whole degree reads as one.
+double rpe_pgi_degrees(double radians) { return std::round(radians / k_rpe_degree * 1e6) / 1e6; }
+
+constexpr uint32_t k_rpe_last_drag_event = 6;
 
 KOT_Editor_Information *rpe_pgi_make_information() {
   const char *const names[13] = {"RPE_Perspective_Graph_Inspector",
@@ -186,10 +195,13 @@ void RPE_Perspective_Graph_Inspector::HKE_bind_controls() {
       {"does_synch_subplane_quantity_type_button", &synch_quantity_type_button, "RPE_synch_quantity_type_action:", -1},
       {"yaw_angle_dial", &yaw_dial, "RPE_yaw_action:", -1},
       {"yaw_angle_stepper", &yaw_stepper, "RPE_yaw_action:", -1},
+      {"yaw_angle_text_field", &yaw_text_field, "RPE_yaw_action:", -1},
       {"pitch_angle_dial", &pitch_dial, "RPE_pitch_action:", -1},
       {"pitch_angle_stepper", &pitch_stepper, "RPE_pitch_action:", -1},
+      {"pitch_angle_text_field", &pitch_text_field, "RPE_pitch_action:", -1},
       {"roll_angle_dial", &roll_dial, "RPE_roll_action:", -1},
       {"roll_angle_stepper", &roll_stepper, "RPE_roll_action:", -1},
+      {"roll_angle_text_field", &roll_text_field, "RPE_roll_action:", -1},
       {"focus_component_index_pub", &focus_component_popup, "RPE_focus_component_action:", -1},
       {"xy1_graph_state_button", &xy_minimum_button, "RPE_plane_state_action:", RP_PLANE_XY_MINIMUM},
       {"xz1_graph_state_button", &xz_minimum_button, "RPE_plane_state_action:", RP_PLANE_XZ_MINIMUM},
@@ -288,8 +300,22 @@ void RPE_Perspective_Graph_Inspector::HKE_update_controls() {
                            z_increment_text_field})
       if (auto *text = dynamic_cast<KOI_Text_Field *>(field)) text->set_KOI_dirty_type(2);
   }
-  for (ZQ_Root *stepper : {yaw_stepper, pitch_stepper, roll_stepper})
-    HKE_shape_set_control_range(stepper, 0, k_rpe_two_pi);
+  // The angle steppers step by one degree and show degrees; they hold
+  // radians and go round past a full turn.
+  auto *user = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  auto *companion =
+      dynamic_cast<KOT_Application_Companion_Interface *>(user ? user->KOT_application_companion() : nullptr);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(companion ? companion->get_KOT_application_edit_object() : nullptr);
+  for (ZQ_Root *outlet : {yaw_stepper, pitch_stepper, roll_stepper}) {
+    auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(HKE_shape_behavior_of(outlet));
+    if (!stepper) continue;
+    if (edit) stepper->set_HK_formatter(edit->get_KOT_number_formatter_kind_8());
+    stepper->set_HK_value_type(KOF_make_unit(k_rpe_angle_quantity, k_rpe_degree_unit));
+    stepper->set_HK_value_wraps(1);
+    stepper->set_HK_increment(k_rpe_degree);
+    stepper->set_HK_control_minimum(0);
+    stepper->set_HK_control_maximum(k_rpe_two_pi);
+  }
   if (auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HKE_shape_behavior_of(focus_component_popup)))
     popup->set_HK_delegate(this);
   for (RPE_Plane_Maker *maker : {xy_plane_maker, xz_plane_maker, yz_plane_maker})
@@ -380,9 +406,11 @@ void RPE_Perspective_Graph_Inspector::RPE_update_angle_controls() {
   const double values[3] = {angles.phi, angles.theta, angles.psi};
   ZQ_Root *const dials[3] = {yaw_dial, pitch_dial, roll_dial};
   ZQ_Root *const steppers[3] = {yaw_stepper, pitch_stepper, roll_stepper};
+  ZQ_Root *const fields[3] = {yaw_text_field, pitch_text_field, roll_text_field};
   for (int i = 0; i < 3; ++i) {
     HKE_shape_show_control_value(dials[i], values[i]);
     HKE_shape_show_control_value(steppers[i], values[i]);
+    HKE_shape_show_field_double(fields[i], rpe_pgi_degrees(values[i]));
   }
 }
 
@@ -593,9 +621,11 @@ void RPE_Perspective_Graph_Inspector::angle_action(ZQ_Root *sender, int componen
   static const char *const k_titles[3] = {"Yaw Angle", "Pitch Angle", "Roll Angle"};
   ZQ_Root *const dials[3] = {yaw_dial, pitch_dial, roll_dial};
   ZQ_Root *const steppers[3] = {yaw_stepper, pitch_stepper, roll_stepper};
-  ZQ_Root *dial = dials[component], *stepper = steppers[component];
-  if (!sender || (sender != dial && sender != stepper)) return;
-  const double value = HKE_shape_control_value(sender);
+  ZQ_Root *const fields[3] = {yaw_text_field, pitch_text_field, roll_text_field};
+  ZQ_Root *dial = dials[component], *stepper = steppers[component], *field = fields[component];
+  if (!sender || (sender != dial && sender != stepper && sender != field)) return;
+  // The field takes degrees; the dial and the stepper work in radians.
+  const double value = sender == field ? HKE_shape_field_double(field) * k_rpe_degree : HKE_shape_control_value(sender);
   if (!std::isfinite(value)) {
     HKE_shape_report(this, k_messages[component], stepper);
     RPE_update_angle_controls();
@@ -612,7 +642,9 @@ void RPE_Perspective_Graph_Inspector::angle_action(ZQ_Root *sender, int componen
   if (RP_Perspective_Mapping *view = draw ? draw->get_RP_view_mapping() : nullptr) view->set_RP_angles(angles);
   if (draw) draw->HK_pull_source_data();
   HKE_end_change();
-  HKE_shape_show_control_value(sender == stepper ? dial : stepper, value);
+  if (sender != dial) HKE_shape_show_control_value(dial, value);
+  if (sender != stepper) HKE_shape_show_control_value(stepper, value);
+  HKE_shape_show_field_double(field, rpe_pgi_degrees(value));
 }
 
 void RPE_Perspective_Graph_Inspector::RPE_yaw_action(ZQ_Root *sender) { angle_action(sender, 0); }

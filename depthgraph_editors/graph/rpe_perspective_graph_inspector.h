@@ -27,6 +27,8 @@ class RPE_Perspective_Graph_Inspector : public HKE_Single_Coordinate_Graph_Edito
   ZQ_Root *synch_quantity_type_button = nullptr;
   ZQ_Root *yaw_dial = nullptr, *pitch_dial = nullptr, *roll_dial = nullptr;
   ZQ_Root *yaw_stepper = nullptr, *pitch_stepper = nullptr, *roll_stepper = nullptr;
+  // The angles in degrees beside their dials, where one is typed as well.
+  ZQ_Root *yaw_text_field = nullptr, *pitch_text_field = nullptr, *roll_text_field = nullptr;
   ZQ_Root *xy_minimum_button = nullptr, *xz_minimum_button = nullptr, *yz_minimum_button = nullptr;
   ZQ_Root *xy_maximum_button = nullptr, *xz_maximum_button = nullptr, *yz_maximum_button = nullptr;
   ZQ_Root *projection_graph_button = nullptr;

@@ -15,8 +15,9 @@ const char *const k_rpe_tpl_metrics[] = {
     "perspective_slider", "perspective_text_field", "x_minimum_text_field", "y_minimum_text_field",
     "z_minimum_text_field", "x_maximum_text_field", "y_maximum_text_field", "z_maximum_text_field",
     "x_increment_text_field", "y_increment_text_field", "z_increment_text_field", "apply_all_metrics_button",
-    "does_synch_subplane_quantity_type_button", "yaw_angle_dial", "yaw_angle_stepper", "pitch_angle_dial",
-    "pitch_angle_stepper", "roll_angle_dial", "roll_angle_stepper", "autoscale_graph_button", nullptr};
+    "does_synch_subplane_quantity_type_button", "yaw_angle_dial", "yaw_angle_stepper", "yaw_angle_text_field",
+    "pitch_angle_dial", "pitch_angle_stepper", "pitch_angle_text_field", "roll_angle_dial", "roll_angle_stepper",
+    "roll_angle_text_field", "autoscale_graph_button", nullptr};
 const char *const k_rpe_tpl_planes[] = {
     "focus_component_index_pub", "xy1_graph_state_button", "xz1_graph_state_button", "yz1_graph_state_button",
     "xy2_graph_state_button", "xz2_graph_state_button", "yz2_graph_state_button", "projection_graph_state_button",

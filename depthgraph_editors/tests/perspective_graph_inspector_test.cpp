@@ -93,6 +93,7 @@ struct Perspective_Scene {
       *f = field();
     i.yaw_stepper = keep((new HK_Stepper_Behavior)->KOF_init());
     i.yaw_dial = keep((new HK_Dial_Behavior)->KOF_init());
+    i.yaw_text_field = field();
     const std::pair<ZQ_Root **, uint32_t> buttons[] = {
         {&i.yz_minimum_button, 0}, {&i.xz_minimum_button, 1}, {&i.xy_minimum_button, 2},
         {&i.yz_maximum_button, 3}, {&i.xz_maximum_button, 4}, {&i.xy_maximum_button, 5}};
@@ -201,6 +202,7 @@ TEST(PerspectiveGraphInspector, YawStepperMovesTheDialAndOneUndoRestoresTheAngle
   EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().theta, before.theta);
   EXPECT_DOUBLE_EQ(s.draw()->get_RP_view_mapping()->get_RP_angles().phi, yaw);
   EXPECT_DOUBLE_EQ(static_cast<HK_Dial_Behavior *>(i.yaw_dial)->get_HK_angle(), yaw);
+  EXPECT_EQ(shown(i.yaw_text_field), "45");
   EXPECT_NE(pixels(), drawn_before);
   // A sender that is neither the yaw dial nor its stepper changes nothing.
   i.RPE_yaw_action(i.perspective_text_field);
@@ -208,6 +210,29 @@ TEST(PerspectiveGraphInspector, YawStepperMovesTheDialAndOneUndoRestoresTheAngle
   ASSERT_TRUE(s.undo_last());
   EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().phi, before.phi);
   EXPECT_EQ(pixels(), drawn_before);
+}
+
+TEST(PerspectiveGraphInspector, AYawTypedInDegreesTurnsTheGraphAndMovesTheDialAndStepper) {
+  Perspective_Scene s(false);
+  ASSERT_NE(s.graph, nullptr);
+  RPE_Perspective_Graph_Inspector &i = *s.inspector;
+  const KOG_Angles3D before = s.mapping()->get_RP_angles();
+  const uint32_t steps = s.history_count();
+  type_into(i.yaw_text_field, "90");
+  i.RPE_yaw_action(i.yaw_text_field);
+  const double right = 90 * 0.017453292519943295;
+  EXPECT_EQ(s.history_count(), steps + 1);
+  EXPECT_NEAR(s.mapping()->get_RP_angles().phi, right, 1e-15);
+  EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().theta, before.theta);
+  EXPECT_NEAR(static_cast<HK_Dial_Behavior *>(i.yaw_dial)->get_HK_angle(), right, 1e-15);
+  EXPECT_NEAR(static_cast<HK_Stepper_Behavior *>(i.yaw_stepper)->get_HK_control_value(), right, 1e-15);
+  EXPECT_EQ(shown(i.yaw_text_field), "90");
+  // Text that is no number is refused: the angle stays, the field shows it.
+  type_into(i.yaw_text_field, "north");
+  i.RPE_yaw_action(i.yaw_text_field);
+  EXPECT_EQ(s.history_count(), steps + 1);
+  EXPECT_NEAR(s.mapping()->get_RP_angles().phi, right, 1e-15);
+  EXPECT_EQ(shown(i.yaw_text_field), "90");
 }
 
 TEST(PerspectiveGraphInspector, MetricsAreCheckedTogetherAndReportedOnce) {

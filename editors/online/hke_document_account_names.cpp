@@ -3,6 +3,8 @@
 // selected.
 #include "editors/online/hke_document_account.h"
 
+#include "engine/controls/hk_stepper_behavior.h"
+#include "engine/panels/hk_panel_sends.h"
 #include "engine/public/zqpublic_data_table.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "editors/framework/hke_editor_control_registry.h"
@@ -301,6 +303,11 @@ void HKE_Graphic_View_Account_Editor::HKE_bind_table_controls() {
     if (ZQ_Root *stepper = component("_vertical_stepper")) table->set_HK_row_offset_stepper(stepper);
     if (ZQ_Root *menu = component("_edit_menu_pub")) table->set_HK_edit_menu(menu);
     if (table->get_HK_table_data() != entry.source) table->set_HK_table_data(entry.source);
+    // The list's stepper scrolls: a step past the last books stops at
+    // them instead of going round to the first (which, five rows on from
+    // the first of ten, would leave the list where it was).
+    if (auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(HK_panel_control_behaviour(component("_vertical_stepper"))))
+      stepper->set_HK_value_wraps(0);
     // Bound without an action, the table would be inert to the mouse: its
     // rows are what the user picks.
     table->setDoesProcessHit(1);

@@ -35,6 +35,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -446,6 +447,20 @@ void HK_Graphic_Document::make_view_master(uint32_t type) {
     page_view = static_cast<HK_Graphic_View *>((new HK_Graphic_View)->KOI_init_with_frame(
         view_master_is_new_ ? KOT_Rectangle{{0, 0}, {100, 100}} : graphic_document_page_frame(page_widget)));
   if (auto *master = dynamic_cast<KOT_View_Master *>(page_widget); master && !view_master_is_new_) {
+    // A page read from a book keeps its size: a page view that a window
+    // layout made at its standard size (the document of a scroll view)
+    // takes the book's page frame before it hosts the page, which would
+    // otherwise take the view's size.
+    const KOT_Rectangle read = graphic_document_page_frame(page_widget);
+    const double width = read.maximum.x - read.minimum.x, height = read.maximum.y - read.minimum.y;
+    if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(page_view->KOI_enclosing_scroll_view());
+        scroll && width >= 1 && height >= 1) {
+      const KOT_Rectangle frame = page_view->get_KOI_frame();
+      if (frame.maximum.x - frame.minimum.x != width || frame.maximum.y - frame.minimum.y != height) {
+        page_view->KOI_update_to_frame_size(width, height);
+        scroll->KOI_update_document_size(width, height);
+      }
+    }
     if (KOT_Page_Layer *page = master->get_KOT_page_layer()) page->set_KOT_document(this);
     if (KOT_Page_Swapping_Layer *swapping = master->get_KOT_page_swapping_layer()) swapping->set_KOT_document(this);
     master->KOF_retain();

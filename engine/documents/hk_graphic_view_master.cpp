@@ -46,6 +46,29 @@
 
 namespace {
 
+// Moves the graphics of the layer, and of the layers inside it, up by dy
+// (down when negative), the page's own background and grid left alone.
+void view_master_shift_graphics(KOT_Graphic_Master *layer, double dy, const KOT_Graphic_Master *background,
+                                const KOT_Graphic_Master *grid) {
+  auto *holder = dynamic_cast<HK_Layer *>(layer);
+  HK_Graphic_List *list = holder ? holder->get_HK_graphic_list() : nullptr;
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    if (!g || g == background || g == grid) continue;
+    if (dynamic_cast<HK_Layer *>(g)) {
+      view_master_shift_graphics(g, dy, background, grid);
+      continue;
+    }
+    if (!g->source_part || !g->bounds_part) continue;
+    KOT_Rectangle r = g->bounds_part->bounds.reference;
+    r.minimum.y += dy;
+    r.maximum.y += dy;
+    g->source_part->HK_set_frame(r);
+    if (g->draw_part) g->draw_part->HK_pull_source_data();
+  }
+  if (list) list->HK_recompute_bounds();
+}
+
 KOF_String_List *view_master_keys() {
   static std::once_flag once;
   static KOF_String_List *table = nullptr;
@@ -276,6 +299,15 @@ void HK_Graphic_View_Widget::HK_resize_page_to_size(KOT_Point size) {
   if (layer) layer->set_KOT_view_rectangle(resized);
   if (page && page->get_HK_magnification()) page->get_HK_magnification()->HK_reset_magnification();
   KOT_Graphic_Master *background = page ? page->get_HK_standard_background() : nullptr;
+  // The page's graphics keep their place below its top edge: a page made
+  // lower (turned to landscape) loses room at its bottom, not the room its
+  // top graphics stand in, and made higher again gives them back. The
+  // page's coordinates grow upwards from its bottom edge, so they move by
+  // the change of height.
+  const double dy = size.y - (old.maximum.y - old.minimum.y);
+  if (old.maximum.y > old.minimum.y && dy != 0 && std::isfinite(dy))
+    view_master_shift_graphics(dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()), dy, background,
+                               page ? page->get_HK_grid_graph() : nullptr);
   if (background && background->source_part) {
     background->source_part->HK_set_frame(resized);
     if (background->draw_part) background->draw_part->HK_pull_source_data();

@@ -74,6 +74,18 @@ HK_Control_Qualifier *status_sender_behaviour(ZQ_Root *sender) {
   return status_behaviour_of(sender);
 }
 uint8_t status_enabled(HK_Control_Qualifier *behaviour) { return behaviour && behaviour->get_HK_is_enabled(); }
+
+// The page stepper's range and value: the background page (0) to the
+// document's last page, at its current page. The loaded-page table the
+// document keeps grows in steps of its own, so its size is not the count
+// of pages; the highest page number is.
+void status_show_page_range(HK_Stepper_Behavior *pages, KOT_Document *doc) {
+  if (!pages || !doc) return;
+  const uint32_t index = doc->KOTN_current_page_number();
+  pages->set_HK_control_minimum(0.0);
+  pages->set_HK_control_maximum(std::max(doc->get_KOTN_highest_page_number(), index));
+  pages->set_HK_control_value(index);
+}
 uint8_t status_button_state(ZQ_Root *outlet) {
   HK_Button_Behavior *button = status_button_of(outlet);
   return button ? button->get_HK_state() : 0;
@@ -634,6 +646,7 @@ void HKFN_Document_Status_Bar::KOTN_connect_controls() {
     set_up_stepper(page_index_stepper, KOF_make_unit(10001, 5), false);
     pages->set_HK_control_minimum(0.0);
     pages->set_HK_control_maximum(HK_STATUS_PAGE_LIMIT);
+    status_show_page_range(pages, dynamic_cast<KOT_Document *>(document));
   }
   if (HK_Popup_Button_Qualifier *tabs = status_popup_of(tabs_pub)) {
     tabs->set_HK_disabled_look(1);
@@ -703,8 +716,7 @@ void HKFN_Document_Status_Bar::KOTN_update_status() {
   }
   if (HK_Stepper_Behavior *pages = status_stepper_of(page_index_stepper); status_enabled(pages)) {
     const uint32_t index = doc->KOTN_current_page_number();
-    pages->set_HK_control_value(index);
-    pages->set_HK_control_maximum(doc->get_KOTN_page_count());
+    status_show_page_range(pages, doc);
     std::u16string title(k_status_page_sign);
     title += u' ';
     KOF_String *page_title = static_cast<KOF_String *>(HK_panel_object(doc->get_KOTN_current_page(), "get_KOT_title"));
@@ -859,7 +871,7 @@ void HKFN_Document_Status_Bar::HKFN_page_index_changed(ZQ_Root *sender) {
     status_report_at_control(user_facility(), choice.message, sender);
     return;
   }
-  if (doc->get_KOTN_page_count() < choice.page) {
+  if (doc->get_KOTN_highest_page_number() < choice.page) {
     doc->set_KOTN_highest_page_number(choice.page);
     stepper->set_HK_control_maximum(choice.page);
   }

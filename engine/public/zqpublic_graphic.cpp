@@ -755,6 +755,15 @@ uint8_t ZQPUBLIC_Layer::mouse_down(ZQ_Root *edit_object, KOT_Event_Record *event
   auto *edit = dynamic_cast<HK_Layer_Edit *>(edit_object);
   if (!edit || !edit->HK_hit_test_event(event)) return 1;
   KOT_Graphic_Master *g = edit->get_HK_hit_graphic();
+  if (event == press_in_hand && g == press_graphic) return 1;
+  struct Press_In_Hand {
+    ZQPUBLIC_Layer *layer;
+    KOT_Event_Record *event;
+    KOT_Graphic_Master *graphic;
+    ~Press_In_Hand() { layer->press_in_hand = event, layer->press_graphic = graphic; }
+  } in_hand{this, press_in_hand, press_graphic};
+  press_in_hand = event;
+  press_graphic = g;
   ZQ_Root *p = HK_public_object_of(g);
   if (!g || !p) return 1;
   if (!public_processes_hits(p)) return 1;

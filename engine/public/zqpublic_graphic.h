@@ -164,6 +164,12 @@ class ZQPUBLIC_Layer : public ZQPUBLIC_State,
   ZQ_DECLARE_CLASS(ZQPUBLIC_Layer)
 
   KOT_Event_Record *current_event = nullptr;  // not retained
+  // The press being handled and the graphic it hit: a member that hands
+  // the same press back to the layer (a group's control whose member is
+  // the layer's own qualifier) and hits the same graphic again finds it
+  // taken instead of handing it on again without end.
+  KOT_Event_Record *press_in_hand = nullptr;      // not retained
+  KOT_Graphic_Master *press_graphic = nullptr;    // not owned
   uint32_t forward_mode = 1;
   ZQ_Root *control_behavior = nullptr;  // owned
   uint8_t doesProcessHit = 1;

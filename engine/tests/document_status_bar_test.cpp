@@ -301,6 +301,21 @@ TEST_F(Status_Bar_Fixture, ConnectingControlsFillsMenusAndSteppers) {
   EXPECT_EQ(menu->get_HK_selected_index(), 0u);
 }
 
+TEST_F(Status_Bar_Fixture, ThePageStepperOffersTheDocumentsPagesAtItsCurrentPage) {
+  bar->set_HK_document(document.get());
+  document->KOTN_show_page(1);
+  bar->KOTN_connect_controls();
+  auto *page_stepper = behaviour_of<HK_Stepper_Behavior>(pages.get());
+  // One page: the background page and page 1, at page 1.
+  EXPECT_EQ(page_stepper->get_HK_control_minimum(), 0.0);
+  EXPECT_EQ(page_stepper->get_HK_control_maximum(), 1.0);
+  EXPECT_EQ(page_stepper->get_HK_control_value(), 1.0);
+  // A page added further on widens the range.
+  document->set_KOTN_highest_page_number(3);
+  bar->KOTN_connect_controls();
+  EXPECT_EQ(page_stepper->get_HK_control_maximum(), 3.0);
+}
+
 TEST_F(Status_Bar_Fixture, ExportAndTabsMenusAreBuiltWhenTheyOpen) {
   bar->KOTN_connect_controls();
   auto *export_menu = behaviour_of<HK_Popup_Button_Qualifier>(exports.get());

@@ -214,8 +214,9 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
   for (const char *text : {"|Edit View|", "|Premade Subgraphics|", "|Apply Subgraphic|", "|Connection|"})
     EXPECT_NE(connection_texts.find(text), std::string::npos) << text << "\n" << connection_texts.substr(0, 2000);
   EXPECT_GE(gallery_links, 6) << output;
-  // The stepper panel: its buttons titled, its bounds shown.
-  for (const char *text : {"|Revert|", "|Integerize|", "|25000|"})
+  // The stepper panel: its buttons titled, its bounds (the background page
+  // and the one page of the book) shown.
+  for (const char *text : {"|Revert|", "|Integerize|", "|0|", "|1|"})
     EXPECT_NE(stepper_texts.find(text), std::string::npos) << text << "\n" << stepper_texts.substr(0, 2000);
   // The stepper panel, moved up to stay inside the window, still points at
   // the Page control's row (within the control's 30 points).

@@ -810,8 +810,11 @@ void DRU_Web_Image_Maker::DRU_wheel_event() {
   ZQ_Ref<KOT_Event_Record> record(events_record(22, k_class_wheel, k_mouse_tolerance, time, window, view,
                                                 KOT_Point{session->last_window_point[0], session->last_window_point[1]},
                                                 session->modifier_flags, session->button_mask, session->click_count));
-  record->set_KOT_delta_x(x);
-  record->set_KOT_delta_y(y);
+  // The browser's deltas grow to the right and downwards (a wheel turned
+  // towards the user); the window events' grow to the left and upwards,
+  // as the views that take them read them.
+  record->set_KOT_delta_x(-x);
+  record->set_KOT_delta_y(-y);
   record->delta_z = z;
   events_deliver(view, record.get());
   if (auto *host = dynamic_cast<KOT_Widget_Host_View *>(view)) host->KOT_end_input_editing();

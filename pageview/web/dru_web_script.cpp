@@ -15,7 +15,13 @@
 // A scrolling block the user has scrolled keeps its offsets when a reply
 // brings the same offsets the server sent last (the reply was drawn before
 // the scroll reached the server): the scroll is reported again, not
-// undone. Offsets the server changes (a zoom) are taken as they come.
+// undone. A body update draws the block anew, so what the old block
+// showed and was sent is kept by the block's name across it. Offsets the
+// server changes (a zoom) are taken as they come.
+// Of the LIOO requests that wait behind one under way only the latest
+// goes, except a block's last scroll: a pointer move that follows it does
+// not carry the block's offsets, so that scroll goes first and the
+// server's hits use the position the page shows.
 // A session's end (a logout) is told by the reply of the request that
 // ended it: while an event's request is under way, a poll's reply that
 // is a page without a session (the session went under it) is not shown.
@@ -233,22 +239,30 @@ function dru_update_poll_state(poll_state, is_starting)
 dru_poll_state = poll_state;
 }
 
+var dru_block_offsets = {};
 function dru_update_esv_offsets(svg_element, scroll_left, scroll_top, is_starting)
 {
 if (!svg_element || !svg_element.parentElement) return;
 var div = svg_element.parentElement;
+var name = svg_element.id;
 if (is_starting) {
 div.removeEventListener("scroll", dru_send_scroll_event);
+if (name && div.dru_server_offsets) dru_block_offsets[name] = [div.dru_server_offsets, [div.scrollLeft, div.scrollTop]];
 return;
 }
-var known = div.dru_server_offsets;
-var user_scrolled = known && known[0] == scroll_left && known[1] == scroll_top &&
-  (div.scrollLeft != scroll_left || div.scrollTop != scroll_top);
-div.dru_server_offsets = [scroll_left, scroll_top];
-if (!user_scrolled) {
-if (div.scrollLeft != scroll_left) div.scrollLeft = scroll_left;
-if (div.scrollTop != scroll_top) div.scrollTop = scroll_top;
+var known = div.dru_server_offsets, shown = [div.scrollLeft, div.scrollTop];
+var kept = name ? dru_block_offsets[name] : null;
+if (name) delete dru_block_offsets[name];
+if (!known && kept) {
+known = kept[0];
+shown = kept[1];
 }
+var user_scrolled = known && known[0] == scroll_left && known[1] == scroll_top &&
+  (shown[0] != scroll_left || shown[1] != scroll_top);
+div.dru_server_offsets = [scroll_left, scroll_top];
+var left = user_scrolled ? shown[0] : scroll_left, top = user_scrolled ? shown[1] : scroll_top;
+if (div.scrollLeft != left) div.scrollLeft = left;
+if (div.scrollTop != top) div.scrollTop = top;
 div.addEventListener("scroll", dru_send_scroll_event);
 if (user_scrolled) dru_send_scroll_event({currentTarget: div});
 }
@@ -545,9 +559,18 @@ if (dru_fifo_queue_strings.length == 1) dru_try(function(){dru_fifo_new_response
 
 function dru_lioo_send_latest()
 {
-var latest = dru_lioo_queue_strings.pop();
-dru_lioo_queue_strings = [latest];
-dru_lioo_new_response(latest, 0);
+var waiting = dru_lioo_queue_strings.slice(1);
+var latest = waiting.pop();
+var kept = [], blocks = {};
+for (var i = waiting.length - 1; i >= 0; i--) {
+var block = /&operation=scroll&.*?view_name=([^&]*)/.exec(waiting[i]);
+if (block && !blocks[block[1]] && latest.indexOf("&operation=scroll&") < 0) {
+blocks[block[1]] = true;
+kept.unshift(waiting[i]);
+}
+}
+dru_lioo_queue_strings = kept.concat([latest]);
+dru_lioo_new_response(dru_lioo_queue_strings[0], 0);
 }
 
 function dru_lioo_new_response(request_string, try_count)

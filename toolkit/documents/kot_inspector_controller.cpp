@@ -597,10 +597,25 @@ void KOT_Inspector_Controller::KOT_place_tab_view(KOI_View *view) {
   tab_view = view;
   if (!view || !KOTN_tabloid_clip_view) return;
   KOTN_tabloid_clip_view->KOI_add_subview(view);
-  if (view->get_KOI_auto_resizing_mask() & (KOT_INSPECTOR_RESIZE_WIDTH | KOT_INSPECTOR_RESIZE_HEIGHT))
-    view->KOI_update_to_frame(KOTN_tabloid_clip_view->get_KOI_bounds());
-  else
+  const uint32_t mask = view->get_KOI_auto_resizing_mask();
+  if (!(mask & (KOT_INSPECTOR_RESIZE_WIDTH | KOT_INSPECTOR_RESIZE_HEIGHT))) {
     inspector_move(view, 0);
+    return;
+  }
+  KOT_Rectangle area = KOTN_tabloid_clip_view->get_KOI_bounds();
+  const KOT_Rectangle frame = view->get_KOI_frame();
+  const double height = frame.maximum.y - frame.minimum.y;
+  if ((mask & KOT_INSPECTOR_RESIZE_HEIGHT) && height > 0 && height < area.maximum.y - area.minimum.y) {
+    // A page shorter than the area keeps its height at the top of it, the
+    // room left below it, and stays there as the area changes: stretched,
+    // its controls (laid from the page's top) would sit below a blank band.
+    if (KOTN_tabloid_clip_view->get_KOI_is_flipped()) area.maximum.y = area.minimum.y + height;
+    else area.minimum.y = area.maximum.y - height;
+    view->set_KOI_auto_resizing_mask((mask & ~uint32_t(KOT_INSPECTOR_RESIZE_HEIGHT)) |
+                                     (KOTN_tabloid_clip_view->get_KOI_is_flipped() ? KOT_INSPECTOR_FLEXIBLE_ABOVE
+                                                                                   : KOT_INSPECTOR_FLEXIBLE_BELOW));
+  }
+  view->KOI_update_to_frame(area);
 }
 
 void KOT_Inspector_Controller::KOT_place_main_selector(KOI_View *view) {

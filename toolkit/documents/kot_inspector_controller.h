@@ -32,6 +32,10 @@ enum KOT_Inspector_Kind : uint32_t {
 enum KOT_Inspector_Resizing : uint32_t {
   KOT_INSPECTOR_RESIZE_WIDTH = 2,
   KOT_INSPECTOR_RESIZE_HEIGHT = 16,
+  // The margin below a view flexible (in coordinates growing upwards it
+  // keeps to the top of its superview), and the margin above it.
+  KOT_INSPECTOR_FLEXIBLE_BELOW = 8,
+  KOT_INSPECTOR_FLEXIBLE_ABOVE = 32,
   KOT_INSPECTOR_STRIP_MASK = 10,
   KOT_INSPECTOR_TAB_AREA_MASK = 18,
 };
