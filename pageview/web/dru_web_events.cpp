@@ -408,9 +408,14 @@ void DRU_Web_Image_Maker::DRU_mouse_event() {
       s->edit_ended_by_scroll = 0;
     }
   }
-  // Events for the hit view.
+  // Events for the hit view. With a button held, the drags and the
+  // release go to the view the press went to wherever the pointer is, as a
+  // window system delivers them, so that a gesture begun on a view always
+  // ends there.
   bool handled = false, any = false;
-  if (hit) {
+  const bool to_capture = !hit && s->held_button != 0 && s->capture_view &&
+                          (code == DRU_WEB_MOUSEMOVE || code == DRU_WEB_TOUCHMOVE || events_is_up(code));
+  if (hit || to_capture) {
     switch (code) {
       case DRU_WEB_CLICK:
       case DRU_WEB_DBLCLICK: {
