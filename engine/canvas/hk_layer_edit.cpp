@@ -612,6 +612,16 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
     if (tracker) tracker->HK_track_press_edit(record, this);
   } else {
     const uint32_t tracking_at_entry = tracking_state;
+    // A creation still waiting for its release (the release went
+    // elsewhere: the pointer left the page meanwhile) ends here as that
+    // release would have ended it, so no unsized graphic stays behind.
+    if (tracking_state == HK_TRACKING_DRAG_CREATE) {
+      const uint32_t type = record->type;
+      record->set_KOT_type(KOT_EVENT_LEFT_MOUSE_UP);
+      HK_drag_create(record);
+      record->set_KOT_type(type);
+      tracking_state = HK_TRACKING_IDLE;
+    }
     if (interaction_mode == HK_INTERACTION_ENTER_GRAPHIC_EDIT) {
       press_seen = 0;
       tracking_state = HK_TRACKING_GRAPHIC_EDITING;

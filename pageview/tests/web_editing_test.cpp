@@ -379,8 +379,10 @@ TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindowAndFollo
 // made, lets it go with it. The next presses and drags (a rubber band that
 // shows the layer in the inspector, a click) go on as usual. One press is
 // released where it was made, its graphic left to the program alone, as
-// the browser sends a click; a press dragged out and released far away
-// makes its table as the drag drew it. The table tool's cell is chosen as
+// the browser sends a click; one is followed by the pointer leaving the
+// page (the button counts as let go there), one by a click before its
+// release (the click's press ends the creation); a press dragged out and
+// released far away makes its table as the drag drew it. The table tool's cell is chosen as
 // a click on the palette chooses it; the presses lie on an empty part of
 // the page.
 TEST_F(Web_Editing, ACreationToolPressReleasedAnywhereEndsItsGestureAndTheNextEventsGoOn) {
@@ -388,13 +390,17 @@ TEST_F(Web_Editing, ACreationToolPressReleasedAnywhereEndsItsGestureAndTheNextEv
     const char *name;
     const char *x, *y;  // empty: where the press was
     bool drags;
-    bool holds;  // the test holds the graphic being made to look at it
+    bool holds;   // the test holds the graphic being made to look at it
+    bool leaves;  // the pointer leaves the page before the release
+    bool clicks;  // a click comes before the release
   };
   const Release_Case releases[] = {
-      {"far left and above", "-40000", "-40000", false, true},
-      {"far right and below", "90000", "90000", false, true},
-      {"where it was pressed", "", "", false, false},
-      {"dragged, then far out", "-40000", "90000", true, false},
+      {"far left and above", "-40000", "-40000", false, true, false, false},
+      {"far right and below", "90000", "90000", false, true, false, false},
+      {"where it was pressed", "", "", false, false, false, false},
+      {"after leaving the page", "", "", false, true, true, false},
+      {"after a click", "", "", false, true, false, true},
+      {"dragged, then far out", "-40000", "90000", true, false, false, false},
   };
   ASSERT_NE(session, nullptr) << console;
   use_panel_templates();
@@ -433,6 +439,14 @@ TEST_F(Web_Editing, ACreationToolPressReleasedAnywhereEndsItsGestureAndTheNextEv
       made->KOF_retain();
     }
     if (release.drags) event("mousemove", view, x1, y1);
+    // Once the pointer has left the page the button counts as let go (the
+    // press that comes back is ignored as the held button's). A click's
+    // press ends the creation first.
+    if (release.leaves) {
+      event("mouseleave", view);
+      event("mousedown", view, x0, y0);
+    }
+    if (release.clicks) event("click", view, x0, y0);
     event("mouseup", view, *release.x ? release.x : x0, *release.y ? release.y : y0);
     EXPECT_EQ(page.edit->get_HK_tracking_state(), uint32_t(HK_TRACKING_IDLE));
     EXPECT_EQ(graphics->get_HK_graphic_count(), count + (release.drags ? 1 : 0)) << console;
