@@ -280,8 +280,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string operation = k_events[e[0] % k_event_count];
     if (!(e[1] & 0x10)) clock_ms += 400;
     if (operation == "tool") {
+      // Found afresh: an event may have closed the document or ended the
+      // session (Control-L logs out).
+      DRU_Web_User_Facility *now = DRU_Web_Image_Maker::DRU_session_with_token(token_text.get());
+      auto *documents = now ? dynamic_cast<KOT_Document_Manager *>(now->get_KOT_document_manager()) : nullptr;
       ZQ_Root *selector = nullptr;
-      if (auto *graphic_document = dynamic_cast<HK_Graphic_Document *>(document))
+      if (auto *graphic_document =
+              dynamic_cast<HK_Graphic_Document *>(documents ? documents->get_KOTN_current_document() : nullptr))
         selector = graphic_document->get_HK_graphic_selector();
       if (auto *tools = dynamic_cast<HK_Graphic_Selector_Base *>(selector))
         tools->HK_select_tool_index(e[2] % (HK_GRAPHIC_SELECTOR_SLOTS + HK_TOOL_FIRST_SLOT));
