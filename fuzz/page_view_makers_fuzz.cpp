@@ -4,7 +4,8 @@
 // maker keeps its view for the next input (as in process); the rest is the
 // request, positional components and keys alike. The calendar reads its
 // installed books (written once into a temporary configuration folder),
-// keeps its month in range and its selected days within their room.
+// keeps its month in range and its selected days within their room. The
+// books and the makers are made before the first input.
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
@@ -51,16 +52,30 @@ DRU_Image_Maker *page_view_fuzz_maker(DRU_Page_View_Request *request) {
   return maker;
 }
 
+DRU_Page_View_Request *page_view_fuzz_request = nullptr;
+DRU_Image_Maker *page_view_fuzz_makers[5] = {};
+
 }  // namespace
+
+// The template books are written and the makers made once, before the
+// first input: writing the books takes longer than any input may.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
+  page_view_fuzz_folder();
+  DRU_Page_View_Request *request = page_view_fuzz_request = (new DRU_Page_View_Request)->KOF_init();
+  DRU_Image_Maker *made[5] = {
+      page_view_fuzz_maker<DRU_Calendar_Image_Maker>(request), page_view_fuzz_maker<DRU_Marker_Image_Maker>(request),
+      page_view_fuzz_maker<DRU_Bar_Image_Maker>(request), page_view_fuzz_maker<DRU_Column_Image_Maker>(request),
+      page_view_fuzz_maker<DRU_Pie_Image_Maker>(request)};
+  for (int i = 0; i < 5; ++i) page_view_fuzz_makers[i] = made[i];
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;
   KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
-  static DRU_Page_View_Request *request = (new DRU_Page_View_Request)->KOF_init();
-  static DRU_Image_Maker *makers[5] = {
-      page_view_fuzz_maker<DRU_Calendar_Image_Maker>(request), page_view_fuzz_maker<DRU_Marker_Image_Maker>(request),
-      page_view_fuzz_maker<DRU_Bar_Image_Maker>(request), page_view_fuzz_maker<DRU_Column_Image_Maker>(request),
-      page_view_fuzz_maker<DRU_Pie_Image_Maker>(request)};
+  DRU_Page_View_Request *request = page_view_fuzz_request;
+  DRU_Image_Maker **makers = page_view_fuzz_makers;
   const uint8_t choice = data[0];
   DRU_Image_Maker *maker = makers[(choice & 7) % 5];
   static const float sides[4] = {0, 120, 251, 640};

@@ -613,6 +613,16 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
     if (tracker) tracker->HK_track_press_edit(record, this);
   } else {
     const uint32_t tracking_at_entry = tracking_state;
+    // A creation still waiting for its release (the release went
+    // elsewhere: the pointer left the page meanwhile) ends here as that
+    // release would have ended it, so no unsized graphic stays behind.
+    if (tracking_state == HK_TRACKING_DRAG_CREATE) {
+      const uint32_t type = record->type;
+      record->set_KOT_type(KOT_EVENT_LEFT_MOUSE_UP);
+      HK_drag_create(record);
+      record->set_KOT_type(type);
+      tracking_state = HK_TRACKING_IDLE;
+    }
     if (interaction_mode == HK_INTERACTION_ENTER_GRAPHIC_EDIT) {
       press_seen = 0;
       tracking_state = HK_TRACKING_GRAPHIC_EDITING;
@@ -944,15 +954,23 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
   if (!release) return;
   // A release without a size abandons the creation.
   edit->KOT_update_editor();
-  abandon_drag_create();
+  abandon_drag_create(g);
 }
 
-void HK_Layer_Edit::abandon_drag_create() {
+void HK_Layer_Edit::abandon_drag_create(KOT_Graphic_Master *made) {
   active_graphic = previous_active_graphic;
   if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->set_KOT_is_being_edited(1);
   previous_active_graphic = nullptr;
+  tracking_state = HK_TRACKING_IDLE;
   HK_ensure_edit_helpers();
+  HK_Graphic_List *list = children();
+  if (!made || !list || list->get_HK_last_graphic() != made) return;
+  // The inspector showed the graphic being made: it lets it go (and shows
+  // the selection) while the graphic still lives, held here until then.
+  ZQ_Ref<KOT_Graphic_Master> keep(made);
+  made->KOF_retain();
   content_index->HK_discard_last_graphic();
+  show_layer_in_inspector(active_graphic);
   if (const uint32_t n = KOT_history_step_count()) {
     history_types->KOF_remove_last_element();
     history_titles->KOF_remove_last_element();
@@ -976,9 +994,8 @@ bool HK_Layer_Edit::ask_file_for_image(KOT_Graphic_Master *image) {
   request->facility = facility;
   if (image->draw_part) image->draw_part->set_KOT_does_draw(1);
   if (image->edit_part) image->edit_part->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
-  abandon_drag_create();
   // The inspector lets the waiting image go: it may never be placed.
-  show_layer_in_inspector(active_graphic);
+  abandon_drag_create(image);
   redisplay_page();
   ZQ_Root *target = request.get();
   void *args[] = {&target};

@@ -522,8 +522,11 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // dragged out waits for its picture instead of taking the default one:
   // the creation is undone and the session asked for a file. YES when so.
   bool ask_file_for_image(KOT_Graphic_Master *image);
-  // Takes back the creation begun at the press (its step and graphic).
-  void abandon_drag_create();
+  // Takes back the creation of `made` begun at the press (its step and
+  // graphic); the inspector shows the selection again before the graphic
+  // goes. Nothing is taken from the layer when `made` is not its last
+  // graphic (the creation was ended already).
+  void abandon_drag_create(KOT_Graphic_Master *made);
   friend class HK_Image_File_Request;
   bool is_focus_layer() const;
   void release_draw_pairs();

@@ -6,6 +6,7 @@
 #include "web_session_support.h"
 
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_tool_source.h"
 #include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_adapter.h"
@@ -15,6 +16,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/panels/hk_graphic_selector.h"
 #include "engine/panels/hk_panel_template_books.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -36,6 +38,7 @@
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
@@ -44,6 +47,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/kit/kot_component_registry.h"
+#include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/view/kot_selector_panel.h"
 #include "toolkit/model/view/kot_selector_panels.h"
@@ -190,6 +194,9 @@ struct Session_Page {
     return {std::to_string(int(p.x + 0.5)), std::to_string(int(p.y + 0.5))};
   }
 };
+
+// The table tool's slot in the palette's list.
+constexpr uint32_t k_table_tool_slot = 27;
 
 struct Book_Case {
   const char *book;
@@ -363,6 +370,100 @@ TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindowAndFollo
     EXPECT_EQ(answered.find("Really Delete?"), std::string::npos);
     EXPECT_EQ(graphics->HK_index_of_graphic(shape) == uint32_t(-1) || !shape->get_KOT_is_active(), answer.deletes)
         << console;
+  }
+}
+
+// A press with a creation tool whose release lies far outside the page,
+// with no drag between, makes nothing: the release still reaches the page
+// the press went to, and the inspector, which showed the graphic being
+// made, lets it go with it. The next presses and drags (a rubber band that
+// shows the layer in the inspector, a click) go on as usual. One press is
+// released where it was made, its graphic left to the program alone, as
+// the browser sends a click; one is followed by the pointer leaving the
+// page (the button counts as let go there), one by a click before its
+// release (the click's press ends the creation); a press dragged out and
+// released far away makes its table as the drag drew it. The table tool's cell is chosen as
+// a click on the palette chooses it; the presses lie on an empty part of
+// the page.
+TEST_F(Web_Editing, ACreationToolPressReleasedAnywhereEndsItsGestureAndTheNextEventsGoOn) {
+  struct Release_Case {
+    const char *name;
+    const char *x, *y;  // empty: where the press was
+    bool drags;
+    bool holds;   // the test holds the graphic being made to look at it
+    bool leaves;  // the pointer leaves the page before the release
+    bool clicks;  // a click comes before the release
+  };
+  const Release_Case releases[] = {
+      {"far left and above", "-40000", "-40000", false, true, false, false},
+      {"far right and below", "90000", "90000", false, true, false, false},
+      {"where it was pressed", "", "", false, false, false, false},
+      {"after leaving the page", "", "", false, true, true, false},
+      {"after a click", "", "", false, true, false, true},
+      {"dragged, then far out", "-40000", "90000", true, false, false, false},
+  };
+  ASSERT_NE(session, nullptr) << console;
+  use_panel_templates();
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  const std::string path = root.path() + "/sample.zqibook";
+  ASSERT_TRUE(test_write_sample_book(path));
+  KOT_Document *document = open_document(manager, path);
+  ASSERT_NE(document, nullptr);
+  show_whole_page();
+  Session_Page page(document);
+  ASSERT_NE(page.host, nullptr) << console;
+  ASSERT_NE(page.edit, nullptr);
+  const std::string view = KOF_text(page.host->KOI_registration_name());
+  auto *graphic_document = dynamic_cast<HK_Graphic_Document *>(document);
+  ASSERT_NE(graphic_document, nullptr);
+  auto *palette = dynamic_cast<HKFN_Graphic_Selector *>(graphic_document->get_HK_graphic_selector());
+  ASSERT_NE(palette, nullptr);
+  auto *inspector = dynamic_cast<KOT_Inspector_Controller *>(document->KOTN_inspector_controller(nullptr));
+  ASSERT_NE(inspector, nullptr);
+  HK_Graphic_List *graphics = page.layer->get_HK_graphic_list();
+  const uint32_t count = graphics->get_HK_graphic_count();
+  const auto [x0, y0] = page.centre_of(KOT_Rectangle{{540, 40}, {550, 50}});
+  const auto [x1, y1] = page.centre_of(KOT_Rectangle{{570, 70}, {580, 80}});
+  for (const Release_Case &release : releases) {
+    SCOPED_TRACE(release.name);
+    palette->HK_select_tool_index(HK_TOOL_FIRST_SLOT + k_table_tool_slot);
+    ASSERT_NE(HK_tool_creation_kind(palette), nullptr);
+    event("mousedown", view, x0, y0);
+    ASSERT_EQ(graphics->get_HK_graphic_count(), count + 1) << console;
+    // Held, what still points at the graphic afterwards can be seen
+    // without touching freed memory.
+    ZQ_Ref<KOT_Graphic_Master> made;
+    if (release.holds) {
+      made.reset(graphics->get_HK_last_graphic());
+      made->KOF_retain();
+    }
+    if (release.drags) event("mousemove", view, x1, y1);
+    // Once the pointer has left the page the button counts as let go (the
+    // press that comes back is ignored as the held button's). A click's
+    // press ends the creation first.
+    if (release.leaves) {
+      event("mouseleave", view);
+      event("mousedown", view, x0, y0);
+    }
+    if (release.clicks) event("click", view, x0, y0);
+    event("mouseup", view, *release.x ? release.x : x0, *release.y ? release.y : y0);
+    EXPECT_EQ(page.edit->get_HK_tracking_state(), uint32_t(HK_TRACKING_IDLE));
+    EXPECT_EQ(graphics->get_HK_graphic_count(), count + (release.drags ? 1 : 0)) << console;
+    if (made) {
+      auto *editor = dynamic_cast<KOT_Editor *>(inspector->get_KOT_current_editor());
+      EXPECT_TRUE(!editor || editor->get_KOT_edited_object() != made.get());
+      EXPECT_EQ(made->edit_part ? made->edit_part->get_KOT_attached_editor() : nullptr, nullptr);
+    }
+    // A rubber band over the empty part of the page, then a click there
+    // (on the table, when one was made).
+    event("mousedown", view, x0, y0);
+    event("mousemove", view, x1, y1);
+    event("mouseup", view, x1, y1);
+    event("mousedown", view, x1, y1);
+    event("mouseup", view, x1, y1);
+    EXPECT_EQ(graphics->get_HK_graphic_count(), count + (release.drags ? 1 : 0)) << console;
+    EXPECT_EQ(page.edit->get_HK_graphic_list()->get_HK_graphic_count(), release.drags ? 1u : 0u);
   }
 }
 

@@ -161,6 +161,73 @@ TEST(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
 }
 
+// A client that sends its own event requests (not the page's script,
+// which keeps its drags inside the page): the table tool chosen in the
+// page, a press on an empty part of the page released far outside it, then
+// a rubber band and a click there. The program lives on and serves the
+// page, which shows no table.
+TEST(Zentrac_Web_Palette, ATableToolPressReleasedFarOutsideByARawRequestMakesNothing) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_palette_raw"};
+  Eve_Sample_Run run;
+  ASSERT_NO_FATAL_FAILURE(run.prepare(home));
+  ASSERT_NO_FATAL_FAILURE(run.start(home));
+  const std::string &run_log = run.run_log;
+  const pid_t pid = run.pid;
+
+  bool tool_chosen = false, alive = false;
+  int paths_before = -1, paths_after = -2;
+  std::string statuses;
+  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
+        << text_of(run_log);
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
+    click(browser, on_screen(browser, 20, 780));
+    browser.wait_for(settled, 20);
+    const Screen_Point cell = tool_cell(browser, k_table_tool_slot);
+    ASSERT_TRUE(cell.found());
+    mouse(browser, "mouseMoved", cell, 0);
+    browser.wait_for(settled, 20);
+    click(browser, cell);
+    browser.wait_for(settled, 20);
+    tool_chosen = browser.evaluate(
+        "(function() { var s = document.getElementById('onboard_graphic_selector');"
+        "  return Array.prototype.some.call(s.querySelectorAll('path, rect'), function(e) {"
+        "    var c = e.getAttribute('stroke') || ''; return /^#(0f0|00ff00)$/i.test(c) || /rgb\\(0, ?255, ?0\\)/.test(c); });"
+        "})()") == "true";
+    paths_before = paths_in_page(browser);
+    const Screen_Point from = on_screen(browser, 300, 300), to = on_screen(browser, 330, 270);
+    ASSERT_TRUE(from.found() && to.found());
+    // The requests as the page's script words them, sent one after the
+    // other; the statuses of their replies.
+    statuses = browser.evaluate(
+        "(function() { function send(op, x, y) { var r = new XMLHttpRequest(); r.open('POST', dru_endpoint, false);"
+        "  r.send(dru_event_head(op) + '&view_name=main&x=' + x + '&y=' + y + '&button=0&ts=' + Date.now());"
+        "  return r.status; }"
+        "  var x0 = " + std::to_string(from.x) + " + window.scrollX, y0 = " + std::to_string(from.y) + " + window.scrollY;"
+        "  var x1 = " + std::to_string(to.x) + " + window.scrollX, y1 = " + std::to_string(to.y) + " + window.scrollY;"
+        "  return [send('mousedown', x0, y0), send('mouseup', -40000, -40000), send('mousedown', x0, y0),"
+        "    send('mousemove', x1, y1), send('mouseup', x1, y1), send('mousedown', x1, y1), send('mouseup', x1, y1)].join(','); })()");
+    // The page drawn afresh.
+    browser.evaluate("dru_resize()");
+    browser.wait_for(settled, 20);
+    paths_after = paths_in_page(browser);
+    alive = kill(pid, 0) == 0;
+  }
+  kill(pid, SIGTERM);
+  exit_status_of(pid);
+  const std::string output = text_of(run_log);
+  keep_for_review(output, "palette_raw_run.txt");
+
+  EXPECT_TRUE(tool_chosen);
+  EXPECT_TRUE(alive) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  EXPECT_EQ(statuses, "\"200,200,200,200,200,200,200\"") << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  EXPECT_EQ(paths_after, paths_before);
+}
+
 // Every cell of the palette shows a picture: the perspective kinds' cells
 // their own, and the Dynamic Load cells, which load nothing in a browser,
 // drawn faint (a click on them chooses nothing).

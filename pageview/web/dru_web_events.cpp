@@ -356,13 +356,24 @@ void DRU_Web_Image_Maker::DRU_mouse_event() {
   s->last_view_point[0] = view_point.x;
   s->last_view_point[1] = view_point.y;
   s->last_pointer_time = t;
+  const uint32_t flags = s->modifier_flags;
   if (s->outside) {
+    // The button counts as let go while the pointer was off the page: the
+    // view the press went to gets that release first, so that its gesture
+    // (a drag-create, a rubber band) ends there.
+    if (s->held_button != 0 && s->capture_view) {
+      if (ZQ_Root *capture = events_view_named(window, s->capture_name)) {
+        ZQ_Ref<KOT_Event_Record> released(events_record(s->held_button == 3 ? 4 : 2, event_class, tolerance, time,
+                                                        window, capture, window_point, flags, s->button_mask,
+                                                        s->click_count));
+        events_deliver(capture, released.get());
+      }
+    }
     s->held_button = 0;
     s->capture_view = nullptr;
     s->capture_name->KOF_remove_all_elements();
     s->outside = 0;
   }
-  const uint32_t flags = s->modifier_flags;
   bool final_kind = false;
   ZQ_Ref<KOT_Event_Record> made;
   auto make = [&](uint32_t type, ZQ_Root *view, uint32_t clicks) {
@@ -418,9 +429,14 @@ void DRU_Web_Image_Maker::DRU_mouse_event() {
       s->edit_ended_by_scroll = 0;
     }
   }
-  // Events for the hit view.
+  // Events for the hit view. With a button held, the drags and the
+  // release go to the view the press went to wherever the pointer is, as a
+  // window system delivers them, so that a gesture begun on a view always
+  // ends there.
   bool handled = false, any = false;
-  if (hit) {
+  const bool to_capture = !hit && s->held_button != 0 && s->capture_view &&
+                          (code == DRU_WEB_MOUSEMOVE || code == DRU_WEB_TOUCHMOVE || events_is_up(code));
+  if (hit || to_capture) {
     switch (code) {
       case DRU_WEB_CLICK:
       case DRU_WEB_DBLCLICK: {

@@ -121,6 +121,13 @@ KOT_Inspector_Controller::~KOT_Inspector_Controller() {
   ZQ_RELEASE(editor_view_placement);
   ZQ_RELEASE(fallback_edit_object);
   ZQ_RELEASE(manual_page_locator);
+  ZQ_RELEASE(held_part);
+  ZQ_RELEASE(held_object);
+}
+
+void KOT_Inspector_Controller::hold_shown(ZQ_Root *object, ZQ_Root *part) {
+  ZQ_assign_retained(held_object, object);
+  ZQ_assign_retained(held_part, part);
 }
 
 void KOT_Inspector_Controller::set_KOTN_window(ZQ_Root *value) { ZQ_assign_retained(KOTN_window, value); }
@@ -217,6 +224,7 @@ void KOT_Inspector_Controller::show_no_editor() {
   ZQ_Root *edited = kot_loose_object(main_editor, "get_KOT_edited_object");
   detach_current_editor(edited);
   main_editor = strip_editor = current_editor = nullptr;
+  hold_shown(nullptr, nullptr);
   KOT_clear_editor_views(nullptr);
   KOT_update_title_field();
   if (content_view) content_view->KOI_display();
@@ -257,6 +265,7 @@ uint32_t KOT_Inspector_Controller::KOT_show_object_editor(ZQ_Root *object, ZQ_Ro
     strip_editor = editor;
     kot_loose_with_object(editor, "set_KOT_owner:", this);
     kot_loose_with_object(editor, "KOT_bind_to_object:", object);
+    hold_shown(held_object, object);
     KOI_View *selector = main_selector(editor);
     if (selector) {
       if (selector != tab_selector_view) {
@@ -299,6 +308,7 @@ uint32_t KOT_Inspector_Controller::KOT_show_object_editor(ZQ_Root *object, ZQ_Ro
         KOT_place_tab_selector(nullptr);
         redisplay(KOTN_main_pub_clip_view);
       }
+      hold_shown(object, nullptr);
       kot_loose_with_object(main_editor, "KOT_attach_to_graphic:", object);
       kot_loose_void(main_editor, "KOT_perform_selected_tab_action");
       goto menu;
@@ -306,6 +316,7 @@ uint32_t KOT_Inspector_Controller::KOT_show_object_editor(ZQ_Root *object, ZQ_Ro
   }
 no_main_selector:
   current_editor = editor;
+  hold_shown(object, nullptr);
   {
     const char *menu_name = page_mode ? "get_KOT_page_menu" : "get_KOT_tab_menu";
     KOI_View *menu = inspector_answers(editor, menu_name) ? dynamic_cast<KOI_View *>(kot_loose_object(editor, menu_name)) : nullptr;
@@ -341,6 +352,7 @@ void KOT_Inspector_Controller::KOT_show_editor_object_sender(ZQ_Root *editor, ZQ
     kot_loose_void(current_editor, "KOT_release_edit_part");
     swapped = true;
   }
+  hold_shown(held_object, object);
   ZQ_Root *edit_part = edit_part_of(object);
   if (kot_loose_object(edit_part, "get_KOT_attached_editor") != current_editor)
     kot_loose_with_object(editor, "KOT_bind_to_object:", object);

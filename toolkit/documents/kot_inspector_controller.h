@@ -75,6 +75,11 @@ class KOT_Inspector_Controller : public KOT_Inspector_Controller_Interface {
   ZQ_Root *refresh_timer = nullptr;          // owned
   ZQ_Root *fallback_edit_object = nullptr;   // owned
   ZQ_Root *manual_page_locator = nullptr;    // owned
+  // What the editors shown are bound to, held while they are shown: an
+  // object its document lets go (a graphic deleted or a creation taken
+  // back) lives until the editors have been detached from it.
+  ZQ_Root *held_object = nullptr;  // retained; the main editor's object
+  ZQ_Root *held_part = nullptr;    // retained; the object an editor switched to
 
   // ---- Creation and loading ----
   KOT_Inspector_Controller *KOT_init_with_user_facility_index(KOF_Index_Record *facility, uint32_t number) override;
@@ -225,6 +230,7 @@ class KOT_Inspector_Controller : public KOT_Inspector_Controller_Interface {
   void show_no_editor();
   void drop_refresh_timer();
   void set_title(KOF_Widestring *title);
+  void hold_shown(ZQ_Root *object, ZQ_Root *part);
 };
 
 extern "C" void KOT_inspector_controller_class_setup(int32_t mode);

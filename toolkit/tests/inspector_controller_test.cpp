@@ -78,7 +78,13 @@ class ZQT_Inspected_Object : public ZQ_Root {
 
  public:
   ZQ_Ref<ZQT_Inspected_Part> part{static_cast<ZQT_Inspected_Part *>((new ZQT_Inspected_Part)->KOF_init())};
+  bool *gone = nullptr;  // set when the object goes
   ZQ_Root *edit_part() { return part.get(); }
+
+ protected:
+  ~ZQT_Inspected_Object() override {
+    if (gone) *gone = true;
+  }
 };
 static const ZQ_Method_Entry zqt_inspected_object_methods[] = {
     ZQ_METHOD("get_KOT_edit_part", &ZQT_Inspected_Object::edit_part),
@@ -224,6 +230,35 @@ TEST_F(Inspector_Controller, InstallsTheEditorTitlesItAndKeepsStillWhilePinned) 
   EXPECT_EQ(tab->get_KOI_superview(), nullptr);
   EXPECT_EQ(title(), "No Editor");
   EXPECT_NE(inspector->get_KOT_fallback_edit_object(), nullptr);
+}
+
+// An object whose owner lets it go while the inspector shows it (a graphic
+// deleted, a creation taken back) lives until its editor is detached from
+// it, also while the inspector is pinned and changes nothing.
+TEST_F(Inspector_Controller, AShownObjectItsOwnerLetsGoLivesUntilItsEditorIsDetached) {
+  KOT_Inspector_Controller *inspector = load(KOT_INSPECTOR_SHARED_WINDOW);
+  auto editor = make_plain<ZQT_Inspected_Editor>();
+  ZQ_Ref<KOI_View> tab = make_view(100, 50);
+  editor->selected_tab = tab.get();
+  auto other = make_plain<ZQT_Inspected_Object>();
+  for (const bool pinned : {false, true}) {
+    SCOPED_TRACE(pinned);
+    bool gone = false;
+    auto object = make_plain<ZQT_Inspected_Object>();
+    object->part->editor = editor.get();
+    object->gone = &gone;
+    EXPECT_EQ(inspector->KOT_inspect(object.get()), 1u);
+    inspector->set_KOT_is_pinned(pinned);
+    object = ZQ_Ref<ZQT_Inspected_Object>();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(inspector->KOT_inspect(other.get()), pinned ? 1u : 0u);
+    EXPECT_EQ(gone, !pinned);
+    inspector->set_KOT_is_pinned(0);
+    editor->log.clear();
+    EXPECT_EQ(inspector->KOT_inspect(other.get()), 0u);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(editor->log, pinned ? "will_detach,detach," : "");
+  }
 }
 
 TEST_F(Inspector_Controller, ASizableTabViewFillsTheAreaAndAMainSelectorGoesToTheMainStrip) {

@@ -1,0 +1,323 @@
+// Fuzzes a logged-in browser session editing the sample books with the
+// event requests the served page sends: presses, moves, releases, clicks,
+// touches, the pointer leaving the page, keys, wheels and scrolls, and the
+// choice of each palette tool, at coordinates inside and far outside the
+// page. Each input logs in afresh, opens one book as the session's
+// document, shows its page in a browser window of 1100 by 1000, serves the
+// events through the page-view server's delegate as the text requests of
+// a socket client, and ends with the session removed, so that an input
+// leaves nothing behind for the next one.
+//
+// Input: the first byte picks the book; then 6 bytes per event (at most
+// 64 events):
+//   0      the operation (see k_events)
+//   1      bits 0-2 the view named: 0 the page, 1 the palette, 2 none,
+//          3 a name no view has, else one of the window's named views;
+//          bit 3 the secondary button; bit 4 the same time stamp as the
+//          event before (else 0.4 s later); bits 4-7 also the modifier
+//          keys of a key event (Shift, Option, Control, Command)
+//   2-3    x (little-endian int16), 4-5 y: within -100..1299 of the
+//          window's content, or, past +-30000, a thousand times farther
+//          out; a key event's code is byte 2 and its location byte 3; a
+//          wheel's deltas bytes 2 and 4 (signed); a tool's cell byte 2.
+// The program's bundles come from the build's resources folder; the
+// libraries start as the program starts them, once, before the first input.
+#include "app/ex_server_manager.h"
+#include "engine/canvas/hk_tool_source.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_graphic_selector_base.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/documents/hk_sample_charts_book.h"
+#include "engine/documents/hk_sample_graph_book.h"
+#include "engine/documents/hk_sample_splines_book.h"
+#include "engine/documents/hk_sample_table_book.h"
+#include "engine/public/hk_sample_web_book.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "net/server/nev_server_client_record.h"
+#include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/accounts/dru_login_throttle.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "pageview/web/dru_web_image_maker.h"
+#include "pageview/web/dru_web_user_facility.h"
+#include "platform/random/zqp_password_hash.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_coder_files.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/online/kot_account_records.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifndef ZQ_FUZZ_RESOURCES
+#error "ZQ_FUZZ_RESOURCES names the build's resources folder"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+constexpr char k_user[] = "fuzz";
+constexpr char k_password[] = "Fuzz-web-pass1";
+constexpr size_t k_event_bytes = 6;
+constexpr size_t k_event_limit = 64;
+
+// The operations an event byte picks; "tool" chooses a palette cell as a
+// click on it does.
+const char *const k_events[] = {"mousedown", "mousemove",   "mouseup",  "click",      "dblclick",   "mouseenter",
+                                "mouseleave", "mouseout",   "touchstart", "touchmove", "touchend",   "touchcancel",
+                                "keydown",    "keyup",      "wheel",      "scroll",    "tool",       "mousemove"};
+constexpr size_t k_event_count = sizeof k_events / sizeof k_events[0];
+
+struct Book {
+  const char *name;
+  uint8_t (*write)(KOF_String *);
+};
+const Book k_books[] = {
+    {"sample", HK_write_sample_book},           {"sample_graph", HK_write_sample_graph_book},
+    {"sample_table", HK_write_sample_table_book}, {"sample_charts", HK_write_sample_charts_book},
+    {"sample_splines", HK_write_sample_splines_book}, {"sample_web", HK_write_sample_web_book},
+};
+constexpr size_t k_book_count = sizeof k_books / sizeof k_books[0];
+
+struct Session_Fuzz {
+  std::string root, users, account;
+  std::vector<std::string> books;
+  DRU_Page_View_Server *server = nullptr;
+  DRU_Page_View_Delegate *delegate = nullptr;
+  NEV_Server_Client_Record *record = nullptr;
+};
+Session_Fuzz *bench = nullptr;
+
+void session_fuzz_remove_root() {
+  std::error_code error;
+  if (bench && !bench->root.empty()) fs::remove_all(bench->root, error);
+}
+
+std::string form_escape(const std::string &value) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' ||
+        c == '-') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    }
+  }
+  return out;
+}
+
+// One web-maker request of the fields, as a socket client's text request;
+// the reply is dropped.
+void serve(const Fields &fields) {
+  std::string text(128, '\0');
+  text[0] = '1';
+  text[1] = '1';
+  text[2] = 2;
+  text += "dru_version=1&image_maker=web";
+  for (const auto &field : fields) text += "&" + field.first + "=" + form_escape(field.second);
+  ZQ_Ref<KOF_Bytes> payload((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+      reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size())));
+  bench->record->set_NEV_input_bytes(payload.get());
+  bench->delegate->NEV_process_client(bench->record);
+  bench->record->NEV_drop_output();
+}
+
+void write_record(ZQ_Root *record, const std::string &file) {
+  ZQ_Ref<KOF_String> path(KOF_new_string(file));
+  KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), record, path.get(), nullptr,
+                                 KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION));
+}
+
+// The account's records, written afresh (no session token in them).
+void write_account() {
+  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+  ZQ_Ref<KOF_String> plain(KOF_new_string(k_password));
+  login->KOT_store_password(plain.get());
+  login->user_name->KOF_copy_c_string(KOF_C_String{k_user, uint32_t(sizeof k_user - 1)});
+  write_record(login.get(), bench->account + "/" + KOT_account_login_file_name);
+  ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+  features->set_KOT_is_active(1);
+  features->set_KOT_client_access(1);
+  write_record(features.get(), bench->account + "/" + KOT_account_features_file_name);
+}
+
+// The token the login left in the account's login file ("" when none).
+std::string login_token() {
+  std::ifstream in(bench->account + "/" + KOT_account_login_file_name, std::ios::binary);
+  ZQ_Ref<KOF_String> text(KOF_new_string(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                         ->KOT_init_with_level_document_owner_options(
+                                             0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
+  ZQ_Ref<ZQ_Root> read(coder->KOT_decode_root_object_from_string(nullptr, text.get()));
+  auto *login = dynamic_cast<KOT_Account_Login *>(read.get());
+  if (!login || login->session_tokens->length == 0) return "";
+  return KOF_text(login->session_tokens->elements[login->session_tokens->length - 1]);
+}
+
+// The registration names of the window's views, the page's host view
+// first, the others in the order of a walk of the content view.
+void collect_names(KOI_View *view, std::vector<std::string> &names) {
+  if (!view) return;
+  if (KOF_String *name = view->KOI_registration_name(); name && name->length)
+    if (std::find(names.begin(), names.end(), KOF_text(name)) == names.end()) names.push_back(KOF_text(name));
+  if (KOF_Object_Array *subviews = view->get_KOI_subviews())
+    for (uint32_t i = 0; i < subviews->length; ++i) collect_names(dynamic_cast<KOI_View *>(subviews->elements[i]), names);
+}
+
+std::string coordinate(const uint8_t *bytes) {
+  const int16_t raw = int16_t(uint16_t(bytes[0]) | uint16_t(bytes[1]) << 8);
+  if (raw > 30000 || raw < -30000) return std::to_string(int64_t(raw) * 1000);
+  return std::to_string((int32_t(raw) % 1400 + 1400) % 1400 - 100);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  bench = new Session_Fuzz;
+  char pattern[] = "/tmp/zq_web_session_fuzz_XXXXXX";
+  if (!mkdtemp(pattern)) std::abort();
+  bench->root = pattern;
+  std::atexit(session_fuzz_remove_root);
+  // Whatever the libraries keep for the user stays in the fuzz folder.
+  for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+    setenv(variable, bench->root.c_str(), 1);
+  KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
+  ZQ_Ref<KOF_String> resources(KOF_new_string(ZQ_FUZZ_RESOURCES));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(resources.get());
+  // The program edits its books (run mode 2); its clock is driven here.
+  KOT_set_run_mode(2);
+  ZQP_clock_use_virtual_time(1.0e9);
+  ZQP_set_password_hash_cost(1, 8192);
+  EX_Server_Manager::EX_start_libraries();
+  KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
+  for (const Book &book : k_books) {
+    const std::string path = bench->root + "/" + book.name + ".zqibook";
+    ZQ_Ref<KOF_String> text(KOF_new_string(path));
+    if (!book.write(text.get())) std::abort();
+    bench->books.push_back(path);
+  }
+  bench->users = bench->root + "/Users";
+  bench->account = bench->users + "/" + k_user;
+  fs::create_directories(bench->account);
+  DRU_File_Image_Maker::set_DRU_users_folder(bench->users.c_str());
+  bench->server = (new DRU_Page_View_Server)->KOF_init();
+  bench->server->set_NEV_report_level(0);
+  bench->server->set_NEV_channel(0);
+  bench->server->set_DRU_allows_graph_requests(1);
+  bench->delegate = (new DRU_Page_View_Delegate)->NEV_init_with_server(bench->server);
+  bench->record = (new NEV_Server_Client_Record)->KOF_init();
+  std::snprintf(bench->record->peer_address, sizeof bench->record->peer_address, "%s", "127.0.0.1");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 1) return 0;
+  KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
+  DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
+  write_account();
+  serve({{"operation", "login"}, {"username", k_user}, {"password", k_password}, {"image_width", "1024"},
+         {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}});
+  const std::string token = login_token();
+  ZQ_Ref<KOF_String> token_text(KOF_new_string(token));
+  DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(token_text.get());
+  auto *manager = session ? dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager()) : nullptr;
+  if (!manager) std::abort();
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(bench->books[data[0] % k_book_count].c_str());
+  KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
+  if (!document) std::abort();
+  uint64_t clock_ms = 1000000000000ull;
+  const Fields session_fields{{"token", token}, {"document_name", "0"}};
+  auto with_session = [&](Fields fields) {
+    fields.insert(fields.begin(), session_fields.begin(), session_fields.end());
+    return fields;
+  };
+  serve(with_session({{"operation", "refresh"}}));
+  serve(with_session({{"operation", "resize"}, {"image_width", "1100"}, {"image_height", "1000"},
+                      {"ts", std::to_string(clock_ms)}}));
+  // The views the events may name, as the page then shows them.
+  auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window());
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+  auto *host = dynamic_cast<KOI_View *>(page ? page->get_KOT_host_view() : nullptr);
+  std::vector<std::string> names;
+  if (host && host->KOI_registration_name()) names.push_back(KOF_text(host->KOI_registration_name()));
+  if (names.empty()) names.push_back("");
+  names.push_back("onboard_graphic_selector");
+  names.push_back("");
+  names.push_back("no_such_view");
+  collect_names(window ? window->get_KOI_content_view() : nullptr, names);
+  size_t events = 0;
+  for (size_t at = 1; at + k_event_bytes <= size && events < k_event_limit; at += k_event_bytes, ++events) {
+    const uint8_t *e = data + at;
+    const std::string operation = k_events[e[0] % k_event_count];
+    if (!(e[1] & 0x10)) clock_ms += 400;
+    if (operation == "tool") {
+      // Found afresh: an event may have closed the document or ended the
+      // session (Control-L logs out).
+      DRU_Web_User_Facility *now = DRU_Web_Image_Maker::DRU_session_with_token(token_text.get());
+      auto *documents = now ? dynamic_cast<KOT_Document_Manager *>(now->get_KOT_document_manager()) : nullptr;
+      ZQ_Root *selector = nullptr;
+      if (auto *graphic_document =
+              dynamic_cast<HK_Graphic_Document *>(documents ? documents->get_KOTN_current_document() : nullptr))
+        selector = graphic_document->get_HK_graphic_selector();
+      if (auto *tools = dynamic_cast<HK_Graphic_Selector_Base *>(selector))
+        tools->HK_select_tool_index(e[2] % (HK_GRAPHIC_SELECTOR_SLOTS + HK_TOOL_FIRST_SLOT));
+      continue;
+    }
+    const std::string &view = names[(e[1] & 7) % names.size()];
+    Fields fields{{"operation", operation}, {"ts", std::to_string(clock_ms)}};
+    if (!view.empty()) fields.push_back({"view_name", view});
+    if (operation == "keydown" || operation == "keyup") {
+      std::string key;
+      for (int bit = 4; bit < 8; ++bit) key += e[1] & (1 << bit) ? '1' : '0';
+      key += '0';
+      key += char('0' + e[3] % 4);
+      key += std::to_string(e[2]);
+      fields.push_back({"key", key});
+    } else if (operation == "wheel") {
+      fields.push_back({"delta_x", std::to_string(int8_t(e[2]))});
+      fields.push_back({"delta_y", std::to_string(int8_t(e[4]))});
+      fields.push_back({"delta_z", "0"});
+    } else if (operation == "scroll") {
+      fields.push_back({"scroll_left", std::to_string(e[2])});
+      fields.push_back({"scroll_top", std::to_string(e[4])});
+    } else {
+      fields.push_back({"x", coordinate(e + 2)});
+      fields.push_back({"y", coordinate(e + 4)});
+      fields.push_back({"button", e[1] & 8 ? "1" : "0"});
+    }
+    serve(with_session(fields));
+  }
+  // The page drawn once more, then the session goes with its document.
+  serve(with_session({{"operation", "refresh"}}));
+  DRU_Web_Image_Maker::DRU_remove_all_sessions();
+  return 0;
+}
