@@ -509,6 +509,40 @@ struct Served_Account {
   }
 };
 
+// The script of the page's text field (the first, or the `index`th) whose
+// served form names the registration (undefined without one).
+inline std::string field_script(const std::string &registration, int index = 0) {
+  return "Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'), function(i) {"
+         "  var r = i.form && i.form.querySelector('[name=registration_name]');"
+         "  return r && r.value == '" + registration + "'; })[" + std::to_string(index) + "]";
+}
+
+// The centre of that field, scrolled into the middle of the view (not
+// found without one).
+inline Screen_Point field_on_screen(Web_Browser &browser, const std::string &registration, int index = 0) {
+  return screen_point(browser.evaluate("(function() { var f = " + field_script(registration, index) + "; if (!f) return '';"
+                                       "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
+                                       "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
+// The value that field shows ('' without one).
+inline std::string field_value(Web_Browser &browser, const std::string &registration, int index = 0) {
+  return page_text(browser, "(function() { var f = " + field_script(registration, index) + "; return f ? f.value : ''; })()");
+}
+
+// The user clicks into that field (once it shows), selects its text, types
+// the text in one go and presses Enter; the focus stays in the field.
+inline void enter_into(Web_Browser &browser, const std::string &registration, const std::string &text,
+                       int index = 0) {
+  browser.wait_for("!!(" + field_script(registration, index) + ")", 20);
+  click(browser, field_on_screen(browser, registration, index));
+  browser.wait_for(settled, 20);
+  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
+  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
+  key(browser, "Enter", 13);
+  browser.wait_for(settled, 20);
+}
+
 // The book "name" of the account folder opened from the inspector's
 // account page; true when the page shows another document afterwards.
 inline bool open_from_account(Web_Browser &browser, const std::string &name) {

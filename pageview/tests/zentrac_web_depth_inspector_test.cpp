@@ -50,15 +50,6 @@ std::string box_state(Web_Browser &browser, const std::string &title) {
                    "  return parseInt(m[1], 16) + parseInt(m[2], 16) + parseInt(m[3], 16) < 200 ? '1' : '0'; })()");
 }
 
-// The value the inspector's text field of the registration shows.
-std::string field_value(Web_Browser &browser, const std::string &registration) {
-  return page_text(browser,
-                   "(function() { var f = Array.prototype.filter.call("
-                   "document.querySelectorAll('input[name=text_value]'), function(i) {"
-                   "  var r = i.form && i.form.querySelector('[name=registration_name]');"
-                   "  return r && r.value == '" + registration + "'; })[0]; return f ? f.value : ''; })()");
-}
-
 // Completed with the registration name and "'; })": whether the page shows
 // a text field of that registration.
 const std::string k_has_field =

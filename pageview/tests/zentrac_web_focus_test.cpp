@@ -47,30 +47,6 @@ std::string stroke_width_of(Web_Browser &browser, const std::string &stroke) {
                                 "\"]'); return p ? (p.getAttribute('stroke-width') || '1') : ''; })()");
 }
 
-// The value of the text field of the inspector registered so ('' when
-// there is none).
-std::string field_value(Web_Browser &browser, const std::string &registration) {
-  return page_text(browser,
-                   "(function() { var r = document.querySelector('input[name=registration_name][value=" +
-                       registration + "]'); var f = r && r.form && r.form.querySelector('input[name=text_value]');"
-                       "  return f ? f.value : ''; })()");
-}
-
-// The user clicks into that field, replaces its text and presses Enter.
-void type_into(Web_Browser &browser, const std::string &registration, const std::string &text) {
-  const Screen_Point at = screen_point(browser.evaluate(
-      "(function() { var r = document.querySelector('input[name=registration_name][value=" + registration +
-      "]'); var f = r && r.form && r.form.querySelector('input[name=text_value]'); if (!f) return '';"
-      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-  click(browser, at);
-  browser.wait_for(settled, 20);
-  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
-  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
-  key(browser, "Enter", 13);
-  browser.wait_for(settled, 20);
-}
-
 // Control with a letter as a keyboard sends them, one right after the
 // other: Control down, the letter down and up, Control up.
 void control_key(Web_Browser &browser, const char *letter, int code, const char *code_name) {
@@ -137,7 +113,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
                      20);
     width_field = field_value(browser, "stroke_width_text_field");
     keep_for_review(screenshot(browser), "focus_curve_graphics.png");
-    type_into(browser, "stroke_width_text_field", "3");
+    enter_into(browser, "stroke_width_text_field", "3");
     browser.wait_for("document.querySelector('#main path[stroke=\"" + curve_stroke + "\"][stroke-width=\"3\"]') !== null",
                      20);
     width_set = stroke_width_of(browser, curve_stroke);
@@ -154,7 +130,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
     keep_for_review(screenshot(browser), "focus_curve_undone.png");
     // 4 typed into the field, then Control-Z and Control-Y with the focus
     // left in it: the page and the field agree after each.
-    type_into(browser, "stroke_width_text_field", "4");
+    enter_into(browser, "stroke_width_text_field", "4");
     browser.wait_for("document.querySelector('#main path[stroke=\"" + curve_stroke + "\"][stroke-width=\"4\"]') !== null",
                      20);
     for (const char *name : {"z", "y"}) {

@@ -38,31 +38,6 @@ void move_and_click(Web_Browser &browser, Screen_Point at) {
   browser.wait_for(settled, 20);
 }
 
-std::string field_script(const std::string &registration) {
-  return "(function() { var r = document.querySelector('input[name=registration_name][value=" + registration +
-         "]'); return r && r.form ? r.form.querySelector('input[name=text_value]') : null; })()";
-}
-
-std::string field_value(Web_Browser &browser, const std::string &registration) {
-  return page_text(browser, "(function() { var f = " + field_script(registration) + "; return f ? f.value : ''; })()");
-}
-
-// The user clicks into the field (once it shows), selects its text, types
-// the value in one go and presses Enter; the focus stays in the field.
-void enter_into(Web_Browser &browser, const std::string &registration, const std::string &text) {
-  browser.wait_for(field_script(registration) + " !== null", 20);
-  const Screen_Point at = screen_point(browser.evaluate(
-      "(function() { var f = " + field_script(registration) + "; if (!f) return '';"
-      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-  click(browser, at);
-  browser.wait_for(settled, 20);
-  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
-  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
-  key(browser, "Enter", 13);
-  browser.wait_for(settled, 20);
-}
-
 // What the drawn page shows: its view box and every drawn path and text
 // but the selection markers, in order, each with where it lies on the
 // screen.

@@ -49,39 +49,6 @@ KOT_Rectangle first_bounds_of(const fs::path &path) {
   return KOT_Rectangle{};
 }
 
-// The centre of the `index`th text field of the page whose served form
-// names the registration ("x y", empty when there is none).
-Screen_Point field_on_screen(Web_Browser &browser, const std::string &registration, int index = 0) {
-  return screen_point(browser.evaluate(
-      "(function() { var fields = Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'),"
-      "  function(i) { var r = i.form && i.form.querySelector('[name=registration_name]');"
-      "    return r && r.value == '" + registration + "'; });"
-      "  var f = fields[" + std::to_string(index) + "]; if (!f) return '';"
-      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-}
-
-// The value the field shows.
-std::string field_value(Web_Browser &browser, const std::string &registration, int index = 0) {
-  return page_text(browser,
-                   "(function() { var fields = Array.prototype.filter.call("
-                   "document.querySelectorAll('input[name=text_value]'), function(i) {"
-                   "  var r = i.form && i.form.querySelector('[name=registration_name]');"
-                   "  return r && r.value == '" + registration + "'; });"
-                   "  return fields[" + std::to_string(index) + "] ? fields[" + std::to_string(index) +
-                       "].value : ''; })()");
-}
-
-// The user clicks into the field, replaces its text and presses Enter.
-void type_into(Web_Browser &browser, const std::string &registration, const std::string &text, int index = 0) {
-  click(browser, field_on_screen(browser, registration, index));
-  browser.wait_for(settled, 20);
-  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
-  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
-  key(browser, "Enter", 13);
-  browser.wait_for(settled, 20);
-}
-
 // The stroke width of the page's path drawn in the colour ('' without).
 std::string stroke_width_of(Web_Browser &browser, const std::string &stroke) {
   return page_text(browser, "(function() { var p = document.querySelector('#main path[stroke=\"" + stroke +
@@ -134,7 +101,7 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
     shape_png = screenshot(browser);
     keep_for_review(shape_png, "inspector_shape.png");
     // 5, typed and entered: the line is drawn 5 wide.
-    type_into(browser, "stroke_width_text_field", "5");
+    enter_into(browser, "stroke_width_text_field", "5");
     browser.wait_for("document.querySelector('#main path[stroke=\"" + line_stroke + "\"][stroke-width=\"5\"]') !== null", 20);
     width_after = stroke_width_of(browser, line_stroke);
     // Control-Z on the page, the line still selected (a click on it gives
@@ -217,8 +184,8 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
                           "  return t == 'Metrics' || t == 'Legend'; }).join(',')");
     axis_png = screenshot(browser);
     keep_for_review(axis_png, "inspector_graph_axis.png");
-    type_into(browser, "maximum_text_field", "20");
-    type_into(browser, "tick_maximum_text_field", "20");
+    enter_into(browser, "maximum_text_field", "20");
+    enter_into(browser, "tick_maximum_text_field", "20");
     click(browser, title_on_screen(browser, "Apply All Metrics"));
     browser.wait_for(settled, 20);
     browser.wait_for("Array.prototype.some.call(document.querySelectorAll('#main text'), function(e) {"
@@ -341,7 +308,7 @@ TEST(Zentrac_Web_Inspector, HostileValuesInTheStrokeWidthAreRefusedAndThePageSay
     const std::string alert_shown = "Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
                                     "  return e.textContent.trim() == 'Value Not Taken'; })";
     for (Entry &entry : entries) {
-      type_into(browser, "stroke_width_text_field", entry.typed);
+      enter_into(browser, "stroke_width_text_field", entry.typed);
       entry.told = browser.wait_for(alert_shown, entry.typed == "3" ? 2 : 20);
       entry.shown = field_value(browser, "stroke_width_text_field");
       entry.width = stroke_width_of(browser, line_stroke);

@@ -64,36 +64,9 @@ void press(Web_Browser &browser, const char *name, int code, int modifiers = 0, 
 
 void control_z(Web_Browser &browser) { press(browser, "z", 90, 2, "KeyZ"); }
 
-std::string field_script(const std::string &registration) {
-  return "Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'), function(i) {"
-         "  var r = i.form && i.form.querySelector('[name=registration_name]');"
-         "  return r && r.value == '" + registration + "'; })[0]";
-}
-
-Screen_Point field_on_screen(Web_Browser &browser, const std::string &registration) {
-  return screen_point(browser.evaluate("(function() { var f = " + field_script(registration) + "; if (!f) return '';"
-                                       "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-                                       "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-}
-
-std::string field_value(Web_Browser &browser, const std::string &registration) {
-  return page_text(browser, "(function() { var f = " + field_script(registration) + "; return f ? f.value : ''; })()");
-}
-
 bool field_has_focus(Web_Browser &browser, const std::string &registration) {
   return browser.evaluate("(function() { var f = " + field_script(registration) +
                           "; return !!f && document.activeElement === f; })()") == "true";
-}
-
-// The user clicks into the field, selects its text, types the value in
-// one go and presses Enter.
-void enter_into(Web_Browser &browser, const std::string &registration, const std::string &text) {
-  click(browser, field_on_screen(browser, registration));
-  browser.wait_for(settled, 20);
-  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
-  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
-  key(browser, "Enter", 13);
-  browser.wait_for(settled, 20);
 }
 
 // Where the page's path filled with the colour lies on the screen
