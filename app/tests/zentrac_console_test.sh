@@ -16,13 +16,7 @@ set -euo pipefail
 . "$(dirname "$0")/zentrac_test_lib.sh"
 program=$1
 sample=$2
-work=$(mktemp -d /tmp/zentrac_console_XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+use_work_folder zentrac_console
 fail() { echo "$*"; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$work/home"

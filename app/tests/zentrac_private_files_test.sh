@@ -9,13 +9,7 @@ set -euo pipefail
 . "$(dirname "$0")/zentrac_test_lib.sh"
 program=$1
 sample=$2
-work=$(mktemp -d /tmp/zentrac_private_XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+use_work_folder zentrac_private
 fail() { echo "FAIL: $*" >&2; exit 1; }
 umask 022
 

@@ -8,13 +8,7 @@ set -euo pipefail
 . "$(dirname "$0")/zentrac_test_lib.sh"
 program=$1
 readme=$2
-work=$(mktemp -d /tmp/zentrac_readme_charts_XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+use_work_folder zentrac_readme_charts
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # strong_pixels <png>: how many pixels of an 8-bit RGB or RGBA PNG are of a
 # strong colour (their channels at least 120 apart).

@@ -1,5 +1,18 @@
 # Shell helpers the launch tests of the real program share; sourced, not run.
 
+# use_work_folder <prefix>: makes the test's own folder under /tmp in $work
+# and clears $pid; at exit the program whose id $pid then holds (if any) is
+# killed and the folder removed.
+use_work_folder() {
+  work=$(mktemp -d "/tmp/${1}_XXXXXX")
+  pid=
+  trap remove_work_folder EXIT
+}
+remove_work_folder() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+
 # free_base: prints a base port whose whole channel range (at most 33 ports)
 # is free now, on 127.0.0.1 and (where the machine has it) on ::1.
 free_base() {

@@ -202,6 +202,16 @@ struct Bounds_Fields {
   Number_Field &operator[](uint32_t kind) { return fields[kind]; }
 };
 
+// The text typed into the field and entered with Return, as a served page
+// enters it; what the console printed meanwhile.
+std::string entered(KOI_Text_Field *field, const char *text) {
+  ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8(text));
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  field->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_RETURN);
+  return ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+}
+
 }  // namespace geometry_editor_test
 
 using namespace geometry_editor_test;
@@ -795,11 +805,7 @@ TEST(GeometryEditor, HostileValuesInTheBoundsFieldsAreRefusedByTheEntryRule) {
       field->set_KOI_target(scene.editor.get());
       field->set_KOI_action(size ? ZQ_SEL("HKE_size_changed:") : ZQ_SEL("HKE_minimum_changed:"));
       const std::string shown = field->KOI_widestring_value()->KOF_utf8_value();
-      ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8(c.text));
-      ::testing::internal::CaptureStdout();
-      ::testing::internal::CaptureStderr();
-      field->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_RETURN);
-      const std::string printed = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+      const std::string printed = entered(field, c.text);
       const KOT_Rectangle r = scene.reference();
       for (double v : {r.minimum.x, r.minimum.y, r.maximum.x, r.maximum.y}) EXPECT_TRUE(std::isfinite(v));
       if (!c.taken) {
@@ -854,11 +860,7 @@ TEST(GeometryEditor, HostileValuesInTheRotationFieldAreRefusedByTheEntryRule) {
     scene.edit->set_HK_rotation_angle(10 * k_degree);
     scene.editor->HKE_refresh_rotation();
     const std::string shown = field->KOI_widestring_value()->KOF_utf8_value();
-    ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8(c.text));
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    field->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_RETURN);
-    const std::string printed = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+    const std::string printed = entered(field.get(), c.text);
     const double angle = scene.edit->get_HK_rotation_angle();
     EXPECT_TRUE(std::isfinite(angle));
     if (!c.taken) {

@@ -278,6 +278,22 @@ ZQ_Ref<HK_Multiple_Coordinate_Graph> hket_gtab_ny_graph(Scene &scene, uint32_t c
   return graph;
 }
 
+// A mixed N-Y graph of two y axes beside the sample graph, its auto-scaler
+// page open with the page's sub-inspectors attached.
+struct Mixed_Scaler_Page {
+  Scene scene;
+  ZQ_Ref<HK_Multiple_Coordinate_Graph> graph;
+  ZQ_Ref<HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor> editor;
+
+  void open() {
+    ASSERT_NE(scene.graph, nullptr);
+    graph = hket_gtab_ny_graph(scene, 2);
+    ASSERT_TRUE(graph);
+    editor = hket_gtab_open<HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor>(scene, graph.get());
+    editor->HKE_attach_surrogates();
+  }
+};
+
 }  // namespace
 
 TEST(GraphAutoScalerEditors, NYIndicesAreValidatedOnAttachBeforeAnySubInspectorIsBound) {
@@ -316,14 +332,9 @@ TEST(GraphAutoScalerEditors, NYIndicesAreValidatedOnAttachBeforeAnySubInspectorI
 }
 
 TEST(GraphAutoScalerEditors, MixedClassKeepsOneSubInspectorPerScaleTypeAndNoDateForY) {
-  Scene scene;
-  ASSERT_NE(scene.graph, nullptr);
-  ZQ_Ref<HK_Multiple_Coordinate_Graph> graph = hket_gtab_ny_graph(scene, 2);
-  ASSERT_TRUE(graph);
-  ZQ_Ref<HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor> editor =
-      hket_gtab_open<HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor>(scene, graph.get());
-  HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor &e = *editor;
-  e.HKE_attach_surrogates();
+  Mixed_Scaler_Page page;
+  ASSERT_NO_FATAL_FAILURE(page.open());
+  HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor &e = *page.editor;
   EXPECT_EQ(e.get_HKE_x_scale_type(), 1);
   EXPECT_EQ(e.get_HKE_y_scale_type(), 1);
   EXPECT_EQ(hket_gtab_class(e.get_HKE_x_axis_surrogate()), "HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate");
@@ -351,14 +362,10 @@ TEST(GraphAutoScalerEditors, MixedClassKeepsOneSubInspectorPerScaleTypeAndNoDate
 // axis go, so the page's controls bound to it show and change nothing of
 // it; back on a linear axis it is bound again.
 TEST(GraphAutoScalerEditors, AnAxisWithoutAnAutoscalerUnbindsTheSubInspectorShownBefore) {
-  Scene scene;
-  ASSERT_NE(scene.graph, nullptr);
-  ZQ_Ref<HK_Multiple_Coordinate_Graph> graph = hket_gtab_ny_graph(scene, 2);
-  ASSERT_TRUE(graph);
-  ZQ_Ref<HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor> editor =
-      hket_gtab_open<HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor>(scene, graph.get());
-  HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor &e = *editor;
-  e.HKE_attach_surrogates();
+  Mixed_Scaler_Page page;
+  ASSERT_NO_FATAL_FAILURE(page.open());
+  const ZQ_Ref<HK_Multiple_Coordinate_Graph> &graph = page.graph;
+  HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor &e = *page.editor;
   auto *linear = dynamic_cast<HKE_Axis_Auto_Scaler_Editor_Surrogate *>(e.get_HKE_y_axis_surrogate());
   ASSERT_NE(linear, nullptr);
   ASSERT_EQ(linear->axis, graph->get_HK_y_axes()->elements[0]);

@@ -62,7 +62,7 @@ std::string accounts_encoded(ZQ_Root *record) {
   return KOF_text(text.get());
 }
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = Test_Fields;
 
 struct Account_Test : ::testing::Test {
   ZQ_Temporary_Folder root{"dru_accounts"};
@@ -774,16 +774,7 @@ struct Account_Server : Account_Test {
   }
   // One request of the given fields; the reply text.
   std::string ask(KOT_Page_View_Server_Connection *connection, const Fields &fields) {
-    connection->KOT_begin_session();
-    KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY);
-    for (const auto &field : fields)
-      request->KOT_add_field_value(KOF_C_String{field.first.data(), uint32_t(field.first.size())},
-                                   KOF_C_String{field.second.data(), uint32_t(field.second.size())});
-    request->KOT_end_body();
-    ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
-    if (connection->KOT_send_request()) connection->KOT_copy_reply_to_string(reply.get());
-    connection->KOT_end_session();
-    return KOF_text(reply.get());
+    return test_ask(connection, fields);
   }
 };
 

@@ -16,6 +16,8 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_page_view_server_connection.h"
+#include "toolkit/online/kot_server_request.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The bundles' folder moved to `folder` while the scope lasts, then back to
 // what it was: the loader's folder and the bundle lookups' root move
@@ -113,4 +117,22 @@ inline std::string test_scrambled(const std::string &plain, bool user) {
   if (user) KOT_scramble_user_name(out.get(), in.get(), KOT_SCRAMBLE_PRINTABLE);
   else KOT_scramble_password(out.get(), in.get(), KOT_SCRAMBLE_PRINTABLE);
   return KOF_text(out.get());
+}
+
+// The fields of one request, in order.
+using Test_Fields = std::vector<std::pair<std::string, std::string>>;
+
+// One query of the fields over the connection, in a session of its own;
+// the reply text ("" when none came).
+inline std::string test_ask(KOT_Page_View_Server_Connection *connection, const Test_Fields &fields) {
+  connection->KOT_begin_session();
+  KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY);
+  for (const auto &field : fields)
+    request->KOT_add_field_value(KOF_C_String{field.first.data(), uint32_t(field.first.size())},
+                                 KOF_C_String{field.second.data(), uint32_t(field.second.size())});
+  request->KOT_end_body();
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+  if (connection->KOT_send_request()) connection->KOT_copy_reply_to_string(reply.get());
+  connection->KOT_end_session();
+  return KOF_text(reply.get());
 }

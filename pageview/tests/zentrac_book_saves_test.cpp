@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using zentrac_browser::graphics_on_first_page;
 using zentrac_browser::text_of;
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = Test_Fields;
 
 constexpr const char *k_user = "saver";
 constexpr const char *k_password = "Saver-pass1";
@@ -117,16 +117,7 @@ struct Client {
 
   // One request of the fields; the reply text ("" when none came).
   std::string ask(const Fields &fields) {
-    connection->KOT_begin_session();
-    KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY);
-    for (const auto &field : fields)
-      request->KOT_add_field_value(KOF_C_String{field.first.data(), uint32_t(field.first.size())},
-                                   KOF_C_String{field.second.data(), uint32_t(field.second.size())});
-    request->KOT_end_body();
-    ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
-    if (connection->KOT_send_request()) connection->KOT_copy_reply_to_string(reply.get());
-    connection->KOT_end_session();
-    return KOF_text(reply.get());
+    return test_ask(connection.get(), fields);
   }
 
   // Logs in to the program; whether a token came.

@@ -23,6 +23,7 @@
 
 #include <curl/curl.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -428,6 +430,176 @@ inline bool log_in(Web_Browser &browser, const std::string &base, const std::str
 // look at by eye; nothing without it.
 inline void keep_for_review(const std::string &bytes, const std::string &name) {
   if (const char *folder = std::getenv("ZQ_KEEP_SCREENSHOTS")) zentrac_keep(bytes, fs::path(folder) / name);
+}
+
+// Whether the browser the end-to-end tests drive is missing (they skip).
+inline bool chromium_missing() { return std::system("command -v chromium >/dev/null 2>&1") != 0; }
+
+// The program of a browser test: a run root of the test's own under the
+// home, one account made in it with --add-account (its password typed on
+// the standard input), and, once started, the program serving that root on
+// free ports with the test's own resources. Stopped (SIGTERM) when it goes
+// if the test did not stop it.
+struct Served_Account {
+  std::string home;
+  fs::path root;    // the run root
+  fs::path folder;  // the account's books
+  std::string user, password;
+  std::string run_log;  // what the serving program prints
+  pid_t pid = -1;
+
+  Served_Account(const std::string &home_path, const std::string &name, const std::string &pass)
+      : home(home_path), root(fs::path(home_path) / "root"), folder(root / "Quorvel" / "Server" / "Users" / name),
+        user(name), password(pass), run_log(home_path + "/run.txt") {}
+  Served_Account(const Served_Account &) = delete;
+  Served_Account &operator=(const Served_Account &) = delete;
+  ~Served_Account() { stop(); }
+
+  // The account made; the command's output when it was not.
+  ::testing::AssertionResult add_account() const {
+    const std::string log = home + "/command.txt";
+    const int status =
+        exit_status_of(run_zentrac(home, {"--run-root", root.string(), "--add-account", user}, password + "\n", log, ""));
+    if (status == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "--add-account " << user << " ended with " << status << "\n" << text_of(log);
+  }
+
+  // The books of the names copied from the folder into the account's.
+  ::testing::AssertionResult copy_books(const fs::path &from, std::initializer_list<const char *> names) const {
+    std::error_code error;
+    for (const char *name : names) {
+      fs::copy(from / name, folder / name, fs::copy_options::recursive, error);
+      if (error) return ::testing::AssertionFailure() << name << ": " << error.message();
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // The program started serving the run root (it may still be coming up).
+  ::testing::AssertionResult start() {
+    const std::string resources = zentrac_web_resources(home);
+    if (resources.empty()) return ::testing::AssertionFailure() << "the test's resources root was not made";
+    const uint16_t base_port = zentrac_free_base_port();
+    if (base_port == 0) return ::testing::AssertionFailure() << "no free base port";
+    pid = run_zentrac(home, {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
+    if (pid > 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the program did not start";
+  }
+
+  // The web port once the program serves; 0 when it did not come up.
+  uint16_t wait_serving() const { return pid > 0 ? zentrac_wait_serving(pid, run_log) : 0; }
+
+  // The browser started with a profile under the home, a page of that size
+  // opened and the account logged in at the port; the program's output when
+  // it failed.
+  ::testing::AssertionResult log_in(Web_Browser &browser, uint16_t port, int width = 1280, int height = 800) const {
+    if (!browser.start(home + "/profile")) return ::testing::AssertionFailure() << "the browser did not start";
+    if (zentrac_browser::log_in(browser, "http://127.0.0.1:" + std::to_string(port), user, password, width, height))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << user << " was not logged in\n" << text_of(run_log);
+  }
+
+  // The program stopped and waited for; what it printed.
+  std::string stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      exit_status_of(pid);
+      pid = -1;
+    }
+    return text_of(run_log);
+  }
+};
+
+// The script of the page's text field (the first, or the `index`th) whose
+// served form names the registration (undefined without one).
+inline std::string field_script(const std::string &registration, int index = 0) {
+  return "Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'), function(i) {"
+         "  var r = i.form && i.form.querySelector('[name=registration_name]');"
+         "  return r && r.value == '" + registration + "'; })[" + std::to_string(index) + "]";
+}
+
+// The centre of that field, scrolled into the middle of the view (not
+// found without one).
+inline Screen_Point field_on_screen(Web_Browser &browser, const std::string &registration, int index = 0) {
+  return screen_point(browser.evaluate("(function() { var f = " + field_script(registration, index) + "; if (!f) return '';"
+                                       "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
+                                       "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
+// The value that field shows ('' without one).
+inline std::string field_value(Web_Browser &browser, const std::string &registration, int index = 0) {
+  return page_text(browser, "(function() { var f = " + field_script(registration, index) + "; return f ? f.value : ''; })()");
+}
+
+// The user clicks into that field (once it shows), selects its text, types
+// the text in one go and presses Enter; the focus stays in the field.
+inline void enter_into(Web_Browser &browser, const std::string &registration, const std::string &text,
+                       int index = 0) {
+  browser.wait_for("!!(" + field_script(registration, index) + ")", 20);
+  click(browser, field_on_screen(browser, registration, index));
+  browser.wait_for(settled, 20);
+  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
+  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
+  key(browser, "Enter", 13);
+  browser.wait_for(settled, 20);
+}
+
+// The book "name" of the account folder opened from the inspector's
+// account page; true when the page shows another document afterwards.
+inline bool open_from_account(Web_Browser &browser, const std::string &name) {
+  const std::string before = browser.evaluate("dru_document_number");
+  show_account_page(browser);
+  const std::string listed = "Array.prototype.some.call(document.querySelectorAll("
+                             "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
+                             "  return e.textContent.trim() == '" + name + "'; })";
+  if (!browser.wait_for(listed, 20)) return false;
+  click(browser, title_on_screen(browser, name));
+  browser.wait_for(settled, 20);
+  click(browser, title_on_screen(browser, "Open"));
+  return browser.wait_for("dru_document_number != " + before, 60) && browser.wait_for(settled, 20);
+}
+
+// The pointer moved onto the point (a move ends any click series the
+// server counts), then the page's requests answered.
+inline void move_to(Web_Browser &browser, Screen_Point at) {
+  mouse(browser, "mouseMoved", Screen_Point{at.x - 4, at.y - 3}, 0);
+  browser.wait_for(settled, 20);
+  mouse(browser, "mouseMoved", at, 0);
+  browser.wait_for(settled, 20);
+}
+
+// A single click there, as a user moves there first.
+inline void click_at(Web_Browser &browser, Screen_Point at) {
+  move_to(browser, at);
+  click(browser, at);
+  browser.wait_for(settled, 20);
+}
+
+// Two presses and releases at one point, the second counted as the
+// second click of a series (as the browser reports a double click).
+inline void double_click(Web_Browser &browser, Screen_Point at) {
+  move_to(browser, at);
+  for (int clicks = 1; clicks <= 2; ++clicks)
+    for (const char *type : {"mousePressed", "mouseReleased"})
+      browser.call("Input.dispatchMouseEvent",
+                   std::string("{\"type\":\"") + type + "\",\"x\":" + std::to_string(at.x) + ",\"y\":" +
+                       std::to_string(at.y) + ",\"button\":\"left\",\"buttons\":" +
+                       (type[5] == 'P' ? "1" : "0") + ",\"clickCount\":" + std::to_string(clicks) + "}");
+  browser.wait_for(settled, 20);
+}
+
+// The titles of the inspector's strip of tabs, joined by commas.
+inline std::string tab_titles(Web_Browser &browser) {
+  return page_text(browser, "Array.prototype.map.call(document.querySelectorAll('#onboard_inspector_selectors text'),"
+                            "  function(e) { return e.textContent.trim(); }).join(',')");
+}
+
+// The screen point halfway along the page's path stroked in the colour
+// (not found without one).
+inline Screen_Point on_path(Web_Browser &browser, const std::string &stroke) {
+  return screen_point(browser.evaluate(
+      "(function() { var p = document.querySelector('#main path[stroke=\"" + stroke + "\"]'); if (!p) return '';"
+      "  var q = p.getPointAtLength(p.getTotalLength() * 0.5), m = p.getScreenCTM();"
+      "  return Math.round(q.x * m.a + q.y * m.c + m.e) + ' ' + Math.round(q.x * m.b + q.y * m.d + m.f); })()"));
 }
 
 }  // namespace zentrac_browser

@@ -6,6 +6,8 @@
 
 #include "platform/images/zqp_images.h"
 
+#include <gtest/gtest.h>
+
 #include <curl/curl.h>
 
 #include <arpa/inet.h>
@@ -81,6 +83,16 @@ inline void stop_program(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+}
+
+// The program started as start_program starts it, and stopped again when
+// it does not serve: a failure that says so, or the port it serves on.
+inline ::testing::AssertionResult start_serving(const std::string &run_root, const std::string &log, pid_t *pid,
+                                                uint16_t *port) {
+  *port = start_program(run_root, log, pid);
+  if (*port) return ::testing::AssertionSuccess();
+  stop_program(*pid);
+  return ::testing::AssertionFailure() << "the program does not serve";
 }
 
 struct Reply {

@@ -116,11 +116,8 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   ZQ_Temporary_Folder run_root{"zentrac_makers_run"};
   const std::string log = run_root.path() + "/out.txt";
   pid_t pid = -1;
-  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
-  if (!port) {
-    zentrac_chart_fetch::stop_program(pid);
-    FAIL() << "the program does not serve";
-  }
+  uint16_t port = 0;
+  ASSERT_TRUE(zentrac_chart_fetch::start_serving(run_root.path(), log, &pid, &port));
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&";
   const Makers_Case cases[] = {
       {"date graph", "t_date&1&640,480&title=Temperature&data_1=" + makers_date_series(), 640, 480,
@@ -276,11 +273,8 @@ TEST(Zentrac_Chart_Makers, EveryChartFormatFindsItsColourTables) {
   ZQ_Temporary_Folder run_root{"zentrac_tables_run"};
   const std::string log = run_root.path() + "/out.txt";
   pid_t pid = -1;
-  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
-  if (!port) {
-    zentrac_chart_fetch::stop_program(pid);
-    FAIL() << "the program does not serve";
-  }
+  uint16_t port = 0;
+  ASSERT_TRUE(zentrac_chart_fetch::start_serving(run_root.path(), log, &pid, &port));
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&chart&1&200,150";
   struct Asked {
     uint32_t type, format;
@@ -370,11 +364,8 @@ TEST(Zentrac_Chart_Makers, PolarChartsFitTheImageWithTheirTitle) {
   ZQ_Temporary_Folder run_root{"zentrac_polar_run"};
   const std::string log = run_root.path() + "/out.txt";
   pid_t pid = -1;
-  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
-  if (!port) {
-    zentrac_chart_fetch::stop_program(pid);
-    FAIL() << "the program does not serve";
-  }
+  uint16_t port = 0;
+  ASSERT_TRUE(zentrac_chart_fetch::start_serving(run_root.path(), log, &pid, &port));
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&chart&1&";
   const std::string data =
       "&title=Polar%20Chart%20Title&data_1=0%201%2045%202%2090%203%20135%202.5%20180%201%20225%202%20270%203%20315%202";
@@ -468,11 +459,8 @@ TEST(Zentrac_Chart_Makers, DepthAndStockChartsFitEveryImageSize) {
   ZQ_Temporary_Folder run_root{"zentrac_fit_run"};
   const std::string log = run_root.path() + "/out.txt";
   pid_t pid = -1;
-  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
-  if (!port) {
-    zentrac_chart_fetch::stop_program(pid);
-    FAIL() << "the program does not serve";
-  }
+  uint16_t port = 0;
+  ASSERT_TRUE(zentrac_chart_fetch::start_serving(run_root.path(), log, &pid, &port));
   auto values = [](uint32_t count, double (*value)(uint32_t)) {
     std::string text;
     for (uint32_t i = 0; i < count; ++i) {
@@ -562,11 +550,8 @@ TEST(Zentrac_Chart_Makers, KeyedValuesAreDrawnOrTheReplySaysWhatIsMissing) {
   ZQ_Temporary_Folder run_root{"zentrac_keyed_run"};
   const std::string log = run_root.path() + "/out.txt";
   pid_t pid = -1;
-  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
-  if (!port) {
-    zentrac_chart_fetch::stop_program(pid);
-    FAIL() << "the program does not serve";
-  }
+  uint16_t port = 0;
+  ASSERT_TRUE(zentrac_chart_fetch::start_serving(run_root.path(), log, &pid, &port));
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?";
   const std::string keyed = "dru_version=1&image_width=400&image_height=300&image_output_type=";
   struct Case {

@@ -31,11 +31,8 @@ TEST(Zentrac_Chart, LineChartRequestsAnswerPngImagesOfTheirData) {
   ZQ_Temporary_Folder run_root{"zentrac_chart_run"};
   const std::string log = run_root.path() + "/out.txt";
   pid_t pid = -1;
-  const uint16_t port = zentrac_chart_fetch::start_program(run_root.path(), log, &pid);
-  if (!port) {
-    zentrac_chart_fetch::stop_program(pid);
-    FAIL() << "the program does not serve";
-  }
+  uint16_t port = 0;
+  ASSERT_TRUE(zentrac_chart_fetch::start_serving(run_root.path(), log, &pid, &port));
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&chart&1&640,480&chart_type=line";
   using zentrac_chart_fetch::fetch;
   const zentrac_chart_fetch::Reply rising = fetch(base + "&title=Sales&data_1=0%201%201%204%202%209");

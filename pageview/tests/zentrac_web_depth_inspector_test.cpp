@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,15 +50,6 @@ std::string box_state(Web_Browser &browser, const std::string &title) {
                    "  return parseInt(m[1], 16) + parseInt(m[2], 16) + parseInt(m[3], 16) < 200 ? '1' : '0'; })()");
 }
 
-// The value the inspector's text field of the registration shows.
-std::string field_value(Web_Browser &browser, const std::string &registration) {
-  return page_text(browser,
-                   "(function() { var f = Array.prototype.filter.call("
-                   "document.querySelectorAll('input[name=text_value]'), function(i) {"
-                   "  var r = i.form && i.form.querySelector('[name=registration_name]');"
-                   "  return r && r.value == '" + registration + "'; })[0]; return f ? f.value : ''; })()");
-}
-
 // Completed with the registration name and "'; })": whether the page shows
 // a text field of that registration.
 const std::string k_has_field =
@@ -76,31 +65,15 @@ std::string has_text_in(const std::string &scope, const std::string &text) {
 }
 
 TEST(Zentrac_Web_Depth_Inspector, ThePlanesTabAndThePlanePagesShowTheGraphsValues) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_depth"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path users = root / "Quorvel" / "Server" / "Users";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
-                                       "Eve-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
-  const fs::path book = users / "eve" / "sample_depth_graph.zqibook";
-  std::error_code error;
-  fs::copy(fs::path(ZQ_DEPTH_SAMPLE_BOOKS_FOLDER) / "sample_depth_graph.zqibook", book, fs::copy_options::recursive,
-           error);
-  ASSERT_FALSE(error) << error.message();
+  Served_Account server(home.path(), "eve", "Eve-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(server.copy_books(ZQ_DEPTH_SAMPLE_BOOKS_FOLDER, {"sample_depth_graph.zqibook"}));
+  const fs::path book = server.folder / "sample_depth_graph.zqibook";
   const KOT_Rectangle graph = first_bounds_of(book, "RP_Perspective_Graph");
   ASSERT_GT(graph.maximum.x, graph.minimum.x);
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(server.start());
   bool opened = false, picked = false, picked_again = false, xy_chosen = false, xz_chosen = false;
   std::string planes_texts, boxes_before, box_clicked, box_undone, xy_texts, xy_maximum, xy_legend_texts;
   std::string xz_texts, xz_maximum;
@@ -116,19 +89,10 @@ TEST(Zentrac_Web_Depth_Inspector, ThePlanesTabAndThePlanePagesShowTheGraphsValue
   auto paths_in_page = [](Web_Browser &browser) {
     return std::atol(browser.evaluate("document.querySelectorAll('#main path').length").c_str());
   };
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
-    const std::string number = browser.evaluate("dru_document_number");
-    show_account_page(browser);
-    if (browser.wait_for(has_text_in("svg[id^=HKE_Graphic_View_Account_Editor]", "sample_depth_graph"), 20)) {
-      click(browser, title_on_screen(browser, "sample_depth_graph"));
-      browser.wait_for(settled, 20);
-      click(browser, title_on_screen(browser, "Open"));
-      opened = browser.wait_for("dru_document_number != " + number, 60) && browser.wait_for(settled, 20);
-    }
+    ASSERT_TRUE(server.log_in(browser, port, 1280, 841));
+    opened = open_from_account(browser, "sample_depth_graph");
     // The graph clicked in its middle: its inspector.
     auto pick_graph = [&] {
       press(browser, on_screen(browser, (graph.minimum.x + graph.maximum.x) / 2, (graph.minimum.y + graph.maximum.y) / 2));
@@ -189,9 +153,7 @@ TEST(Zentrac_Web_Depth_Inspector, ThePlanesTabAndThePlanePagesShowTheGraphsValue
     browser.wait_for(k_has_field + std::string("maximum_text_field'; })"), 20);
     xz_maximum = field_value(browser, "maximum_text_field");
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   keep_for_review(planes_png, "inspector_depth_graph_planes.png");
   keep_for_review(xz_png, "inspector_depth_graph_xz_plane_legend.png");
   keep_for_review(output, "inspector_depth_run.txt");

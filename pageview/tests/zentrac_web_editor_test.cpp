@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <filesystem>
 #include <string>
 
@@ -33,28 +31,15 @@ int blue_paths_in_page(Web_Browser &browser) {
 }
 
 TEST(Zentrac_Web_Editor, UndoRedoToolsAndTheAccountPageWorkInTheBrowser) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_editor"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path users = root / "Quorvel" / "Server" / "Users";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
-                                       "Eve-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
-  const fs::path book = users / "eve" / "Sample.zqibook";
+  Served_Account server(home.path(), "eve", "Eve-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  const fs::path book = server.folder / "Sample.zqibook";
   ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", book));
   const size_t graphics_written = graphics_on_first_page(book);
   ASSERT_GT(graphics_written, 0u);
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(server.start());
 
   std::string green_before, green_moved, circle_before, circle_deleted, circle_after_undo, green_after_undos,
       green_after_redo, circle_after_redo;
@@ -62,13 +47,11 @@ TEST(Zentrac_Web_Editor, UndoRedoToolsAndTheAccountPageWorkInTheBrowser) {
   int paths_before_tool = 0, paths_after_tool = 0, paths_after_tool_undo = 0;
   std::string tool_back;
   size_t graphics_saved = 0;
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port, 1280, 841));
     // The book from the account page.
-    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(server.run_log);
 
     // ---- A move and a delete, undone twice, redone once.
     green_before = path_filled(browser, "#33b24d");
@@ -132,9 +115,7 @@ TEST(Zentrac_Web_Editor, UndoRedoToolsAndTheAccountPageWorkInTheBrowser) {
     control_key(browser, "z", 90, "KeyZ");
     paths_after_tool_undo = blue_paths_in_page(browser);
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   keep_for_review(palette_png, "editor_palette_tool.png");
   keep_for_review(made_png, "editor_rectangle_made.png");
   keep_for_review(output, "editor_run.txt");

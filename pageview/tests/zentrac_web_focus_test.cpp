@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,53 +26,6 @@ namespace zentrac_web_focus_test {
 
 namespace fs = std::filesystem;
 using namespace zentrac_browser;
-
-// The book "name" of the account folder opened from the inspector's
-// account page; true when the page shows another document afterwards.
-bool open_from_account(Web_Browser &browser, const std::string &name) {
-  const std::string before = browser.evaluate("dru_document_number");
-  show_account_page(browser);
-  const std::string listed = "Array.prototype.some.call(document.querySelectorAll("
-                             "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
-                             "  return e.textContent.trim() == '" + name + "'; })";
-  if (!browser.wait_for(listed, 20)) return false;
-  click(browser, title_on_screen(browser, name));
-  browser.wait_for(settled, 20);
-  click(browser, title_on_screen(browser, "Open"));
-  return browser.wait_for("dru_document_number != " + before, 60) && browser.wait_for(settled, 20);
-}
-
-// The pointer moved onto the point (a move ends any click series the
-// server counts), then the page's requests answered.
-void move_to(Web_Browser &browser, Screen_Point at) {
-  mouse(browser, "mouseMoved", Screen_Point{at.x - 4, at.y - 3}, 0);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseMoved", at, 0);
-  browser.wait_for(settled, 20);
-}
-
-// A single click there, as a user moves there first.
-void click_at(Web_Browser &browser, Screen_Point at) {
-  move_to(browser, at);
-  click(browser, at);
-  browser.wait_for(settled, 20);
-}
-
-// Two presses and releases at one point, the second counted as the
-// second click of a series (as the browser reports a double click).
-void double_click(Web_Browser &browser, Screen_Point at) {
-  move_to(browser, at);
-  for (int clicks = 1; clicks <= 2; ++clicks)
-    for (const char *type : {"mousePressed", "mouseReleased"})
-      browser.call("Input.dispatchMouseEvent",
-                   std::string("{\"type\":\"") + type + "\",\"x\":" + std::to_string(at.x) + ",\"y\":" +
-                       std::to_string(at.y) + ",\"button\":\"left\",\"buttons\":" +
-                       (type[5] == 'P' ? "1" : "0") + ",\"clickCount\":" + std::to_string(clicks) + "}");
-  browser.wait_for(settled, 20);
-}
-
-// The titles of the inspector's strip of tabs, joined by commas.
-std::string tab_titles(Web_Browser &browser);
 
 // A double click on the graph at the point, then a click there: true when
 // the inspector shows the function inspector (the graph focused and its
@@ -90,43 +41,10 @@ bool focus_and_pick(Web_Browser &browser, Screen_Point at) {
   return false;
 }
 
-// The screen point halfway along the page's path stroked in the colour
-// ("x y"; empty without one).
-Screen_Point on_path(Web_Browser &browser, const std::string &stroke) {
-  return screen_point(browser.evaluate(
-      "(function() { var p = document.querySelector('#main path[stroke=\"" + stroke + "\"]'); if (!p) return '';"
-      "  var q = p.getPointAtLength(p.getTotalLength() * 0.5), m = p.getScreenCTM();"
-      "  return Math.round(q.x * m.a + q.y * m.c + m.e) + ' ' + Math.round(q.x * m.b + q.y * m.d + m.f); })()"));
-}
-
 // The stroke width of the page's path drawn in the colour ('' without).
 std::string stroke_width_of(Web_Browser &browser, const std::string &stroke) {
   return page_text(browser, "(function() { var p = document.querySelector('#main path[stroke=\"" + stroke +
                                 "\"]'); return p ? (p.getAttribute('stroke-width') || '1') : ''; })()");
-}
-
-// The value of the text field of the inspector registered so ('' when
-// there is none).
-std::string field_value(Web_Browser &browser, const std::string &registration) {
-  return page_text(browser,
-                   "(function() { var r = document.querySelector('input[name=registration_name][value=" +
-                       registration + "]'); var f = r && r.form && r.form.querySelector('input[name=text_value]');"
-                       "  return f ? f.value : ''; })()");
-}
-
-// The user clicks into that field, replaces its text and presses Enter.
-void type_into(Web_Browser &browser, const std::string &registration, const std::string &text) {
-  const Screen_Point at = screen_point(browser.evaluate(
-      "(function() { var r = document.querySelector('input[name=registration_name][value=" + registration +
-      "]'); var f = r && r.form && r.form.querySelector('input[name=text_value]'); if (!f) return '';"
-      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-  click(browser, at);
-  browser.wait_for(settled, 20);
-  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
-  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
-  key(browser, "Enter", 13);
-  browser.wait_for(settled, 20);
 }
 
 // Control with a letter as a keyboard sends them, one right after the
@@ -146,53 +64,30 @@ void control_key(Web_Browser &browser, const char *letter, int code, const char 
                                                "}");
 }
 
-// The titles of the inspector's strip of tabs, joined by commas.
-std::string tab_titles(Web_Browser &browser) {
-  return page_text(browser, "Array.prototype.map.call(document.querySelectorAll('#onboard_inspector_selectors text'),"
-                            "  function(e) { return e.textContent.trim(); }).join(',')");
-}
-
 // The stroke of the sample graph book's damped wave.
 const std::string curve_stroke = "#cc1a1a";
 
 TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_focus"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path folder = root / "Quorvel" / "Server" / "Users" / "kim";
-  const std::string log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "kim"},
-                                       "Kim-web-pass1\n", log, "")),
-            0)
-      << text_of(log);
-  std::error_code error;
-  fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "sample_graph.zqibook", folder / "sample_graph.zqibook",
-           fs::copy_options::recursive, error);
-  ASSERT_FALSE(error) << error.message();
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  Served_Account server(home.path(), "kim", "Kim-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_graph.zqibook"}));
+  ASSERT_TRUE(server.start());
   bool opened = false, focused = false, refocused = false;
   std::string tabs_selected, tabs_focused, width_field, width_drawn, width_set, width_field_set, width_undone,
       width_field_undone, curve_png;
   std::vector<std::string> focus_kept, in_field_steps;
   std::string stats_shown, markers_focused, tabs_after_double_click, tabs_refocused, tabs_after_escape,
       tabs_after_control_f;
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "kim", "Kim-web-pass1")) << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port));
     opened = open_from_account(browser, "sample_graph");
     // The linear graph's curve, drawn 1.5 wide: a click on it selects the
     // graph (the graph is one graphic on the page).
     const Screen_Point curve = on_path(browser, curve_stroke);
-    ASSERT_TRUE(curve.found()) << text_of(run_log);
+    ASSERT_TRUE(curve.found()) << text_of(server.run_log);
     width_drawn = stroke_width_of(browser, curve_stroke);
     click_at(browser, curve);
     tabs_selected = tab_titles(browser);
@@ -218,7 +113,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
                      20);
     width_field = field_value(browser, "stroke_width_text_field");
     keep_for_review(screenshot(browser), "focus_curve_graphics.png");
-    type_into(browser, "stroke_width_text_field", "3");
+    enter_into(browser, "stroke_width_text_field", "3");
     browser.wait_for("document.querySelector('#main path[stroke=\"" + curve_stroke + "\"][stroke-width=\"3\"]') !== null",
                      20);
     width_set = stroke_width_of(browser, curve_stroke);
@@ -235,7 +130,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
     keep_for_review(screenshot(browser), "focus_curve_undone.png");
     // 4 typed into the field, then Control-Z and Control-Y with the focus
     // left in it: the page and the field agree after each.
-    type_into(browser, "stroke_width_text_field", "4");
+    enter_into(browser, "stroke_width_text_field", "4");
     browser.wait_for("document.querySelector('#main path[stroke=\"" + curve_stroke + "\"][stroke-width=\"4\"]') !== null",
                      20);
     for (const char *name : {"z", "y"}) {
@@ -265,9 +160,7 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
     click_at(browser, curve);
     tabs_after_control_f = tab_titles(browser);
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   keep_for_review(output, "focus_run.txt");
   EXPECT_TRUE(opened) << output;
   EXPECT_TRUE(focused) << output;

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,35 +30,11 @@ void press(Web_Browser &browser, const char *name, int code, int modifiers = 0, 
 void control_z(Web_Browser &browser) { press(browser, "z", 90, 2, "KeyZ"); }
 void control_y(Web_Browser &browser) { press(browser, "y", 89, 2, "KeyY"); }
 
-// A click where the user moved the pointer first, its requests answered.
-void click_at(Web_Browser &browser, Screen_Point at) {
+// A click where the user moved the pointer first (onto the point only),
+// its requests answered.
+void move_and_click(Web_Browser &browser, Screen_Point at) {
   mouse(browser, "mouseMoved", at, 0);
   click(browser, at);
-  browser.wait_for(settled, 20);
-}
-
-std::string field_script(const std::string &registration) {
-  return "(function() { var r = document.querySelector('input[name=registration_name][value=" + registration +
-         "]'); return r && r.form ? r.form.querySelector('input[name=text_value]') : null; })()";
-}
-
-std::string field_value(Web_Browser &browser, const std::string &registration) {
-  return page_text(browser, "(function() { var f = " + field_script(registration) + "; return f ? f.value : ''; })()");
-}
-
-// The user clicks into the field (once it shows), selects its text, types
-// the value in one go and presses Enter; the focus stays in the field.
-void enter_into(Web_Browser &browser, const std::string &registration, const std::string &text) {
-  browser.wait_for(field_script(registration) + " !== null", 20);
-  const Screen_Point at = screen_point(browser.evaluate(
-      "(function() { var f = " + field_script(registration) + "; if (!f) return '';"
-      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-  click(browser, at);
-  browser.wait_for(settled, 20);
-  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
-  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
-  key(browser, "Enter", 13);
   browser.wait_for(settled, 20);
 }
 
@@ -94,47 +68,26 @@ std::string first_difference(const std::string &got, const std::string &want) {
 // books the build wrote, and a browser logged in to it.
 struct Web_Session {
   ZQ_Temporary_Folder home{"zentrac_history"};
-  fs::path root = fs::path(home.path()) / "root";
-  fs::path folder = root / "Quorvel" / "Server" / "Users" / "ida";
-  std::string run_log = home.path() + "/run.txt";
-  pid_t pid = -1;
+  Served_Account server{home.path(), "ida", "Ida-web-pass1"};
   Web_Browser browser;
   bool ready = false;
 
   Web_Session() {
-    const std::string command_log = home.path() + "/command.txt";
-    if (exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "ida"},
-                                   "Ida-web-pass1\n", command_log, "")) != 0)
+    if (!server.add_account() || !test_write_sample_book(server.folder / "Sample.zqibook") ||
+        !server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_table.zqibook"}) || !server.start())
       return;
-    if (!test_write_sample_book(folder / "Sample.zqibook")) return;
-    std::error_code error;
-    fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "sample_table.zqibook", folder / "sample_table.zqibook",
-             fs::copy_options::recursive, error);
-    const std::string resources = zentrac_web_resources(home.path());
-    const uint16_t base_port = zentrac_free_base_port();
-    if (error || resources.empty() || base_port == 0) return;
-    pid = run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log,
-                      resources);
-    const uint16_t port = pid > 0 ? zentrac_wait_serving(pid, run_log) : 0;
-    ready = port != 0 && browser.start(home.path() + "/profile") &&
-            log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ida", "Ida-web-pass1", 1280, 841);
-  }
-  ~Web_Session() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      exit_status_of(pid);
-    }
+    const uint16_t port = server.wait_serving();
+    ready = port != 0 && server.log_in(browser, port, 1280, 841);
   }
 };
 
-bool chromium_missing() { return std::system("command -v chromium >/dev/null 2>&1") != 0; }
 
 TEST(Zentrac_Web_History, ThreeUndosAndThreeRedosOfARunOfEditsShowEachRecordedState) {
   if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   Web_Session session;
-  ASSERT_TRUE(session.ready) << text_of(session.run_log);
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
   Web_Browser &browser = session.browser;
-  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.run_log);
+  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.server.run_log);
   // The page after each step of the run (the first is the page as opened).
   std::vector<std::string> states{drawn_page(browser)};
   auto drag_by = [&](double x, double y, int dx, int dy) {
@@ -148,7 +101,7 @@ TEST(Zentrac_Web_History, ThreeUndosAndThreeRedosOfARunOfEditsShowEachRecordedSt
   for (int i = 0; i < 3; ++i) press(browser, "ArrowRight", 39);
   states.push_back(drawn_page(browser));
   // The red rectangle deleted, the dialog's Delete pressed.
-  click_at(browser, on_screen(browser, 100, 680));
+  move_and_click(browser, on_screen(browser, 100, 680));
   key(browser, "Delete", 46);
   ASSERT_TRUE(browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
                                "  return e.textContent.trim() == 'Really Delete?'; })", 20));
@@ -158,18 +111,18 @@ TEST(Zentrac_Web_History, ThreeUndosAndThreeRedosOfARunOfEditsShowEachRecordedSt
                    "  return e.textContent.trim() == 'Really Delete?'; })", 20);
   states.push_back(drawn_page(browser));
   // The blue rectangle's stroke width.
-  click_at(browser, on_screen(browser, 300, 500));
+  move_and_click(browser, on_screen(browser, 300, 500));
   enter_into(browser, "stroke_width_text_field", "5");
   const std::string stroke_width_set = field_value(browser, "stroke_width_text_field");
   states.push_back(drawn_page(browser));
   drag_by(460, 200, 30, 0);  // the circle
   states.push_back(drawn_page(browser));
   // The blue rectangle's corner radius.
-  click_at(browser, on_screen(browser, 300, 500));
+  move_and_click(browser, on_screen(browser, 300, 500));
   enter_into(browser, "corner_radius_text_field", "20");
   states.push_back(drawn_page(browser));
   // The page's width from the page inspector.
-  click_at(browser, on_screen(browser, 20, 780));
+  move_and_click(browser, on_screen(browser, 20, 780));
   enter_into(browser, "page_width_text_field", "500");
   states.push_back(drawn_page(browser));
   // Every step changed the page but the stroke width (the rectangle is
@@ -180,7 +133,7 @@ TEST(Zentrac_Web_History, ThreeUndosAndThreeRedosOfARunOfEditsShowEachRecordedSt
     EXPECT_NE(states[i], states[i - 1]) << "step " << i;
   }
 
-  click_at(browser, on_screen(browser, 20, 480));
+  move_and_click(browser, on_screen(browser, 20, 480));
   const size_t last = states.size() - 1;
   for (size_t back = 1; back <= 3; ++back) {
     control_z(browser);
@@ -193,8 +146,8 @@ TEST(Zentrac_Web_History, ThreeUndosAndThreeRedosOfARunOfEditsShowEachRecordedSt
     const std::string &want = states[last - 3 + forward];
     EXPECT_EQ(shown, want) << "redo " << forward << "\n" << first_difference(shown, want);
   }
-  keep_for_review(text_of(session.run_log), "history_run.txt");
-  EXPECT_EQ(text_of(session.run_log).find("Need to"), std::string::npos) << text_of(session.run_log);
+  keep_for_review(text_of(session.server.run_log), "history_run.txt");
+  EXPECT_EQ(text_of(session.server.run_log).find("Need to"), std::string::npos) << text_of(session.server.run_log);
 }
 
 // One key event of the type ("rawKeyDown" or "keyUp") alone, its
@@ -216,34 +169,34 @@ const std::string account_page_shown = "document.querySelector('svg[id^=HKE_Grap
 TEST(Zentrac_Web_History, AKeyDownWithoutItsKeyUpLeavesTheKeysWorking) {
   if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   Web_Session session;
-  ASSERT_TRUE(session.ready) << text_of(session.run_log);
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
   Web_Browser &browser = session.browser;
-  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.run_log);
+  ASSERT_TRUE(open_account_sample(browser)) << text_of(session.server.run_log);
   // Two clicks, on the green rectangle and then on the blue one, from
   // nothing selected: the markers of one rectangle, or of both when the
   // clicks come with Shift.
   const Screen_Point green = on_screen(browser, 480, 630), blue = on_screen(browser, 300, 500);
   const Screen_Point empty = on_screen(browser, 20, 780);
   auto shift_held = [&] {
-    click_at(browser, empty);
+    move_and_click(browser, empty);
     raw_key(browser, "rawKeyDown", "Shift", 16, 8, "ShiftLeft");  // its key-up never comes
   };
   auto two_clicks = [&] {
-    click_at(browser, green);
-    click_at(browser, blue);
+    move_and_click(browser, green);
+    move_and_click(browser, blue);
     return markers_in_page(browser);
   };
-  click_at(browser, empty);
+  move_and_click(browser, empty);
   const std::string one_selected = two_clicks();
   shift_held();
   const std::string shift_clicks = two_clicks();
   // Control-5 after a key-down of it whose key-up never came (the click
   // on a shape between brings the shape's inspector back), then
   // Control-1.
-  click_at(browser, green);
+  move_and_click(browser, green);
   raw_key(browser, "rawKeyDown", "5", 53, 2, "Digit5");
   const std::string five_lost_up = browser.evaluate(account_page_shown);
-  click_at(browser, green);
+  move_and_click(browser, green);
   const std::string shape_inspected = browser.evaluate(account_page_shown);
   press(browser, "5", 53, 2, "Digit5");
   const std::string five_after_lost_up = browser.evaluate(account_page_shown);
@@ -268,7 +221,7 @@ TEST(Zentrac_Web_History, AKeyDownWithoutItsKeyUpLeavesTheKeysWorking) {
   EXPECT_EQ(one_after_lost_up, "false");
   EXPECT_EQ(after_blur, one_selected);
   EXPECT_EQ(after_reload, one_selected);
-  EXPECT_EQ(text_of(session.run_log).find("Need to"), std::string::npos) << text_of(session.run_log);
+  EXPECT_EQ(text_of(session.server.run_log).find("Need to"), std::string::npos) << text_of(session.server.run_log);
 }
 
 // The texts of the table's cells on the drawn page (from its first name
@@ -290,7 +243,7 @@ std::string cell_texts(Web_Browser &browser) {
 TEST(Zentrac_Web_History, ATableCellSetFromTheInspectorIsUndoneWhateverIsSelected) {
   if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   Web_Session session;
-  ASSERT_TRUE(session.ready) << text_of(session.run_log);
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
   Web_Browser &browser = session.browser;
   const std::string number = browser.evaluate("dru_document_number");
   show_account_page(browser);
@@ -304,11 +257,11 @@ TEST(Zentrac_Web_History, ATableCellSetFromTheInspectorIsUndoneWhateverIsSelecte
   ASSERT_TRUE(browser.wait_for("dru_document_number != " + number, 60));
   browser.wait_for(settled, 20);
   const std::string opened = cell_texts(browser);
-  click_at(browser, title_on_screen(browser, "12.50"));
+  move_and_click(browser, title_on_screen(browser, "12.50"));
   const std::string cell_shown = field_value(browser, "cell_value_text_field");
   enter_into(browser, "cell_value_text_field", "99");
   const std::string entered = cell_texts(browser);
-  click_at(browser, on_screen(browser, 20, 780));
+  move_and_click(browser, on_screen(browser, 20, 780));
   control_z(browser);
   const std::string undone = cell_texts(browser);
   control_y(browser);
@@ -320,7 +273,7 @@ TEST(Zentrac_Web_History, ATableCellSetFromTheInspectorIsUndoneWhateverIsSelecte
   EXPECT_EQ(entered.find("|12.50|"), std::string::npos) << entered;
   EXPECT_EQ(undone, opened);
   EXPECT_EQ(redone, entered);
-  EXPECT_EQ(text_of(session.run_log).find("Need to"), std::string::npos) << text_of(session.run_log);
+  EXPECT_EQ(text_of(session.server.run_log).find("Need to"), std::string::npos) << text_of(session.server.run_log);
 }
 
 }  // namespace zentrac_web_history_test

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -49,36 +47,22 @@ std::string texts_of_page(Web_Browser &browser) {
 }
 
 TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTitledFrames) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_hover"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
-                                       "Eve-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
+  Served_Account server(home.path(), "eve", "Eve-web-pass1");
+  ASSERT_TRUE(server.add_account());
   ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook",
-                                              root / "Quorvel" / "Server" / "Users" / "eve" / "Sample.zqibook"));
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+                                              server.folder / "Sample.zqibook"));
+  ASSERT_TRUE(server.start());
   std::string titles, hovered, connection_texts, stepper_texts, connection_png, stepper_png;
   int gallery_links = -1, well_x = -1, well_y = -1, page_y = -1;
   Screen_Point arrow_tip, stepper_tip;
   std::string colour_png;
   bool selected = false, network_menu = false;
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
-    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port, 1280, 841));
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(server.run_log);
     browser.wait_for(settled, 20);
     titles = palette_titles(browser);
     // The pointer on the rectangle tool's cell (the second row's first).
@@ -176,9 +160,7 @@ TEST(Zentrac_Web_Hover_Tabs, PaletteCellsSayWhatTheyMakeAndTheNetworkTabShowsTit
         "      if (!best || d < best[2]) best = [x, y, d]; } });"
         "  return best ? Math.round(best[0]) + ' ' + Math.round(best[1]) : ''; })()"));
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   keep_for_review(connection_png, "network_connection_page.png");
   keep_for_review(stepper_png, "status_bar_page_stepper.png");
   keep_for_review(colour_png, "fill_colour_panel.png");

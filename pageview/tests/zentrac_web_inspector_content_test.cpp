@@ -23,8 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,63 +32,10 @@ namespace zentrac_web_inspector_content_test {
 namespace fs = std::filesystem;
 using namespace zentrac_browser;
 
-// The book "name" of the account folder opened from the inspector's
-// account page; true when the page shows another document afterwards.
-bool open_from_account(Web_Browser &browser, const std::string &name) {
-  const std::string before = browser.evaluate("dru_document_number");
-  show_account_page(browser);
-  const std::string listed = "Array.prototype.some.call(document.querySelectorAll("
-                             "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
-                             "  return e.textContent.trim() == '" + name + "'; })";
-  if (!browser.wait_for(listed, 20)) return false;
-  click(browser, title_on_screen(browser, name));
-  browser.wait_for(settled, 20);
-  click(browser, title_on_screen(browser, "Open"));
-  return browser.wait_for("dru_document_number != " + before, 60) && browser.wait_for(settled, 20);
-}
-
-// A click there, the pointer moved there first (a move ends any click
-// series the server counts).
-void click_at(Web_Browser &browser, Screen_Point at) {
-  mouse(browser, "mouseMoved", Screen_Point{at.x - 4, at.y - 3}, 0);
-  browser.wait_for(settled, 20);
-  mouse(browser, "mouseMoved", at, 0);
-  browser.wait_for(settled, 20);
-  click(browser, at);
-  browser.wait_for(settled, 20);
-}
-
-// Two presses at one point, the second counted as a double click.
-void double_click(Web_Browser &browser, Screen_Point at) {
-  mouse(browser, "mouseMoved", at, 0);
-  browser.wait_for(settled, 20);
-  for (int clicks = 1; clicks <= 2; ++clicks)
-    for (const char *type : {"mousePressed", "mouseReleased"})
-      browser.call("Input.dispatchMouseEvent",
-                   std::string("{\"type\":\"") + type + "\",\"x\":" + std::to_string(at.x) + ",\"y\":" +
-                       std::to_string(at.y) + ",\"button\":\"left\",\"buttons\":" + (type[5] == 'P' ? "1" : "0") +
-                       ",\"clickCount\":" + std::to_string(clicks) + "}");
-  browser.wait_for(settled, 20);
-}
-
-// The titles of the inspector's strip, joined by commas.
-std::string tab_titles(Web_Browser &browser) {
-  return page_text(browser, "Array.prototype.map.call(document.querySelectorAll('#onboard_inspector_selectors text'),"
-                            "  function(e) { return e.textContent.trim(); }).join(',')");
-}
-
 // The texts of the inspector's page views, each between bars.
 std::string inspector_texts(Web_Browser &browser) {
   return "|" + page_text(browser, "Array.prototype.map.call(document.querySelectorAll('svg[id^=HKE_] text'),"
                                   "  function(e) { return e.textContent.trim(); }).join('|')") + "|";
-}
-
-// The screen point halfway along the page's path stroked in the colour.
-Screen_Point on_path(Web_Browser &browser, const std::string &stroke) {
-  return screen_point(browser.evaluate(
-      "(function() { var p = document.querySelector('#main path[stroke=\"" + stroke + "\"]'); if (!p) return '';"
-      "  var q = p.getPointAtLength(p.getTotalLength() * 0.5), m = p.getScreenCTM();"
-      "  return Math.round(q.x * m.a + q.y * m.c + m.e) + ' ' + Math.round(q.x * m.b + q.y * m.d + m.f); })()"));
 }
 
 // The inspector's main pop-up (its title in the strip) opened and the page
@@ -124,39 +69,22 @@ const std::string curve_stroke = "#cc1a1a";
 const std::string curve_title = "Function (Damped Wave),Function,";
 
 TEST(Zentrac_Web_Inspector_Content, LegendArrangerMarkersAndConnectionPagesShowWhatTheyEdit) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_content"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path folder = root / "Quorvel" / "Server" / "Users" / "lea";
-  const std::string log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "lea"},
-                                       "Lea-web-pass1\n", log, "")),
-            0)
-      << text_of(log);
-  std::error_code error;
-  fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "sample_graph.zqibook", folder / "sample_graph.zqibook",
-           fs::copy_options::recursive, error);
-  ASSERT_FALSE(error) << error.message();
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  Served_Account server(home.path(), "lea", "Lea-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_graph.zqibook"}));
+  ASSERT_TRUE(server.start());
   bool opened = false, arranger_listed = false, tags_listed = false, network_listed = false;
   bool legend_tab = false, editor_shown = false, drawn = false;
   std::string editor_text, legend_texts, arranger_texts, markers_texts, connection_texts, tabs_focused;
   int markers_drawn = -1;
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "lea", "Lea-web-pass1")) << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port));
     opened = open_from_account(browser, "sample_graph");
     const Screen_Point curve = on_path(browser, curve_stroke);
-    ASSERT_TRUE(curve.found()) << text_of(run_log);
+    ASSERT_TRUE(curve.found()) << text_of(server.run_log);
 
     // ---- The graph's Legend tab: the curve's description typed into the
     // table's first row and entered; the preview draws it.
@@ -221,9 +149,7 @@ TEST(Zentrac_Web_Inspector_Content, LegendArrangerMarkersAndConnectionPagesShowW
     connection_texts = inspector_texts(browser);
     keep_for_review(screenshot(browser), "content_connection.png");
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   keep_for_review(output, "content_run.txt");
   EXPECT_TRUE(opened) << output;
   // The description: edited in its cell's editor and drawn, in the table
@@ -263,34 +189,17 @@ std::string menu_texts(Web_Browser &browser) {
 // focused graph, show the bar chart arranger's Arrange page; its label
 // type pop-up shows the chart's label type and opens on the three types.
 TEST(Zentrac_Web_Inspector_Content, TheBarChartsLabelTypePopUpListsItsItems) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_bars"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path folder = root / "Quorvel" / "Server" / "Users" / "bo";
-  const std::string log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "bo"},
-                                       "Bo-web-pass1\n", log, "")),
-            0)
-      << text_of(log);
-  std::error_code error;
-  fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "sample_charts.zqibook", folder / "sample_charts.zqibook",
-           fs::copy_options::recursive, error);
-  ASSERT_FALSE(error) << error.message();
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  Served_Account server(home.path(), "bo", "Bo-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_charts.zqibook"}));
+  ASSERT_TRUE(server.start());
   bool opened = false, arranger_listed = false, menu_open = false;
   std::string tabs_picked, page_texts, items;
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "bo", "Bo-web-pass1")) << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port));
     opened = open_from_account(browser, "sample_charts");
     // A bar of the column chart (the lower right graph): the tallest of
     // the paths filled in the bars' blue.
@@ -299,7 +208,7 @@ TEST(Zentrac_Web_Inspector_Content, TheBarChartsLabelTypePopUpListsItsItems) {
         "  var f = (p.getAttribute('fill') || '').toLowerCase(); if (f.indexOf('#47a') != 0) return;"
         "  var b = p.getBoundingClientRect(); if (!best || b.height > best.height) best = b; });"
         "  return best ? Math.round(best.left + best.width / 2) + ' ' + Math.round(best.top + best.height / 2) : ''; })()"));
-    ASSERT_TRUE(bar.found()) << text_of(run_log);
+    ASSERT_TRUE(bar.found()) << text_of(server.run_log);
     // Focused by a double click, the graph's press on the bar picks the
     // chart.
     for (int attempt = 0; attempt < 3 && tabs_picked.find("Arranger") == std::string::npos; ++attempt) {
@@ -319,9 +228,7 @@ TEST(Zentrac_Web_Inspector_Content, TheBarChartsLabelTypePopUpListsItsItems) {
     items = menu_texts(browser);
     keep_for_review(screenshot(browser), "content_bar_label_types.png");
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   EXPECT_TRUE(opened) << output;
   EXPECT_TRUE(arranger_listed) << tabs_picked;
   // The page: the chart's table, its label type (row numbers) and chart
@@ -391,31 +298,17 @@ std::string fields_named(Web_Browser &browser, const std::string &registration) 
 // shown; the second y axis, which has no autoscaler, chosen in the y axis
 // pop-up: the fields show nothing of the first and take no typing.
 TEST(Zentrac_Web_Inspector_Content, AnAxisWithoutAnAutoscalerLeavesTheAutoscalerControlsUnbound) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_ny"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path folder = root / "Quorvel" / "Server" / "Users" / "ny";
-  const std::string log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "ny"},
-                                       "Ny-web-pass1\n", log, "")),
-            0)
-      << text_of(log);
-  ASSERT_TRUE(write_ny_book(folder / "ny_graph.zqibook"));
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  Served_Account server(home.path(), "ny", "Ny-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(write_ny_book(server.folder / "ny_graph.zqibook"));
+  ASSERT_TRUE(server.start());
   bool opened = false, listed = false, menu_open = false;
   std::string tabs, first_axis, second_axis, page_texts;
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ny", "Ny-web-pass1")) << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port));
     opened = open_from_account(browser, "ny_graph");
     click_at(browser, on_screen(browser, 104, 475));
     tabs = tab_titles(browser);
@@ -438,9 +331,7 @@ TEST(Zentrac_Web_Inspector_Content, AnAxisWithoutAnAutoscalerLeavesTheAutoscaler
     second_axis = fields_named(browser, "fixed_minimum_text_field");
     keep_for_review(screenshot(browser), "content_ny_second.png");
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   EXPECT_TRUE(opened) << output;
   EXPECT_TRUE(listed) << tabs;
   EXPECT_NE(first_axis.find("-7.5:on"), std::string::npos) << first_axis << "\n" << page_texts.substr(0, 1500);

@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <filesystem>
 #include <string>
 
@@ -47,20 +45,7 @@ struct Shown {
 Shown inspect(Web_Browser &browser, const fs::path &book, const char *class_name, const std::string &tab,
               const std::string &wait_title, double across = 0.02) {
   Shown shown;
-  const std::string number = browser.evaluate("dru_document_number");
-  show_account_page(browser);
-  const std::string name = book.stem().string();
-  if (!browser.wait_for(std::string(
-                            "Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] "
-                            "text'), function(e) { return e.textContent.trim() == '") +
-                            name + "'; })",
-                        20))
-    return shown;
-  click(browser, title_on_screen(browser, name));
-  browser.wait_for(settled, 20);
-  click(browser, title_on_screen(browser, "Open"));
-  if (!browser.wait_for("dru_document_number != " + number, 60)) return shown;
-  browser.wait_for(settled, 20);
+  if (!open_from_account(browser, book.stem().string())) return shown;
   const KOT_Rectangle r = first_bounds_of(book, class_name);
   click(browser, on_screen(browser, r.minimum.x + across * (r.maximum.x - r.minimum.x), (r.minimum.y + r.maximum.y) / 2));
   browser.wait_for(settled, 20);
@@ -131,28 +116,13 @@ std::string menu_at(Web_Browser &browser, Screen_Point at) {
 }
 
 TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorShowTheirValues) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_shots"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path users = root / "Quorvel" / "Server" / "Users";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
-                                       "Eve-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
-  std::error_code error;
-  for (const char *name : {"sample_graph.zqibook", "sample_table.zqibook", "sample_charts.zqibook"})
-    fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / name, users / "eve" / name, fs::copy_options::recursive, error);
-  ASSERT_FALSE(error) << error.message();
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  Served_Account server(home.path(), "eve", "Eve-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(
+      server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_graph.zqibook", "sample_table.zqibook", "sample_charts.zqibook"}));
+  ASSERT_TRUE(server.start());
   Shown legend, label_map, auto_scaler, table, alignment, group;
   std::string metrics_texts;
   // On the table's Spreadsheet page: what the rows of these titles show,
@@ -160,12 +130,10 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
   const char *const rows[] = {"Table Data Type", "Preconfigured Type", "Column Operation", "Formatter Operation",
                               "Representation Operation", "Z Column Index"};
   std::string shown_beside[6], menus[3];
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
-    legend = inspect(browser, users / "eve" / "sample_graph.zqibook", "HK_Single_Coordinate_Graph", "Legend",
+    ASSERT_TRUE(server.log_in(browser, port, 1280, 841));
+    legend = inspect(browser, server.folder / "sample_graph.zqibook", "HK_Single_Coordinate_Graph", "Legend",
                      "Legend Type");
     // The graph's Metrics tab: its axis values, and no subtype pop-up (the
     // graph offers no other kind to switch to). The pointer moves onto the
@@ -176,9 +144,9 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
     browser.wait_for(settled, 20);
     browser.wait_for(std::string(k_has_title) + "Tick Increment'; })", 20);
     metrics_texts = texts_of_page(browser);
-    label_map = graph_page(browser, users / "eve" / "sample_graph.zqibook", "3", 51, "Digit3", "Label Map Type");
-    auto_scaler = graph_page(browser, users / "eve" / "sample_graph.zqibook", "4", 52, "Digit4", "Autoscale Type");
-    table = inspect(browser, users / "eve" / "sample_table.zqibook", "HK_Data_Table", "", "Table Data Type");
+    label_map = graph_page(browser, server.folder / "sample_graph.zqibook", "3", 51, "Digit3", "Label Map Type");
+    auto_scaler = graph_page(browser, server.folder / "sample_graph.zqibook", "4", 52, "Digit4", "Autoscale Type");
+    table = inspect(browser, server.folder / "sample_table.zqibook", "HK_Data_Table", "", "Table Data Type");
     Screen_Point at[6];
     for (int i = 0; i < 6; ++i) {
       const Beside b = beside(browser, rows[i]);
@@ -192,11 +160,9 @@ TEST(Zentrac_Web_Inspector_Shots, TheGraphsLegendTabAndTheDataTablesInspectorSho
     browser.wait_for(std::string(k_has_title) + "Number Of Rows'; })", 20);
     alignment.png = screenshot(browser);
     alignment.texts = texts_of_page(browser);
-    group = inspect(browser, users / "eve" / "sample_charts.zqibook", "HK_Group", "", "Main Title", 0.5);
+    group = inspect(browser, server.folder / "sample_charts.zqibook", "HK_Group", "", "Main Title", 0.5);
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   keep_for_review(legend.png, "inspector_graph_legend_tab.png");
   keep_for_review(label_map.png, "inspector_graph_label_map.png");
   keep_for_review(auto_scaler.png, "inspector_graph_auto_scaler.png");

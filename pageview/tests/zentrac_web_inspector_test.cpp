@@ -27,8 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,54 +49,6 @@ KOT_Rectangle first_bounds_of(const fs::path &path) {
   return KOT_Rectangle{};
 }
 
-// The centre of the `index`th text field of the page whose served form
-// names the registration ("x y", empty when there is none).
-Screen_Point field_on_screen(Web_Browser &browser, const std::string &registration, int index = 0) {
-  return screen_point(browser.evaluate(
-      "(function() { var fields = Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'),"
-      "  function(i) { var r = i.form && i.form.querySelector('[name=registration_name]');"
-      "    return r && r.value == '" + registration + "'; });"
-      "  var f = fields[" + std::to_string(index) + "]; if (!f) return '';"
-      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-}
-
-// The value the field shows.
-std::string field_value(Web_Browser &browser, const std::string &registration, int index = 0) {
-  return page_text(browser,
-                   "(function() { var fields = Array.prototype.filter.call("
-                   "document.querySelectorAll('input[name=text_value]'), function(i) {"
-                   "  var r = i.form && i.form.querySelector('[name=registration_name]');"
-                   "  return r && r.value == '" + registration + "'; });"
-                   "  return fields[" + std::to_string(index) + "] ? fields[" + std::to_string(index) +
-                       "].value : ''; })()");
-}
-
-// The user clicks into the field, replaces its text and presses Enter.
-void type_into(Web_Browser &browser, const std::string &registration, const std::string &text, int index = 0) {
-  click(browser, field_on_screen(browser, registration, index));
-  browser.wait_for(settled, 20);
-  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
-  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
-  key(browser, "Enter", 13);
-  browser.wait_for(settled, 20);
-}
-
-// The book "name" of the account folder opened from the inspector's
-// account page; true when the page shows another document afterwards.
-bool open_from_account(Web_Browser &browser, const std::string &name) {
-  const std::string before = browser.evaluate("dru_document_number");
-  show_account_page(browser);
-  const std::string listed = "Array.prototype.some.call(document.querySelectorAll("
-                             "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
-                             "  return e.textContent.trim() == '" + name + "'; })";
-  if (!browser.wait_for(listed, 20)) return false;
-  click(browser, title_on_screen(browser, name));
-  browser.wait_for(settled, 20);
-  click(browser, title_on_screen(browser, "Open"));
-  return browser.wait_for("dru_document_number != " + before, 60) && browser.wait_for(settled, 20);
-}
-
 // The stroke width of the page's path drawn in the colour ('' without).
 std::string stroke_width_of(Web_Browser &browser, const std::string &stroke) {
   return page_text(browser, "(function() { var p = document.querySelector('#main path[stroke=\"" + stroke +
@@ -106,28 +56,18 @@ std::string stroke_width_of(Web_Browser &browser, const std::string &stroke) {
 }
 
 TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraphsMaximum) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_inspector"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path folder = root / "Quorvel" / "Server" / "Users" / "ada";
-  const std::string log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "ada"},
-                                       "Ada-web-pass1\n", log, "")),
-            0)
-      << text_of(log);
+  Served_Account server(home.path(), "ada", "Ada-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  const fs::path &folder = server.folder;
   // The account's books: the sample book and the sample graph book.
   ASSERT_TRUE(test_write_sample_book(folder / "Sample.zqibook"));
-  std::error_code error;
-  fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "sample_graph.zqibook", folder / "sample_graph.zqibook",
-           fs::copy_options::recursive, error);
-  ASSERT_FALSE(error) << error.message();
+  ASSERT_TRUE(server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_graph.zqibook"}));
   const KOT_Rectangle line = first_bounds_of<HK_Line>(folder / "Sample.zqibook");
   const KOT_Rectangle graph = first_bounds_of<HK_Single_Coordinate_Graph>(folder / "sample_graph.zqibook");
   ASSERT_GT(line.maximum.x, line.minimum.x);
   ASSERT_GT(graph.maximum.x, graph.minimum.x);
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
 
   bool sample_open = false, graph_open = false;
   std::string line_stroke, width_before, width_shown, width_after, width_undone, titles_seen;
@@ -137,16 +77,10 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
   bool round_caps = false, units_menu = false, units_shown = false, page_view_shown = false;
   std::string panel_titles, panel_png, picked_stroke;
   bool panel_open = false, panel_kept = false, panel_closed = false;
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  ASSERT_TRUE(server.start());
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ada", "Ada-web-pass1")) << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port));
 
     // ---- The shape inspector of the sample book's line.
     sample_open = open_from_account(browser, "Sample");
@@ -167,7 +101,7 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
     shape_png = screenshot(browser);
     keep_for_review(shape_png, "inspector_shape.png");
     // 5, typed and entered: the line is drawn 5 wide.
-    type_into(browser, "stroke_width_text_field", "5");
+    enter_into(browser, "stroke_width_text_field", "5");
     browser.wait_for("document.querySelector('#main path[stroke=\"" + line_stroke + "\"][stroke-width=\"5\"]') !== null", 20);
     width_after = stroke_width_of(browser, line_stroke);
     // Control-Z on the page, the line still selected (a click on it gives
@@ -250,8 +184,8 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
                           "  return t == 'Metrics' || t == 'Legend'; }).join(',')");
     axis_png = screenshot(browser);
     keep_for_review(axis_png, "inspector_graph_axis.png");
-    type_into(browser, "maximum_text_field", "20");
-    type_into(browser, "tick_maximum_text_field", "20");
+    enter_into(browser, "maximum_text_field", "20");
+    enter_into(browser, "tick_maximum_text_field", "20");
     click(browser, title_on_screen(browser, "Apply All Metrics"));
     browser.wait_for(settled, 20);
     browser.wait_for("Array.prototype.some.call(document.querySelectorAll('#main text'), function(e) {"
@@ -288,9 +222,7 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
     width_at_200 = page_text(browser, "String(Math.round(document.getElementById('main').getBoundingClientRect().width))");
     zoom_shown = text_in(browser, "#onboard_status_bar", "200%").found();
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   EXPECT_TRUE(sample_open) << output;
   EXPECT_TRUE(graph_open) << output;
   // The shape inspector: its titles, the line's width, the width typed,
@@ -342,21 +274,14 @@ TEST(Zentrac_Web_Inspector, TheShapeInspectorSetsALinesWidthAndTheAxisPageAGraph
 // line keeps it, and the page says why in the "Value Not Taken" alert,
 // which its OK button closes; a width that is a number is still taken.
 TEST(Zentrac_Web_Inspector, HostileValuesInTheStrokeWidthAreRefusedAndThePageSaysWhy) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_hostile"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path folder = root / "Quorvel" / "Server" / "Users" / "ada";
-  const std::string log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "ada"},
-                                       "Ada-web-pass1\n", log, "")),
-            0)
-      << text_of(log);
+  Served_Account server(home.path(), "ada", "Ada-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  const fs::path &folder = server.folder;
   ASSERT_TRUE(test_write_sample_book(folder / "Sample.zqibook"));
   const KOT_Rectangle line = first_bounds_of<HK_Line>(folder / "Sample.zqibook");
   ASSERT_GT(line.maximum.x, line.minimum.x);
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
   struct Entry {
     std::string typed, shown, width;
     bool told = false, closed = false;
@@ -365,16 +290,10 @@ TEST(Zentrac_Web_Inspector, HostileValuesInTheStrokeWidthAreRefusedAndThePageSay
   for (size_t i = 0; const char *typed : {"NaN", "-inf", "1e308", "3"}) entries[i++].typed = typed;
   std::string width_before, drawn_before, line_stroke, refused_png;
   bool sample_open = false;
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  ASSERT_TRUE(server.start());
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ada", "Ada-web-pass1")) << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port));
     sample_open = open_from_account(browser, "Sample");
     const double lx = (line.minimum.x + line.maximum.x) / 2, ly = (line.minimum.y + line.maximum.y) / 2;
     line_stroke = page_text(browser,
@@ -389,7 +308,7 @@ TEST(Zentrac_Web_Inspector, HostileValuesInTheStrokeWidthAreRefusedAndThePageSay
     const std::string alert_shown = "Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
                                     "  return e.textContent.trim() == 'Value Not Taken'; })";
     for (Entry &entry : entries) {
-      type_into(browser, "stroke_width_text_field", entry.typed);
+      enter_into(browser, "stroke_width_text_field", entry.typed);
       entry.told = browser.wait_for(alert_shown, entry.typed == "3" ? 2 : 20);
       entry.shown = field_value(browser, "stroke_width_text_field");
       entry.width = stroke_width_of(browser, line_stroke);
@@ -404,9 +323,7 @@ TEST(Zentrac_Web_Inspector, HostileValuesInTheStrokeWidthAreRefusedAndThePageSay
       }
     }
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   EXPECT_TRUE(sample_open) << output;
   ASSERT_FALSE(width_before.empty());
   for (const Entry &entry : entries) {

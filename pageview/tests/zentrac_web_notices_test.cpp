@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <filesystem>
 #include <string>
 
@@ -25,44 +23,22 @@ std::string text_on_page(Web_Browser &browser) {
 }
 
 TEST(Zentrac_Web_Notices, ExportSaveAndTakeOverSayWhatHappened) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_notices"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path book = root / "Quorvel" / "Server" / "Users" / "eve" / "Sample.zqibook";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
-                                       "Eve-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
+  Served_Account server(home.path(), "eve", "Eve-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  const fs::path book = server.folder / "Sample.zqibook";
   ASSERT_TRUE(test_write_book_with_text_field(fs::path(home.path()) / "scratch.zqibook", book));
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(server.start());
   bool opened = false, saved_shown = false, taken_over_shown = false;
   std::string export_page, status_line, saved_png, login_page;
   Web_Reply second_login;
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, base, "eve", "Eve-web-pass1", 1280, 841)) << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port, 1280, 841));
     // The book from the account page.
-    const std::string number = browser.evaluate("dru_document_number");
-    show_account_page(browser);
-    browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
-                     " function(e) { return e.textContent.trim() == 'Sample'; })", 20);
-    click(browser, title_on_screen(browser, "Sample"));
-    browser.wait_for(settled, 20);
-    click(browser, title_on_screen(browser, "Open"));
-    opened = browser.wait_for("dru_document_number != " + number +
-                                  " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
-                              60);
+    opened = open_account_sample(browser);
     if (opened) {
       // ---- The green rectangle selected, then Export SVG.
       click(browser, on_screen(browser, 500, 700));
@@ -112,9 +88,7 @@ TEST(Zentrac_Web_Notices, ExportSaveAndTakeOverSayWhatHappened) {
       login_page = text_on_page(browser);
     }
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   const std::string tail = output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
   keep_for_review(saved_png, "saved_status_line.png");
   ASSERT_TRUE(opened) << tail;

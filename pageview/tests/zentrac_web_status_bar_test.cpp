@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <filesystem>
 #include <string>
 
@@ -38,30 +36,16 @@ std::string fill_of(const std::string &buttons, const std::string &name) {
 const char *const k_lit = "rgba(64,140,255,.45)";
 
 TEST(Zentrac_Web_Status_Bar, LetterButtonsSayWhatTheyDoAndShowTheirState) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_bar"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "eve"},
-                                       "Eve-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  Served_Account server(home.path(), "eve", "Eve-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(server.start());
   std::string at_start, after_clicks, crosshair_alone, wide_png, narrow_png;
   std::string markers_in_palette_mode, markers_after_palette_mode, cursor_panels;
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port, 1280, 841));
     browser.wait_for(settled, 20);
     at_start = bar_buttons(browser);
     // Grid, snap and palette mode on, one click each.
@@ -95,9 +79,7 @@ TEST(Zentrac_Web_Status_Bar, LetterButtonsSayWhatTheyDoAndShowTheirState) {
     wide_png = screenshot(browser);
     cursor_panels = browser.evaluate("document.querySelectorAll('[id^=HK_Cursor_Selector]').length");
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
   keep_for_review(narrow_png, "status_bar_1280.png");
   keep_for_review(wide_png, "status_bar_1600.png");
 

@@ -20,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -66,36 +64,9 @@ void press(Web_Browser &browser, const char *name, int code, int modifiers = 0, 
 
 void control_z(Web_Browser &browser) { press(browser, "z", 90, 2, "KeyZ"); }
 
-std::string field_script(const std::string &registration) {
-  return "Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'), function(i) {"
-         "  var r = i.form && i.form.querySelector('[name=registration_name]');"
-         "  return r && r.value == '" + registration + "'; })[0]";
-}
-
-Screen_Point field_on_screen(Web_Browser &browser, const std::string &registration) {
-  return screen_point(browser.evaluate("(function() { var f = " + field_script(registration) + "; if (!f) return '';"
-                                       "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-                                       "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-}
-
-std::string field_value(Web_Browser &browser, const std::string &registration) {
-  return page_text(browser, "(function() { var f = " + field_script(registration) + "; return f ? f.value : ''; })()");
-}
-
 bool field_has_focus(Web_Browser &browser, const std::string &registration) {
   return browser.evaluate("(function() { var f = " + field_script(registration) +
                           "; return !!f && document.activeElement === f; })()") == "true";
-}
-
-// The user clicks into the field, selects its text, types the value in
-// one go and presses Enter.
-void enter_into(Web_Browser &browser, const std::string &registration, const std::string &text) {
-  click(browser, field_on_screen(browser, registration));
-  browser.wait_for(settled, 20);
-  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
-  browser.call("Input.insertText", "{\"text\":\"" + text + "\"}");
-  key(browser, "Enter", 13);
-  browser.wait_for(settled, 20);
 }
 
 // Where the page's path filled with the colour lies on the screen
@@ -141,28 +112,16 @@ bool page_shows_text(Web_Browser &browser, const std::string &text) {
 }
 
 TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_undo"};
-  const fs::path root = fs::path(home.path()) / "root";
-  const fs::path book = root / "Quorvel" / "Server" / "Users" / "ida" / "Sample.zqibook";
-  const std::string command_log = home.path() + "/command.txt";
-  ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", "ida"},
-                                       "Ida-web-pass1\n", command_log, "")),
-            0)
-      << text_of(command_log);
+  Served_Account server(home.path(), "ida", "Ida-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  const fs::path book = server.folder / "Sample.zqibook";
   ASSERT_TRUE(test_write_sample_book(book));
   const Saved_Page written = saved_page_of(book);
   ASSERT_TRUE(written.has_circle);
   ASSERT_FALSE(written.rectangles.empty());
-  const std::string resources = zentrac_web_resources(home.path());
-  ASSERT_FALSE(resources.empty());
-  const uint16_t base_port = zentrac_free_base_port();
-  ASSERT_NE(base_port, 0);
-  const std::string run_log = home.path() + "/run.txt";
-  const pid_t pid =
-      run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);
-  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(server.start());
 
   std::string typed_field, typed_requests, enter_requests;
   bool typed_drawn = false;
@@ -175,12 +134,10 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
   std::string circle_undeleted, circle_redone, markers_redone, circle_after_drag;
   std::string width_before, width_set, width_undone, width_redone, width_undone_again, page_png, turned, turned_back;
   Saved_Page saved;
-  if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
+  if (const uint16_t port = server.wait_serving()) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "ida", "Ida-web-pass1", 1280, 841))
-        << text_of(run_log);
-    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
+    ASSERT_TRUE(server.log_in(browser, port, 1280, 841));
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(server.run_log);
 
     // ---- "HelloWorld" into the title label's text, a key each 20 ms
     // while each key's reply (the whole body) comes in.
@@ -352,9 +309,7 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
     }
     saved = saved_page_of(book);
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
-  const std::string output = text_of(run_log);
+  const std::string output = server.stop();
 
   // Typed at 20 ms a key: the field and the label have every key; the
   // Enter is one request.
