@@ -235,6 +235,11 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
     mouse(browser, "mouseMoved", revert, 0);
     click(browser, revert);
     browser.wait_for(settled, 20);
+    // The revert's redraw may come a moment after the page settles: waited
+    // for (as long as it takes to come), then counted.
+    browser.wait_for("document.querySelectorAll('#main path[fill=\"#00f\"]').length === " +
+                         std::to_string(made_before + 1),
+                     10);
     made_reverted = paths_filled(browser, "#00f");
     press(browser, "Escape", 27);
     control_z(browser);
