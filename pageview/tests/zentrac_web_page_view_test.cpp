@@ -391,44 +391,70 @@ TEST(Zentrac_Web_Page_View, TheStatusBarsPageStepperOffersTheBooksPages) {
 int band_above_controls(Web_Browser &browser) {
   return std::atoi(browser.evaluate(
       "(function() { var strip = document.getElementById('onboard_inspector_selectors'); if (!strip) return -1;"
-      "  var below = strip.getBoundingClientRect().bottom, top = 1e9;"
+      "  var below = strip.getBoundingClientRect().bottom, left = strip.getBoundingClientRect().left - 20, top = 1e9;"
       "  Array.prototype.forEach.call(document.querySelectorAll('text, input'), function(e) {"
       "    if (e.closest('#main, #onboard_status_bar, #onboard_inspector_selectors, #onboard_graphic_selector')) return;"
-      "    var b = e.getBoundingClientRect(); if (b.height > 0 && b.top >= below && b.left > 900) top = Math.min(top, b.top); });"
+      "    var b = e.getBoundingClientRect(); if (b.height > 0 && b.top >= below && b.left > left) top = Math.min(top, b.top); });"
       "  return Math.round(top - below); })()").c_str());
+}
+
+// Whether the control of that title lies inside the window.
+bool control_in_window(Web_Browser &browser, const std::string &title) {
+  return std::atoi(browser.evaluate(
+             "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('text'), function(t) {"
+             "  return t.textContent.trim() == '" + title + "'; }).pop(); if (!e) return 0;"
+             "  var b = e.getBoundingClientRect(); return b.height > 0 && b.bottom <= window.innerHeight ? 1 : 0; })()")
+                       .c_str()) == 1;
 }
 
 TEST(Zentrac_Web_Page_View, InspectorPagesStartRightBelowTheirStrip) {
   ZQ_NEEDS_CHROMIUM();
-  // Pages much shorter than the inspector, each reached as a user does.
+  // Pages shorter than the inspector, each reached as a user does, at a
+  // laptop size, in a small and in a tall window: a page shown again after
+  // another took its place keeps to the top as well; a control low on the
+  // page stays in the window.
   const struct {
-    const char *page;
+    const char *page, *low_control;
     void (*show)(Web_Browser &);
   } cases[] = {
-      {"the graphic view's Pages tab",
+      {"the graphic view's Pages tab", "Page Status",
        [](Web_Browser &browser) {
          show_page_inspector(browser);
          press(browser, text_in(browser, "#onboard_inspector_selectors", "Pages"));
          browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
                           "  return e.textContent.trim() == 'Page Status'; })", 20);
        }},
-      {"the account page",
+      {"the account page", "Rename",
        [](Web_Browser &browser) {
          show_account_page(browser);
          browser.wait_for(account_lists_sample, 20);
        }},
+      {"the account page again after a book is opened from it", "Rename",
+       [](Web_Browser &browser) {
+         open_account_sample(browser);
+         browser.wait_for(settled, 20);
+         show_account_page(browser);
+         browser.wait_for(account_lists_sample, 20);
+       }},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.page);
-    Web_Session session;
-    ASSERT_TRUE(session.start(1280, 841)) << text_of(session.run_log);
-    c.show(*session.browser);
-    const int band = band_above_controls(*session.browser);
-    keep_for_review(screenshot(*session.browser), std::string("band ") + c.page + ".png");
-    const std::string output = session.stop();
-    EXPECT_GE(band, 0) << output;
-    EXPECT_LT(band, 30);
-  }
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 800}, {1280, 841}, {900, 600}, {1280, 1300}};
+  for (const auto &c : cases)
+    for (const auto &size : sizes) {
+      const std::string name = std::string(c.page) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      SCOPED_TRACE(name);
+      Web_Session session;
+      ASSERT_TRUE(session.start(size.width, size.height)) << text_of(session.run_log);
+      c.show(*session.browser);
+      const int band = band_above_controls(*session.browser);
+      const bool reached = control_in_window(*session.browser, c.low_control);
+      keep_for_review(screenshot(*session.browser), "band " + name + ".png");
+      const std::string output = session.stop();
+      EXPECT_GE(band, 0) << output;
+      EXPECT_LT(band, 30);
+      EXPECT_TRUE(reached) << c.low_control;
+    }
 }
 
 // The centre of the first text of the open menu of that content.

@@ -617,15 +617,20 @@ void KOT_Inspector_Controller::KOT_place_tab_view(KOI_View *view) {
   KOT_Rectangle area = KOTN_tabloid_clip_view->get_KOI_bounds();
   const KOT_Rectangle frame = view->get_KOI_frame();
   const double height = frame.maximum.y - frame.minimum.y;
-  if ((mask & KOT_INSPECTOR_RESIZE_HEIGHT) && height > 0 && height < area.maximum.y - area.minimum.y) {
+  const bool flipped = KOTN_tabloid_clip_view->get_KOI_is_flipped();
+  const uint32_t keeps_top = flipped ? KOT_INSPECTOR_FLEXIBLE_ABOVE : KOT_INSPECTOR_FLEXIBLE_BELOW;
+  // A page kept at the top when it was shown before (or made so) comes back
+  // width-sizable with the margin below it flexible: it keeps to the top
+  // again rather than being stretched to the area.
+  const bool sizable_height =
+      (mask & KOT_INSPECTOR_RESIZE_HEIGHT) || ((mask & KOT_INSPECTOR_RESIZE_WIDTH) && (mask & keeps_top));
+  if (sizable_height && height > 0 && height < area.maximum.y - area.minimum.y) {
     // A page shorter than the area keeps its height at the top of it, the
     // room left below it, and stays there as the area changes: stretched,
     // its controls (laid from the page's top) would sit below a blank band.
-    if (KOTN_tabloid_clip_view->get_KOI_is_flipped()) area.maximum.y = area.minimum.y + height;
+    if (flipped) area.maximum.y = area.minimum.y + height;
     else area.minimum.y = area.maximum.y - height;
-    view->set_KOI_auto_resizing_mask((mask & ~uint32_t(KOT_INSPECTOR_RESIZE_HEIGHT)) |
-                                     (KOTN_tabloid_clip_view->get_KOI_is_flipped() ? KOT_INSPECTOR_FLEXIBLE_ABOVE
-                                                                                   : KOT_INSPECTOR_FLEXIBLE_BELOW));
+    view->set_KOI_auto_resizing_mask((mask & ~uint32_t(KOT_INSPECTOR_RESIZE_HEIGHT)) | keeps_top);
   }
   view->KOI_update_to_frame(area);
 }
