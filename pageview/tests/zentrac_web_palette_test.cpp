@@ -48,6 +48,37 @@ Screen_Point tool_cell(Web_Browser &browser, int slot) {
   return Screen_Point{palette.x + 20 + 40 * (n % 2), palette.y + 20 + 40 * (n / 2)};
 }
 
+// The page given the keys by a click on it, then the cell of the tool slot.
+Screen_Point page_tool_cell(Web_Browser &browser, int slot) {
+  click(browser, on_screen(browser, 20, 780));
+  browser.wait_for(settled, 20);
+  return tool_cell(browser, slot);
+}
+
+// A palette cell chosen as a user does: the pointer comes to it first.
+void choose_cell(Web_Browser &browser, const Screen_Point &cell) {
+  mouse(browser, "mouseMoved", cell, 0);
+  browser.wait_for(settled, 20);
+  click(browser, cell);
+  browser.wait_for(settled, 20);
+}
+
+// Where the chosen cell's green frame lies in the palette ("x,y" from the
+// palette's corner), "none" without one.
+const std::string k_chosen_frame =
+    "(function() { var s = document.getElementById('onboard_graphic_selector');"
+    "  var chosen = Array.prototype.filter.call(s.querySelectorAll('path, rect'), function(e) {"
+    "    var c = e.getAttribute('stroke') || ''; return /^#(0f0|00ff00)$/i.test(c) || /rgb\\(0, ?255, ?0\\)/.test(c); });"
+    "  if (!chosen.length) return 'none'; var b = chosen[0].getBoundingClientRect(), t = s.getBoundingClientRect();"
+    "  return Math.round(b.left - t.left) + ',' + Math.round(b.top - t.top); })()";
+
+// Whether the tool slot's cell shows the chosen frame (waiting for it).
+bool tool_shown_chosen(Web_Browser &browser, int slot) {
+  const int n = slot + 2;
+  return browser.wait_for(
+      k_chosen_frame + " == '" + std::to_string(n % 2 * 40 + 1) + "," + std::to_string(n / 2 * 40 + 1) + "'", 20);
+}
+
 // A run root whose account "eve" (made by the program's own account
 // command) holds the book "Sample" with a text field, then the program
 // serving it: where each test here starts.
@@ -77,6 +108,14 @@ struct Eve_Sample_Run {
                       resources);
     ASSERT_GT(pid, 0);
   }
+  // The browser started, eve logged in at 1280 x 841 and her Sample open.
+  ::testing::AssertionResult open_sample(Web_Browser &browser, const ZQ_Temporary_Folder &home, uint16_t port) {
+    if (!browser.start(home.path() + "/profile")) return ::testing::AssertionFailure() << "the browser did not start";
+    if (!log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
+      return ::testing::AssertionFailure() << "no login\n" << text_of(run_log);
+    if (!open_account_sample(browser)) return ::testing::AssertionFailure() << "Sample not opened\n" << text_of(run_log);
+    return ::testing::AssertionSuccess();
+  }
 };
 
 // The table tool's slot in the palette's list.
@@ -101,28 +140,14 @@ TEST(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
   bool tool_chosen = false;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
-    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
+    ASSERT_TRUE(run.open_sample(browser, home, port));
     // The page has the keys; the table tool's cell.
-    click(browser, on_screen(browser, 20, 780));
-    browser.wait_for(settled, 20);
-    const Screen_Point cell = tool_cell(browser, k_table_tool_slot);
+    const Screen_Point cell = page_tool_cell(browser, k_table_tool_slot);
     ASSERT_TRUE(cell.found());
     // The pointer comes to the cell first, as a user's does.
-    mouse(browser, "mouseMoved", cell, 0);
-    browser.wait_for(settled, 20);
-    click(browser, cell);
-    browser.wait_for(settled, 20);
+    choose_cell(browser, cell);
     // The tool is chosen: the cell's frame is the chosen one's green.
-    const std::string green = "(function() { var s = document.getElementById('onboard_graphic_selector');"
-        "  var chosen = Array.prototype.filter.call(s.querySelectorAll('path, rect'), function(e) {"
-        "    var c = e.getAttribute('stroke') || ''; return /^#(0f0|00ff00)$/i.test(c) || /rgb\\(0, ?255, ?0\\)/.test(c); });"
-        "  if (!chosen.length) return 'none'; var b = chosen[0].getBoundingClientRect(), t = s.getBoundingClientRect();"
-        "  return Math.round(b.left - t.left) + ',' + Math.round(b.top - t.top); })()";
-    const int n = k_table_tool_slot + 2;
-    tool_chosen = browser.wait_for(green + " == '" + std::to_string(n % 2 * 40 + 1) + "," + std::to_string(n / 2 * 40 + 1) + "'", 20);
+    tool_chosen = tool_shown_chosen(browser, k_table_tool_slot);
     paths_before = paths_in_page(browser);
     drag(browser, on_screen(browser, 300, 300), on_screen(browser, 560, 130));
     browser.wait_for("document.querySelectorAll('#main path').length >= " + std::to_string(paths_before + 40), 20);
@@ -181,23 +206,11 @@ TEST(Zentrac_Web_Palette, ATableToolPressReleasedFarOutsideByARawRequestMakesNot
   std::string statuses;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
-    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
-    click(browser, on_screen(browser, 20, 780));
-    browser.wait_for(settled, 20);
-    const Screen_Point cell = tool_cell(browser, k_table_tool_slot);
+    ASSERT_TRUE(run.open_sample(browser, home, port));
+    const Screen_Point cell = page_tool_cell(browser, k_table_tool_slot);
     ASSERT_TRUE(cell.found());
-    mouse(browser, "mouseMoved", cell, 0);
-    browser.wait_for(settled, 20);
-    click(browser, cell);
-    browser.wait_for(settled, 20);
-    tool_chosen = browser.evaluate(
-        "(function() { var s = document.getElementById('onboard_graphic_selector');"
-        "  return Array.prototype.some.call(s.querySelectorAll('path, rect'), function(e) {"
-        "    var c = e.getAttribute('stroke') || ''; return /^#(0f0|00ff00)$/i.test(c) || /rgb\\(0, ?255, ?0\\)/.test(c); });"
-        "})()") == "true";
+    choose_cell(browser, cell);
+    tool_chosen = tool_shown_chosen(browser, k_table_tool_slot);
     paths_before = paths_in_page(browser);
     const Screen_Point from = on_screen(browser, 300, 300), to = on_screen(browser, 330, 270);
     ASSERT_TRUE(from.found() && to.found());
@@ -244,10 +257,7 @@ TEST(Zentrac_Web_Palette, EveryCellShowsItsPictureAndDynamicLoadIsFaint) {
   std::string palette_png, cells, faint;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
-    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
+    ASSERT_TRUE(run.open_sample(browser, home, port));
     browser.wait_for(settled, 20);
     palette_png = screenshot(browser);
     // The cells' pictures: for each 40-point cell of the palette from the
@@ -359,22 +369,14 @@ TEST(Zentrac_Web_Palette, TheImageToolPlacesTheChosenFileAndRefusesWhatIsNoPictu
   std::string placed_box, placed_png, large_texts, words_texts, refused_png;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
-    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
-    click(browser, on_screen(browser, 20, 780));
-    browser.wait_for(settled, 20);
-    const Screen_Point cell = tool_cell(browser, k_image_tool_slot);
+    ASSERT_TRUE(run.open_sample(browser, home, port));
+    const Screen_Point cell = page_tool_cell(browser, k_image_tool_slot);
     ASSERT_TRUE(cell.found());
     // The image tool chosen and a box of 160 x 120 page units dragged out
     // on an empty part of the page.
     int files_asked = 0;
     auto drag_with_image_tool = [&] {
-      mouse(browser, "mouseMoved", cell, 0);
-      browser.wait_for(settled, 20);
-      click(browser, cell);
-      browser.wait_for(settled, 20);
+      choose_cell(browser, cell);
       drag(browser, on_screen(browser, 300, 300), on_screen(browser, 460, 180));
       // The page asks for the file once it is drawn.
       ++files_asked;
@@ -519,22 +521,14 @@ TEST(Zentrac_Web_Palette, LargePicturesStayWithinThePictureBudgets) {
   std::string claimed_texts, placed_png;
   if (const uint16_t port = zentrac_wait_serving(pid, run_log)) {
     Web_Browser browser;
-    ASSERT_TRUE(browser.start(home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), "eve", "Eve-web-pass1", 1280, 841))
-        << text_of(run_log);
-    ASSERT_TRUE(open_account_sample(browser)) << text_of(run_log);
-    click(browser, on_screen(browser, 20, 780));
-    browser.wait_for(settled, 20);
-    const Screen_Point cell = tool_cell(browser, k_image_tool_slot);
+    ASSERT_TRUE(run.open_sample(browser, home, port));
+    const Screen_Point cell = page_tool_cell(browser, k_image_tool_slot);
     ASSERT_TRUE(cell.found());
     int files_asked = 0;
     // The image tool chosen and a box of 160 x 120 page units dragged out,
     // each a little further along the page.
     auto place = [&](int n, const fs::path &file) {
-      mouse(browser, "mouseMoved", cell, 0);
-      browser.wait_for(settled, 20);
-      click(browser, cell);
-      browser.wait_for(settled, 20);
+      choose_cell(browser, cell);
       drag(browser, on_screen(browser, 120 + 16 * n, 560 - 16 * n), on_screen(browser, 280 + 16 * n, 440 - 16 * n));
       ++files_asked;
       return browser.wait_for("dru_file_request_number == " + std::to_string(files_asked), 20) &&
