@@ -105,6 +105,17 @@ struct Web_Editing : ::testing::Test {
     ASSERT_EQ(written, 1);
     bundles = std::make_unique<Test_Bundles_Folder>(folder);
   }
+  // The panels' templates in use and the sample book written and opened in
+  // the session.
+  void open_sample_book(KOT_Document **document) {
+    ASSERT_NO_FATAL_FAILURE(use_panel_templates());
+    auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+    ASSERT_NE(manager, nullptr);
+    const std::string path = root.path() + "/sample.zqibook";
+    ASSERT_TRUE(test_write_sample_book(path));
+    *document = open_document(manager, path);
+    ASSERT_NE(*document, nullptr);
+  }
   void TearDown() override {
     bundles.reset();
     DRU_Web_Image_Maker::DRU_remove_all_sessions();
@@ -307,13 +318,8 @@ TEST_F(Web_Editing, DeleteWithCautionNoticesOnAsksInsideTheSessionWindowAndFollo
   };
   const Answer_Case answers[] = {{"Don't Delete", 3, false}, {"Delete", 3, true}, {"Delete", 2, true}};
   ASSERT_NE(session, nullptr) << console;
-  use_panel_templates();
-  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
-  ASSERT_NE(manager, nullptr);
-  const std::string path = root.path() + "/sample.zqibook";
-  ASSERT_TRUE(test_write_sample_book(path));
-  KOT_Document *document = open_document(manager, path);
-  ASSERT_NE(document, nullptr);
+  KOT_Document *document = nullptr;
+  ASSERT_NO_FATAL_FAILURE(open_sample_book(&document));
   ASSERT_NE(document->get_KOTN_caution_notice(), 0u);
   show_whole_page();
   Session_Page page(document);
@@ -403,13 +409,8 @@ TEST_F(Web_Editing, ACreationToolPressReleasedAnywhereEndsItsGestureAndTheNextEv
       {"dragged, then far out", "-40000", "90000", true, false, false, false},
   };
   ASSERT_NE(session, nullptr) << console;
-  use_panel_templates();
-  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
-  ASSERT_NE(manager, nullptr);
-  const std::string path = root.path() + "/sample.zqibook";
-  ASSERT_TRUE(test_write_sample_book(path));
-  KOT_Document *document = open_document(manager, path);
-  ASSERT_NE(document, nullptr);
+  KOT_Document *document = nullptr;
+  ASSERT_NO_FATAL_FAILURE(open_sample_book(&document));
   show_whole_page();
   Session_Page page(document);
   ASSERT_NE(page.host, nullptr) << console;
@@ -479,13 +480,8 @@ std::string field_text(KOI_Text_Field *field) {
 // leads nowhere is refused.
 TEST_F(Web_Editing, TextTypedIntoAServedPanelFieldReachesTheField) {
   ASSERT_NE(session, nullptr) << console;
-  use_panel_templates();
-  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
-  ASSERT_NE(manager, nullptr);
-  const std::string path = root.path() + "/sample.zqibook";
-  ASSERT_TRUE(test_write_sample_book(path));
-  KOT_Document *document = open_document(manager, path);
-  ASSERT_NE(document, nullptr);
+  KOT_Document *document = nullptr;
+  ASSERT_NO_FATAL_FAILURE(open_sample_book(&document));
   show_whole_page();
   Session_Page page(document);
   ASSERT_NE(page.host, nullptr) << console;

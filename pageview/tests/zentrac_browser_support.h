@@ -302,6 +302,19 @@ inline void key(Web_Browser &browser, const char *name, int code, int modifiers 
 // The page has sent every request it queued and has their answers.
 inline const std::string settled = "dru_fifo_queue_strings.length == 0 && dru_lioo_queue_strings.length == 0";
 
+// Letters typed as a user types them, each key pressed and let go.
+inline void type_keys(Web_Browser &browser, const std::string &letters) {
+  for (char c : letters) {
+    const std::string letter(1, c), upper(1, char(std::toupper(static_cast<unsigned char>(c))));
+    const std::string code = std::to_string(int(upper[0]));
+    browser.call("Input.dispatchKeyEvent", "{\"type\":\"keyDown\",\"key\":\"" + letter + "\",\"code\":\"Key" + upper +
+                                               "\",\"windowsVirtualKeyCode\":" + code + ",\"text\":\"" + letter + "\"}");
+    browser.call("Input.dispatchKeyEvent", "{\"type\":\"keyUp\",\"key\":\"" + letter + "\",\"code\":\"Key" + upper +
+                                               "\",\"windowsVirtualKeyCode\":" + code + "}");
+    browser.wait_for(settled, 20);
+  }
+}
+
 // A press, two moves and a release, each after the page's requests before
 // it are answered (presses and moves travel on separate queues).
 inline void drag(Web_Browser &browser, Screen_Point from, Screen_Point to) {

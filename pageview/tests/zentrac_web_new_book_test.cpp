@@ -61,19 +61,6 @@ Screen_Point remote_name_field(Web_Browser &browser) {
       "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
 }
 
-// Letters typed as a user types them, each key pressed and let go.
-void type_keys(Web_Browser &browser, const std::string &letters) {
-  for (char c : letters) {
-    const std::string letter(1, c), upper(1, char(std::toupper(static_cast<unsigned char>(c))));
-    const std::string code = std::to_string(int(upper[0]));
-    browser.call("Input.dispatchKeyEvent", "{\"type\":\"keyDown\",\"key\":\"" + letter + "\",\"code\":\"Key" + upper +
-                                               "\",\"windowsVirtualKeyCode\":" + code + ",\"text\":\"" + letter + "\"}");
-    browser.call("Input.dispatchKeyEvent", "{\"type\":\"keyUp\",\"key\":\"" + letter + "\",\"code\":\"Key" + upper +
-                                               "\",\"windowsVirtualKeyCode\":" + code + "}");
-    browser.wait_for(settled, 20);
-  }
-}
-
 // The classes of the graphics on the first page of the book, joined by
 // spaces in page order (empty when it does not read).
 std::string classes_on_first_page(const fs::path &book) {

@@ -553,19 +553,6 @@ int paths_filled(Web_Browser &browser, const char *fill) {
       browser.evaluate(std::string("document.querySelectorAll('#main path[fill=\"") + fill + "\"]').length").c_str());
 }
 
-// Letters typed as a user types them, each key pressed and let go.
-void type_keys(Web_Browser &browser, const std::string &letters) {
-  for (char c : letters) {
-    const std::string letter(1, c), upper(1, char(std::toupper(static_cast<unsigned char>(c))));
-    const std::string code = std::to_string(int(upper[0]));
-    browser.call("Input.dispatchKeyEvent", "{\"type\":\"keyDown\",\"key\":\"" + letter + "\",\"code\":\"Key" + upper +
-                                               "\",\"windowsVirtualKeyCode\":" + code + ",\"text\":\"" + letter + "\"}");
-    browser.call("Input.dispatchKeyEvent", "{\"type\":\"keyUp\",\"key\":\"" + letter + "\",\"code\":\"Key" + upper +
-                                               "\",\"windowsVirtualKeyCode\":" + code + "}");
-    browser.wait_for(settled, 20);
-  }
-}
-
 // The welcome page's new document, saved under a name typed into the
 // account page, is a book of the account: listed, and opened again after
 // a restart as a document of its own, with the page's blue rectangle.
