@@ -1116,6 +1116,12 @@ class Builder {
       previous = items[at].node;
       adopt(items[at++].node);
     }
+    // A first item of type words alone ("int, x;"): its comma goes with
+    // the words, and the type-root parsing drops the item.
+    if (!preset_type && at > 0 && at < items.size() && is_comma(items[at].node)) {
+      items[at].node->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
+      adopt(items[at++].node);
+    }
     if (preset_type)
       declaration->KOS_base_type = preset_type;
     else
