@@ -500,6 +500,12 @@ class KOS_Statement : public KOS_Expression {
   // Statements that read their own text (method headers): the builder
   // hands them the text of their range rather than reduced nodes.
   virtual uint8_t KOS_reads_own_text() { return 0; }
+  // A header that reads its own text and heads a braces body (a method
+  // header): the builder hands it the body's scope as the body opens, so
+  // that the body's statements find the names the header brings (its
+  // arguments); the definition takes them out again when it goes.
+  virtual void KOS_register_declarations_in(KOS_Node_Protocol *) {}
+  virtual void KOS_unregister_declarations_from(KOS_Node_Protocol *) {}
   // Run by the builder once the statement holds its nodes (declarations
   // declare their names here, so later statements find them).
   virtual uint8_t KOS_finish_statement() { return 1; }

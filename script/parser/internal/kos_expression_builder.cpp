@@ -446,6 +446,11 @@ class Builder {
       context_->current_directive_block = scope;
       // After a function header the body's names start with its parameters.
       const std::vector<Item> &head = frames_[frames_.size() - 2].pending;
+      // After a method header, with its arguments (the definition form of
+      // the two is made when the body closes).
+      if (auto *header = head.size() == 1 ? dynamic_cast<KOS_Statement *>(head.front().node) : nullptr;
+          header && header->KOS_reads_own_text())
+        header->KOS_register_declarations_in(scope);
       if (head.size() > 1 && dynamic_cast<KOS_Type_Identifier *>(first_content(head)) &&
           KOS_Form::KOS_form_kind_for_head(head.front().node) == KOS_FORM_FUNCTION_DEFINITION &&
           is_function_call_form(head.back().node)) {
