@@ -656,7 +656,7 @@ void ZDAQ_DAQ_Spectrum_Document_Controller::set_ZDAQ_linked_controller(
 
 void ZDAQ_DAQ_Spectrum_Document_Controller::KOT_prepare_for_document(KOF_Object_Array *graphics) {
   if (linked_identifier == 0 || linked_controller) return;
-  KOT_Arranger *found = nullptr;
+  ZQ_Root *found = nullptr;
   for (uint32_t i = 0; graphics && i < graphics->length && !found; ++i) {
     auto *graphic = dynamic_cast<KOT_Graphic_Master *>(graphics->elements[i]);
     if (!graphic || graphic == master) continue;

@@ -89,11 +89,11 @@ RP_Perspective_Graph::~RP_Perspective_Graph() {
 
 HK_Class_Information *RP_Perspective_Graph::HK_class_information() { return depth_graph_record(); }
 
-KOT_Arranger *RP_Perspective_Graph::KOT_arranger_with_identifier(uint64_t identifier) {
-  if (KOT_Arranger *found = HK_Single_Coordinate_Graph::KOT_arranger_with_identifier(identifier)) return found;
+ZQ_Root *RP_Perspective_Graph::KOT_arranger_with_identifier(uint64_t identifier) {
+  if (ZQ_Root *found = HK_Single_Coordinate_Graph::KOT_arranger_with_identifier(identifier)) return found;
   for (KOT_Graphic_Master *plane : planes)
     if (plane)
-      if (KOT_Arranger *found = plane->KOT_arranger_with_identifier(identifier)) return found;
+      if (ZQ_Root *found = plane->KOT_arranger_with_identifier(identifier)) return found;
   return nullptr;
 }
 

@@ -50,7 +50,7 @@ class RP_Perspective_Graph : public HK_Single_Coordinate_Graph {
   void set_RP_xy_maximum_plane(KOT_Graphic_Master *plane) { planes[RP_PLANE_XY_MAXIMUM] = plane; }
 
   // The base's answer, else the first plane's that answers.
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
+  ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier) override;
   // The base first, then each plane in order.
   void KOT_resolve_arranger_references(KOF_Object_Array *graphics) override;
   void KOT_link_arrangers_from(KOF_Object_Array *graphics) { KOT_resolve_arranger_references(graphics); }

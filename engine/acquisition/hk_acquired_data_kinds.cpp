@@ -40,8 +40,7 @@ HK_Class_Information *curve_record() {
       {nullptr, 0},                   {nullptr, 0},                          {nullptr, 0},
       {nullptr, 0},                   {"HK_Function_Edit", 16},              HK_UNDEFINED_CLASS(HK_Function_Control),
       {nullptr, 0},                   {"ZQPUBLIC_Function", 17}};
-  static HK_Class_Information *record = HK_new_engine_class_information(table);
-  return record;
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 HK_Class_Information *spectrum_record() {
@@ -50,8 +49,7 @@ HK_Class_Information *spectrum_record() {
       {nullptr, 0},                      {nullptr, 0},               {nullptr, 0},
       {nullptr, 0},                      {"HK_Function_Edit", 16},   HK_UNDEFINED_CLASS(HK_Function_Control),
       {nullptr, 0},                      {"ZQPUBLIC_Function", 17}};
-  static HK_Class_Information *record = HK_new_engine_class_information(table);
-  return record;
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 HK_Class_Information *scatter_record() {
@@ -60,8 +58,7 @@ HK_Class_Information *scatter_record() {
       {"HK_Acquired_Data_Scatter_Draw", 29}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0},
       {nullptr, 0}, {"HK_Scatter_Edit", 15}, HK_UNDEFINED_CLASS(HK_Scatter_Control),
       {nullptr, 0}, {"ZQPUBLIC_Scatter", 16}};
-  static HK_Class_Information *record = HK_new_engine_class_information(table);
-  return record;
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 // ---- Rows of a store ----

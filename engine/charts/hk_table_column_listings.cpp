@@ -435,27 +435,20 @@ void HK_Table_Listing::HK_forget_object_with_identifier(uint64_t identifier) {
 
 void HK_Table_Listing::HK_resolve_references_in(KOF_Object_Array *graphics) {
   if (!graphics) return;
-  auto find = [&](uint64_t identifier) -> KOT_Arranger * {
+  // The source listing and the table are both found by their document
+  // identifiers, through each graphic (and its children) but this one.
+  auto find = [&](uint64_t identifier) -> ZQ_Root * {
     for (uint32_t i = 0; i < graphics->get_KOF_length(); ++i) {
       auto *g = dynamic_cast<KOT_Graphic_Master *>(graphics->elements[i]);
       if (!g || g == master) continue;
-      if (KOT_Arranger *found = g->KOT_arranger_with_identifier(identifier)) return found;
+      if (ZQ_Root *found = g->KOT_arranger_with_identifier(identifier)) return found;
     }
     return nullptr;
   };
   if (source_listing_identifier)
     if (auto *listing = dynamic_cast<HK_Data_Listing *>(find(source_listing_identifier))) set_HK_source_listing(listing);
   if (table_identifier && !table_data)
-    for (uint32_t i = 0; i < graphics->get_KOF_length(); ++i) {
-      auto *g = dynamic_cast<KOT_Graphic_Master *>(graphics->elements[i]);
-      if (!g || g == master) continue;
-      ZQ_Root *data = nullptr;
-      if (KOT_send_for(g, "HK_table_data", '@', &data))
-        if (auto *table = dynamic_cast<HK_Table_Edit *>(data); table && table->get_HK_table_identifier() == table_identifier) {
-          set_HK_listed_table(table);
-          break;
-        }
-    }
+    if (auto *table = dynamic_cast<HK_Table_Edit *>(find(table_identifier))) set_HK_listed_table(table);
 }
 
 void HK_Table_Listing::HK_did_update_data(uint32_t change) {

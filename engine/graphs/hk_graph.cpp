@@ -109,12 +109,12 @@ HK_Graph::~HK_Graph() {
 
 HK_Class_Information *HK_Graph::HK_class_information() { return graph_record(); }
 
-KOT_Arranger *HK_Graph::KOT_arranger_with_identifier(uint64_t identifier) {
+ZQ_Root *HK_Graph::KOT_arranger_with_identifier(uint64_t identifier) {
   if (source_part && source_part->arranger)
     if (KOT_Arranger *found = source_part->arranger->KOT_arranger_with_identifier(identifier)) return found;
   for (KOT_Graphic_Master *layer : {data_foreground_layer, data_background_layer})
     if (layer)
-      if (KOT_Arranger *found = layer->KOT_arranger_with_identifier(identifier)) return found;
+      if (ZQ_Root *found = layer->KOT_arranger_with_identifier(identifier)) return found;
   return nullptr;
 }
 

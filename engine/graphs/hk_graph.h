@@ -44,7 +44,7 @@ class HK_Graph : public HK_Graphic_Master {
 
   // The graph's own arranger first, then the data foreground layer, then
   // the data background layer.
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
+  ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier) override;
   // The list goes to the data foreground layer, the data background layer,
   // then the graph's own arranger.
   void KOT_resolve_arranger_references(KOF_Object_Array *graphics) override;

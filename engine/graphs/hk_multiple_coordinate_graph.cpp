@@ -121,12 +121,12 @@ void HK_Multiple_Coordinate_Graph::set_HK_y_axes(KOF_Object_Array *axes) {
   multiple_graph_settle_axes(y_axes);
 }
 
-KOT_Arranger *HK_Multiple_Coordinate_Graph::KOT_arranger_with_identifier(uint64_t identifier) {
-  if (KOT_Arranger *found = HK_Graph::KOT_arranger_with_identifier(identifier)) return found;
+ZQ_Root *HK_Multiple_Coordinate_Graph::KOT_arranger_with_identifier(uint64_t identifier) {
+  if (ZQ_Root *found = HK_Graph::KOT_arranger_with_identifier(identifier)) return found;
   for (KOF_Object_Array *axes : {x_axes, y_axes})
     for (uint32_t i = 0; axes && i < axes->length; ++i)
       if (KOT_Graphic_Master *axis = multiple_graph_axis(axes, i))
-        if (KOT_Arranger *found = axis->KOT_arranger_with_identifier(identifier)) return found;
+        if (ZQ_Root *found = axis->KOT_arranger_with_identifier(identifier)) return found;
   return nullptr;
 }
 

@@ -39,7 +39,7 @@ class HK_Multiple_Coordinate_Graph : public HK_Graph {
 
   // The graph's own answer, else the first of the X axes, then of the Y
   // axes, in order.
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
+  ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier) override;
   // The base's handling, then every X axis and every Y axis, in order.
   void KOT_resolve_arranger_references(KOF_Object_Array *graphics) override;
   void HK_will_update_data() override;

@@ -113,11 +113,11 @@ void HK_Single_Coordinate_Graph::set_HK_y_grid(KOT_Graphic_Master *grid) { singl
 void HK_Single_Coordinate_Graph::set_HK_x_axis(KOT_Graphic_Master *axis) { single_graph_replace(x_axis, axis); }
 void HK_Single_Coordinate_Graph::set_HK_y_axis(KOT_Graphic_Master *axis) { single_graph_replace(y_axis, axis); }
 
-KOT_Arranger *HK_Single_Coordinate_Graph::KOT_arranger_with_identifier(uint64_t identifier) {
-  if (KOT_Arranger *found = HK_Graph::KOT_arranger_with_identifier(identifier)) return found;
+ZQ_Root *HK_Single_Coordinate_Graph::KOT_arranger_with_identifier(uint64_t identifier) {
+  if (ZQ_Root *found = HK_Graph::KOT_arranger_with_identifier(identifier)) return found;
   for (KOT_Graphic_Master *axis : {x_axis, y_axis})
     if (axis)
-      if (KOT_Arranger *found = axis->KOT_arranger_with_identifier(identifier)) return found;
+      if (ZQ_Root *found = axis->KOT_arranger_with_identifier(identifier)) return found;
   return nullptr;
 }
 

@@ -45,7 +45,7 @@ class HK_Single_Coordinate_Graph : public HK_Graph {
   }
 
   // The graph's own answer, else the X axis's, else the Y axis's.
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
+  ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier) override;
   // The base's handling, then the X axis and the Y axis.
   void KOT_resolve_arranger_references(KOF_Object_Array *graphics) override;
   void HK_will_update_data() override;

@@ -34,7 +34,7 @@ HK_Class_Information *bezier_record() {
       {nullptr, 0},              {nullptr, 0},                   {nullptr, 0},
       {"HK_Cubic_Bezier_Script", 22}, {"HK_Cubic_Bezier_Edit", 20}, HK_UNDEFINED_CLASS(HK_Cubic_Bezier_Control),
       {nullptr, 0},              {"ZQPUBLIC_CubicBezier", 20}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 HK_Cubic_Bezier_Source *bezier_source_of(ZQ_Root *master) {

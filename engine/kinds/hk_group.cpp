@@ -57,7 +57,7 @@ HK_Class_Information *group_record() {
       {nullptr, 0},             {nullptr, 0},                  {"HK_Group_Container", 18},
       {"HK_Group_Script", 15}, {"HK_Group_Edit", 13},     HK_UNDEFINED_CLASS(HK_Group_Control),
       {nullptr, 0},             {"ZQPUBLIC_Group", 14}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOT_Graphic_Master *group_master_of(ZQ_Root *master) { return dynamic_cast<KOT_Graphic_Master *>(master); }
@@ -669,12 +669,12 @@ void HK_Group::KOT_move_to_owner_graphic(KOT_Graphic_Master *owner) {
   if (HK_Graphic_List *list = HK_graphic_list_of(source_part)) list->HK_move_all_to_owner(owner);
 }
 
-KOT_Arranger *HK_Group::KOT_arranger_with_identifier(uint64_t identifier) {
+ZQ_Root *HK_Group::KOT_arranger_with_identifier(uint64_t identifier) {
   if (KOT_Arranger *arranger = arranger_of(this)) return arranger->KOT_arranger_with_identifier(identifier);
   HK_Graphic_List *list = HK_graphic_list_of(source_part);
   for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
     if (KOT_Graphic_Master *g = list->HK_graphic_at_index(i))
-      if (KOT_Arranger *found = g->KOT_arranger_with_identifier(identifier)) return found;
+      if (ZQ_Root *found = g->KOT_arranger_with_identifier(identifier)) return found;
   return nullptr;
 }
 

@@ -197,7 +197,7 @@ class HK_Group : public HK_Graphic_Master {
   // The base move, then every child moves to the same owner.
   void KOT_move_to_owner_graphic(KOT_Graphic_Master *owner) override;
   // The source's arranger when it has one, else the first child's answer.
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
+  ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier) override;
   void KOT_arrange_with_graphics(HK_Graphic_List *graphics);
   void HK_will_update_data() override;
   void HK_did_update_data(uint32_t change) override;

@@ -110,12 +110,12 @@ HK_Layer::~HK_Layer() {
 
 HK_Class_Information *HK_Layer::HK_class_information() { return layer_record(); }
 
-KOT_Arranger *HK_Layer::KOT_arranger_with_identifier(uint64_t identifier) {
+ZQ_Root *HK_Layer::KOT_arranger_with_identifier(uint64_t identifier) {
   HK_Graphic_List *list = HK_graphic_list_of(source_part);
   const uint32_t n = list ? list->get_HK_graphic_count() : 0;
   for (uint32_t i = 0; i < n; ++i)
     if (KOT_Graphic_Master *g = list->HK_graphic_at_index(i))
-      if (KOT_Arranger *found = g->KOT_arranger_with_identifier(identifier)) return found;
+      if (ZQ_Root *found = g->KOT_arranger_with_identifier(identifier)) return found;
   return nullptr;
 }
 

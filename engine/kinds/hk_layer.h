@@ -34,7 +34,7 @@ class HK_Layer : public HK_Graphic_Master, public HK_Graphic_List_Holder_Interfa
   uint32_t get_HK_data_updated() const { return data_updated; }
 
   // The first answer of the active children.
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
+  ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier) override;
   // The array (the master list's own when nil) to every active child,
   // then to the layer's own arranger.
   void KOT_resolve_arranger_references(KOF_Object_Array *graphics) override;

@@ -95,6 +95,9 @@ HK_Class_Information *HK_Class_Information::KOF_init() {
   ZQ_RELEASE(bundle_name);
   for (KOF_String *&name : names) ZQ_RELEASE(name);
   for (ZQ_Class *&cls : classes) cls = nullptr;
+  // Read once: a record never changes its mind about edit and control parts.
+  makes_edit_parts = KOT_run_mode() != 0;
+  makes_control_parts = KOT_control_part_mode() != 0;
   return this;
 }
 
@@ -127,18 +130,9 @@ HK_Class_Information *HK_Class_Information::HK_init_with_count_class_names_bundl
     const bool given = entry.length > 0 && entry.characters;
     const bool required = slot <= KOT_SLOT_DRAW;
     if (!required && !given) continue;
-    // While their switch is off the edit and control entries are neither
-    // named nor reported; their class is still found, quietly, in the class
-    // registry, so that a record built now (records are built once for a
-    // kind) makes the part once the switch is on.
-    if (!slot_in_use(slot)) {
-      if (given) {
-        const std::string name(entry.characters, static_cast<size_t>(entry.length));
-        classes[slot] = checked(KOF_class_from_name(name.c_str()), slot);
-        if (slot == KOT_SLOT_EDIT && !classes[slot]) classes[slot] = defaults().edit;
-      }
-      continue;
-    }
+    // With its switch off when the record is built, the edit or control
+    // entry is neither named nor looked up: the record never makes that part.
+    if (!slot_in_use(slot)) continue;
     names[slot] = given ? hk_parts::new_string(entry.characters, static_cast<uint32_t>(entry.length))
                         : hk_parts::new_string("", 0);
     if (!given) continue;
@@ -235,9 +229,9 @@ void HK_Class_Information::HK_attach_public_object(KOT_Graphic_Master *graphic) 
   if (edit) edit->set_KOT_drag_type(drag_type);
 }
 
-bool HK_Class_Information::slot_in_use(uint32_t slot) {
-  if (slot == KOT_SLOT_EDIT) return KOT_run_mode() != 0;
-  if (slot == KOT_SLOT_CONTROL) return KOT_control_part_mode() != 0;
+bool HK_Class_Information::slot_in_use(uint32_t slot) const {
+  if (slot == KOT_SLOT_EDIT) return makes_edit_parts != 0;
+  if (slot == KOT_SLOT_CONTROL) return makes_control_parts != 0;
   return true;
 }
 

@@ -45,6 +45,11 @@ class HK_Class_Information : public KOT_Class_Information_Interface {
   KOF_String *bundle_name = nullptr;                      // owned
   KOF_String *names[HK_CLASS_INFORMATION_COUNT] = {};     // owned, by slot
   ZQ_Class *classes[HK_CLASS_INFORMATION_COUNT] = {};     // by slot
+  // The run mode and the control-part switch as they were when the record
+  // was built: whether its graphics get edit and control parts, for the
+  // record's whole life.
+  uint8_t makes_edit_parts = 0;
+  uint8_t makes_control_parts = 0;
 
   // Empty record: attributes type 10001, no names, no classes.
   HK_Class_Information *KOF_init() override;
@@ -102,9 +107,8 @@ class HK_Class_Information : public KOT_Class_Information_Interface {
   ZQ_Class *get_HK_name_part_class() const { return classes[4]; }
   ZQ_Class *get_HK_container_class() const { return classes[5]; }
   ZQ_Class *get_HK_script_class() const { return classes[6]; }
-  // The edit class counts only while the run mode makes edit parts, the
-  // control class only while control parts are enabled: the record is
-  // built once per process, the modes are read when it is used.
+  // The edit class exists only when the record was built in a non-zero run
+  // mode, the control class only when control parts were enabled then.
   ZQ_Class *get_HK_edit_class() const { return slot_in_use(7) ? classes[7] : nullptr; }
   ZQ_Class *get_HK_control_class() const { return slot_in_use(8) ? classes[8] : nullptr; }
   ZQ_Class *get_HK_attributes_class() const { return classes[9]; }
@@ -114,9 +118,9 @@ class HK_Class_Information : public KOT_Class_Information_Interface {
   ~HK_Class_Information() override;
 
  private:
-  // Whether the slot takes part under the current run mode and control
-  // switch (every other slot always does).
-  static bool slot_in_use(uint32_t slot);
+  // Whether the slot takes part under the run mode and control switch the
+  // record was built with (every other slot always does).
+  bool slot_in_use(uint32_t slot) const;
   KOT_Graphic_Master *new_graphic(KOT_Graphic_Master *parent, ZQ_Root *widget, uint8_t basic_only);
 };
 

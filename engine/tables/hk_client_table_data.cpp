@@ -284,7 +284,7 @@ void QuorvelCodeTableData::HK_copy_row_title_into_at_index(KOF_Widestring *title
   client_table_copy_wide(title, QC_row_title_string_for_index(row));
 }
 void QuorvelCodeTableData::HK_set_column_capacity_hint_enabled(uint32_t, uint8_t) {}
-KOT_Arranger *QuorvelCodeTableData::KOT_arranger_with_identifier(uint64_t) { return nullptr; }
+ZQ_Root *QuorvelCodeTableData::KOT_arranger_with_identifier(uint64_t) { return nullptr; }
 void QuorvelCodeTableData::HK_will_update_data() {}
 void QuorvelCodeTableData::HK_did_update_data(uint32_t) {}
 void QuorvelCodeTableData::HK_start_access(uint32_t access) {

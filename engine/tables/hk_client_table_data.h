@@ -95,7 +95,7 @@ class QuorvelCodeTableData : public HK_Table_Data {
   void HK_replace_column_description_at_index_with(uint32_t column, KOF_Widestring *description) override;
   void HK_copy_row_title_into_at_index(KOF_Widestring *title, uint32_t row) override;
   void HK_set_column_capacity_hint_enabled(uint32_t count, uint8_t enabled) override;
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
+  ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier) override;
   void HK_will_update_data() override;
   void HK_did_update_data(uint32_t access) override;
   void HK_start_access(uint32_t access) override;

@@ -46,8 +46,7 @@ HK_Class_Information *data_table_record() {
       {nullptr, 0},                  {nullptr, 0},                      {"HK_Auto_Resize_Container", 24},
       {"HK_Data_Table_Script", 20}, {"HK_Data_Table_Edit", 18}, HK_UNDEFINED_CLASS(HK_Data_Table_Control),
       {nullptr, 0},                  {"ZQPUBLIC_DataTable", 18}};
-  static HK_Class_Information *record = HK_new_engine_class_information(table);
-  return record;
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOT_Color_Value *data_table_new_color(float red, float green, float blue) {
@@ -543,7 +542,7 @@ HK_Table_Data_Source *HK_Data_Table::HK_table_data() const {
   return source ? source->get_HK_table_data() : nullptr;
 }
 
-KOT_Arranger *HK_Data_Table::KOT_arranger_with_identifier(uint64_t identifier) {
+ZQ_Root *HK_Data_Table::KOT_arranger_with_identifier(uint64_t identifier) {
   HK_Table_Data_Source *data = HK_table_data();
   return data ? data->KOT_arranger_with_identifier(identifier) : nullptr;
 }

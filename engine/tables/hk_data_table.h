@@ -228,7 +228,7 @@ class HK_Data_Table : public HK_Table_Group {
   // The table group's initialisation and container kind 202.
   HK_Data_Table *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
   // Forwarded to the source's table data.
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
+  ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier) override;
   void HK_will_update_data() override;
   void HK_did_update_data(uint32_t kind) override;
   HK_Table_Data_Source *HK_table_data() const;

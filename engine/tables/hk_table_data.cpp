@@ -90,7 +90,7 @@ void HK_Table_Data_Source::HK_copy_instruction_into_for_table_index(KOF_Widestri
 }
 
 void HK_Table_Data_Source::HK_set_column_capacity_hint_enabled(uint32_t, uint8_t) {}
-KOT_Arranger *HK_Table_Data_Source::KOT_arranger_with_identifier(uint64_t) { return nullptr; }
+ZQ_Root *HK_Table_Data_Source::KOT_arranger_with_identifier(uint64_t) { return nullptr; }
 void HK_Table_Data_Source::HK_will_update_data() {}
 void HK_Table_Data_Source::HK_did_update_data(uint32_t) {}
 

@@ -116,7 +116,9 @@ class HK_Table_Data_Source : public ZQ_Root {
 
   // ---- Life cycle and binding ----
   virtual void HK_set_column_capacity_hint_enabled(uint32_t count, uint8_t enabled);
-  virtual KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier);
+  // The object the identifier names, nil here: a table that carries a
+  // document identifier of its own answers itself for it.
+  virtual ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier);
   virtual void HK_will_update_data();
   virtual void HK_did_update_data(uint32_t access);
 

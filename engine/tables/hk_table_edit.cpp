@@ -294,12 +294,10 @@ void HK_Table_Edit::HK_replace_column_description_at_index_with(uint32_t column,
 void HK_Table_Edit::HK_copy_instruction_into_for_table_index(KOF_Widestring *instruction, uint64_t) {
   set_wide(instruction, "Click To Enter A String");
 }
-KOT_Arranger *HK_Table_Edit::KOT_arranger_with_identifier(uint64_t identifier) {
-  // A table edit is no arranger (arrangers share a class base, not an
-  // interface): listings find their table by its table identifier, so no
-  // identifier names an arranger here.
-  (void)identifier;
-  return nullptr;
+ZQ_Root *HK_Table_Edit::KOT_arranger_with_identifier(uint64_t identifier) {
+  // The table answers for its own identifier, so that a look-up through the
+  // page (the data-table graphic forwards it here) finds the table.
+  return identifier == table_identifier ? this : nullptr;
 }
 
 

@@ -84,7 +84,8 @@ class HK_Table_Edit : public HK_Table_Data {
   void HK_copy_column_description_into_at_index(KOF_Widestring *description, uint32_t column) override;
   void HK_replace_column_description_at_index_with(uint32_t column, KOF_Widestring *description) override;
   void HK_copy_instruction_into_for_table_index(KOF_Widestring *instruction, uint64_t index) override;
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
+  // The table edit itself for its table identifier, else nil.
+  ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier) override;
   // A new table identifier from the table graphic's document; 0 without one.
   void HK_will_update_data() override;
   void HK_start_access(uint32_t access) override;

@@ -3,6 +3,8 @@
 // graphics after decoding, and the pick description's heading lines.
 #include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_cell_grid.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/tables/hk_table_edit.h"
@@ -217,6 +219,22 @@ TEST(DataListing, ResolvingFindsTheTableGraphicButNotTheMaster) {
   EXPECT_EQ(unresolved->get_HK_listed_table(), nullptr);
   EXPECT_EQ(unresolved->get_HK_listed_table_identifier(), 0x99u);  // kept
 
+  // A table graphic inside a group is found through the group.
+  KOT_set_run_mode(1);
+  ZQ_Ref<KOT_Graphic_Master> group(HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  KOT_Graphic_Master *nested = HK_Data_Table::HK_class_information()->HK_new_graphic_with_parent(group.get());
+  KOT_set_run_mode(mode);
+  ZQ_Ref<HK_Table_Edit> nested_table = zqt_table(0x45);
+  auto *nested_source = static_cast<HK_Data_Table_Source *>(nested->source_part);
+  nested_source->set_HK_table_data_reference(nested_table.get());
+  static_cast<HK_Group_Source *>(group->source_part)->get_HK_graphic_list()->HK_add_graphic(nested);  // owned
+  graphics->KOF_object_array_append_element(group.get());
+  auto grouped = zqt_new_listing();
+  grouped->set_HK_listed_table_identifier(0x45);
+  grouped->HK_resolve_references_in(graphics.get());
+  EXPECT_EQ(grouped->get_HK_listed_table(), nested_table.get());
+
+  nested_source->set_HK_table_data_reference(nullptr);
   own_source->set_HK_table_data_reference(nullptr);
   other_source->set_HK_table_data_reference(nullptr);
 }

@@ -171,29 +171,54 @@ TEST(ClassInformation, EditEntryResolvesOnlyInANonZeroRunMode) {
     ZQ_Ref<HK_Class_Information> info(record(
         {"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr, nullptr, c.edit},
         c.run_mode));
-    // The edit slot counts by the run mode of the moment, not of the build.
     Run_Mode_Scope mode(c.run_mode);
     EXPECT_EQ(info->get_HK_edit_class(), c.expected) << (c.edit ? c.edit : "(empty)") << " " << c.run_mode;
     ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
     EXPECT_EQ(g->edit_part != nullptr, c.expected != nullptr);
   }
-  // One record serves every run mode (a kind builds its record once):
-  // built in mode 0 it neither names nor reports its edit entry, yet it
-  // makes edit parts in mode 1.
-  ZQ_Ref<HK_Class_Information> info(
-      record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr, nullptr,
-              "HK_Graphic_Edit"},
-             0));
-  {
-    ZQ_Ref<KOT_Graphic_Master> plain(info->HK_new_graphic_with_parent(nullptr));
-    EXPECT_EQ(plain->edit_part, nullptr);
-    EXPECT_EQ(info->get_HK_edit_class(), nullptr);
+}
+
+// The run mode and the control-part switch are read once, when the record
+// is built: whatever they are set to later, a record keeps making (or not
+// making) edit and control parts as it did at first.
+TEST(ClassInformation, TheModesInForceAtTheBuildDecideForTheRecordsLife) {
+  Quiet quiet;
+  struct Case {
+    int32_t built_mode, built_controls;  // when the record is built
+    int32_t used_mode, used_controls;    // when graphics are made from it
+    bool edit, control;                  // parts the graphics get
+  } cases[] = {
+      {1, 0, 0, 0, true, false},   // built editing, run mode later 0: still edit parts
+      {0, 0, 1, 0, false, false},  // built in run mode 0: never an edit part
+      {2, 1, 0, 0, true, true},    // both captured, both switched off later
+      {1, 0, 1, 1, true, false},   // controls switched on only later: no control part
+      {0, 1, 0, 0, false, true},
+  };
+  const int32_t controls_before = KOT_control_parts_enabled();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "built " << c.built_mode << "/" << c.built_controls << " used "
+                                    << c.used_mode << "/" << c.used_controls);
+    KOT_set_control_parts_enabled(c.built_controls);
+    // A part class stands in as the control class (any edit object will do).
+    ZQ_Ref<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
+                                              nullptr, nullptr, nullptr, "HK_Graphic_Edit", "HK_Graphic_Edit"},
+                                             c.built_mode));
+    KOT_set_run_mode(c.used_mode);
+    KOT_set_control_parts_enabled(c.used_controls);
+    ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
+    ASSERT_NE(g.get(), nullptr);
+    EXPECT_EQ(g->edit_part != nullptr, c.edit);
+    EXPECT_EQ(g->control_part != nullptr, c.control);
+    EXPECT_EQ(info->get_HK_edit_class() != nullptr, c.edit);
+    EXPECT_EQ(info->get_HK_control_class() != nullptr, c.control);
+    EXPECT_EQ(info->get_HK_edit_class_name() != nullptr, c.edit);
+    EXPECT_EQ(info->get_HK_control_class_name() != nullptr, c.control);
+    // A basic creation still installs neither.
+    ZQ_Ref<KOT_Graphic_Master> basic(info->HK_new_basic_graphic_with_parent(nullptr));
+    EXPECT_EQ(basic->edit_part, nullptr);
+    EXPECT_EQ(basic->control_part, nullptr);
   }
-  Run_Mode_Scope mode(1);
-  ZQ_Ref<KOT_Graphic_Master> edited(info->HK_new_graphic_with_parent(nullptr));
-  EXPECT_NE(edited->edit_part, nullptr);
-  EXPECT_EQ(info->get_HK_edit_class(), HK_Graphic_Edit::KOF_class_record());
-  EXPECT_EQ(info->get_HK_edit_class_name(), nullptr);
+  KOT_set_control_parts_enabled(controls_before);
 }
 
 namespace {

@@ -1,8 +1,16 @@
 // The table edit: cells as typed, gap filling, column shape, the values a
 // column hands out, the typed stores it refuses, clears by mode, exchanges,
-// and the text coder over it.
+// the text coder over it, and the look-up of the table by its identifier.
 
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_graphic_master.h"
+#include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data_text.h"
+#include "engine/tests/support/hk_test_support.h"
 #include "engine/tables/hk_table_edit.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
@@ -563,4 +571,68 @@ TEST(TableEdit, ANewTableIdentifierComesFromTheGraphicsDocument) {
   EXPECT_NE(first, 0u);
   EXPECT_EQ(t->get_HK_table_identifier(), first + 1);
   view->page_layer = nullptr;
+}
+
+// A look-up by identifier through the page finds a table: the table edit
+// answers for its own identifier, the data-table graphic forwards the
+// question to its table, and the containers ask their children; arrangers
+// are found as before.
+TEST(TableEdit, ALookUpByIdentifierThroughThePageFindsTheTable) {
+  Run_Mode_Scope mode(1);
+  ZQ_Ref<HK_Table_Edit> grouped = new_edit(), loose = new_edit();
+  grouped->set_HK_table_identifier(0x51);
+  loose->set_HK_table_identifier(0x52);
+  const ZQ_Root *own = grouped->KOT_arranger_with_identifier(0x51);
+  const ZQ_Root *other = grouped->KOT_arranger_with_identifier(0x52);
+  EXPECT_EQ(own, grouped.get());
+  EXPECT_EQ(other, nullptr);
+
+  auto new_graphic = [](HK_Class_Information *record) { return record->HK_new_graphic_with_parent(nullptr); };
+  auto list_of = [](KOT_Graphic_Master *g) { return HK_graphic_list_of(g->source_part); };
+  auto table_graphic = [&](HK_Table_Edit *table) {
+    KOT_Graphic_Master *g = new_graphic(HK_Data_Table::HK_class_information());
+    static_cast<HK_Data_Table_Source *>(g->source_part)->set_HK_table_data_reference(table);
+    return g;
+  };
+  // The page: a layer holding a group (with a data table inside), a second
+  // data table, and a graphic whose source part has an arranger.
+  ZQ_Ref<KOT_Graphic_Master> layer(new_graphic(HK_Layer::HK_class_information()));
+  ASSERT_NE(list_of(layer.get()), nullptr);
+  KOT_Graphic_Master *group = new_graphic(HK_Group::HK_class_information());
+  KOT_Graphic_Master *inner = table_graphic(grouped.get());
+  list_of(group)->HK_add_graphic(inner);
+  list_of(layer.get())->HK_add_graphic(group);
+  KOT_Graphic_Master *outer = table_graphic(loose.get());
+  list_of(layer.get())->HK_add_graphic(outer);
+  KOT_Graphic_Master *arranged = new_graphic(HK_Graphic_Master::HK_class_information());
+  auto *arranger = (new KOT_Arranger)->KOF_init();
+  arranger->arranger_identifier = 0x60;
+  arranger->set_KOT_master(arranged);
+  arranged->source_part->set_KOT_arranger(arranger);  // the source part owns it
+  list_of(layer.get())->HK_add_graphic(arranged);
+
+  const struct Case {
+    KOT_Graphic_Master *asked;
+    uint64_t identifier;
+    ZQ_Root *expected;
+  } cases[] = {
+      {inner, 0x51, grouped.get()},        {inner, 0x52, nullptr},
+      {group, 0x51, grouped.get()},        {layer.get(), 0x51, grouped.get()},
+      {layer.get(), 0x52, loose.get()},    {layer.get(), 0x60, arranger},
+      {layer.get(), 0x99, nullptr},        {arranged, 0x51, nullptr},
+  };
+  for (const Case &c : cases) {
+    const ZQ_Root *answer = c.asked->KOT_arranger_with_identifier(c.identifier);
+    EXPECT_EQ(answer, c.expected)
+        << c.asked->get_KOF_class()->name << " " << std::hex << c.identifier;
+    // Sent by name the answer is the same object.
+    ZQ_Root *by_name = nullptr;
+    uint64_t identifier = c.identifier;
+    void *arguments[] = {&identifier};
+    ASSERT_TRUE(c.asked->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_arranger_with_identifier:"), "@Q",
+                                                             arguments, &by_name));
+    EXPECT_EQ(by_name, c.expected);
+  }
+  static_cast<HK_Data_Table_Source *>(inner->source_part)->set_HK_table_data_reference(nullptr);
+  static_cast<HK_Data_Table_Source *>(outer->source_part)->set_HK_table_data_reference(nullptr);
 }

@@ -611,6 +611,11 @@ uint8_t KOS_Form_Variant_B::KOS_verify_node() {
   return 1;
 }
 
+KOS_Form_Variant_B::~KOS_Form_Variant_B() {
+  auto *header = KOS_subnodes && KOS_subnodes->length ? dynamic_cast<KOS_Statement *>(KOS_subnodes->elements[0]) : nullptr;
+  if (header && KOS_body && KOS_body != header) header->KOS_unregister_declarations_from(KOS_body);
+}
+
 void KOS_Form_Variant_B::KOS_write_implementation_text(KOF_String *output) {
   auto *declaration = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]) : nullptr;
   if (!declaration) return;

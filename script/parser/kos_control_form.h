@@ -208,6 +208,10 @@ class KOS_Form_Variant_B : public KOS_Form {
   KOS_Node *get_KOS_method_declaration() const { return KOS_method_declaration; }
   KOS_Node_Protocol *get_KOS_declared_symbol() const { return KOS_declared_symbol; }
   void set_KOS_declared_symbol(KOS_Node_Protocol *symbol) { KOS_declared_symbol = symbol; }
+
+ protected:
+  // The header's arguments leave the body's scope while both stand.
+  ~KOS_Form_Variant_B() override;
 };
 
 // A function header and its brace body (form kind 11): the header

@@ -7,6 +7,7 @@
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/kos_storage_frame.h"
+#include "script/core/kos_syntax_kinds.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_composite.h"
@@ -81,11 +82,20 @@ uint8_t KOS_Type_Root_Declaration::KOS_parse_type_root() {
       KOS_base_type = RTK_type_unknown;
       return 0;
     }
+    // A first item of type words alone ("int, x;") comes with the comma
+    // that ends it: it declares nothing and is dropped, the comma staying
+    // after the root, and the items after it declare as usual.
+    uint32_t words = KOS_subnodes->length;
+    KOS_Node *comma = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[words - 1]);
+    if (words > 1 && comma && comma->KOS_syntax_kind == KOS_SK_COMMA_SEPARATOR)
+      --words;
+    else
+      comma = nullptr;
     root = static_cast<KOS_Storage_Declaration_Root *>(
         (new KOS_Storage_Declaration_Root)->KOS_init_with_parent(this));
     KOS_Node *first = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]);
-    KOS_Node *last = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[KOS_subnodes->length - 1]);
-    for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *last = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[words - 1]);
+    for (uint32_t i = 0; i < words; ++i) {
       KOS_Node *word = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
       word->KOS_parent = root;
       root->KOS_add_subnode(word);  // the root holds the reference now
@@ -94,6 +104,11 @@ uint8_t KOS_Type_Root_Declaration::KOS_parse_type_root() {
     KOS_add_subnode(root);
     root->KOS_source_start = first->KOS_source_start;
     root->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
+    if (comma) {
+      KOS_add_subnode(comma);
+      KOM_compiler_fault(KOS_context, "The first node of a comma separated declaration does not contain a symbol.",
+                         KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this, ZQ_SEL("KOS_parse_type_root"));
+    }
   }
   KOS_base_type = root->KOS_root_type();
   storage_kind = root->KOS_storage_class();

@@ -17,6 +17,7 @@
 #include "script/core/kos_syntax_kinds.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_composite_constant.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_control_form.h"
@@ -398,6 +399,7 @@ KOS_Compound_Block *KOS_Compound_Block::KOS_init_with_context(KOM_Context_State 
   KOS_compound_block_class_setup(1);
   KOS_syntax_kind = KOS_SK_PARENTHESES;
   KOS_type = RTK_type_deferred;
+  KOS_block_kind = KOS_BLOCK_KIND_COMPOUND;  // a brace block, also when the builder makes it
   return this;
 }
 

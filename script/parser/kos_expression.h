@@ -500,6 +500,12 @@ class KOS_Statement : public KOS_Expression {
   // Statements that read their own text (method headers): the builder
   // hands them the text of their range rather than reduced nodes.
   virtual uint8_t KOS_reads_own_text() { return 0; }
+  // A header that reads its own text and heads a braces body (a method
+  // header): the builder hands it the body's scope as the body opens, so
+  // that the body's statements find the names the header brings (its
+  // arguments); the definition takes them out again when it goes.
+  virtual void KOS_register_declarations_in(KOS_Node_Protocol *) {}
+  virtual void KOS_unregister_declarations_from(KOS_Node_Protocol *) {}
   // Run by the builder once the statement holds its nodes (declarations
   // declare their names here, so later statements find them).
   virtual uint8_t KOS_finish_statement() { return 1; }
@@ -510,7 +516,9 @@ class KOS_Statement : public KOS_Expression {
   uint8_t KOS_verify_node() override;
   // Evaluates its one significant node; an empty statement does nothing.
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
-  // The termination check alone: at most one significant node.
+  // The termination check alone: at most one significant node; a
+  // statement ended by a brace block holds the block alone ("Extraneous
+  // nodes in unnamed scope statement." otherwise, naming the last node).
   uint8_t KOS_check_termination();
   uint32_t get_KOS_termination_mode() const { return KOS_termination_mode; }
   void set_KOS_termination_mode(uint32_t value) { KOS_termination_mode = value; }
@@ -522,7 +530,10 @@ class KOS_Statement : public KOS_Expression {
   // "struct", "union" or a type name "KOS_Accessor_Synthesizer"; anything
   // else a plain statement. A chosen class that is not loaded gets a plain
   // statement standing in for it, whose check sends the need-to-overload
-  // report and fails.
+  // report and fails. The last node gives the termination mode: ";" 2, a
+  // brace block (block kind 20) 3, anything else 0; a range ended by a
+  // brace block is a plain statement (an unnamed scope) unless a
+  // translation form heads it.
   static KOS_Statement *KOS_new_statement_for_nodes_parent(KOF_Object_Array *nodes, KOS_Node_Protocol *parent);
   // The same for the statement's head node alone.
   static KOS_Statement *KOS_new_statement_for_head_parent(KOS_Node *head, KOS_Node_Protocol *parent);

@@ -14,6 +14,7 @@
 #include "script/core/kos_syntax_kinds.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_composite_constant.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_control_form.h"
@@ -42,6 +43,17 @@ KOS_Statement *KOS_Statement::KOS_init_with_context(KOM_Context_State *context) 
 }
 
 uint8_t KOS_Statement::KOS_check_termination() {
+  if (KOS_termination_mode == KOS_TERMINATION_BRACE) {
+    // A scope without a name: the brace block stands alone (one leading
+    // filler aside).
+    const uint32_t n = KOS_subnodes->length;
+    KOS_Node *first = kos_build::node_at(KOS_subnodes, 0);
+    const uint32_t skipped = first && first->KOS_node_class == KOS_NODE_FILLER ? 1 : 0;
+    if (n - skipped == 1) return 1;
+    KOM_compiler_fault(KOS_context, "Extraneous nodes in unnamed scope statement.", KOM_SEVERITY_ALGORITHM_ERROR,
+                       n ? kos_build::node_at(KOS_subnodes, n - 1) : nullptr, this, ZQ_SEL("KOS_verify_node"));
+    return 0;
+  }
   uint32_t significant = 0;
   KOS_Node *named = nullptr;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
@@ -70,6 +82,14 @@ uint8_t KOS_Statement::KOS_verify_node() {
 }
 
 namespace {
+
+// A brace block ends a statement as ";" does (the block is the statement's
+// terminator and its content at once).
+bool statement_is_brace_block(KOS_Node *node) {
+  auto *block = dynamic_cast<KOS_Block *>(node);
+  return block && block->KOS_expression_category == KOS_EXPRESSION_BLOCK &&
+         block->KOS_block_kind == KOS_BLOCK_KIND_COMPOUND;
+}
 
 struct Statement_Head {
   const char *word;
@@ -126,11 +146,17 @@ KOS_Statement *KOS_Statement::KOS_new_statement_for_nodes_parent(KOF_Object_Arra
       head = item.node;
       break;
     }
-  KOS_Statement *statement = KOS_new_statement_for_head_parent(head, parent);
   KOS_Node *last = kos_build::node_at(nodes, nodes->length - 1);
-  statement->KOS_termination_mode = last && last->KOS_syntax_kind == KOS_SK_STATEMENT_TERMINATOR
-                                        ? KOS_TERMINATION_SEMICOLON
-                                        : KOS_TERMINATION_NONE;
+  const uint32_t mode = last && last->KOS_syntax_kind == KOS_SK_STATEMENT_TERMINATOR ? KOS_TERMINATION_SEMICOLON
+                        : statement_is_brace_block(last)                            ? KOS_TERMINATION_BRACE
+                                                                                    : KOS_TERMINATION_NONE;
+  // A range ended by a brace block is a plain statement, an unnamed scope,
+  // whatever its head word; only a translation form before the block
+  // keeps its own statement.
+  const bool plain =
+      mode == KOS_TERMINATION_BRACE && !(dynamic_cast<KOS_Form *>(head) && KOS_statement_class_name_for_head(head));
+  KOS_Statement *statement = KOS_new_statement_for_head_parent(plain ? nullptr : head, parent);
+  statement->KOS_termination_mode = mode;
   return statement;
 }
 

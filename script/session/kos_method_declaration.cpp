@@ -719,8 +719,25 @@ void KOS_Method_Declaration::KOS_register_declarations_in(KOS_Node_Protocol *sco
   auto *block = dynamic_cast<KOS_Directive_Block *>(scope);
   if (!block) return;
   for (uint32_t i = 0; i < KOS_arguments->length; ++i) {
-    auto *argument = dynamic_cast<KOS_Node_Protocol *>(KOS_arguments->elements[i]);
-    if (argument && argument->KOS_argument_type_node()) block->KOS_add_declaration(argument);
+    auto *piece = dynamic_cast<KOS_Node_Protocol *>(KOS_arguments->elements[i]);
+    auto *symbol = dynamic_cast<KOS_Common_Identifier *>(KOS_method_piece_symbol(piece));
+    KOS_Method_Type_Block *type_block = KOS_method_piece_type_block(piece);
+    // An argument written without a type declares nothing in the body.
+    if (!symbol || !type_block || symbol->get_KOS_binding() == block) continue;
+    if (symbol->KOS_type == RTK_type_deferred) symbol->KOS_type = type_block->get_KOS_declared_type();
+    // The body's statements read the argument where the body keeps it: a
+    // place of its own in the body's frame, as a local variable has.
+    RTK_Type *type = symbol->KOS_type;
+    const uint32_t offset = block->KOS_declare_storage(type && type->RTK_byte_size ? type->RTK_byte_size : 1, 1);
+    if (offset == 0xFFFFFFFFu) {
+      KOM_compiler_fault(KOS_context, "Storage frame is full.", KOM_SEVERITY_ERROR, symbol, this,
+                         ZQ_SEL("KOS_register_declarations_in:"));
+      continue;
+    }
+    symbol->KOS_symbol_storage = block->get_KOS_symbol_storage();
+    symbol->KOS_storage_offset = offset;
+    symbol->set_KOS_binding(block);
+    block->KOS_add_declaration(symbol);
   }
 }
 
@@ -729,12 +746,18 @@ void KOS_Method_Declaration::KOS_unregister_declarations_from(KOS_Node_Protocol 
   if (!block) return;
   KOF_Object_Array *list = block->KOS_declarations;
   for (uint32_t i = 0; i < KOS_arguments->length; ++i) {
+    auto *piece = dynamic_cast<KOS_Node_Protocol *>(KOS_arguments->elements[i]);
+    auto *symbol = dynamic_cast<KOS_Common_Identifier *>(KOS_method_piece_symbol(piece));
+    if (!symbol || symbol->get_KOS_binding() != block) continue;
     for (uint32_t j = 0; j < list->length; ++j) {
-      if (list->elements[j] != KOS_arguments->elements[i]) continue;
+      if (list->elements[j] != symbol) continue;
       for (uint32_t m = j; m + 1 < list->length; ++m) list->elements[m] = list->elements[m + 1];
       --list->length;
       break;
     }
+    symbol->set_KOS_binding(nullptr);
+    symbol->KOS_symbol_storage = nullptr;
+    symbol->KOS_storage_offset = 0;
   }
 }
 

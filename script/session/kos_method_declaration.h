@@ -105,9 +105,10 @@ class KOS_Method_Declaration : public KOS_Statement {
   void KOS_build_method_names();
   // Files the method with the current class by its scope.
   uint8_t KOS_declare();
-  // The arguments' type declarations in a body scope.
-  void KOS_register_declarations_in(KOS_Node_Protocol *scope);
-  void KOS_unregister_declarations_from(KOS_Node_Protocol *scope);
+  // The typed arguments as names of a body scope (each with its place in
+  // the body's frame, bound to the scope), and out of it again.
+  void KOS_register_declarations_in(KOS_Node_Protocol *scope) override;
+  void KOS_unregister_declarations_from(KOS_Node_Protocol *scope) override;
 
   uint8_t KOS_resolve_type() override { return 1; }
   uint8_t KOS_verify_node() override { return 1; }

@@ -59,6 +59,25 @@ KOF_String *current_class_name(KOM_Context_State *context) {
   return name ? name->get_KOS_token_symbol() : nullptr;
 }
 
+// The context's current scope for as long as the setting stands; the one
+// before comes back after (an unknown scope leaves it as it is).
+class Scope_Setting {
+ public:
+  Scope_Setting(KOM_Context_State *context, KOS_Node_Protocol *scope)
+      : context_(context), outer_(context ? context->current_directive_block : nullptr) {
+    if (context_ && scope) context_->current_directive_block = scope;
+  }
+  ~Scope_Setting() {
+    if (context_) context_->current_directive_block = outer_;
+  }
+  Scope_Setting(const Scope_Setting &) = delete;
+  Scope_Setting &operator=(const Scope_Setting &) = delete;
+
+ private:
+  KOM_Context_State *context_;
+  KOS_Node_Protocol *outer_;
+};
+
 // The method declaration a parsed accessor text holds; nil when none.
 KOS_Method_Declaration *method_in(KOS_Node_Protocol *node, uint32_t depth = 0) {
   if (!node || depth > 4) return nullptr;
@@ -209,6 +228,13 @@ void KOS_Accessor_Synthesizer::synthesize(KOS_Node_Protocol *block, int32_t acce
   if (access == 0 || !KOS_context) return;
   KOS_Node_Protocol *owner = KOS_context->current_class ? KOS_context->current_class : KOS_parent;
   KOF_String *class_name = current_class_name(KOS_context);
+  // The accessors are read in the scope a method written beside the block
+  // is read in: the block's enclosing scope (the class, or the file), so
+  // that their bodies find the variable as a hand-written body does.
+  KOS_Node_Protocol *scope = variables && variables->KOS_enclosing_directive_block
+                                 ? variables->KOS_enclosing_directive_block
+                                 : dynamic_cast<KOS_Directive_Block *>(owner);
+  Scope_Setting in_scope(KOS_context, scope);
   for (uint32_t i = 0; i < KOS_symbols->length; ++i) {
     auto *symbol = dynamic_cast<KOS_Node *>(KOS_symbols->elements[i]);
     RTK_Type *type = static_cast<RTK_Type *>(KOS_symbol_types->elements[i]);

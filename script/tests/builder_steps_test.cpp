@@ -9,6 +9,7 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/kos_syntax_kinds.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_declaration.h"
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_operation.h"
@@ -212,6 +213,56 @@ TEST(BuilderSteps, ScopeLookUps) {
   EXPECT_EQ(global->KOS_declaring_node_named(inner.get()), nullptr);  // the block's own
   EXPECT_EQ(global->KOS_take_declaration_of(declaration->KOS_name_node()), declaration);
   EXPECT_EQ(global->KOS_declaring_node_named(outer.get()), nullptr);
+}
+
+// The statement made over a range of nodes takes its termination mode from
+// the range's last node: ";" 2, a brace block 3 (the block is content and
+// terminator at once), anything else 0. Ended by a brace block it is a
+// plain statement whatever its head word, and its check passes only when
+// the block stands alone.
+TEST(BuilderSteps, StatementForNodesTakesItsTerminationMode) {
+  Context c;
+  ASSERT_TRUE(c.compile("int x;")) << c.compiler_faults();
+  struct Case {
+    const char *tokens;  // the nodes before the brace block
+    const char *brace;   // the brace block's text; nullptr: none
+    uint32_t mode;
+    const char *class_name;
+    bool verifies;
+    const char *fault;  // with the node it names; nullptr: none
+  } cases[] = {
+      {"x = 1;", nullptr, KOS_TERMINATION_SEMICOLON, "KOS_Statement", true, nullptr},
+      {"x = 1", nullptr, KOS_TERMINATION_NONE, "KOS_Statement", true, nullptr},
+      {"", "{ int y; y = 2; }", KOS_TERMINATION_BRACE, "KOS_Statement", true, nullptr},
+      {"x", "{ int y; }", KOS_TERMINATION_BRACE, "KOS_Statement", false,
+       "Extraneous nodes in unnamed scope statement. ; Node = \"{"},
+      {"return", "{ }", KOS_TERMINATION_BRACE, "KOS_Statement", false,
+       "Extraneous nodes in unnamed scope statement. ; Node = \"{"},
+  };
+  for (const Case &k : cases) {
+    const std::string label = std::string(k.tokens) + (k.brace ? k.brace : "");
+    KOS_Expression *e = c.expression();
+    ZQ_Ref<KOF_String> tokens(zq_string(k.tokens));
+    ASSERT_TRUE(e->KOS_tokenize_text(tokens.get())) << label;
+    if (k.brace) {
+      ZQ_Ref<KOF_String> brace(zq_string(k.brace));
+      ASSERT_TRUE(e->KOS_form_node_from_string(brace.get())) << label << c.compiler_faults();
+      auto *block = dynamic_cast<KOS_Block *>(e->KOS_last_nonfiller_subnode());
+      ASSERT_NE(block, nullptr) << label;
+      EXPECT_EQ(block->get_KOS_block_kind(), uint32_t(KOS_BLOCK_KIND_COMPOUND)) << label;
+    }
+    c.g->get_KOM_compiler_faults()->KOM_reset_faults();
+    ZQ_Ref<KOS_Statement> statement(e->KOS_statement_for_nodes(e->KOS_subnodes));
+    ASSERT_NE(statement.get(), nullptr) << label << c.compiler_faults();
+    e->KOS_subnodes->length = 0;  // the statement holds them now
+    EXPECT_EQ(statement->get_KOS_termination_mode(), k.mode) << label;
+    EXPECT_STREQ(statement->get_KOF_class()->name, k.class_name) << label;
+    EXPECT_EQ(statement->KOS_verify_node() != 0, k.verifies) << label << c.compiler_faults();
+    if (k.fault)
+      EXPECT_NE(c.compiler_faults().find(k.fault), std::string::npos) << label << c.compiler_faults();
+    else
+      EXPECT_EQ(c.compiler_faults(), "") << label;
+  }
 }
 
 // One declarator of a declaration as a prototype: its declared symbol is

@@ -5,16 +5,24 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/core/kos_storage_frame.h"
+#include "script/core/rtk_register.h"
+#include "script/core/xbi_context.h"
 #include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_form.h"
+#include "script/parser/kos_identifier.h"
 #include "script/session/kom_global.h"
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
 #include "script/session/kos_documentation_block.h"
+#include "script/session/kos_method_argument.h"
 #include "script/session/kos_method_declaration.h"
 #include "script/session/kos_variables_block.h"
 #include "script/tests/support/kom_test_doubles.h"
+#include "script/tests/support/kom_test_script.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -286,6 +294,135 @@ TEST(ClassDeclarations, ASecondTextForgetsTheFirst) {
   EXPECT_EQ(foo->get_KOS_superclass_declaration(), nullptr);
   EXPECT_EQ(global->get_KOS_variables_blocks()->length, 0u);
   EXPECT_EQ(global->get_KOS_compile_time_instance_methods()->length, 0u);
+}
+
+// The synthesized accessors are read in the scope of a method written
+// beside them: the getter finds the variable, the setter the variable and
+// its argument, in every access and scope of a class's block and in a
+// block at file level; a method written by hand finds its own arguments.
+TEST(VariablesBlocks, AccessorsTranslateWithoutFaults) {
+  Translator t;
+  struct Case {
+    const char *text;
+    const char *variable;
+    uint32_t accessors;
+  } cases[] = {
+      {"@@class(access = public) Foo : ZQ_Root @@variables int n; @@end @@end", "n", 2},
+      {"@@class(access = public) Foo : ZQ_Root @@variables(access = public) int n; @@end @@end", "n", 2},
+      {"@@class(access = public) Foo : ZQ_Root @@variables(access = protected) int n; @@end @@end", "n", 1},
+      {"@@class(access = public) Foo : ZQ_Root @@variables(scope = class) int n; @@end @@end", "n", 2},
+      {"@@class(access = public) Foo : ZQ_Root @@variables double n, m; @@end @@end", "m", 4},
+      {"@@variables int total; @@end", "total", 2},
+      {"@@variables(access = protected) int total; @@end", "total", 1},
+      // A subclass's block beside its superclass's.
+      {"@@class(access = public) Bar : ZQ_Root @@variables int n; @@end @@end "
+       "@@class(access = public) Foo : Bar @@variables int k; @@end @@end",
+       "k", 2},
+  };
+  for (const Case &c : cases) {
+    EXPECT_TRUE(t.compile(c.text)) << c.text;
+    EXPECT_EQ(t.faults(), "") << c.text;
+    // The block of the variable: the last class's of the text, or the
+    // file's.
+    KOS_Class_Declaration *cls = nullptr;
+    for (uint32_t i = 0; KOS_Class_Declaration *next = t.top<KOS_Class_Declaration>(i); ++i) cls = next;
+    if (!cls) cls = dynamic_cast<KOS_Class_Declaration *>(t.g->global_declaration);
+    ASSERT_NE(cls, nullptr) << c.text;
+    KOF_Object_Array *blocks = cls->get_KOS_variables_blocks();
+    ASSERT_EQ(blocks->length, 1u) << c.text;
+    auto *block = dynamic_cast<KOS_Variables_Block *>(blocks->elements[0]);
+    EXPECT_EQ(block->get_KOS_accessors()->length, c.accessors) << c.text;
+    ZQ_Ref<KOF_String> getter(zq_string(std::string("get_") + c.variable));
+    EXPECT_NE(block->KOS_variable_named(getter.get()), nullptr) << c.text;
+  }
+  // Hand-written methods: a typed argument is a name of the body (read
+  // and assigned), beside the class's variable.
+  for (const char *text : {
+           "@@class(access = public) Foo : ZQ_Root @@variables(access = private) int n; @@end "
+           "@@imethod(access = public) (void) put: (int) v { n = v; v = 2; return; } @@end",
+           "@@class(access = public) Foo : ZQ_Root @@variables(access = private) int n; @@end "
+           "@@method(type=setter, access=public, scope=instance, casttime=indirection) (void)set_m:(int)a_value\n{\n"
+           "n = a_value;\nreturn;\n}\n @@end",
+           "@@class(access = public) Foo : ZQ_Root "
+           "@@imethod(access = public) (double) scale: (double) x by: (int) k { x = x * k; return x; } @@end",
+       }) {
+    EXPECT_TRUE(t.compile(text)) << text;
+    EXPECT_EQ(t.faults(), "") << text;
+  }
+}
+
+// Runs a parsed accessor as a call runs a body: the value (when given) in
+// the argument's place, the body, and the value its return hands back.
+RTK_Register run_accessor(KOM_Global *g, KOS_Variables_Block *block, const std::string &selector,
+                          const int32_t *value) {
+  ZQ_Ref<KOF_String> name(zq_string(selector));
+  auto *method = dynamic_cast<KOS_Method_Declaration *>(block->KOS_variable_named(name.get()));
+  auto *form = method ? dynamic_cast<KOS_Form *>(method->KOS_parent) : nullptr;
+  RTK_Register none{};
+  if (!form || !form->get_KOS_body()) {
+    ADD_FAILURE() << "no definition of " << selector;
+    return none;
+  }
+  if (value) {
+    KOF_Object_Array *arguments = method->get_KOS_arguments();
+    auto *argument = arguments->length == 1 ? dynamic_cast<KOS_Method_Argument *>(arguments->elements[0]) : nullptr;
+    KOS_Common_Identifier *symbol = argument ? argument->get_KOS_argument_symbol() : nullptr;
+    KOS_Storage_Frame *frame = symbol ? symbol->KOS_symbol_storage : nullptr;
+    uint8_t *slot = frame ? frame->KOS_bytes_at(symbol->KOS_storage_offset, sizeof *value) : nullptr;
+    if (!slot) {
+      ADD_FAILURE() << "no place for the argument of " << selector;
+      return none;
+    }
+    std::memcpy(slot, value, sizeof *value);
+  }
+  XBI_Context *thread = g->interface_context;
+  thread->XBI_reset_registers();
+  ++thread->XBI_call_depth;
+  form->get_KOS_body()->KOS_execute_node_with_thread(thread);
+  --thread->XBI_call_depth;
+  RTK_Register answer = thread->XBI_return_value;
+  if (!thread->XBI_returning) ADD_FAILURE() << selector << " did not return";
+  thread->XBI_returning = 0;
+  return answer;
+}
+
+// The accessors set and read the variable itself: what the setter sets
+// the getter answers and the script reads; what the script sets the
+// getter answers.
+TEST(VariablesBlocks, AccessorsSetAndReadTheVariable) {
+  struct Case {
+    const char *text;  // a script that reads the variable adds one to it
+    const char *variable;
+    bool script_reads;
+  } cases[] = {
+      {"@@variables int total; @@end total = total + 1", "total", true},
+      {"@@class(access = public) Foo : ZQ_Root @@variables int n; @@end @@end 0", "n", false},
+      {"@@class(access = public) Foo : ZQ_Root @@variables(scope = class) int n; @@end @@end 0", "n", false},
+  };
+  for (const Case &c : cases) {
+    KOM_Test_Script s;
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    EXPECT_EQ(s.compiler_faults(), "") << c.text;
+    auto *root = dynamic_cast<KOS_Expression *>(s.g->root_node);
+    auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+    auto *cls = dynamic_cast<KOS_Class_Declaration *>(body->KOS_subnodes->elements[0]);
+    if (!cls) cls = dynamic_cast<KOS_Class_Declaration *>(s.g->global_declaration);
+    ASSERT_NE(cls, nullptr) << c.text;
+    ASSERT_EQ(cls->get_KOS_variables_blocks()->length, 1u) << c.text;
+    auto *block = dynamic_cast<KOS_Variables_Block *>(cls->get_KOS_variables_blocks()->elements[0]);
+    const std::string getter = std::string("get_") + c.variable, setter = std::string("set_") + c.variable + ":";
+    for (int32_t value : {41, -7}) {
+      run_accessor(s.g, block, setter, &value);
+      RTK_Register got = run_accessor(s.g, block, getter, nullptr);
+      EXPECT_EQ(got.RTK_register_type, uint32_t(RTK_R_INT)) << c.text;
+      EXPECT_EQ(got.RTK_register_value.RTK_int, value) << c.text;
+      if (!c.script_reads) continue;
+      RTK_Register r{};
+      ASSERT_TRUE(s.run(&r)) << c.text << s.runtime_faults();
+      EXPECT_EQ(r.RTK_register_value.RTK_int, value + 1) << c.text;
+      EXPECT_EQ(run_accessor(s.g, block, getter, nullptr).RTK_register_value.RTK_int, value + 1) << c.text;
+    }
+  }
 }
 
 }  // namespace

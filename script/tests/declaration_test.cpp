@@ -6,6 +6,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/core/kos_syntax_kinds.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_composite.h"
@@ -269,6 +270,64 @@ TEST(Declarations, StorageRootTakesTheTypeWords) {
   ASSERT_NE(real, nullptr);
   EXPECT_EQ(root->KOS_root_type(), s.g->get_RTK_type_database()->RTK_type_with_name_characters("real", 4));
   EXPECT_EQ(real->KOS_type, RTK_type_defines_a_type);
+}
+
+// A first comma-separated item made of the type words alone ("int, x;")
+// is reported once, with no node, at severity 4, and dropped: the items
+// after it are still declared and the text runs. A declaration of type
+// words alone ("int;") declares nothing and reports nothing.
+TEST(Declarations, FirstItemWithoutASymbolIsReportedAndDropped) {
+  struct Lines : KOM_Test_Script {
+    void prepare() override { g->get_KOM_compiler_faults()->set_KOM_record_mode(KOM_RECORD_FULL_LINE); }
+  } s;
+  const std::string message = "The first node of a comma separated declaration does not contain a symbol.";
+  struct Case {
+    const char *text;
+    bool reported;
+    const char *symbols;  // the first declaration's names, blank-separated
+  } cases[] = {
+      {"int, x; x = 3; x;", true, "x"},
+      {"static int, x, y; x = 3; x;", true, "x y"},
+      {"unsigned long, *p, x; x = 3; x;", true, "p x"},
+      {"int x, y; x = 3; x;", false, "x y"},
+      {"int; 3;", false, ""},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    const std::string faults = s.compiler_faults();
+    const size_t at = faults.find(message);
+    EXPECT_EQ(at != std::string::npos, c.reported) << c.text << faults;
+    if (at != std::string::npos) {
+      EXPECT_EQ(faults.find(message, at + 1), std::string::npos) << c.text << faults;  // once
+      // The line names the severity and the type-root parsing, and no node.
+      const size_t start = faults.rfind('\n', at) == std::string::npos ? 0 : faults.rfind('\n', at) + 1;
+      const size_t end = faults.find('\n', at);
+      const std::string line = faults.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      EXPECT_EQ(line.rfind(std::string(KOM_fault_severity_name(KOM_SEVERITY_ALGORITHM_ERROR)) + ":(", 0), 0u)
+          << line;
+      EXPECT_NE(line.find(" KOS_parse_type_root]: " + message), std::string::npos) << line;
+      EXPECT_EQ(line.size(), line.find(message) + message.size()) << line;  // no "; Node = ..."
+    }
+    auto *body = dynamic_cast<KOS_Expression *>(dynamic_cast<KOS_Expression *>(s.g->root_node)->KOS_subnodes->elements[0]);
+    auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(body->KOS_subnodes->elements[0]);
+    ASSERT_NE(declaration, nullptr) << c.text;
+    std::string names;
+    for (uint32_t i = 0; i < declaration->get_KOS_symbols()->length; ++i) {
+      auto *symbol = dynamic_cast<KOS_Node_Protocol *>(declaration->get_KOS_symbols()->elements[i]);
+      names += (names.empty() ? "" : " ") + KOF_text(symbol->get_KOS_token_string());
+    }
+    EXPECT_EQ(names, c.symbols) << c.text;
+    // The type words stand in the root, nothing else does.
+    auto *root = dynamic_cast<KOS_Storage_Declaration_Root *>(declaration->KOS_subnodes->elements[0]);
+    ASSERT_NE(root, nullptr) << c.text;
+    for (uint32_t i = 0; i < root->KOS_subnodes->length; ++i)
+      EXPECT_NE(dynamic_cast<KOS_Node *>(root->KOS_subnodes->elements[i])->KOS_syntax_kind,
+                uint32_t(KOS_SK_COMMA_SEPARATOR))
+          << c.text;
+    RTK_Register r{};
+    ASSERT_TRUE(s.run(&r)) << c.text << s.runtime_faults();
+    EXPECT_EQ(r.RTK_register_value.RTK_int, 3) << c.text;
+  }
 }
 
 TEST(Declarations, TypedefAndStructure) {

@@ -131,11 +131,11 @@ void HK_Data_Listing::HK_forget_object_with_identifier(uint64_t identifier) {
 void HK_Data_Listing::HK_resolve_references_in(KOF_Object_Array *graphics) {
   if (!listed_table_identifier || !graphics) return;
   for (uint32_t i = 0; i < graphics->get_KOF_length(); ++i) {
-    auto *graphic = dynamic_cast<HK_Data_Table *>(graphics->elements[i]);
+    auto *graphic = dynamic_cast<KOT_Graphic_Master *>(graphics->elements[i]);
     if (!graphic || graphic == master) continue;
-    // A data-table graphic answers with its table when the identifier matches.
-    auto *table = dynamic_cast<HK_Table_Edit *>(graphic->HK_table_data());
-    if (table && table->get_HK_table_identifier() == listed_table_identifier) {
+    // A data-table graphic, also inside a group or graph, answers with its
+    // table when the identifier is the table's.
+    if (auto *table = dynamic_cast<HK_Table_Edit *>(graphic->KOT_arranger_with_identifier(listed_table_identifier))) {
       set_HK_listed_table(table);
       return;
     }

@@ -446,6 +446,11 @@ class Builder {
       context_->current_directive_block = scope;
       // After a function header the body's names start with its parameters.
       const std::vector<Item> &head = frames_[frames_.size() - 2].pending;
+      // After a method header, with its arguments (the definition form of
+      // the two is made when the body closes).
+      if (auto *header = head.size() == 1 ? dynamic_cast<KOS_Statement *>(head.front().node) : nullptr;
+          header && header->KOS_reads_own_text())
+        header->KOS_register_declarations_in(scope);
       if (head.size() > 1 && dynamic_cast<KOS_Type_Identifier *>(first_content(head)) &&
           KOS_Form::KOS_form_kind_for_head(head.front().node) == KOS_FORM_FUNCTION_DEFINITION &&
           is_function_call_form(head.back().node)) {
@@ -1114,6 +1119,12 @@ class Builder {
     KOS_Node *previous = nullptr;
     while (at < items.size() && is_head_word(items[at].node, previous)) {
       previous = items[at].node;
+      adopt(items[at++].node);
+    }
+    // A first item of type words alone ("int, x;"): its comma goes with
+    // the words, and the type-root parsing drops the item.
+    if (!preset_type && at > 0 && at < items.size() && is_comma(items[at].node)) {
+      items[at].node->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
       adopt(items[at++].node);
     }
     if (preset_type)

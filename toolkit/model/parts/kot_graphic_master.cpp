@@ -238,7 +238,7 @@ KOF_String *KOT_Graphic_Master::KOF_archive_preferred_class_name_for_coder(KOF_K
                        : nullptr;
 }
 
-KOT_Arranger *KOT_Graphic_Master::KOT_arranger_with_identifier(uint64_t identifier) {
+ZQ_Root *KOT_Graphic_Master::KOT_arranger_with_identifier(uint64_t identifier) {
   KOT_Arranger *a = source_part ? source_part->arranger : nullptr;
   return a ? a->KOT_arranger_with_identifier(identifier) : nullptr;
 }

@@ -78,8 +78,11 @@ class KOT_Graphic_Master : public ZQ_Root {
   KOF_String *KOF_archive_preferred_class_name_for_coder(KOF_Keyed_Coder *coder) override;
 
   // Forwarders to the source part's arranger; nothing without one.
-  // Containers override them to reach their children too.
-  virtual KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier);
+  // Containers override them to reach their children too. The look-up by
+  // identifier answers whatever object of the page carries the document
+  // identifier: an arranger, or a table that a data-table graphic holds
+  // (listings find their tables this way), hence an object, not an arranger.
+  virtual ZQ_Root *KOT_arranger_with_identifier(uint64_t identifier);
   virtual void KOT_resolve_arranger_references(KOF_Object_Array *graphics);
   virtual void HK_will_update_data();
   virtual void HK_did_update_data(uint32_t change);
