@@ -1,4 +1,5 @@
 #include "engine/panels/hk_selection_images.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include "engine/documents/hk_graphic_selector_base.h"
 #include "engine/parts/hk_class_information.h"
@@ -650,15 +651,19 @@ uint8_t HK_write_selection_images(KOF_String *resources_root) {
     if (!HK_write_selection_images_of(descriptor.get(), resources_root)) all = 0;
   }
   // The kinds of the libraries loaded with the program that the palette
-  // offers. The build runs without editors, where the record answers no
-  // edit class (get_HK_edit_class); the class its edit slot names is
-  // still found, and it describes the kind.
+  // offers, described by the edit class of their record. A record names
+  // its edit class only when it is made in a run mode that edits, so the
+  // records are asked for in run mode 1 (a build's data program runs in
+  // mode 0); the records of mode 0 stay as they are.
+  const int32_t run_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
   for (uint32_t slot = 0; const char *name = HK_default_tool_class_name_at(slot, nullptr); ++slot) {
     HK_Class_Information *information = HK_class_information_of(KOF_class_from_name(name));
     HK_Kind_Descriptor *descriptor =
-        information ? HK_kind_descriptor_of_class(information->classes[KOT_SLOT_EDIT]) : nullptr;
+        information ? HK_kind_descriptor_of_class(information->get_HK_edit_class()) : nullptr;
     if (!descriptor || KOF_text(descriptor->get_HK_bundle_name()) == "Quorvel_HK") continue;
     if (!HK_write_selection_images_of(descriptor, resources_root)) all = 0;
   }
+  KOT_set_run_mode(run_mode);
   return all;
 }

@@ -672,8 +672,8 @@ uint8_t KOS_Function_Body_Form::KOS_finish_form() {
   KOS_Expression *declarations = body->KOS_parameter_declarations;
   for (uint32_t i = 0; declarations && i < declarations->KOS_subnodes->length; ++i)
     if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(declarations->KOS_subnodes->elements[i]))
-      for (uint32_t k = 0; k < declaration->KOS_symbols->length; ++k)
-        KOF_object_array_append(KOS_parameters, declaration->KOS_symbols->elements[k]);
+      for (uint32_t k = 0; k < declaration->declared_variables->length; ++k)
+        KOF_object_array_append(KOS_parameters, declaration->declared_variables->elements[k]);
   return 1;
 }
 
@@ -1121,7 +1121,7 @@ uint8_t KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const 
   uint32_t declared = 0;
   for (uint32_t i = 0; i < declarations->KOS_subnodes->length; ++i)
     if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(declarations->KOS_subnodes->elements[i]))
-      declared += declaration->KOS_symbols->length;
+      declared += declaration->declared_variables->length;
   if (prototyped && prototyped->KOS_parameter_count != declared) {
     function_header_mismatch(context, call, body);
     agrees = false;

@@ -49,8 +49,8 @@ KOS_Type_Root_Declaration *KOS_Type_Root_Declaration::KOS_init_with_context(KOM_
   KOS_Statement::KOS_init_with_context(context);
   KOS_type_root_declaration_class_setup(1);
   KOS_type = RTK_type_none;
-  if (!KOS_symbols) {
-    KOS_symbols = new_list();
+  if (!declared_variables) {
+    declared_variables = new_list();
     KOS_symbol_types = new_list();
   }
   return this;
@@ -60,16 +60,16 @@ KOS_Type_Root_Declaration::~KOS_Type_Root_Declaration() {
   if (KOS_scope) {
     // The names leave the scope with the statement.
     KOF_Object_Array *list = KOS_scope->KOS_declarations;
-    for (uint32_t i = 0; i < KOS_symbols->length; ++i)
+    for (uint32_t i = 0; i < declared_variables->length; ++i)
       for (uint32_t j = list ? list->length : 0; j-- > 0;)
-        if (list->elements[j] == KOS_symbols->elements[i]) {
+        if (list->elements[j] == declared_variables->elements[i]) {
           for (uint32_t m = j; m + 1 < list->length; ++m) list->elements[m] = list->elements[m + 1];
           --list->length;
           break;
         }
     KOS_scope->KOF_release();
   }
-  ZQ_RELEASE(KOS_symbols);
+  ZQ_RELEASE(declared_variables);
   ZQ_RELEASE(KOS_symbol_types);
 }
 
@@ -133,7 +133,7 @@ uint8_t KOS_Type_Root_Declaration::KOS_declare_symbol_depth_scope(KOS_Node *name
   RTK_Type *type = KOS_type_at_depth(depth);
   identifier->KOS_type = type;
   identifier->KOS_is_being_declared = 1;
-  KOF_object_array_append(KOS_symbols, identifier);
+  KOF_object_array_append(declared_variables, identifier);
   KOF_object_array_append(KOS_symbol_types, type);
   if (!scope) return 1;  // a structure member: no storage of its own
   const uint32_t size = type && type->RTK_byte_size ? type->RTK_byte_size : 1;
@@ -183,8 +183,8 @@ uint8_t KOS_Type_Root_Declaration::KOS_execute_node_with_thread(XBI_Context *thr
 }
 
 KOS_Node_Protocol *KOS_Type_Root_Declaration::KOS_symbol_named(KOF_String *name) {
-  for (uint32_t i = 0; name && i < KOS_symbols->length; ++i) {
-    auto *symbol = dynamic_cast<KOS_Node_Protocol *>(KOS_symbols->elements[i]);
+  for (uint32_t i = 0; name && i < declared_variables->length; ++i) {
+    auto *symbol = dynamic_cast<KOS_Node_Protocol *>(declared_variables->elements[i]);
     KOF_String *text = symbol ? symbol->get_KOS_token_string() : nullptr;
     if (text && text->length == name->length && std::memcmp(text->characters, name->characters, name->length) == 0)
       return symbol;
@@ -291,7 +291,7 @@ uint8_t KOS_Typedef_Declaration::KOS_declare_symbol_depth_scope(KOS_Node *name, 
   database->RTK_append_base_type(named);
   name->KOS_type = RTK_type_defines_a_type;
   if (auto *identifier = dynamic_cast<KOS_Common_Identifier *>(name)) identifier->KOS_is_being_declared = 1;
-  KOF_object_array_append(KOS_symbols, name);
+  KOF_object_array_append(declared_variables, name);
   KOF_object_array_append(KOS_symbol_types, named);
   return 1;
 }

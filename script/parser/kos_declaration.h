@@ -28,7 +28,7 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   ZQ_DECLARE_CLASS(KOS_Type_Root_Declaration)
 
   RTK_Type *KOS_base_type = nullptr;         // not owned
-  KOF_Object_Array *KOS_symbols = nullptr;   // owned, not retaining: declared names in order
+  KOF_Object_Array *declared_variables = nullptr;   // owned, not retaining: declared names in order
   KOF_Object_Array *KOS_symbol_types = nullptr;  // owned, not retaining: each name's type
   uint32_t declarator_count = 0;
   uint32_t storage_kind = KOS_STORAGE_AUTOMATIC;
@@ -61,9 +61,9 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   // The declared name of that text; nil when none.
   KOS_Node_Protocol *KOS_symbol_named(KOF_String *name);
   KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
-  KOF_Object_Array *get_KOS_symbols() const { return KOS_symbols; }
+  KOF_Object_Array *get_KOS_symbols() const { return declared_variables; }
   // Takes the list over (retained; the one before is released).
-  void set_KOS_symbols(KOF_Object_Array *symbols) { ZQ_assign_retained(KOS_symbols, symbols); }
+  void set_KOS_symbols(KOF_Object_Array *symbols) { ZQ_assign_retained(declared_variables, symbols); }
   RTK_Type *get_KOS_base_type() const { return KOS_base_type; }
   RTK_Type *get_KOS_first_declared_type();
   uint32_t get_KOS_storage_class() const { return storage_kind; }

@@ -103,8 +103,8 @@ uint8_t KOS_Accessor_Synthesizer::KOS_register_declaration() {
   // Structure members have no scope; a scope above the statement got each
   // name as it was declared.
   KOS_Directive_Block *scope = KOS_scope;
-  for (uint32_t i = 0; scope && i < KOS_symbols->length; ++i) {
-    ZQ_Root *symbol = KOS_symbols->elements[i];
+  for (uint32_t i = 0; scope && i < declared_variables->length; ++i) {
+    ZQ_Root *symbol = declared_variables->elements[i];
     bool listed = false;
     for (uint32_t k = 0; k < scope->KOS_declarations->length && !listed; ++k)
       listed = scope->KOS_declarations->elements[k] == symbol;
@@ -120,8 +120,8 @@ uint8_t KOS_Accessor_Synthesizer::KOS_lay_out_in(KOS_Node_Protocol *scope) {
                        this, ZQ_SEL("KOS_lay_out_in:"));
     return 0;
   }
-  for (uint32_t i = 0; i < KOS_symbols->length; ++i) {
-    auto *symbol = dynamic_cast<KOS_Common_Identifier *>(static_cast<ZQ_Root *>(KOS_symbols->elements[i]));
+  for (uint32_t i = 0; i < declared_variables->length; ++i) {
+    auto *symbol = dynamic_cast<KOS_Common_Identifier *>(static_cast<ZQ_Root *>(declared_variables->elements[i]));
     if (!symbol || symbol->KOS_symbol_storage) continue;
     RTK_Type *type = i < KOS_symbol_types->length ? static_cast<RTK_Type *>(KOS_symbol_types->elements[i]) : nullptr;
     const uint32_t size = type && type->RTK_byte_size ? type->RTK_byte_size : 1;
@@ -235,8 +235,8 @@ void KOS_Accessor_Synthesizer::synthesize(KOS_Node_Protocol *block, int32_t acce
                                  ? variables->KOS_enclosing_directive_block
                                  : dynamic_cast<KOS_Directive_Block *>(owner);
   Scope_Setting in_scope(KOS_context, scope);
-  for (uint32_t i = 0; i < KOS_symbols->length; ++i) {
-    auto *symbol = dynamic_cast<KOS_Node *>(KOS_symbols->elements[i]);
+  for (uint32_t i = 0; i < declared_variables->length; ++i) {
+    auto *symbol = dynamic_cast<KOS_Node *>(declared_variables->elements[i]);
     RTK_Type *type = static_cast<RTK_Type *>(KOS_symbol_types->elements[i]);
     KOF_String *name = symbol ? symbol->KOS_normal_form_string() : nullptr;
     if (!name || !type) continue;
@@ -283,13 +283,13 @@ bool KOS_Accessor_Synthesizer::at_file_level() {
 
 void KOS_Accessor_Synthesizer::KOS_write_objc_header_text(KOF_String *output) {
   if (storage_kind == KOS_STORAGE_STATIC || inherited_access() == KOS_ACCESS_PRIVATE) return;
-  if (KOS_symbols->length && at_file_level()) append(output, "extern ");
+  if (declared_variables->length && at_file_level()) append(output, "extern ");
   KOS_write_variable_declaration(output);
 }
 
 void KOS_Accessor_Synthesizer::KOS_write_implementation_text(KOF_String *output) {
   const int32_t access = inherited_access();
-  if (KOS_symbols->length == 0 && access == KOS_ACCESS_PUBLIC) return;
+  if (declared_variables->length == 0 && access == KOS_ACCESS_PUBLIC) return;
   if (access == KOS_ACCESS_PRIVATE && storage_kind != KOS_STORAGE_STATIC && at_file_level())
     append(output, "static ");
   write_spaced(KOS_subnodes, output, false);
@@ -297,8 +297,8 @@ void KOS_Accessor_Synthesizer::KOS_write_implementation_text(KOF_String *output)
 }
 
 void KOS_Accessor_Synthesizer::KOS_write_documentation(KOF_String *output) {
-  for (uint32_t i = 0; i < KOS_symbols->length; ++i) {
-    auto *symbol = dynamic_cast<KOS_Node *>(KOS_symbols->elements[i]);
+  for (uint32_t i = 0; i < declared_variables->length; ++i) {
+    auto *symbol = dynamic_cast<KOS_Node *>(declared_variables->elements[i]);
     auto *type = static_cast<RTK_Type *>(KOS_symbol_types->elements[i]);
     if (type) append(output, type->RTK_name);
     append(output, "<B>");
@@ -308,8 +308,8 @@ void KOS_Accessor_Synthesizer::KOS_write_documentation(KOF_String *output) {
 }
 
 void KOS_Accessor_Synthesizer::KOS_write_variable_rows_to(int32_t row, KOF_String *output) {
-  for (uint32_t i = 0; i < KOS_symbols->length; ++i) {
-    auto *symbol = dynamic_cast<KOS_Node *>(KOS_symbols->elements[i]);
+  for (uint32_t i = 0; i < declared_variables->length; ++i) {
+    auto *symbol = dynamic_cast<KOS_Node *>(declared_variables->elements[i]);
     auto *type = static_cast<RTK_Type *>(KOS_symbol_types->elements[i]);
     KOF_String *name = symbol ? symbol->KOS_normal_form_string() : nullptr;
     append(output, row % 2 ? "<TR BGCOLOR=\"#CCCCCC\">\n<TD VALIGN=TOP NOWRAP><B>"

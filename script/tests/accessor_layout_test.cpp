@@ -19,8 +19,8 @@ namespace {
 // storage (a structure's members), of a base type or not as asked.
 KOS_Accessor_Synthesizer *find_members(KOS_Node_Protocol *node, bool base = true, uint32_t depth = 0) {
   if (auto *statement = dynamic_cast<KOS_Accessor_Synthesizer *>(node)) {
-    auto *first = statement->KOS_symbols->length
-                      ? dynamic_cast<KOS_Common_Identifier *>(statement->KOS_symbols->elements[0])
+    auto *first = statement->declared_variables->length
+                      ? dynamic_cast<KOS_Common_Identifier *>(statement->declared_variables->elements[0])
                       : nullptr;
     RTK_Type *type = statement->get_KOS_first_declared_type();
     if (first && !first->KOS_symbol_storage && type && (type->RTK_is_base_type() != 0) == base) return statement;
@@ -41,11 +41,11 @@ TEST(AccessorLayout, MembersArePackedAfterWhatTheFrameHolds) {
   ASSERT_TRUE(s.compile("struct pair { char c; double d; int n; };")) << s.compiler_faults();
   KOS_Accessor_Synthesizer *members = find_members(s.g->root_node);
   ASSERT_NE(members, nullptr);
-  ASSERT_EQ(members->KOS_symbols->length, 1u);  // "char c;" is the first statement
+  ASSERT_EQ(members->declared_variables->length, 1u);  // "char c;" is the first statement
   ZQ_Ref<KOS_Directive_Block> scope((new KOS_Directive_Block)->KOS_init_with_context(s.g));
   ASSERT_NE(scope->KOS_reserve_storage(3, 1), 0xFFFFFFFFu);
   ASSERT_TRUE(members->KOS_lay_out_in(scope.get()));
-  auto *c = dynamic_cast<KOS_Common_Identifier *>(members->KOS_symbols->elements[0]);
+  auto *c = dynamic_cast<KOS_Common_Identifier *>(members->declared_variables->elements[0]);
   EXPECT_EQ(c->KOS_storage_offset, 3u);
   EXPECT_EQ(scope->get_KOS_frame_size(), 4u);
   // Laid out once: a second call changes nothing.
