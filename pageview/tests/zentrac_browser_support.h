@@ -615,4 +615,21 @@ inline Screen_Point on_path(Web_Browser &browser, const std::string &stroke) {
       "  return Math.round(q.x * m.a + q.y * m.c + m.e) + ' ' + Math.round(q.x * m.b + q.y * m.d + m.f); })()"));
 }
 
+// The paths the page draws in its main view.
+inline int paths_in_page(Web_Browser &browser) {
+  return std::atoi(browser.evaluate("document.querySelectorAll('#main path').length").c_str());
+}
+
+// The centre of the palette's cell of the tool slot (cells of 40 points,
+// two columns, filled row by row from the top; the selection and
+// magnifier cells first).
+inline Screen_Point tool_cell(Web_Browser &browser, int slot) {
+  const Screen_Point palette = screen_point(browser.evaluate(
+      "(function() { var s = document.getElementById('onboard_graphic_selector'); if (!s) return '';"
+      "  var b = s.getBoundingClientRect(); return Math.round(b.left) + ' ' + Math.round(b.top); })()"));
+  if (!palette.found()) return palette;
+  const int n = slot + 2;
+  return Screen_Point{palette.x + 20 + 40 * (n % 2), palette.y + 20 + 40 * (n / 2)};
+}
+
 }  // namespace zentrac_browser

@@ -30,22 +30,7 @@ using namespace zentrac_browser;
 constexpr const char *k_user = "eve";
 constexpr const char *k_password = "Eve-new-book-pass1";
 
-// The centre of the palette's cell of the tool slot (cells of 40 points,
-// two columns, row by row from the top; the selection and magnifier cells
-// first).
-Screen_Point tool_cell(Web_Browser &browser, int slot) {
-  const Screen_Point palette = screen_point(browser.evaluate(
-      "(function() { var s = document.getElementById('onboard_graphic_selector'); if (!s) return '';"
-      "  var b = s.getBoundingClientRect(); return Math.round(b.left) + ' ' + Math.round(b.top); })()"));
-  if (!palette.found()) return palette;
-  const int n = slot + 2;
-  return Screen_Point{palette.x + 20 + 40 * (n % 2), palette.y + 20 + 40 * (n / 2)};
-}
-
-// What the page draws in its main view: the paths, and the texts.
-int paths_in_page(Web_Browser &browser) {
-  return std::atoi(browser.evaluate("document.querySelectorAll('#main path').length").c_str());
-}
+// The texts the page draws in its main view.
 bool page_draws_text(Web_Browser &browser, const std::string &text) {
   return browser.evaluate("Array.prototype.some.call(document.querySelectorAll('#main text'), function(e) {"
                           "  return e.textContent.trim() == '" + text + "'; })") == "true";

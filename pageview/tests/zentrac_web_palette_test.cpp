@@ -31,23 +31,6 @@ namespace zentrac_web_palette_test {
 namespace fs = std::filesystem;
 using namespace zentrac_browser;
 
-// The paths the page draws.
-int paths_in_page(Web_Browser &browser) {
-  return std::atoi(browser.evaluate("document.querySelectorAll('#main path').length").c_str());
-}
-
-// The centre of the palette's cell of the tool slot (cells of 40 points,
-// two columns, filled row by row from the top; the selection and
-// magnifier cells first).
-Screen_Point tool_cell(Web_Browser &browser, int slot) {
-  const Screen_Point palette = screen_point(browser.evaluate(
-      "(function() { var s = document.getElementById('onboard_graphic_selector'); if (!s) return '';"
-      "  var b = s.getBoundingClientRect(); return Math.round(b.left) + ' ' + Math.round(b.top); })()"));
-  if (!palette.found()) return palette;
-  const int n = slot + 2;
-  return Screen_Point{palette.x + 20 + 40 * (n % 2), palette.y + 20 + 40 * (n / 2)};
-}
-
 // The page given the keys by a click on it, then the cell of the tool slot.
 Screen_Point page_tool_cell(Web_Browser &browser, int slot) {
   click(browser, on_screen(browser, 20, 780));
@@ -108,6 +91,16 @@ struct Eve_Sample_Run {
                       resources);
     ASSERT_GT(pid, 0);
   }
+  // Both steps, for a test that puts nothing in between.
+  void begin(const ZQ_Temporary_Folder &home) {
+    ASSERT_NO_FATAL_FAILURE(prepare(home));
+    ASSERT_NO_FATAL_FAILURE(start(home));
+  }
+  // The program ended, as a test ends it.
+  void stop() const {
+    kill(pid, SIGTERM);
+    exit_status_of(pid);
+  }
   // The browser started, eve logged in at 1280 x 841 and her Sample open.
   ::testing::AssertionResult open_sample(Web_Browser &browser, const ZQ_Temporary_Folder &home, uint16_t port) {
     if (!browser.start(home.path() + "/profile")) return ::testing::AssertionFailure() << "the browser did not start";
@@ -121,11 +114,19 @@ struct Eve_Sample_Run {
 // The table tool's slot in the palette's list.
 constexpr int k_table_tool_slot = 27;
 
-TEST(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
-  ZQ_Temporary_Folder home{"zentrac_palette"};
+// The palette's browser tests, skipped where there is no browser; each has
+// its run of the program.
+class Zentrac_Web_Palette : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (chromium_missing())
+      GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  }
   Eve_Sample_Run run;
+};
+
+TEST_F(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
+  ZQ_Temporary_Folder home{"zentrac_palette"};
   ASSERT_NO_FATAL_FAILURE(run.prepare(home));
   const fs::path &book = run.book;
   const size_t graphics_written = graphics_on_first_page(book);
@@ -170,8 +171,7 @@ TEST(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
     browser.wait_for(settled, 20);
     paths_undone = paths_in_page(browser);
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
+  run.stop();
   const std::string output = text_of(run_log);
   keep_for_review(made_png, "palette_table_made.png");
   keep_for_review(output, "palette_run.txt");
@@ -191,13 +191,9 @@ TEST(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
 // page, a press on an empty part of the page released far outside it, then
 // a rubber band and a click there. The program lives on and serves the
 // page, which shows no table.
-TEST(Zentrac_Web_Palette, ATableToolPressReleasedFarOutsideByARawRequestMakesNothing) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+TEST_F(Zentrac_Web_Palette, ATableToolPressReleasedFarOutsideByARawRequestMakesNothing) {
   ZQ_Temporary_Folder home{"zentrac_palette_raw"};
-  Eve_Sample_Run run;
-  ASSERT_NO_FATAL_FAILURE(run.prepare(home));
-  ASSERT_NO_FATAL_FAILURE(run.start(home));
+  ASSERT_NO_FATAL_FAILURE(run.begin(home));
   const std::string &run_log = run.run_log;
   const pid_t pid = run.pid;
 
@@ -230,8 +226,7 @@ TEST(Zentrac_Web_Palette, ATableToolPressReleasedFarOutsideByARawRequestMakesNot
     paths_after = paths_in_page(browser);
     alive = kill(pid, 0) == 0;
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
+  run.stop();
   const std::string output = text_of(run_log);
   keep_for_review(output, "palette_raw_run.txt");
 
@@ -244,13 +239,9 @@ TEST(Zentrac_Web_Palette, ATableToolPressReleasedFarOutsideByARawRequestMakesNot
 // Every cell of the palette shows a picture: the perspective kinds' cells
 // their own, and the Dynamic Load cells, which load nothing in a browser,
 // drawn faint (a click on them chooses nothing).
-TEST(Zentrac_Web_Palette, EveryCellShowsItsPictureAndDynamicLoadIsFaint) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+TEST_F(Zentrac_Web_Palette, EveryCellShowsItsPictureAndDynamicLoadIsFaint) {
   ZQ_Temporary_Folder home{"zentrac_palette_cells"};
-  Eve_Sample_Run run;
-  ASSERT_NO_FATAL_FAILURE(run.prepare(home));
-  ASSERT_NO_FATAL_FAILURE(run.start(home));
+  ASSERT_NO_FATAL_FAILURE(run.begin(home));
   const std::string &run_log = run.run_log;
   const pid_t pid = run.pid;
 
@@ -279,8 +270,7 @@ TEST(Zentrac_Web_Palette, EveryCellShowsItsPictureAndDynamicLoadIsFaint) {
         "  if (!hit) return 'no cell'; var o = hit.getAttribute('opacity') || getComputedStyle(hit).opacity;"
         "  var g = hit.closest('[opacity]'); return String(o != null && o != '1' ? o : g ? g.getAttribute('opacity') : '1'); })()");
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
+  run.stop();
   const std::string output = text_of(run_log);
   keep_for_review(palette_png, "palette_cells.png");
   keep_for_review(output, "palette_cells_run.txt");
@@ -338,11 +328,8 @@ void write_file(const fs::path &path, const std::string &bytes) {
   std::fclose(file);
 }
 
-TEST(Zentrac_Web_Palette, TheImageToolPlacesTheChosenFileAndRefusesWhatIsNoPicture) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+TEST_F(Zentrac_Web_Palette, TheImageToolPlacesTheChosenFileAndRefusesWhatIsNoPicture) {
   ZQ_Temporary_Folder home{"zentrac_palette_image"};
-  Eve_Sample_Run run;
   ASSERT_NO_FATAL_FAILURE(run.prepare(home));
   // The files a user picks: a 40 x 30 picture, a text, and a file larger
   // than the session takes.
@@ -416,8 +403,7 @@ TEST(Zentrac_Web_Palette, TheImageToolPlacesTheChosenFileAndRefusesWhatIsNoPictu
     images_after_words = images_in_page(browser);
     refused_png = screenshot(browser);
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
+  run.stop();
   const std::string output = text_of(run_log);
   keep_for_review(placed_png, "palette_image_placed.png");
   keep_for_review(refused_png, "palette_image_refused.png");
@@ -489,11 +475,8 @@ std::string png_claiming(uint32_t width, uint32_t height) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
 }
 
-TEST(Zentrac_Web_Palette, LargePicturesStayWithinThePictureBudgets) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+TEST_F(Zentrac_Web_Palette, LargePicturesStayWithinThePictureBudgets) {
   ZQ_Temporary_Folder home{"zentrac_palette_budgets"};
-  Eve_Sample_Run run;
   ASSERT_NO_FATAL_FAILURE(run.prepare(home));
   // A 4096 x 4096 picture of one colour (some 65 KB of PNG, 64 MiB of
   // pixels), and a PNG whose header claims 8000 x 8000.
@@ -553,8 +536,7 @@ TEST(Zentrac_Web_Palette, LargePicturesStayWithinThePictureBudgets) {
     resident_at_end = resident_mib(pid, "VmRSS:");
     placed_png = screenshot(browser);
   }
-  kill(pid, SIGTERM);
-  exit_status_of(pid);
+  run.stop();
   const std::string output = text_of(run_log);
   keep_for_review(output, "palette_budgets_run.txt");
   keep_for_review(placed_png, "palette_budgets_placed.png");
