@@ -632,4 +632,15 @@ inline Screen_Point tool_cell(Web_Browser &browser, int slot) {
   return Screen_Point{palette.x + 20 + 40 * (n % 2), palette.y + 20 + 40 * (n / 2)};
 }
 
+// The centre of the account page's field for the server's document name
+// (not found when the page shows none).
+inline Screen_Point remote_name_field(Web_Browser &browser) {
+  return screen_point(browser.evaluate(
+      "(function() { var f = Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'),"
+      "  function(i) { var r = i.form && i.form.querySelector('[name=registration_name]');"
+      "    return r && r.value.indexOf('remote_document_name') >= 0; })[0]; if (!f) return '';"
+      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
+      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
 }  // namespace zentrac_browser

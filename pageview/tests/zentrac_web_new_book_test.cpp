@@ -36,16 +36,6 @@ bool page_draws_text(Web_Browser &browser, const std::string &text) {
                           "  return e.textContent.trim() == '" + text + "'; })") == "true";
 }
 
-// The centre of the account page's field for the server's document name.
-Screen_Point remote_name_field(Web_Browser &browser) {
-  return screen_point(browser.evaluate(
-      "(function() { var f = Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'),"
-      "  function(i) { var r = i.form && i.form.querySelector('[name=registration_name]');"
-      "    return r && r.value.indexOf('remote_document_name') >= 0; })[0]; if (!f) return '';"
-      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-}
-
 // The classes of the graphics on the first page of the book, joined by
 // spaces in page order (empty when it does not read).
 std::string classes_on_first_page(const fs::path &book) {

@@ -536,17 +536,6 @@ const char *const k_account_fields =
     "  var r = i.form && i.form.querySelector('[name=registration_name]');"
     "  return (r ? r.value : '?') + ' ' + i.value; }).join('\\n')";
 
-// The centre of the account page's field for the server's document name
-// (not found when the page shows none).
-Screen_Point remote_name_field(Web_Browser &browser) {
-  return screen_point(browser.evaluate(
-      "(function() { var f = Array.prototype.filter.call(document.querySelectorAll('input[name=text_value]'),"
-      "  function(i) { var r = i.form && i.form.querySelector('[name=registration_name]');"
-      "    return r && r.value.indexOf('remote_document_name') >= 0; })[0]; if (!f) return '';"
-      "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
-      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-}
-
 // The paths of the page filled with the colour.
 int paths_filled(Web_Browser &browser, const char *fill) {
   return std::atoi(
