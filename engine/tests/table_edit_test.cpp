@@ -598,13 +598,16 @@ TEST(TableEdit, ALookUpByIdentifierThroughThePageFindsTheTable) {
   // data table, and a graphic whose source part has an arranger.
   ZQ_Ref<KOT_Graphic_Master> layer(new_graphic(HK_Layer::HK_class_information()));
   ASSERT_NE(list_of(layer.get()), nullptr);
-  KOT_Graphic_Master *group = new_graphic(HK_Group::HK_class_information());
-  KOT_Graphic_Master *inner = table_graphic(grouped.get());
+  // The lists hold what is added to them; the test lets its own go.
+  ZQ_Ref<KOT_Graphic_Master> group_held(new_graphic(HK_Group::HK_class_information()));
+  ZQ_Ref<KOT_Graphic_Master> inner_held(table_graphic(grouped.get()));
+  ZQ_Ref<KOT_Graphic_Master> outer_held(table_graphic(loose.get()));
+  ZQ_Ref<KOT_Graphic_Master> arranged_held(new_graphic(HK_Graphic_Master::HK_class_information()));
+  KOT_Graphic_Master *group = group_held.get(), *inner = inner_held.get(), *outer = outer_held.get(),
+                     *arranged = arranged_held.get();
   list_of(group)->HK_add_graphic(inner);
   list_of(layer.get())->HK_add_graphic(group);
-  KOT_Graphic_Master *outer = table_graphic(loose.get());
   list_of(layer.get())->HK_add_graphic(outer);
-  KOT_Graphic_Master *arranged = new_graphic(HK_Graphic_Master::HK_class_information());
   auto *arranger = (new KOT_Arranger)->KOF_init();
   arranger->arranger_identifier = 0x60;
   arranger->set_KOT_master(arranged);
