@@ -598,13 +598,11 @@ TEST(TableEdit, ALookUpByIdentifierThroughThePageFindsTheTable) {
   // data table, and a graphic whose source part has an arranger.
   ZQ_Ref<KOT_Graphic_Master> layer(new_graphic(HK_Layer::HK_class_information()));
   ASSERT_NE(list_of(layer.get()), nullptr);
-  // The lists hold what is added to them; the test lets its own go.
-  ZQ_Ref<KOT_Graphic_Master> group_held(new_graphic(HK_Group::HK_class_information()));
-  ZQ_Ref<KOT_Graphic_Master> inner_held(table_graphic(grouped.get()));
-  ZQ_Ref<KOT_Graphic_Master> outer_held(table_graphic(loose.get()));
-  ZQ_Ref<KOT_Graphic_Master> arranged_held(new_graphic(HK_Graphic_Master::HK_class_information()));
-  KOT_Graphic_Master *group = group_held.get(), *inner = inner_held.get(), *outer = outer_held.get(),
-                     *arranged = arranged_held.get();
+  // The lists take over the references of what is added to them.
+  KOT_Graphic_Master *group = new_graphic(HK_Group::HK_class_information());
+  KOT_Graphic_Master *inner = table_graphic(grouped.get());
+  KOT_Graphic_Master *outer = table_graphic(loose.get());
+  KOT_Graphic_Master *arranged = new_graphic(HK_Graphic_Master::HK_class_information());
   list_of(group)->HK_add_graphic(inner);
   list_of(layer.get())->HK_add_graphic(group);
   list_of(layer.get())->HK_add_graphic(outer);
@@ -638,4 +636,6 @@ TEST(TableEdit, ALookUpByIdentifierThroughThePageFindsTheTable) {
   }
   static_cast<HK_Data_Table_Source *>(inner->source_part)->set_HK_table_data_reference(nullptr);
   static_cast<HK_Data_Table_Source *>(outer->source_part)->set_HK_table_data_reference(nullptr);
+  // A layer made alone leaves its source's graphics to whoever filled it.
+  list_of(layer.get())->HK_release_all_graphics();
 }
