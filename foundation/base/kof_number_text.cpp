@@ -1222,6 +1222,152 @@ inline __attribute__((always_inline)) uint32_t read_from_chars(const char *text,
   return uint32_t(read.ptr - text);
 }
 
+// The table of 128-bit powers of five (k_wide_powers_of_five and its bounds).
+#include "foundation/base/kof_powers_of_five.inc"
+
+// Adds the digits at `p` (before `end`, with 8 characters or more of the
+// text before `end`) to `digits`, eight characters a step, the last fewer than eight as
+// the top of the text's last eight; answers where they end. Past 19 digits
+// in all (`count`, which it raises by every digit seen) the value is no
+// longer kept and the caller gives up, so the word never overflows.
+[[gnu::always_inline]] inline const char *add_digits(const char *p, const char *end, uint64_t *digits,
+                                                     uint32_t *count) {
+  for (; end - p >= 8; p += 8) {
+    const uint64_t word = load_eight_characters(p);
+    const uint32_t n = leading_digit_count(word);
+    *count += n;
+    if (n == 8) {
+      if (*count > 19) return p + 8;
+      *digits = *digits * 100000000 + eight_digits_value(word);
+      continue;
+    }
+    if (n && *count <= 19) *digits = *digits * k_integer_powers_of_ten[n] + leading_digits_value(word, n);
+    return p + n;
+  }
+  if (p == end) return p;
+  const uint32_t left = uint32_t(end - p);
+  const uint64_t word = load_eight_characters(end - 8) >> (8 * (8 - left));
+  const uint32_t n = leading_digit_count(word);  // the bytes above the text's end are zero, no digits
+  *count += n;
+  if (n && *count <= 19) *digits = *digits * k_integer_powers_of_ten[n] + leading_digits_value(word, n);
+  return p + n;
+}
+
+// `digits` (not 0, at most 19 decimal digits) times 10^`power` (within the
+// table's bounds) rounded to the nearest double, half to even: the digits
+// moved up to the word's top times the power of five's high word, and its
+// low word too where the product's bits below the mantissa and its two
+// rounding bits are all ones (a carry from below could change them). The
+// product's top 55 bits then decide the rounding but where they lie exactly
+// half way, which only digits times 5^power of at most 128 bits can (a
+// power from -4 to 23), and where its low bits are all ones past the powers
+// whose table entries are exact (-27 to 55), which the check leaves to the
+// caller. False too for a value that rounds to zero or to infinity, which
+// from_chars reports as out of range.
+[[gnu::always_inline]] inline bool decimal_power_value(uint64_t digits, int power, double *value) {
+  const int lead = std::countl_zero(digits);
+  const uint64_t w = digits << lead;
+  const uint64_t *five = k_wide_powers_of_five[power - k_smallest_wide_power_of_five];
+  const Wide first = Wide(w) * five[0];
+  uint64_t high = uint64_t(first >> 64), low = uint64_t(first);
+  if ((high & 0x1FF) == 0x1FF) [[unlikely]] {
+    const uint64_t second = uint64_t((Wide(w) * five[1]) >> 64);
+    low += second;
+    high += low < second;
+    if (low == ~uint64_t(0) && (power < -27 || power > 55)) return false;
+  }
+  const int upper = int(high >> 63);
+  const int shift = upper + 9;
+  uint64_t mantissa = high >> shift;
+  // floor(power * log2(10)) + 63, and the exponent's bias.
+  int exponent = ((217706 * power) >> 16) + 63 + upper - lead + 1023;
+  if (exponent <= 0) [[unlikely]] {
+    // Below the normal range: the mantissa moved down to the smallest
+    // exponent and rounded (no exact half lies down there); a mantissa
+    // rounded up to 2^52 is the smallest normal number, the same bits.
+    if (1 - exponent >= 64) return false;
+    mantissa >>= 1 - exponent;
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    if (mantissa == 0) return false;
+    *value = std::bit_cast<double>(mantissa);
+    return true;
+  }
+  // Exactly half way (nothing but zeros dropped below the rounding bit):
+  // an even mantissa stays.
+  if (low <= 1 && power >= -4 && power <= 23 && (mantissa & 3) == 1 && (mantissa << shift) == high)
+    mantissa &= ~uint64_t(1);
+  mantissa += mantissa & 1;
+  mantissa >>= 1;
+  if (mantissa >= (uint64_t(2) << 52)) {
+    mantissa = uint64_t(1) << 52;
+    ++exponent;
+  }
+  if (exponent >= 0x7FF) return false;
+  *value = std::bit_cast<double>((uint64_t(exponent) << 52) | (mantissa & ((uint64_t(1) << 52) - 1)));
+  return true;
+}
+
+// The decimal text at `text` (no sign, `length` characters, at least 8)
+// of at most 19 significant digits read in one pass: the digits gathered
+// eight a step into one word (the zeros before the first significant one
+// after "0." left out), the power of ten from the point and the exponent,
+// and decimal_power_value. Answers the characters read, or 0 for any other
+// text (more digits, a power past the table, an exponent mark without
+// digits or of more than four, a point without digits after it, a result
+// out of range), which from_chars then reads.
+[[gnu::always_inline]] inline uint32_t power_decimal_text(const char *text, uint32_t length, double *value) {
+  const char *p = text;
+  const char *const end = text + length;
+  uint64_t digits = 0;
+  uint32_t count = 0;
+  p = add_digits(p, end, &digits, &count);
+  if (digits == 0 && count <= 19) count = 0;  // only zeros so far: none of them significant
+  int power = 0;
+  if (p < end && *p == '.') {
+    const char *decimals = ++p;
+    if (digits == 0)
+      while (p < end && *p == '0') ++p;
+    p = add_digits(p, end, &digits, &count);
+    if (p == decimals) return 0;
+    power = -int(p - decimals);
+  }
+  if (count > 19) return 0;
+  if (p < end && (*p | 0x20) == 'e') {
+    const char *q = p + 1;
+    bool minus = false;
+    if (q < end && (*q == '-' || *q == '+')) minus = *q++ == '-';
+    const char *exponent_digits = q;
+    int exponent = 0;
+    while (q < end && is_digit(*q) && q - exponent_digits < 4) exponent = exponent * 10 + (*q++ - '0');
+    if (q == exponent_digits || (q < end && is_digit(*q))) return 0;
+    power += minus ? -exponent : exponent;
+    p = q;
+  }
+  if (digits == 0) {
+    *value = 0;
+  } else {
+    if (power < k_smallest_wide_power_of_five || power > k_largest_wide_power_of_five) return 0;
+    if (!decimal_power_value(digits, power, value)) return 0;
+  }
+  return uint32_t(p - text);
+}
+
+// A number at `digits` (after the white space and the sign, which begins
+// at `start`; 8 characters or more) of more than 16 characters but no run
+// of more than 19 digits: the one-pass power reader, or from_chars for what
+// it does not take. Out of line, so that the common path keeps few
+// registers.
+[[gnu::noinline]] uint32_t power_number_from_text(const char *text, uint32_t length, uint32_t digits,
+                                                  uint32_t start, double *value) {
+  double read;
+  if (uint32_t used = power_decimal_text(text + digits, length - digits, &read)) {
+    if (value) *value = text[start] == '-' ? -read : read;
+    return digits + used;
+  }
+  return read_from_chars(text, length, start, value);
+}
+
 // A number at `digits` (after the white space and the sign, which begins
 // at `start`) that may be a run of more than 19 digits: such a run by the
 // wide reader (the same value, faster), the rest, and what the wide reader
@@ -1315,7 +1461,7 @@ template <class Real>
                       uint32_t(is_digit_or_point(digits[long_text ? 19 : 0]));
       asm("" : "+r"(many));  // keeps the parts from being tested one by one
       if (many) return long_number_from_text(text, length, minus, 0, value);
-      return read_from_chars(text, length, 0, value);
+      return power_number_from_text(text, length, minus, 0, value);
     }
   }
   return checked_decimal_from_chars(text, length, value);
