@@ -1225,34 +1225,6 @@ inline __attribute__((always_inline)) uint32_t read_from_chars(const char *text,
 // The table of 128-bit powers of five (k_wide_powers_of_five and its bounds).
 #include "foundation/base/kof_powers_of_five.inc"
 
-// Adds the digits at `p` (before `end`, with 8 characters or more of the
-// text before `end`) to `digits`, eight characters a step, the last fewer than eight as
-// the top of the text's last eight; answers where they end. Past 19 digits
-// in all (`count`, which it raises by every digit seen) the value is no
-// longer kept and the caller gives up, so the word never overflows.
-[[gnu::always_inline]] inline const char *add_digits(const char *p, const char *end, uint64_t *digits,
-                                                     uint32_t *count) {
-  for (; end - p >= 8; p += 8) {
-    const uint64_t word = load_eight_characters(p);
-    const uint32_t n = leading_digit_count(word);
-    *count += n;
-    if (n == 8) {
-      if (*count > 19) return p + 8;
-      *digits = *digits * 100000000 + eight_digits_value(word);
-      continue;
-    }
-    if (n && *count <= 19) *digits = *digits * k_integer_powers_of_ten[n] + leading_digits_value(word, n);
-    return p + n;
-  }
-  if (p == end) return p;
-  const uint32_t left = uint32_t(end - p);
-  const uint64_t word = load_eight_characters(end - 8) >> (8 * (8 - left));
-  const uint32_t n = leading_digit_count(word);  // the bytes above the text's end are zero, no digits
-  *count += n;
-  if (n && *count <= 19) *digits = *digits * k_integer_powers_of_ten[n] + leading_digits_value(word, n);
-  return p + n;
-}
-
 // `digits` (not 0, at most 19 decimal digits) times 10^`power` (within the
 // table's bounds) rounded to the nearest double, half to even: the digits
 // moved up to the word's top times the power of five's high word, and its
@@ -1308,66 +1280,6 @@ inline __attribute__((always_inline)) uint32_t read_from_chars(const char *text,
   return true;
 }
 
-// The decimal text at `text` (no sign, `length` characters, at least 8)
-// of at most 19 significant digits read in one pass: the digits gathered
-// eight a step into one word (the zeros before the first significant one
-// after "0." left out), the power of ten from the point and the exponent,
-// and decimal_power_value. Answers the characters read, or 0 for any other
-// text (more digits, a power past the table, an exponent mark without
-// digits or of more than four, a point without digits after it, a result
-// out of range), which from_chars then reads.
-[[gnu::always_inline]] inline uint32_t power_decimal_text(const char *text, uint32_t length, double *value) {
-  const char *p = text;
-  const char *const end = text + length;
-  uint64_t digits = 0;
-  uint32_t count = 0;
-  p = add_digits(p, end, &digits, &count);
-  if (digits == 0 && count <= 19) count = 0;  // only zeros so far: none of them significant
-  int power = 0;
-  if (p < end && *p == '.') {
-    const char *decimals = ++p;
-    if (digits == 0)
-      while (p < end && *p == '0') ++p;
-    p = add_digits(p, end, &digits, &count);
-    if (p == decimals) return 0;
-    power = -int(p - decimals);
-  }
-  if (count > 19) return 0;
-  if (p < end && (*p | 0x20) == 'e') {
-    const char *q = p + 1;
-    bool minus = false;
-    if (q < end && (*q == '-' || *q == '+')) minus = *q++ == '-';
-    const char *exponent_digits = q;
-    int exponent = 0;
-    while (q < end && is_digit(*q) && q - exponent_digits < 4) exponent = exponent * 10 + (*q++ - '0');
-    if (q == exponent_digits || (q < end && is_digit(*q))) return 0;
-    power += minus ? -exponent : exponent;
-    p = q;
-  }
-  if (digits == 0) {
-    *value = 0;
-  } else {
-    if (power < k_smallest_wide_power_of_five || power > k_largest_wide_power_of_five) return 0;
-    if (!decimal_power_value(digits, power, value)) return 0;
-  }
-  return uint32_t(p - text);
-}
-
-// A number at `digits` (after the white space and the sign, which begins
-// at `start`; 8 characters or more) of more than 16 characters but no run
-// of more than 19 digits: the one-pass power reader, or from_chars for what
-// it does not take. Out of line, so that the common path keeps few
-// registers.
-[[gnu::noinline]] uint32_t power_number_from_text(const char *text, uint32_t length, uint32_t digits,
-                                                  uint32_t start, double *value) {
-  double read;
-  if (uint32_t used = power_decimal_text(text + digits, length - digits, &read)) {
-    if (value) *value = text[start] == '-' ? -read : read;
-    return digits + used;
-  }
-  return read_from_chars(text, length, start, value);
-}
-
 // A number at `digits` (after the white space and the sign, which begins
 // at `start`) that may be a run of more than 19 digits: such a run by the
 // wide reader (the same value, faster), the rest, and what the wide reader
@@ -1381,6 +1293,104 @@ inline __attribute__((always_inline)) uint32_t read_from_chars(const char *text,
       if (value) *value = text[start] == '-' ? -exact : exact;
       return digits + used;
     }
+  return read_from_chars(text, length, start, value);
+}
+
+// One bit for each of the eight characters of `word` that is not a digit,
+// the first character's the lowest (see non_digit_bytes: the first marked
+// character is always one, and the one after a point too).
+inline uint32_t non_digit_bits(uint64_t word) {
+  // Each byte's top bit moved to bit 56 + its place; the partial products
+  // all fall on different bits, so nothing carries.
+  return uint32_t((non_digit_bytes(word) * 0x0002040810204081ull) >> 56);
+}
+
+// The value of the first `count` (1 to 8) characters of `word`, digits,
+// without a branch on the count (see leading_digits_value).
+inline uint64_t first_digits_value(uint64_t word, uint32_t count) {
+  const uint32_t drop = 8 * (8 - count);
+  return eight_digits_value((word << drop) | (0x3030303030303030ull & ~(~uint64_t(0) << drop)));
+}
+
+// The decimal text at `text` (no sign, `length` characters, at least 17)
+// of the form digits[.digits][e[sign]digits] with at most 15 digits before
+// the point, 9 to 23 characters before the exponent and at most 19
+// significant digits, read in one pass with few branches: the first 24
+// characters (or all) in three words, where the point and the end of the
+// digits are told by one mask of the characters that are no digits; the
+// point taken out of the first two words (the digits before it moved up one
+// place); the digits' value from the three words' values, the last two
+// only as far as the digits go; the power of ten from the point and the
+// exponent, and decimal_power_value. Answers the characters read, or 0 for
+// any other text, which the caller hands on.
+[[gnu::always_inline]] inline uint32_t power_decimal_text(const char *text, uint32_t length, double *value) {
+  const uint64_t a = load_eight_characters(text), b = load_eight_characters(text + 8);
+  // Characters 16 to 23; in a shorter text the last eight moved down, the
+  // bytes past its end zero (no digits).
+  const uint32_t past = length < 24 ? 24 - length : 0;
+  const uint64_t c = load_eight_characters(text + 16 - past) >> (8 * past);
+  const uint32_t marks = non_digit_bits(a) | (non_digit_bits(b) << 8) | (non_digit_bits(c) << 16) | (1u << 24);
+  const uint32_t first = uint32_t(std::countr_zero(marks));
+  const bool point = first < length && text[first] == '.';
+  const uint32_t end = point ? uint32_t(std::countr_zero(marks & (marks - 1))) : first;
+  // Digits before the point, the digits' end, digits after the point.
+  if (first > 15 || end < 9 || end > 23 || end == first + 1) return 0;
+  Wide digits_word = Wide(a) | (Wide(b) << 64);
+  if (point) {
+    const Wide before = (Wide(1) << (8 * first)) - 1;
+    digits_word = ((digits_word & before) << 8) | (digits_word & ~((before << 8) | 0xFF)) | 0x30;
+  }
+  // Now the digits fill places 0 to end - 1 (place 0 a '0' where there was
+  // a point): eight in the first word, n1 in the second, n2 in the third.
+  const uint32_t n1 = end < 16 ? end - 8 : 8, n2 = end > 16 ? end - 16 : 0;
+  const uint64_t v0 = eight_digits_value(uint64_t(digits_word));
+  const uint64_t v1 = first_digits_value(uint64_t(digits_word >> 64), n1);
+  const uint64_t v2 = n2 ? first_digits_value(c, n2) : 0;
+  // More than 19 significant digits: v0 reaches past the 19 - n1 - n2
+  // places left for it (all its eight while n1 + n2 is 11 or less).
+  if (v0 >= k_integer_powers_of_ten[19 - n1 - n2]) return 0;
+  const uint64_t digits = v0 * k_integer_powers_of_ten[n1 + n2] + v1 * k_integer_powers_of_ten[n2] + v2;
+  int power = point ? -int(end - first - 1) : 0;
+  uint32_t used = end;
+  if (end < length && (text[end] | 0x20) == 'e') {
+    const char *const stop = text + length;
+    const char *q = text + end + 1;
+    bool minus = false;
+    if (q < stop && (*q == '-' || *q == '+')) minus = *q++ == '-';
+    const char *exponent_digits = q;
+    int exponent = 0;
+    while (q < stop && is_digit(*q) && q - exponent_digits < 4) exponent = exponent * 10 + (*q++ - '0');
+    if (q == exponent_digits || (q < stop && is_digit(*q))) return 0;
+    power += minus ? -exponent : exponent;
+    used = uint32_t(q - text);
+  }
+  if (digits == 0) {
+    *value = 0;
+    return used;
+  }
+  if (power < k_smallest_wide_power_of_five || power > k_largest_wide_power_of_five) return 0;
+  if (!decimal_power_value(digits, power, value)) return 0;
+  return used;
+}
+
+// A number at `digits` (after the white space and the sign, which begins
+// at `start`; 17 characters or more) past the short exact form: the power
+// reader, and what it does not take: a run of more than 19 digits by the
+// wide reader, the rest by from_chars. Out of line, so that the common path
+// keeps few registers.
+[[gnu::noinline]] uint32_t power_number_from_text(const char *text, uint32_t length, uint32_t digits,
+                                                  uint32_t start, double *value) {
+  double read;
+  if (uint32_t used = power_decimal_text(text + digits, length - digits, &read)) {
+    if (value) *value = text[start] == '-' ? -read : read;
+    return digits + used;
+  }
+  // A run of more than 19 digits has 20 characters or more, does not begin
+  // with a zero (from_chars skips those itself) and has a digit or the
+  // point at its 16th and 20th.
+  const char *run = text + digits;
+  if (length - digits >= 20 && run[0] != '0' && is_digit_or_point(run[15]) && is_digit_or_point(run[19]))
+    return long_number_from_text(text, length, digits, start, value);
   return read_from_chars(text, length, start, value);
 }
 
@@ -1451,16 +1461,7 @@ template <class Real>
     if (rest >= 2 && is_digit(digits[0]) && !(digits[0] == '0' && (digits[1] | 0x20) == 'x')) {
       const uint32_t before_exponent = rest >= 4 && (digits[rest - 4] | 0x20) == 'e' ? rest - 4 : rest;
       if (before_exponent <= 16) return short_number_from_text(text, length, minus, 0, value);
-      // A run of more than 19 digits has 20 characters or more, does not
-      // begin with a zero (from_chars skips those itself) and has a digit or
-      // the point at its 16th and 20th, where the others mostly end: told
-      // in one branch, as the lengths mix (fixed and exponent forms).
-      const bool long_text = rest >= 20;
-      uint32_t many = uint32_t(long_text) & uint32_t(digits[0] != '0') &
-                      uint32_t(is_digit_or_point(digits[long_text ? 15 : 0])) &
-                      uint32_t(is_digit_or_point(digits[long_text ? 19 : 0]));
-      asm("" : "+r"(many));  // keeps the parts from being tested one by one
-      if (many) return long_number_from_text(text, length, minus, 0, value);
+      // Past it the power reader, which hands on runs of more than 19 digits.
       return power_number_from_text(text, length, minus, 0, value);
     }
   }
