@@ -1395,6 +1395,27 @@ inline uint64_t first_digits_value(uint64_t word, uint32_t count) {
 }
 
 // A number at `digits` (after the white space and the sign, which begins
+// at `start`) of more than 20 characters before a two-digit exponent, not
+// led by a zero, a digit or the point at its 20th: mostly a run of more
+// than 19 digits (the texts "%.20g" writes), which the wide reader takes;
+// else (a longer exponent, another token after the number) the power
+// reader, and from_chars for what neither takes. Out of line too.
+[[gnu::noinline]] uint32_t run_number_from_text(const char *text, uint32_t length, uint32_t digits, uint32_t start,
+                                                double *value) {
+  double read;
+  if (starts_many_digits(text + digits, length - digits)) {
+    if (uint32_t used = wide_exact_decimal_text(text + digits, length - digits, &read)) {
+      if (value) *value = text[start] == '-' ? -read : read;
+      return digits + used;
+    }
+  } else if (uint32_t used = power_decimal_text(text + digits, length - digits, &read)) {
+    if (value) *value = text[start] == '-' ? -read : read;
+    return digits + used;
+  }
+  return read_from_chars(text, length, start, value);
+}
+
+// A number at `digits` (after the white space and the sign, which begins
 // at `start`) of at most 16 digits or so: the short exact form, or
 // from_chars for what it does not take. Out of line too.
 [[gnu::noinline]] uint32_t short_number_from_text(const char *text, uint32_t length, uint32_t digits, uint32_t start,
@@ -1461,7 +1482,12 @@ template <class Real>
     if (rest >= 2 && is_digit(digits[0]) && !(digits[0] == '0' && (digits[1] | 0x20) == 'x')) {
       const uint32_t before_exponent = rest >= 4 && (digits[rest - 4] | 0x20) == 'e' ? rest - 4 : rest;
       if (before_exponent <= 16) return short_number_from_text(text, length, minus, 0, value);
-      // Past it the power reader, which hands on runs of more than 19 digits.
+      // More than 20 characters not led by a zero, a digit or the point at
+      // the 20th: mostly a run of more than 19 digits. The rest past the
+      // short form to the power reader, which hands on the runs it meets
+      // too.
+      if (before_exponent > 20 && digits[0] != '0' && is_digit_or_point(digits[19]))
+        return run_number_from_text(text, length, minus, 0, value);
       return power_number_from_text(text, length, minus, 0, value);
     }
   }

@@ -272,7 +272,11 @@ TEST(NumberReading, LongDecimalTextsRoundToTheNearestDouble) {
       {"2.4703282292062328e-324", 0x0.0000000000001p-1022},
       {"2.4703282292062327e-324", 0.0},
       {"1.2345678901234567e-315", 0x0.000000ee4db1bp-1022},
-      // Zeros and the spellings of the exponent.
+      // Zeros and the spellings of the exponent; three exponent digits make
+      // a text of more than 20 characters that is no run of digits.
+      {"1.2345678901234567e-100", 0x1.1482fe620c5d2p-332},
+      {"1.2345678901234567e+100", 0x1.693d8e89df183p+332},
+      {"9.8765432109876543e-300", 0x1.a74fe202a01acp-994},
       {"0.000000000000000000", 0.0},
       {"0.0000000000000000e+99", 0.0},
       {"1.2345678901234567E+05", 0x1.e240c9fcb68cdp+16},
@@ -311,6 +315,8 @@ TEST(NumberReading, LongDecimalTextsRoundToTheNearestDouble) {
       {"12345678901234567.5.5", 19, 12345678901234567.5},
       {"0.10000000000000001 2", 19, 0.10000000000000001},
       {"123456789012345.67 89", 18, 123456789012345.67},
+      {"12345.678901234567, 7", 18, 12345.678901234567},
+      {"1234567.8901234567890123, 7", 24, 1234567.8901234567890123},
       {"-98765432109876543e-3]", 21, -98765432109876543e-3},
   };
   for (const Used_Case &c : ends) {
