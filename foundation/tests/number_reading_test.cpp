@@ -362,7 +362,6 @@ TEST(NumberReading, LongDecimalTextsReadAsFromCharsOverTheWholeRange) {
   }
 }
 
-
 // The one-pass reading takes the plain decimal texts writers make (the
 // shortest, %.17g, fixed decimals up to 19 digits) wherever they stand in
 // a run, whatever follows them, and no character past the length.
