@@ -1469,9 +1469,9 @@ template <class Real>
 
 // The same, the texts most numbers are written as told apart first with
 // few instructions: no white space or plus, a digit first (after a minus),
-// not "0x". Those go to the short exact form, the wide reader or from_chars
-// (the first two out of line, so that this path keeps few registers); the
-// others to checked_decimal_from_chars.
+// not "0x". Those go to the short exact form, the power reader, the wide
+// reader or from_chars (the first three out of line, so that this path
+// keeps few registers); the others to checked_decimal_from_chars.
 template <class Real>
 [[gnu::always_inline]] inline uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
   if (!text || length == 0) return 0;
