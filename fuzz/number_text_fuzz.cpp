@@ -3,9 +3,11 @@
 // (AddressSanitizer sees any read past the exact-size copy), answers at most
 // that many, and writes its out value only when it answers a count. What
 // was read prints back through the writers without overflowing their
-// documented buffer sizes.
+// documented buffer sizes. A decimal text with a digit first (after a
+// minus) reads as std::from_chars reads it, bits and all.
 #include "foundation/base/kof_number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   double d = d_sentinel;
   uint32_t used = KOF_double_from_text(p, n, &d);
   check(used <= n && untouched_on_failure(used, d, d_sentinel));
+  if (n) {
+    const char *digits = p + (p[0] == '-');
+    const bool digit_first = digits < p + n && *digits >= '0' && *digits <= '9';
+    const bool hexadecimal = digit_first && digits + 1 < p + n && *digits == '0' && (digits[1] | 0x20) == 'x';
+    double peer = 0;
+    const std::from_chars_result read = std::from_chars(p, p + n, peer);
+    if (digit_first && !hexadecimal && read.ec == std::errc())
+      check(used == uint32_t(read.ptr - p) && std::memcmp(&d, &peer, sizeof d) == 0);
+  }
   float f = 1234.5f;
   used = KOF_float_from_text(p, n, &f);
   check(used <= n);

@@ -4,7 +4,9 @@
 - the family headers spell out their member files as scripts/gen-families.py
   writes them (a search for any pasted operation name finds its declaration);
 - every library's selectors.list (the selector spellings the build reads) is
-  sorted, without repeated lines, one spelling or alias line per line.
+  sorted, without repeated lines, one spelling or alias line per line;
+- the decimal reader's table of powers of five is what
+  scripts/gen-powers-of-five.py writes.
 
 Exit status 1 with one line per fault. CI runs it beside check-layers.py.
 """
@@ -45,10 +47,11 @@ def check_lists():
 
 def main():
     faults = check_lists()
-    run = subprocess.run([sys.executable, os.path.join(ROOT, 'scripts', 'gen-families.py'), '--check'],
-                         capture_output=True, text=True)
-    if run.returncode != 0:
-        faults += [line for line in run.stderr.splitlines() if line]
+    for script in ('gen-families.py', 'gen-powers-of-five.py'):
+        run = subprocess.run([sys.executable, os.path.join(ROOT, 'scripts', script), '--check'],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            faults += [line for line in run.stderr.splitlines() if line]
     for f in faults:
         print(f, file=sys.stderr)
     return 1 if faults else 0

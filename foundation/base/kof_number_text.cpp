@@ -1222,6 +1222,64 @@ inline __attribute__((always_inline)) uint32_t read_from_chars(const char *text,
   return uint32_t(read.ptr - text);
 }
 
+// The table of 128-bit powers of five (k_wide_powers_of_five and its bounds).
+#include "foundation/base/kof_powers_of_five.inc"
+
+// `digits` (not 0, at most 19 decimal digits) times 10^`power` (within the
+// table's bounds) rounded to the nearest double, half to even: the digits
+// moved up to the word's top times the power of five's high word, and its
+// low word too where the product's bits below the mantissa and its two
+// rounding bits are all ones (a carry from below could change them). The
+// product's top 55 bits then decide the rounding but where they lie exactly
+// half way, which only digits times 5^power of at most 128 bits can (a
+// power from -4 to 23), and where its low bits are all ones past the powers
+// whose table entries are exact (-27 to 55), which the check leaves to the
+// caller. False too for a value that rounds to zero or to infinity, which
+// from_chars reports as out of range.
+[[gnu::always_inline]] inline bool decimal_power_value(uint64_t digits, int power, double *value) {
+  const int lead = std::countl_zero(digits);
+  const uint64_t w = digits << lead;
+  const uint64_t *five = k_wide_powers_of_five[power - k_smallest_wide_power_of_five];
+  const Wide first = Wide(w) * five[0];
+  uint64_t high = uint64_t(first >> 64), low = uint64_t(first);
+  if ((high & 0x1FF) == 0x1FF) [[unlikely]] {
+    const uint64_t second = uint64_t((Wide(w) * five[1]) >> 64);
+    low += second;
+    high += low < second;
+    if (low == ~uint64_t(0) && (power < -27 || power > 55)) return false;
+  }
+  const int upper = int(high >> 63);
+  const int shift = upper + 9;
+  uint64_t mantissa = high >> shift;
+  // floor(power * log2(10)) + 63, and the exponent's bias.
+  int exponent = ((217706 * power) >> 16) + 63 + upper - lead + 1023;
+  if (exponent <= 0) [[unlikely]] {
+    // Below the normal range: the mantissa moved down to the smallest
+    // exponent and rounded (no exact half lies down there); a mantissa
+    // rounded up to 2^52 is the smallest normal number, the same bits.
+    if (1 - exponent >= 64) return false;
+    mantissa >>= 1 - exponent;
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    if (mantissa == 0) return false;
+    *value = std::bit_cast<double>(mantissa);
+    return true;
+  }
+  // Exactly half way (nothing but zeros dropped below the rounding bit):
+  // an even mantissa stays.
+  if (low <= 1 && power >= -4 && power <= 23 && (mantissa & 3) == 1 && (mantissa << shift) == high)
+    mantissa &= ~uint64_t(1);
+  mantissa += mantissa & 1;
+  mantissa >>= 1;
+  if (mantissa >= (uint64_t(2) << 52)) {
+    mantissa = uint64_t(1) << 52;
+    ++exponent;
+  }
+  if (exponent >= 0x7FF) return false;
+  *value = std::bit_cast<double>((uint64_t(exponent) << 52) | (mantissa & ((uint64_t(1) << 52) - 1)));
+  return true;
+}
+
 // A number at `digits` (after the white space and the sign, which begins
 // at `start`) that may be a run of more than 19 digits: such a run by the
 // wide reader (the same value, faster), the rest, and what the wide reader
@@ -1235,6 +1293,125 @@ inline __attribute__((always_inline)) uint32_t read_from_chars(const char *text,
       if (value) *value = text[start] == '-' ? -exact : exact;
       return digits + used;
     }
+  return read_from_chars(text, length, start, value);
+}
+
+// One bit for each of the eight characters of `word` that is not a digit,
+// the first character's the lowest (see non_digit_bytes: the first marked
+// character is always one, and the one after a point too).
+inline uint32_t non_digit_bits(uint64_t word) {
+  // Each byte's top bit moved to bit 56 + its place; the partial products
+  // all fall on different bits, so nothing carries.
+  return uint32_t((non_digit_bytes(word) * 0x0002040810204081ull) >> 56);
+}
+
+// The value of the first `count` (1 to 8) characters of `word`, digits,
+// without a branch on the count (see leading_digits_value).
+inline uint64_t first_digits_value(uint64_t word, uint32_t count) {
+  const uint32_t drop = 8 * (8 - count);
+  return eight_digits_value((word << drop) | (0x3030303030303030ull & ~(~uint64_t(0) << drop)));
+}
+
+// The decimal text at `text` (no sign, `length` characters, at least 17)
+// of the form digits[.digits][e[sign]digits] with at most 15 digits before
+// the point, 9 to 23 characters before the exponent and at most 19
+// significant digits, read in one pass with few branches: the first 24
+// characters (or all) in three words, where the point and the end of the
+// digits are told by one mask of the characters that are no digits; the
+// point taken out of the first two words (the digits before it moved up one
+// place); the digits' value from the three words' values, the last two
+// only as far as the digits go; the power of ten from the point and the
+// exponent, and decimal_power_value. Answers the characters read, or 0 for
+// any other text, which the caller hands on.
+[[gnu::always_inline]] inline uint32_t power_decimal_text(const char *text, uint32_t length, double *value) {
+  const uint64_t a = load_eight_characters(text), b = load_eight_characters(text + 8);
+  // Characters 16 to 23; in a shorter text the last eight moved down, the
+  // bytes past its end zero (no digits).
+  const uint32_t past = length < 24 ? 24 - length : 0;
+  const uint64_t c = load_eight_characters(text + 16 - past) >> (8 * past);
+  const uint32_t marks = non_digit_bits(a) | (non_digit_bits(b) << 8) | (non_digit_bits(c) << 16) | (1u << 24);
+  const uint32_t first = uint32_t(std::countr_zero(marks));
+  const bool point = first < length && text[first] == '.';
+  const uint32_t end = point ? uint32_t(std::countr_zero(marks & (marks - 1))) : first;
+  // Digits before the point, the digits' end, digits after the point.
+  if (first > 15 || end < 9 || end > 23 || end == first + 1) return 0;
+  Wide digits_word = Wide(a) | (Wide(b) << 64);
+  if (point) {
+    const Wide before = (Wide(1) << (8 * first)) - 1;
+    digits_word = ((digits_word & before) << 8) | (digits_word & ~((before << 8) | 0xFF)) | 0x30;
+  }
+  // Now the digits fill places 0 to end - 1 (place 0 a '0' where there was
+  // a point): eight in the first word, n1 in the second, n2 in the third.
+  const uint32_t n1 = end < 16 ? end - 8 : 8, n2 = end > 16 ? end - 16 : 0;
+  const uint64_t v0 = eight_digits_value(uint64_t(digits_word));
+  const uint64_t v1 = first_digits_value(uint64_t(digits_word >> 64), n1);
+  const uint64_t v2 = n2 ? first_digits_value(c, n2) : 0;
+  // More than 19 significant digits: v0 reaches past the 19 - n1 - n2
+  // places left for it (all its eight while n1 + n2 is 11 or less).
+  if (v0 >= k_integer_powers_of_ten[19 - n1 - n2]) return 0;
+  const uint64_t digits = v0 * k_integer_powers_of_ten[n1 + n2] + v1 * k_integer_powers_of_ten[n2] + v2;
+  int power = point ? -int(end - first - 1) : 0;
+  uint32_t used = end;
+  if (end < length && (text[end] | 0x20) == 'e') {
+    const char *const stop = text + length;
+    const char *q = text + end + 1;
+    bool minus = false;
+    if (q < stop && (*q == '-' || *q == '+')) minus = *q++ == '-';
+    const char *exponent_digits = q;
+    int exponent = 0;
+    while (q < stop && is_digit(*q) && q - exponent_digits < 4) exponent = exponent * 10 + (*q++ - '0');
+    if (q == exponent_digits || (q < stop && is_digit(*q))) return 0;
+    power += minus ? -exponent : exponent;
+    used = uint32_t(q - text);
+  }
+  if (digits == 0) {
+    *value = 0;
+    return used;
+  }
+  if (power < k_smallest_wide_power_of_five || power > k_largest_wide_power_of_five) return 0;
+  if (!decimal_power_value(digits, power, value)) return 0;
+  return used;
+}
+
+// A number at `digits` (after the white space and the sign, which begins
+// at `start`; 17 characters or more) past the short exact form: the power
+// reader, and what it does not take: a run of more than 19 digits by the
+// wide reader, the rest by from_chars. Out of line, so that the common path
+// keeps few registers.
+[[gnu::noinline]] uint32_t power_number_from_text(const char *text, uint32_t length, uint32_t digits,
+                                                  uint32_t start, double *value) {
+  double read;
+  if (uint32_t used = power_decimal_text(text + digits, length - digits, &read)) {
+    if (value) *value = text[start] == '-' ? -read : read;
+    return digits + used;
+  }
+  // A run of more than 19 digits has 20 characters or more, does not begin
+  // with a zero (from_chars skips those itself) and has a digit or the
+  // point at its 16th and 20th.
+  const char *run = text + digits;
+  if (length - digits >= 20 && run[0] != '0' && is_digit_or_point(run[15]) && is_digit_or_point(run[19]))
+    return long_number_from_text(text, length, digits, start, value);
+  return read_from_chars(text, length, start, value);
+}
+
+// A number at `digits` (after the white space and the sign, which begins
+// at `start`) of more than 20 characters before a two-digit exponent, not
+// led by a zero, a digit or the point at its 20th: mostly a run of more
+// than 19 digits (the texts "%.20g" writes), which the wide reader takes;
+// else (a longer exponent, another token after the number) the power
+// reader, and from_chars for what neither takes. Out of line too.
+[[gnu::noinline]] uint32_t run_number_from_text(const char *text, uint32_t length, uint32_t digits, uint32_t start,
+                                                double *value) {
+  double read;
+  if (starts_many_digits(text + digits, length - digits)) {
+    if (uint32_t used = wide_exact_decimal_text(text + digits, length - digits, &read)) {
+      if (value) *value = text[start] == '-' ? -read : read;
+      return digits + used;
+    }
+  } else if (uint32_t used = power_decimal_text(text + digits, length - digits, &read)) {
+    if (value) *value = text[start] == '-' ? -read : read;
+    return digits + used;
+  }
   return read_from_chars(text, length, start, value);
 }
 
@@ -1292,9 +1469,9 @@ template <class Real>
 
 // The same, the texts most numbers are written as told apart first with
 // few instructions: no white space or plus, a digit first (after a minus),
-// not "0x". Those go to the short exact form, the wide reader or from_chars
-// (the first two out of line, so that this path keeps few registers); the
-// others to checked_decimal_from_chars.
+// not "0x". Those go to the short exact form, the power reader, the wide
+// reader or from_chars (the first three out of line, so that this path
+// keeps few registers); the others to checked_decimal_from_chars.
 template <class Real>
 [[gnu::always_inline]] inline uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
   if (!text || length == 0) return 0;
@@ -1305,17 +1482,13 @@ template <class Real>
     if (rest >= 2 && is_digit(digits[0]) && !(digits[0] == '0' && (digits[1] | 0x20) == 'x')) {
       const uint32_t before_exponent = rest >= 4 && (digits[rest - 4] | 0x20) == 'e' ? rest - 4 : rest;
       if (before_exponent <= 16) return short_number_from_text(text, length, minus, 0, value);
-      // A run of more than 19 digits has 20 characters or more, does not
-      // begin with a zero (from_chars skips those itself) and has a digit or
-      // the point at its 16th and 20th, where the others mostly end: told
-      // in one branch, as the lengths mix (fixed and exponent forms).
-      const bool long_text = rest >= 20;
-      uint32_t many = uint32_t(long_text) & uint32_t(digits[0] != '0') &
-                      uint32_t(is_digit_or_point(digits[long_text ? 15 : 0])) &
-                      uint32_t(is_digit_or_point(digits[long_text ? 19 : 0]));
-      asm("" : "+r"(many));  // keeps the parts from being tested one by one
-      if (many) return long_number_from_text(text, length, minus, 0, value);
-      return read_from_chars(text, length, 0, value);
+      // More than 20 characters not led by a zero, a digit or the point at
+      // the 20th: mostly a run of more than 19 digits. The rest past the
+      // short form to the power reader, which hands on the runs it meets
+      // too.
+      if (before_exponent > 20 && digits[0] != '0' && is_digit_or_point(digits[19]))
+        return run_number_from_text(text, length, minus, 0, value);
+      return power_number_from_text(text, length, minus, 0, value);
     }
   }
   return checked_decimal_from_chars(text, length, value);

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -174,6 +176,189 @@ TEST(NumberReading, DecimalTextsReadAsFromChars) {
     } else {
       EXPECT_EQ(run, -1) << text;
     }
+  }
+}
+
+// What from_chars reads from the whole text: the same value and
+// characters, or strtod's (infinity or zero) where from_chars finds the
+// value out of range, as the reader then goes the general way.
+uint32_t peer_read(const std::string &text, double *value) {
+  auto read = std::from_chars(text.data(), text.data() + text.size(), *value);
+  if (read.ec == std::errc::result_out_of_range) {
+    char *end = nullptr;
+    *value = std::strtod(text.c_str(), &end);
+    return uint32_t(end - text.data());
+  }
+  return read.ec == std::errc() ? uint32_t(read.ptr - text.data()) : 0;
+}
+
+// Texts of 17 to 19 significant digits (%.17g, the shortest texts), which
+// the reader rounds from one product of their digits by a 128-bit power of
+// five, read as the nearest double, bits and all, with or without a minus
+// sign, and as from_chars reads them.
+TEST(NumberReading, LongDecimalTextsRoundToTheNearestDouble) {
+  const double k_inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char *text;
+    double value;
+  };
+  const Case cases[] = {
+      // Exact halves between two doubles read as the even one, and texts just
+      // beside them as the nearer (2^53 + 1, 2^52 + 1/2, 2^49 + 1/16, 10^23).
+      {"9007199254740993.0", 0x1.0000000000000p+53},
+      {"9007199254740995.0", 0x1.0000000000002p+53},
+      {"9.007199254740993e15", 0x1.0000000000000p+53},
+      {"9.007199254740995E+15", 0x1.0000000000002p+53},
+      {"1.8014398509481986e16", 0x1.0000000000000p+54},
+      {"1.8014398509481990e16", 0x1.0000000000002p+54},
+      {"1.0000000000000000e+23", 0x1.52d02c7e14af6p+76},
+      {"562949953421312.0625", 0x1.0000000000000p+49},
+      {"562949953421312.1875", 0x1.0000000000002p+49},
+      {"4503599627370496.5", 0x1.0000000000000p+52},
+      {"4503599627370497.5", 0x1.0000000000002p+52},
+      {"9.0071992547409931e15", 0x1.0000000000001p+53},
+      {"9.0071992547409929e15", 0x1.0000000000000p+53},
+      {"562949953421312.0626", 0x1.0000000000001p+49},
+      {"562949953421312.0624", 0x1.0000000000000p+49},
+      {"1.0000000000000001e+23", 0x1.52d02c7e14af7p+76},
+      {"9.9999999999999999e22", 0x1.52d02c7e14af6p+76},
+      // Where the one-product reading hands the text on: 19 and 20 digits, 15
+      // and 16 before the point, 23 and 24 characters before the exponent, four
+      // and five exponent digits, the first and last powers of its table and
+      // those past them.
+      {"123456789.0123456789", 0x1.d6f34540ca458p+26},
+      {"123456789.01234567891", 0x1.d6f34540ca458p+26},
+      {"123456789012345.6789", 0x1.c12218377de6bp+46},
+      {"1234567890123456.789", 0x1.18b54f22aeb03p+50},
+      {"0.00012345678901234567", 0x1.02e85be180b74p-13},
+      {"0.000012345678901234567", 0x1.9e409302678bap-17},
+      {"0.0000012345678901234567", 0x1.4b66dc01ec6fbp-20},
+      {"1.2345678901234567e-0300", 0x1.a74fe1c1e8908p-997},
+      {"1.2345678901234567e-00300", 0x1.a74fe1c1e8908p-997},
+      {"9.999999999999999999e-324", 0x0.0000000000002p-1022},
+      {"6.053152440212541496e-324", 0x0.0000000000001p-1022},
+      {"0.9999999999999999999e-324", 0.0},
+      {"0.0000000000000001e324", 0x1.1ccf385ebc8a0p+1023},
+      {"0.0000000000000001e325", k_inf},
+      // Products whose low bits of the first word are all ones, so that the
+      // second word of the power is added: around the powers whose table
+      // entries are exact (-27 to 55) and far from them, subnormals among them.
+      {"7.178022406376110723e-307", 0x1.0213dfb172566p-1017},
+      {"1.147067924559308148e-290", 0x1.c9df7515b4238p-964},
+      {"6.4509648562941144e-12", 0x1.c5f2406ee221fp-38},
+      {"4.81679494656378456e-10", 0x1.08ce5cbdbd6f6p-31},
+      {"8.050653987098693750e14", 0x1.6e19f28e3736bp+49},
+      {"8.8861900013393300e15", 0x1.f91f1566fbbc2p+52},
+      {"9.699749121534952447e18", 0x1.0d38dcde7eff0p+63},
+      {"5.693861190609797631e18", 0x1.3c12a2578ab80p+62},
+      {"5.67999379630807883e39", 0x1.0b127037ce29ap+132},
+      {"6.39584729175583608e40", 0x1.77ea03a3498e9p+135},
+      {"5.41216551618342753e41", 0x1.8d9f851438f61p+138},
+      {"7.04481844153376872e72", 0x1.fe5d6b625320dp+241},
+      {"9.01628184950814802e73", 0x1.983e2679597a9p+245},
+      {"2.890529243369240549e-322", 0x0.000000000003bp-1022},
+      {"9.059805994063987657e-312", 0x0.001aaf2893a4ep-1022},
+      // The ends of the range: the largest double, the first text past it
+      // (infinity), the smallest normal and the largest subnormal on each side of
+      // their half way, the smallest subnormal and the half below it (zero).
+      {"1.7976931348623157e308", 0x1.fffffffffffffp+1023},
+      {"1.7976931348623158e+308", 0x1.fffffffffffffp+1023},
+      {"1.7976931348623159e308", k_inf},
+      {"8.51747228450924890e309", k_inf},
+      {"2.2250738585072014e-308", 0x1.0000000000000p-1022},
+      {"2.2250738585072012e-308", 0x1.0000000000000p-1022},
+      {"2.2250738585072011e-308", 0x0.fffffffffffffp-1022},
+      {"4.9406564584124654e-324", 0x0.0000000000001p-1022},
+      {"2.4703282292062328e-324", 0x0.0000000000001p-1022},
+      {"2.4703282292062327e-324", 0.0},
+      {"1.2345678901234567e-315", 0x0.000000ee4db1bp-1022},
+      // Zeros and the spellings of the exponent; three exponent digits make
+      // a text of more than 20 characters that is no run of digits.
+      {"1.2345678901234567e-100", 0x1.1482fe620c5d2p-332},
+      {"1.2345678901234567e+100", 0x1.693d8e89df183p+332},
+      {"9.8765432109876543e-300", 0x1.a74fe202a01acp-994},
+      {"0.000000000000000000", 0.0},
+      {"0.0000000000000000e+99", 0.0},
+      {"1.2345678901234567E+05", 0x1.e240c9fcb68cdp+16},
+      {"12345.678901234567e0", 0x1.81cd6e63c53d7p+13},
+  };
+  for (const Case &c : cases) {
+    for (const std::string &text : {std::string(c.text), "-" + std::string(c.text)}) {
+      SCOPED_TRACE(text);
+      const double wanted = text[0] == '-' ? -c.value : c.value;
+      double value = -1, peer = -1, decimal = -1;
+      EXPECT_EQ(KOF_double_from_text(text.data(), uint32_t(text.size()), &value), text.size());
+      EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(wanted)) << value;
+      EXPECT_EQ(peer_read(text, &peer), text.size());
+      EXPECT_EQ(std::bit_cast<uint64_t>(peer), std::bit_cast<uint64_t>(wanted)) << peer;
+      // The decimal form alone takes all of them but those out of range.
+      const uint32_t decimal_used = KOF_decimal_double_from_text(text.data(), uint32_t(text.size()), &decimal);
+      if (wanted == 0 || std::isinf(wanted)) {
+        EXPECT_TRUE(decimal_used == 0 || decimal == wanted) << decimal;
+      } else {
+        EXPECT_EQ(decimal_used, text.size());
+        EXPECT_EQ(std::bit_cast<uint64_t>(decimal), std::bit_cast<uint64_t>(wanted)) << decimal;
+      }
+    }
+  }
+  // The reading ends where the number does.
+  struct Used_Case {
+    const char *text;
+    uint32_t used;
+    double value;
+  };
+  const Used_Case ends[] = {
+      {"1.2345678901234567e-05, 7", 22, 1.2345678901234567e-05},
+      {"1.2345678901234567ex", 18, 1.2345678901234567},
+      {"1.2345678901234567e+x", 18, 1.2345678901234567},
+      {"1.2345678901234567e-12345", 25, 0.0},  // five exponent digits: the general way, to zero
+      {"12345678901234567.5.5", 19, 12345678901234567.5},
+      {"0.10000000000000001 2", 19, 0.10000000000000001},
+      {"123456789012345.67 89", 18, 123456789012345.67},
+      {"12345.678901234567, 7", 18, 12345.678901234567},
+      {"1234567.8901234567890123, 7", 24, 1234567.8901234567890123},
+      {"-98765432109876543e-3]", 21, -98765432109876543e-3},
+  };
+  for (const Used_Case &c : ends) {
+    SCOPED_TRACE(c.text);
+    double value = -1;
+    EXPECT_EQ(KOF_double_from_text(c.text, uint32_t(std::strlen(c.text)), &value), c.used);
+    EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(c.value)) << value;
+  }
+}
+
+// The same over the whole range: doubles of random bits (and of random
+// values near 1) as %.17g, %.18e (19 digits), %.16g and the shortest
+// texts, and random runs of 9 to 23 digits with a point anywhere and any
+// exponent, signed or not, some followed by more text.
+TEST(NumberReading, LongDecimalTextsReadAsFromCharsOverTheWholeRange) {
+  std::mt19937_64 random(41);
+  std::vector<std::string> texts;
+  char buffer[64];
+  for (int i = 0; i < 40000; ++i) {
+    const uint64_t bits = random();
+    double v = std::bit_cast<double>(bits);
+    if (!std::isfinite(v)) v = std::uniform_real_distribution<double>(-10, 10)(random);
+    const double near_one = std::uniform_real_distribution<double>(-10, 10)(random) *
+                            std::pow(10.0, std::uniform_int_distribution<int>(-20, 20)(random));
+    for (double x : {v, near_one}) {
+      for (const char *format : {"%.17g", "%.18e", "%.16g"})
+        texts.emplace_back(buffer, size_t(std::snprintf(buffer, sizeof buffer, format, x)));
+      texts.emplace_back(buffer, std::to_chars(buffer, buffer + 64, x).ptr);
+    }
+    std::string digits = random() % 2 ? "-" : "";
+    const int count = std::uniform_int_distribution<int>(9, 23)(random);
+    for (int d = 0; d < count; ++d) digits += char('0' + random() % 10);
+    if (random() % 4) digits.insert(digits.end() - std::uniform_int_distribution<int>(0, count)(random), '.');
+    if (random() % 3) digits += "e" + std::to_string(std::uniform_int_distribution<int>(-380, 340)(random));
+    if (random() % 5 == 0) digits += ", 7";
+    texts.push_back(digits);
+  }
+  for (const std::string &text : texts) {
+    double expected = -1, value = -1;
+    const uint32_t expected_used = peer_read(text, &expected);
+    ASSERT_EQ(KOF_double_from_text(text.data(), uint32_t(text.size()), &value), expected_used) << text;
+    ASSERT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(expected)) << text << " " << value;
   }
 }
 

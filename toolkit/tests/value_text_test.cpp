@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <clocale>
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -118,6 +122,33 @@ TEST(ValueText, ScansKeepTheDefaultWhenTextDoesNotScan) {
   EXPECT_TRUE(std::isnan(d));
   for (const char *yes : {"1", "Y", "y", "yes"}) EXPECT_EQ(KOT_scan_bool_text(yes, std::strlen(yes)), 1);
   for (const char *no : {"NO", "0", "n", ""}) EXPECT_EQ(KOT_scan_bool_text(no, std::strlen(no)), 0);
+}
+
+// Doubles scan back to their bits from every text a writer makes of them:
+// the archive's 20 digits, %.17g, the shortest text, alone and in a quoted
+// group (where the rest of the group follows each number), over the whole
+// range, signs and subnormals among them.
+TEST(ValueText, DoublesScanBackToTheirBits) {
+  std::mt19937_64 random(23);
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::bit_cast<double>(random());
+    if (!std::isfinite(v)) continue;
+    if (i % 2) v = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+    char buffer[64];
+    const std::string texts[] = {
+        text(KOT_write_double_text, v),
+        std::string(buffer, size_t(std::snprintf(buffer, sizeof buffer, "%.17g", v))),
+        std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr)};
+    for (const std::string &t : texts) {
+      double d = 0;
+      ASSERT_TRUE(KOT_scan_double_text(t.data(), t.size(), &d)) << t;
+      ASSERT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(v)) << t;
+    }
+    const std::string group = "\"" + texts[0] + " " + texts[1] + " " + texts[2] + "\"";
+    double fields[3] = {};
+    ASSERT_EQ(KOT_scan_double_group_text(group.data(), group.size(), fields, 3), 3u) << group;
+    for (double field : fields) ASSERT_EQ(std::bit_cast<uint64_t>(field), std::bit_cast<uint64_t>(v)) << group;
+  }
 }
 
 // Integers read as the C library's readers read them: signs, spaces, the
