@@ -580,8 +580,7 @@ inline uint8_t KOS_Method_Call::class_send_in_place(XBI_Context *thread) {
 
 inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *send, XBI_Context *thread) {
   // As the node's own evaluation would run it, without the call and frame.
-  if (node == send && send->ready_.entry && send->KOS_receiver_class &&
-      send->KOS_receiver_class == send->ready_.class_receiver && !Ready_Send::count_of(send->ready_.shape))
+  if (node == send && send->ready_.in_place_class && send->ready_.in_place_class == send->KOS_receiver_class)
     return send->class_send_in_place(thread);
   return node->KOS_execute_node_with_thread(thread);
 }
@@ -594,17 +593,25 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_
   const uint32_t count = Ready_Send::count_of(shape);
   if (count) {
     KOS_Node *const *nodes = reinterpret_cast<KOS_Node *const *>(KOS_argument_nodes->elements);
-    for (uint32_t a = 0; a < count; ++a) {
-      KOS_Node *node = nodes[a];  // finishing put only nodes here
-      if (!node || !evaluate_operand(node, a == 0 ? first_argument_send_ : nullptr, thread))
-        return fail_send(thread, nullptr, 0);
+    // Each argument into its copy; the first may be a send run in place.
+    auto take = [&](uint32_t a) -> bool {
       const uint32_t code = r->RTK_register_type, wanted = plan_.argument_codes[a];
       if (code == wanted || canonical_code(code) == wanted) [[likely]] {
         copies[a] = r->RTK_register_value;
       } else if (!convert_argument(r, entry->types[a + 1], &copies[a])) {
-        return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+        fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+        return false;
       }
       arguments[a] = &copies[a];
+      return true;
+    };
+    KOS_Node *first = nodes[0];  // finishing put only nodes here
+    if (!first || !evaluate_operand(first, first_argument_send_, thread)) return fail_send(thread, nullptr, 0);
+    if (!take(0)) return 0;
+    for (uint32_t a = 1; a < count; ++a) {
+      KOS_Node *node = nodes[a];
+      if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
+      if (!take(a)) return 0;
     }
   }
   return call_and_put(entry, target, arguments, r, Ready_Send::code_of(shape), Ready_Send::width_of(shape));
@@ -715,6 +722,7 @@ uint8_t KOS_Method_Call::send_to_receiver(XBI_Context *thread, ZQ_Root *object, 
     ready_.result_type = result_type;
     ready_.allowed_generation = protected_run ? cached_allowed_generation_ : 0;
     ready_.shape = Ready_Send::shape_of(plan_.result_code, plan_.result_width, count);
+    ready_.in_place_class = class_side && !count ? receiver_class : nullptr;
     return call_entry(thread, entry, object, ready_.shape);
   }
   const char *types = entry->types;

@@ -119,6 +119,10 @@ class KOS_Method_Call : public KOS_Block {
     const void *result_type = nullptr;
     uint64_t allowed_generation = 0;  // the protection lists' generation it was allowed at (0: never asked)
     uint64_t shape = 0;               // the result's code and width and the argument count, in one word
+    // The class sent to when the send is to a class and without arguments
+    // (nil otherwise): the one word a send holding this one as its receiver
+    // or first argument tests before running it in place.
+    const ZQ_Class *in_place_class = nullptr;
     static uint64_t shape_of(uint32_t code, uint32_t width, uint32_t count) {
       return uint64_t(code) | uint64_t(width) << 32 | uint64_t(count) << 40;
     }
