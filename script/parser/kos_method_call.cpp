@@ -574,8 +574,8 @@ inline uint8_t KOS_Method_Call::class_send_in_place(XBI_Context *thread) {
       ((!KOS_context || KOS_context->protective_security) &&
        ready_.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
     return send_to_receiver(thread, nullptr, KOS_receiver_class);
-  return call_and_put(ready_.entry, nullptr, nullptr, thread->XBI_current_register, Ready_Send::code_of(ready_.shape),
-                      Ready_Send::width_of(ready_.shape));
+  return call_and_put(ready_.entry, nullptr, nullptr, thread->XBI_current_register, ready_.result_code,
+                      ready_.result_width);
 }
 
 inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *send, XBI_Context *thread) {
@@ -585,12 +585,15 @@ inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call
   return node->KOS_execute_node_with_thread(thread);
 }
 
-inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_Entry *entry, ZQ_Root *target,
-                                           uint64_t shape) {
+inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, ZQ_Root *target) {
+  // (Read before the arguments run: one of them may run this very node
+  // again, and decide it anew.)
+  const ZQ_Method_Entry *entry = ready_.entry;
+  const uint32_t result_code = ready_.result_code, result_width = ready_.result_width;
   RTK_Register *r = thread->XBI_current_register;
   RTK_Register_Value copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
   void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
-  const uint32_t count = Ready_Send::count_of(shape);
+  const uint32_t count = ready_.count;
   if (count) {
     KOS_Node *const *nodes = reinterpret_cast<KOS_Node *const *>(KOS_argument_nodes->elements);
     // Each argument into its copy; the first may be a send run in place.
@@ -614,7 +617,7 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_
       if (!take(a)) return 0;
     }
   }
-  return call_and_put(entry, target, arguments, r, Ready_Send::code_of(shape), Ready_Send::width_of(shape));
+  return call_and_put(entry, target, arguments, r, result_code, result_width);
 }
 
 // (Kept whole: split in two, as GCC would, every send would pay a second
@@ -656,7 +659,7 @@ KOS_KEPT_WHOLE uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
       ((!KOS_context || KOS_context->protective_security) &&
        ready_.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
     return send_to_receiver(thread, object, receiver_class);
-  return call_entry(thread, ready_.entry, object, ready_.shape);
+  return call_entry(thread, object);
 }
 
 uint8_t KOS_Method_Call::send_unready(XBI_Context *thread) {
@@ -721,9 +724,11 @@ uint8_t KOS_Method_Call::send_to_receiver(XBI_Context *thread, ZQ_Root *object, 
     ready_.entry = entry;
     ready_.result_type = result_type;
     ready_.allowed_generation = protected_run ? cached_allowed_generation_ : 0;
-    ready_.shape = Ready_Send::shape_of(plan_.result_code, plan_.result_width, count);
+    ready_.result_code = plan_.result_code;
+    ready_.result_width = plan_.result_width;
+    ready_.count = count;
     ready_.in_place_class = class_side && !count ? receiver_class : nullptr;
-    return call_entry(thread, entry, object, ready_.shape);
+    return call_entry(thread, object);
   }
   const char *types = entry->types;
   RTK_Register_Value copies[KOS_METHOD_CALL_MAXIMUM_PARTS];

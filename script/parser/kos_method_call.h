@@ -118,17 +118,15 @@ class KOS_Method_Call : public KOS_Block {
     const ZQ_Method_Entry *entry = nullptr;
     const void *result_type = nullptr;
     uint64_t allowed_generation = 0;  // the protection lists' generation it was allowed at (0: never asked)
-    uint64_t shape = 0;               // the result's code and width and the argument count, in one word
+    // The result's code and width and the argument count, each in a field
+    // of its own, so that a send compares them where they stand.
+    uint32_t result_code = 0;
+    uint32_t result_width = 0;  // bytes the entry writes (0: no result, 16: the whole payload)
+    uint32_t count = 0;
     // The class sent to when the send is to a class and without arguments
     // (nil otherwise): the one word a send holding this one as its receiver
     // or first argument tests before running it in place.
     const ZQ_Class *in_place_class = nullptr;
-    static uint64_t shape_of(uint32_t code, uint32_t width, uint32_t count) {
-      return uint64_t(code) | uint64_t(width) << 32 | uint64_t(count) << 40;
-    }
-    static uint32_t code_of(uint64_t shape) { return uint32_t(shape); }
-    static uint32_t width_of(uint64_t shape) { return uint32_t(shape >> 32) & 0xFF; }
-    static uint32_t count_of(uint64_t shape) { return uint32_t(shape >> 40); }
   };
   Ready_Send ready_;
   // The receiver node and the first argument node when each is a send of
@@ -148,9 +146,8 @@ class KOS_Method_Call : public KOS_Block {
   __attribute__((noinline)) uint8_t send_to_receiver(XBI_Context *thread, ZQ_Root *object,
                                                      const ZQ_Class *receiver_class);
   // Evaluates the arguments into copies (converted to the entry's letters
-  // where they differ) and calls the entry, writing its result.
-  __attribute__((always_inline)) inline uint8_t call_entry(XBI_Context *thread, const ZQ_Method_Entry *entry,
-                                                            ZQ_Root *target, uint64_t shape);
+  // where they differ) and calls the decided entry, writing its result.
+  __attribute__((always_inline)) inline uint8_t call_entry(XBI_Context *thread, ZQ_Root *target);
   __attribute__((noinline)) bool convert_argument(const RTK_Register *r, char letter, RTK_Register_Value *copy);
   // The first component of the prototype as it now stands (nil: none).
   const void *prototype_result_component() const;
