@@ -555,10 +555,15 @@ class KOS_Statement : public KOS_Expression {
 inline KOS_Node_Protocol *KOS_Statement::run_target(bool *plain) {
   *plain = false;
   if (KOS_missing_class_name) return nullptr;
-  const uint32_t length = KOS_subnodes->length;
-  if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
-    decide_run_plan();
-  if (run_plan_ != RUN_NODE) return nullptr;
+  // A plan of one node, its list as it was when decided, takes the
+  // straight way; anything else is decided again first.
+  const KOF_Object_Array *list = KOS_subnodes;
+  const uint32_t length = list->length;
+  if (run_plan_ != RUN_NODE || length != run_length_ || (length && list->elements[0] != run_head_)) [[unlikely]] {
+    if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && list->elements[0] != run_head_))
+      decide_run_plan();
+    if (run_plan_ != RUN_NODE) return nullptr;
+  }
   *plain = true;
   if (run_inner_) {
     const KOF_Object_Array *list = run_expression_->KOS_subnodes;
