@@ -525,6 +525,12 @@ const void *KOS_Method_Call::prototype_result_component() const {
   return components && components->length ? components->elements[0] : nullptr;
 }
 
+inline bool KOS_Method_Call::result_as_decided() const {
+  const KOF_Object_Array *list = ready_.result_list;
+  const void *component = list && list->length ? list->elements[0] : nullptr;
+  return component == ready_.result_type;
+}
+
 bool KOS_Method_Call::convert_argument(const RTK_Register *r, char letter, RTK_Register_Value *copy) {
   RTK_Register converted;
   RTK_copy_register(&converted, r);
@@ -570,7 +576,7 @@ namespace {
 
 inline uint8_t KOS_Method_Call::class_send_in_place(XBI_Context *thread) {
   if (!thread->XBI_charge_step()) return 0;
-  if (prototype_result_component() != ready_.result_type ||
+  if (!result_as_decided() ||
       ((!KOS_context || KOS_context->protective_security) &&
        ready_.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
     return send_to_receiver(thread, nullptr, KOS_receiver_class);
@@ -655,7 +661,7 @@ KOS_KEPT_WHOLE uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
     if (receiver_class != ready_.instance_class) [[unlikely]]
       return send_to_receiver(thread, object, receiver_class);
   }
-  if (prototype_result_component() != ready_.result_type ||
+  if (!result_as_decided() ||
       ((!KOS_context || KOS_context->protective_security) &&
        ready_.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
     return send_to_receiver(thread, object, receiver_class);
@@ -723,6 +729,7 @@ uint8_t KOS_Method_Call::send_to_receiver(XBI_Context *thread, ZQ_Root *object, 
     ready_.instance_class = class_side ? nullptr : receiver_class;
     ready_.entry = entry;
     ready_.result_type = result_type;
+    ready_.result_list = KOS_method_prototype ? KOS_method_prototype->RTK_component_types : nullptr;
     ready_.allowed_generation = protected_run ? cached_allowed_generation_ : 0;
     ready_.result_code = plan_.result_code;
     ready_.result_width = plan_.result_width;

@@ -117,6 +117,10 @@ class KOS_Method_Call : public KOS_Block {
     const ZQ_Class *instance_class = nullptr;  // the class of the instance sent to (nil: a class-side send)
     const ZQ_Method_Entry *entry = nullptr;
     const void *result_type = nullptr;
+    // The prototype's component list (nil: no prototype). A type keeps its
+    // list for its life, so a send reads the first component from here
+    // rather than through the prototype.
+    const KOF_Object_Array *result_list = nullptr;
     uint64_t allowed_generation = 0;  // the protection lists' generation it was allowed at (0: never asked)
     // The result's code and width and the argument count, each in a field
     // of its own, so that a send compares them where they stand.
@@ -151,6 +155,8 @@ class KOS_Method_Call : public KOS_Block {
   __attribute__((noinline)) bool convert_argument(const RTK_Register *r, char letter, RTK_Register_Value *copy);
   // The first component of the prototype as it now stands (nil: none).
   const void *prototype_result_component() const;
+  // Whether the prototype's first component is still the decided one.
+  __attribute__((always_inline)) inline bool result_as_decided() const;
   void decide_send_plan(const ZQ_Method_Entry *entry, const void *result_component, bool class_side, uint32_t count);
   uint8_t scan_selector(uint32_t first, uint32_t end);
   // The parts of a send its every run does not need: deciding the script

@@ -339,7 +339,9 @@ uint8_t KOM_Global::KOM_execute_node(XBI_Context *thread) {
     if ((root == single_root_ && holds_alone(root, single_body_) && holds_alone(single_body_, single_statement_)) ||
         find_single_statement()) {
       bool plain = false;
-      KOS_Node_Protocol *target = static_cast<KOS_Statement *>(single_statement_)->run_target(&plain);
+      // (The statement as held here, one load, not as the lists lead to it.)
+      KOS_Node_Protocol *const statement = KOS_node_as_held(single_statement_);
+      KOS_Node_Protocol *target = static_cast<KOS_Statement *>(statement)->run_target(&plain);
       if (plain) run = target;
     }
     result = !run || run->KOS_execute_node_with_thread(thread) ? 1 : 0;
