@@ -584,11 +584,25 @@ inline uint8_t KOS_Method_Call::class_send_in_place(XBI_Context *thread) {
                       ready_.result_width);
 }
 
-inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *send, XBI_Context *thread) {
+inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *send, XBI_Context *thread,
+                                                 uint32_t code, RTK_Register_Value *word) {
   // As the node's own evaluation would run it, without the call and frame.
-  if (node == send && send->ready_.in_place_class && send->ready_.in_place_class == send->KOS_receiver_class)
-    return send->class_send_in_place(thread);
-  return node->KOS_execute_node_with_thread(thread);
+  if (node == send && send->ready_.in_place_class && send->ready_.in_place_class == send->KOS_receiver_class) {
+    const Ready_Send &ready = send->ready_;
+    if (ready.result_width != 8 || ready.result_code != code) [[unlikely]]
+      return send->class_send_in_place(thread) ? OPERAND_IN_REGISTER : OPERAND_FAILED;
+    // A word of the code wanted: the entry writes it where the caller
+    // takes it from, and the register is left as it was (the caller's
+    // own result goes there next).
+    if (!thread->XBI_charge_step()) return OPERAND_FAILED;
+    if (!send->result_as_decided() ||
+        ((!send->KOS_context || send->KOS_context->protective_security) &&
+         ready.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
+      return send->send_to_receiver(thread, nullptr, send->KOS_receiver_class) ? OPERAND_IN_REGISTER : OPERAND_FAILED;
+    ready.entry->invoke(nullptr, nullptr, word);
+    return OPERAND_IN_WORD;
+  }
+  return node->KOS_execute_node_with_thread(thread) ? OPERAND_IN_REGISTER : OPERAND_FAILED;
 }
 
 inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, ZQ_Root *target) {
@@ -615,8 +629,13 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, ZQ_Root *target)
       return true;
     };
     KOS_Node *first = nodes[0];  // finishing put only nodes here
-    if (!first || !evaluate_operand(first, first_argument_send_, thread)) return fail_send(thread, nullptr, 0);
-    if (!take(0)) return 0;
+    const uint8_t way = first ? evaluate_operand(first, first_argument_send_, thread, plan_.argument_codes[0], &copies[0])
+                              : uint8_t(OPERAND_FAILED);
+    if (way == OPERAND_FAILED) return fail_send(thread, nullptr, 0);
+    if (way == OPERAND_IN_WORD) [[likely]]
+      arguments[0] = &copies[0];
+    else if (!take(0))
+      return 0;
     for (uint32_t a = 1; a < count; ++a) {
       KOS_Node *node = nodes[a];
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
@@ -649,10 +668,15 @@ KOS_KEPT_WHOLE uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
       return send_to_receiver(thread, nullptr, receiver_class);
   } else {
     RTK_Register *r = thread->XBI_current_register;
-    if (!evaluate_operand(KOS_receiver_node, receiver_send_, thread) || r->RTK_register_type != RTK_R_ID)
-        [[unlikely]]
-      return fail_send(thread, "Receiver is not of type id", KOM_SEVERITY_ALGORITHM_ERROR);
-    object = static_cast<ZQ_Root *>(r->RTK_register_value.RTK_object);
+    RTK_Register_Value word;
+    const uint8_t way = evaluate_operand(KOS_receiver_node, receiver_send_, thread, RTK_R_ID, &word);
+    if (way == OPERAND_IN_WORD) [[likely]] {
+      object = static_cast<ZQ_Root *>(word.RTK_object);
+    } else {
+      if (way == OPERAND_FAILED || r->RTK_register_type != RTK_R_ID) [[unlikely]]
+        return fail_send(thread, "Receiver is not of type id", KOM_SEVERITY_ALGORITHM_ERROR);
+      object = static_cast<ZQ_Root *>(r->RTK_register_value.RTK_object);
+    }
     if (!object) [[unlikely]] {
       RTK_clear_register_value(r);  // a send to nil does nothing
       return 1;

@@ -137,9 +137,13 @@ class KOS_Method_Call : public KOS_Block {
   // this very class (as finishing found them; nil otherwise): while such a
   // send is decided, to a class and without arguments, it runs in place.
   KOS_Method_Call *receiver_send_ = nullptr, *first_argument_send_ = nullptr;
-  // Evaluates an operand node (send: the node when it is one of the two above).
+  // Evaluates an operand node (send: the node when it is one of the two
+  // above). Such a send, run in place and answering a word of the code
+  // asked for, writes it into *word and leaves the register alone.
+  enum Operand_Way : uint8_t { OPERAND_FAILED, OPERAND_IN_REGISTER, OPERAND_IN_WORD };
   __attribute__((always_inline)) inline uint8_t evaluate_operand(KOS_Node *node, KOS_Method_Call *send,
-                                                                  XBI_Context *thread);
+                                                                  XBI_Context *thread, uint32_t code,
+                                                                  RTK_Register_Value *word);
   // This send, decided, to a class and without arguments, from its budget on.
   __attribute__((always_inline)) inline uint8_t class_send_in_place(XBI_Context *thread);
   // The checks of parts and budget, then the whole send.

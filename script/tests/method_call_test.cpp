@@ -45,6 +45,12 @@ class Send_Target : public ZQ_Root {
     return one;
   }
   static Send_Target *none() { return nullptr; }
+  static Send_Target *other() {
+    static Send_Target *one = new Send_Target;
+    return one;
+  }
+  // Takes another target's x and y.
+  void copy_from(Send_Target *source) { x = source->x, y = source->y; }
   // Results of each width and sign.
   int8_t small_result() { return -5; }
   uint8_t byte_result() { return 200; }
@@ -76,10 +82,12 @@ static const ZQ_Method_Entry k_target_methods[] = {
     ZQ_METHOD("unsignedResult", &Send_Target::unsigned_result),
     ZQ_METHOD("longResult", &Send_Target::long_result),
     ZQ_METHOD("floatResult", &Send_Target::float_result),
+    ZQ_METHOD("copyFrom:", &Send_Target::copy_from),
 };
 static const ZQ_Method_Entry k_target_class_methods[] = {
     ZQ_METHOD("shared", &Send_Target::shared),
     ZQ_METHOD("none", &Send_Target::none),
+    ZQ_METHOD("other", &Send_Target::other),
     ZQ_METHOD("alternate", &Send_Target::alternate),
 };
 ZQ_DEFINE_CLASS(Send_Target, ZQ_Root, k_target_methods, k_target_class_methods)
@@ -119,7 +127,7 @@ struct Prototype {
 struct Script : KOM_Test_Script {
   std::vector<Prototype> prototypes;
   explicit Script(uint32_t security = 0) : KOM_Test_Script(security) {
-    prototypes = {{"shared", RTK_type_id}, {"none", RTK_type_id}, {"alternate", RTK_type_id},
+    prototypes = {{"shared", RTK_type_id}, {"none", RTK_type_id}, {"other", RTK_type_id}, {"alternate", RTK_type_id},
                   {"total", RTK_type_int}, {"half:", RTK_type_double}, {"smallResult", RTK_type_char},
                   {"byteResult", RTK_type_uchar}, {"shortResult", RTK_type_short},
                   {"unsignedShortResult", RTK_type_ushort}, {"unsignedResult", RTK_type_unsigned},
@@ -270,6 +278,48 @@ TEST(MethodCalls, ResultsOfEveryWidthFillTheRegisterWhole) {
   inner_components->elements[0] = RTK_type_id;
   EXPECT_TRUE(s.evaluate(&r)) << s.runtime_faults();
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
+}
+
+TEST(MethodCalls, SendsRunInPlaceAsReceiverAndArgumentAnswerAsTheirOwnRuns) {
+  // Class sends without arguments as the receiver and the first argument
+  // of a decided send run in its place, their answers going straight to
+  // where it takes them: each run sees the objects they answer then, and a
+  // prototype whose result changes under the argument's send is checked
+  // as it now is, on every run.
+  Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("[[Send_Target shared] copyFrom: [Send_Target other]]")) << s.compiler_faults();
+  KOS_Method_Call *outer = s.first_send();
+  ASSERT_NE(outer, nullptr);
+  auto *argument = dynamic_cast<KOS_Method_Call *>(outer->get_KOS_argument_nodes()->elements[0]);
+  ASSERT_NE(argument, nullptr);
+  KOF_Object_Array *components = argument->get_KOS_method_prototype()->get_RTK_component_types();
+  ASSERT_GT(components->length, 0u);
+  struct Step {
+    RTK_Type *argument_result;  // the argument's prototype result for this run
+    int32_t x, y;               // the other target's fields before the run
+    bool sent;
+  } steps[] = {
+      {RTK_type_id, 7, 8, true},   {RTK_type_id, 9, 10, true},   {RTK_type_id, 11, 12, true},
+      {RTK_type_int, 13, 14, false}, {RTK_type_id, 15, 16, true}, {RTK_type_double, 17, 18, false},
+      {RTK_type_id, 19, 20, true},
+  };
+  for (const Step &step : steps) {
+    Send_Target::shared()->x = Send_Target::shared()->y = -1;
+    Send_Target::other()->x = step.x;
+    Send_Target::other()->y = step.y;
+    components->elements[0] = step.argument_result;
+    EXPECT_EQ(s.evaluate(&r), step.sent) << step.x << s.runtime_faults();
+    if (step.sent) {
+      EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_VOID)) << step.x;
+      EXPECT_EQ(Send_Target::shared()->x, step.x);
+      EXPECT_EQ(Send_Target::shared()->y, step.y);
+    } else {
+      EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << step.x;
+      EXPECT_EQ(Send_Target::shared()->x, -1) << step.x;
+      EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos) << step.x;
+    }
+  }
 }
 
 TEST(MethodCalls, VariablesAsReceiversAndArguments) {
