@@ -592,6 +592,55 @@ TEST(TypedPrograms, FusedInstructionsAgreeWithUnfusedOnesAndTheGeneralPath) {
   }
 }
 
+TEST(TypedPrograms, DivisionsByConstantPowersOfTwoRoundAsTheDivisionDoes) {
+  // An int division or remainder by a constant power of two runs as a
+  // shift and a mask: the same values as the unfused programs' division
+  // and the general path's, toward zero, over the whole int range (k
+  // wraps through it, the most negative int first), in loops and in a
+  // function's body; other divisors keep the division.
+  struct Case {
+    const char *text;
+    bool shifts;  // some division is built as a shift
+  } cases[] = {
+      {"s = 0; t = 0; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183 + n % 3; s = s * 31 + k / 2;"
+       " t = t * 31 + k % 2; }",
+       true},
+      {"s = 0; t = 0; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183 - n % 5; s = s * 31 + k / 8 + k / 1024;"
+       " t = t * 31 + k % 8 + k % 1024; }",
+       true},
+      {"s = 0; t = 0; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183 + n; s = s * 31 + k / 1073741824;"
+       " t = t * 31 + k % 1073741824; }",
+       true},
+      {"s = 0; t = 0; for (n = -9; n <= 9; n += 1) { s = s * 7 + n / 4 + (2147483647 - n) / 2; t = t * 7 + n % 4"
+       " + (m + n + 9) % 4; }",
+       true},
+      // The Collatz steps, in a function of the script's own.
+      {"int collatz(int limit) { int i; int n; int steps; steps = 0;"
+       " for (i = 1; i <= limit; i += 1) for (n = i; n != 1; steps += 1) { if (n % 2 == 0) n = n / 2; else n = 3 * n + 1; }"
+       " return steps; } s = collatz(60);",
+       true},
+      // Not powers of two, or not constants: the division.
+      {"s = 0; t = 0; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183; s = s * 31 + k / 6 + k / -2;"
+       " t = t * 31 + k % 3 + k % -4 + k % 1; }",
+       false},
+      {"s = 0; b = 2; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183; s = s * 31 + k / b; t = k % b; }", false},
+  };
+  const std::vector<std::string> variables = {"n", "s", "t", "k", "b"};
+  for (const Case &c : cases) {
+    const std::string text = std::string(k_declarations) + c.text;
+    const uint64_t before = KOS_shifted_typed_divisions.load();
+    const Fused_Outcomes out = fused_outcomes_of(text, variables);
+    ASSERT_TRUE(out.fused.compiled && out.unfused.compiled && out.general.compiled) << text;
+    EXPECT_EQ(KOS_shifted_typed_divisions.load() > before, c.shifts) << text;
+    EXPECT_GT(out.fused.typed_loops + out.fused.typed_bodies, 0) << text;
+    for (const Outcome *other : {&out.unfused, &out.general}) {
+      const std::string label = text + (other == &out.unfused ? " (unfused)" : " (general)");
+      expect_same(out.fused.first, other->first, label + " (first run)");
+      expect_same(out.fused.second, other->second, label + " (second run)");
+    }
+  }
+}
+
 TEST(TypedPrograms, FusedProductTestsHoldAsTheirRelationsDo) {
   // "a * b + c * d REL e" as one instruction, each relation and sign, with
   // NaN operands (no relation but != holds), infinities whose difference

@@ -37,6 +37,7 @@ constexpr uint8_t k_typed_add = 1, k_typed_relation = 6;
 
 uint8_t KOS_fuse_typed_instructions = 1;
 std::atomic<uint64_t> KOS_fused_typed_instructions{0};
+std::atomic<uint64_t> KOS_shifted_typed_divisions{0};
 
 // ---- Building ----
 
@@ -1075,9 +1076,27 @@ class KOS_Typed_Program_Builder {
     KOS_fused_typed_instructions.fetch_add(fused, std::memory_order_relaxed);
   }
 
+  // An int division or remainder whose divisor is a constant power of two
+  // (2 to 2^30) takes its shift and mask instead (OP_DIVIDE_POWER_I).
+  void divide_by_powers() {
+    if (!KOS_fuse_typed_instructions) return;
+    for (const Operand_Ref &ref : refs_) {
+      KOS_Typed_Program::Instruction &instruction = p->code_[ref.instruction];
+      if ((instruction.op != OP_DIVIDE_I && instruction.op != OP_REMAINDER_I) || ref.operand != 1 ||
+          ref.ref.variable || !constants_[ref.ref.index])
+        continue;
+      const int32_t divisor = p->cells_[ref.ref.index].i;
+      if (divisor < 2 || (divisor & (divisor - 1)) != 0) continue;
+      instruction.op = instruction.op == OP_DIVIDE_I ? OP_DIVIDE_POWER_I : OP_REMAINDER_POWER_I;
+      instruction.target = uint32_t(__builtin_ctz(uint32_t(divisor)));
+      KOS_shifted_typed_divisions.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+
   bool finish() {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
     fuse();
+    divide_by_powers();
     for (uint32_t at = 0; at < p->code_.size(); ++at)
       if (may_lack_result(p->code_[at], at)) p->has_divisions_ = true;
     // A script call runs the script's own code once: nothing after it may
