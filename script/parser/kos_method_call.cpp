@@ -584,10 +584,14 @@ inline uint8_t KOS_Method_Call::class_send_in_place(XBI_Context *thread) {
                       ready_.result_width);
 }
 
-inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *send, XBI_Context *thread,
+inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *const &held, XBI_Context *thread,
                                                  uint32_t code, RTK_Register_Value *word) {
-  // As the node's own evaluation would run it, without the call and frame.
-  if (node == send && send->ready_.in_place_class && send->ready_.in_place_class == send->KOS_receiver_class) {
+  // As the node's own evaluation would run it, without the call and frame
+  // (the send read as this node holds it: the node may have come through
+  // a list, and the checks should not wait for that).
+  KOS_Method_Call *send;
+  if (node == held && (send = KOS_node_as_held(held))->ready_.in_place_class &&
+      send->ready_.in_place_class == send->KOS_receiver_class) {
     const Ready_Send &ready = send->ready_;
     if (ready.result_width != 8 || ready.result_code != code) [[unlikely]]
       return send->class_send_in_place(thread) ? OPERAND_IN_REGISTER : OPERAND_FAILED;

@@ -141,7 +141,7 @@ class KOS_Method_Call : public KOS_Block {
   // above). Such a send, run in place and answering a word of the code
   // asked for, writes it into *word and leaves the register alone.
   enum Operand_Way : uint8_t { OPERAND_FAILED, OPERAND_IN_REGISTER, OPERAND_IN_WORD };
-  __attribute__((always_inline)) inline uint8_t evaluate_operand(KOS_Node *node, KOS_Method_Call *send,
+  __attribute__((always_inline)) inline uint8_t evaluate_operand(KOS_Node *node, KOS_Method_Call *const &held,
                                                                   XBI_Context *thread, uint32_t code,
                                                                   RTK_Register_Value *word);
   // This send, decided, to a class and without arguments, from its budget on.
