@@ -573,6 +573,20 @@ TEST(TypedPrograms, FusedInstructionsAgreeWithUnfusedOnesAndTheGeneralPath) {
       {"double f(double v, int k) { if (k <= 0) return v; return f(v * 0.5, k - 1) * 0.5 + v * v; }"
        " d = f(1.25, 6); x = d * d - 2.0 * f(0.5, 3); y = d * 3.0 + f(x, 2) * f(d, 1);",
        true},
+      // An int product into its sum, on either side, wrapping, and on into
+      // a remainder: the benchmark's, by 1, by a power of two, and by
+      // divisors that leave no result (0, and -1 of the most negative int).
+      {"s = 7; t = 0; for (n = 0; n < 40; n += 1) { s = s + n * 104729; t = n * 65537 + s; }", true},
+      {"s = 0; for (i = 1; i <= 30; i += 1) for (j = 1; j <= 30; j += 1) s = (s + i * j) % 1000003;", true},
+      {"s = 0; t = 0; b = 1; for (n = -5; n < 5; n += 1) { s = (s + n * 2147483647) % 8; t = (t + n * n) % b; }",
+       true},
+      {"s = 0; k = 3; for (n = 0; n < 6; n += 1) { k -= 1; s = (s + n * 7) % k; }", true},
+      {"s = 0; b = -1; for (n = 0; n < 3; n += 1) { s += 1; t = (m + n * 0) % b; s += 10; }", true},
+      // A widened int into a product and its sum or difference, the int on
+      // either side of the product; infinities and NaNs through it.
+      {"d = 0.25; x = 1.0; for (n = -3; n < 5; n += 1) { d = d + n * 0.5; x = x - 1.25 * n; y = d - n * x; }", true},
+      {"z = 0.0; w = 1.0 / z; for (n = -1; n < 2; n += 1) { d = w + n * w; x = z / z - n * w; y = x + n * 0.5; }",
+       true},
       // Nothing to fuse: an int product widened before its sum, a division.
       {"x = 1.5; n = 3; d = n * n + x; y = x * x / 2.0;", false},
       {"d = 0.0; x = 1.5; for (x = 0.5; x < 3.0; x += 1.0) d = d / x - 1.0;", false},

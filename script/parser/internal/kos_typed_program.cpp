@@ -366,9 +366,11 @@ class KOS_Typed_Program_Builder {
   // An int division or remainder whose divisor may be 0 or -1: it may
   // have no result, and the operation then runs again the general way.
   bool may_lack_result(const KOS_Typed_Program::Instruction &instruction, uint32_t at) const {
-    if (instruction.op != OP_DIVIDE_I && instruction.op != OP_REMAINDER_I) return false;
+    // (The fused remainder's divisor is its operand e.)
+    const bool fused = instruction.op == OP_ADD_MULTIPLY_REMAINDER_I;
+    if (instruction.op != OP_DIVIDE_I && instruction.op != OP_REMAINDER_I && !fused) return false;
     for (const Operand_Ref &ref : refs_) {
-      if (ref.instruction != at || ref.operand != 1) continue;
+      if (ref.instruction != at || ref.operand != (fused ? 5 : 1)) continue;
       if (ref.ref.variable || !constants_[ref.ref.index]) return true;
       const int32_t divisor = p->cells_[ref.ref.index].i;
       return divisor == 0 || divisor == -1;
@@ -1035,6 +1037,36 @@ class KOS_Typed_Program_Builder {
           out.op = next_op == OP_ADD_D ? OP_ADD_MULTIPLY_D : OP_SUBTRACT_MULTIPLY_D;
           ops = {operands[at][0], operands[at][1], user[2], user[0], Ref{}, Ref{}};
           taken = 2;
+        }
+      } else if (in.op == OP_MULTIPLY_I && followed(1) && next_op == OP_ADD_I && handed_on(at)) {
+        // c + a * b, a * b + c of ints: the sum wraps alike either way.
+        const Ref &product = operands[at][2];
+        const std::array<Ref, 6> &user = operands[at + 1];
+        if (same(user[0], product) || same(user[1], product)) {
+          out.op = OP_ADD_MULTIPLY_I;
+          ops = {operands[at][0], operands[at][1], user[2], same(user[1], product) ? user[0] : user[1], Ref{}, Ref{}};
+          taken = 2;
+          // and then % e
+          if (followed(2) && old[at + 2].op == OP_REMAINDER_I && handed_on(at + 1) &&
+              same(operands[at + 2][0], user[2])) {
+            out.op = OP_ADD_MULTIPLY_REMAINDER_I;
+            ops[2] = operands[at + 2][2];
+            ops[5] = operands[at + 2][1];
+            taken = 3;
+          }
+        }
+      } else if (in.op == OP_WIDEN && followed(2) && next_op == OP_MULTIPLY_D &&
+                 (old[at + 2].op == OP_ADD_D || old[at + 2].op == OP_SUBTRACT_D) && handed_on(at) &&
+                 handed_on(at + 1)) {
+        // c + a * b, c - a * b with a an int widened first (the product
+        // is the same either way round: the widened int is never a NaN).
+        const Ref &wide = operands[at][2];
+        const std::array<Ref, 6> &product = operands[at + 1], &user = operands[at + 2];
+        const int side = same(product[0], wide) ? 0 : same(product[1], wide) ? 1 : -1;
+        if (side >= 0 && same(user[1], product[2])) {
+          out.op = old[at + 2].op == OP_ADD_D ? OP_ADD_MULTIPLY_WIDE_D : OP_SUBTRACT_MULTIPLY_WIDE_D;
+          ops = {operands[at][0], product[1 - side], user[2], user[0], Ref{}, Ref{}};
+          taken = 3;
         }
       } else if (in.op == OP_ADD_I && followed(1) && next_op == OP_CHARGE_JUMP && old[at + 1].target < count) {
         // A loop's int step, its turn back and its condition's first test.

@@ -77,6 +77,13 @@ enum KOS_Typed_Op : uint8_t {
   // last pass; never without a result.
   OP_DIVIDE_POWER_I = OP_STEP_BRANCH_I + KOS_RELATION_COUNT,
   OP_REMAINDER_POWER_I,
+  // Fused as the ones above: dst = c + a * b of ints (wrapping), the same
+  // then % e (without a result as the remainder is), and dst = c + a * b,
+  // c - a * b of doubles where a is an int widened first.
+  OP_ADD_MULTIPLY_I,
+  OP_ADD_MULTIPLY_REMAINDER_I,
+  OP_ADD_MULTIPLY_WIDE_D,
+  OP_SUBTRACT_MULTIPLY_WIDE_D,
   OP_COUNT
 };
 

@@ -512,6 +512,10 @@ KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::ru
       &&at_step_branch_i_5,  // OP_STEP_BRANCH_I + 5
       &&at_divide_power_i,  // OP_DIVIDE_POWER_I
       &&at_remainder_power_i,  // OP_REMAINDER_POWER_I
+      &&at_add_multiply_i,  // OP_ADD_MULTIPLY_I
+      &&at_add_multiply_remainder_i,  // OP_ADD_MULTIPLY_REMAINDER_I
+      &&at_add_multiply_wide_d,  // OP_ADD_MULTIPLY_WIDE_D
+      &&at_subtract_multiply_wide_d,  // OP_SUBTRACT_MULTIPLY_WIDE_D
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -691,6 +695,23 @@ at_add_multiply_d:
   goto *k_handlers[(in = next++)->op];
 at_subtract_multiply_d:
   store_double(in->dst, load_double(in->c) - load_double(in->a) * load_double(in->b));
+  goto *k_handlers[(in = next++)->op];
+at_add_multiply_i:
+  store_int(in->dst, int32_t(uint32_t(load_int(in->c)) + uint32_t(load_int(in->a)) * uint32_t(load_int(in->b))));
+  goto *k_handlers[(in = next++)->op];
+at_add_multiply_remainder_i:
+  {
+    const int32_t a = int32_t(uint32_t(load_int(in->c)) + uint32_t(load_int(in->a)) * uint32_t(load_int(in->b))),
+                  b = load_int(in->e);
+    if (b == 0 || (a == INT32_MIN && b == -1)) goto no_result;
+    store_int(in->dst, a % b);
+  }
+  goto *k_handlers[(in = next++)->op];
+at_add_multiply_wide_d:
+  store_double(in->dst, load_double(in->c) + static_cast<double>(load_int(in->a)) * load_double(in->b));
+  goto *k_handlers[(in = next++)->op];
+at_subtract_multiply_wide_d:
+  store_double(in->dst, load_double(in->c) - static_cast<double>(load_int(in->a)) * load_double(in->b));
   goto *k_handlers[(in = next++)->op];
 at_multiply_multiply_add_d:
   store_double(in->dst, products<true>(in));
