@@ -685,9 +685,18 @@ KOS_KEPT_WHOLE uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
       RTK_clear_register_value(r);  // a send to nil does nothing
       return 1;
     }
-    receiver_class = object->get_KOF_class();
-    if (receiver_class != ready_.instance_class) [[unlikely]]
-      return send_to_receiver(thread, object, receiver_class);
+    // An object of the C++ type the checks passed for is of their class
+    // (a type answers one class): its virtual table tells, without the
+    // call that asks.
+    const void *type;
+    std::memcpy(&type, static_cast<const void *>(object), sizeof type);
+    if (type == ready_.instance_type) [[likely]] {
+      receiver_class = ready_.instance_class;
+    } else {
+      receiver_class = object->get_KOF_class();
+      if (receiver_class != ready_.instance_class) [[unlikely]]
+        return send_to_receiver(thread, object, receiver_class);
+    }
   }
   if (!result_as_decided() ||
       ((!KOS_context || KOS_context->protective_security) &&
@@ -755,6 +764,8 @@ uint8_t KOS_Method_Call::send_to_receiver(XBI_Context *thread, ZQ_Root *object, 
     // Every check has passed: the next send to this class skips them.
     ready_.class_receiver = class_side ? receiver_class : nullptr;
     ready_.instance_class = class_side ? nullptr : receiver_class;
+    ready_.instance_type = nullptr;
+    if (!class_side) std::memcpy(&ready_.instance_type, static_cast<const void *>(object), sizeof ready_.instance_type);
     ready_.entry = entry;
     ready_.result_type = result_type;
     ready_.result_list = KOS_method_prototype ? KOS_method_prototype->RTK_component_types : nullptr;

@@ -115,6 +115,9 @@ class KOS_Method_Call : public KOS_Block {
   struct Ready_Send {
     const ZQ_Class *class_receiver = nullptr;  // the class sent to itself (nil: an instance's send)
     const ZQ_Class *instance_class = nullptr;  // the class of the instance sent to (nil: a class-side send)
+    // That instance's C++ type (the first word of a polymorphic object,
+    // its virtual table): every object of the type answers that class.
+    const void *instance_type = nullptr;
     const ZQ_Method_Entry *entry = nullptr;
     const void *result_type = nullptr;
     // The prototype's component list (nil: no prototype). A type keeps its

@@ -61,7 +61,14 @@ class Send_Target : public ZQ_Root {
   float float_result() { return 1.5f; }
   // Answers the shared target, then an object that cannot bump, in turn.
   static ZQ_Root *alternate();
+  // Answers the object set last by in_turn_next.
+  static ZQ_Root *in_turn();
+  static inline ZQ_Root *in_turn_next = nullptr;
 };
+
+// A C++ type of its own whose objects answer Send_Target's class (it has no
+// class record of its own).
+class Send_Target_Kind : public Send_Target {};
 static const ZQ_Method_Entry k_target_methods[] = {
     ZQ_METHOD("setX:y:", &Send_Target::set_x_y),
     ZQ_METHOD("set::", &Send_Target::set_x_y),
@@ -89,6 +96,7 @@ static const ZQ_Method_Entry k_target_class_methods[] = {
     ZQ_METHOD("none", &Send_Target::none),
     ZQ_METHOD("other", &Send_Target::other),
     ZQ_METHOD("alternate", &Send_Target::alternate),
+    ZQ_METHOD("inTurn", &Send_Target::in_turn),
 };
 ZQ_DEFINE_CLASS(Send_Target, ZQ_Root, k_target_methods, k_target_class_methods)
 
@@ -102,6 +110,8 @@ ZQ_Root *Send_Target::alternate() {
   static int turn = 0;
   return turn++ % 2 ? static_cast<ZQ_Root *>(mute) : shared();
 }
+
+ZQ_Root *Send_Target::in_turn() { return in_turn_next; }
 
 // A public class of a library these tests do not load (the strip charts'),
 // as a double registered by name; a name the loaded libraries define
@@ -127,7 +137,7 @@ struct Prototype {
 struct Script : KOM_Test_Script {
   std::vector<Prototype> prototypes;
   explicit Script(uint32_t security = 0) : KOM_Test_Script(security) {
-    prototypes = {{"shared", RTK_type_id}, {"none", RTK_type_id}, {"other", RTK_type_id}, {"alternate", RTK_type_id},
+    prototypes = {{"shared", RTK_type_id}, {"none", RTK_type_id}, {"other", RTK_type_id}, {"alternate", RTK_type_id}, {"inTurn", RTK_type_id},
                   {"total", RTK_type_int}, {"half:", RTK_type_double}, {"smallResult", RTK_type_char},
                   {"byteResult", RTK_type_uchar}, {"shortResult", RTK_type_short},
                   {"unsignedShortResult", RTK_type_ushort}, {"unsignedResult", RTK_type_unsigned},
@@ -320,6 +330,40 @@ TEST(MethodCalls, SendsRunInPlaceAsReceiverAndArgumentAnswerAsTheirOwnRuns) {
       EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos) << step.x;
     }
   }
+}
+
+TEST(MethodCalls, ADecidedSendToInstancesChecksEachReceiversClass) {
+  // One compiled send to receivers in turn: objects of its class, of
+  // another C++ type answering the same class, and of a class that does
+  // not answer the selector; each run sends to the receiver it has then.
+  static Send_Target_Kind kind;
+  static Mute_Target *mute = new Mute_Target;
+  Send_Target *shared = Send_Target::shared();
+  struct Step {
+    ZQ_Root *receiver;
+    Send_Target *bumped;  // nil: refused
+  } steps[] = {
+      {shared, shared}, {shared, shared}, {&kind, &kind}, {shared, shared}, {mute, nullptr},
+      {&kind, &kind},   {mute, nullptr},  {shared, shared}, {&kind, &kind}, {&kind, &kind},
+  };
+  Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("[[Send_Target inTurn] bump]")) << s.compiler_faults();
+  int index = 0;
+  for (const Step &step : steps) {
+    Send_Target::in_turn_next = step.receiver;
+    const int shared_before = shared->bumps, kind_before = kind.bumps;
+    EXPECT_EQ(s.evaluate(&r), step.bumped != nullptr) << index;
+    EXPECT_EQ(shared->bumps - shared_before, step.bumped == shared ? 1 : 0) << index;
+    EXPECT_EQ(kind.bumps - kind_before, step.bumped == &kind ? 1 : 0) << index;
+    if (!step.bumped) {
+      EXPECT_NE(s.runtime_faults().find("Receiver of class: Mute_Target does not respond to method: bump"),
+                std::string::npos)
+          << index;
+    }
+    ++index;
+  }
+  Send_Target::in_turn_next = nullptr;
 }
 
 TEST(MethodCalls, VariablesAsReceiversAndArguments) {
