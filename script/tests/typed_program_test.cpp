@@ -628,6 +628,14 @@ TEST(TypedPrograms, DivisionsByConstantPowersOfTwoRoundAsTheDivisionDoes) {
       {"s = 0; t = 0; for (n = -9; n <= 9; n += 1) { s = s * 7 + n / 4 + (2147483647 - n) / 2; t = t * 7 + n % 4"
        " + (m + n + 9) % 4; }",
        true},
+      // A remainder tested against 0, either way round, equal or not, in
+      // an if form and a loop's condition.
+      {"s = 0; t = 0; for (n = -20; n <= 20; n += 1) { if (n % 2 == 0) s += n; else t += 1; if (0 != n % 4) s = s * 3;"
+       " if (m + n % 8 == m) t = t * 5 + 1; if (n % 4 == 0) t += 3; if (n % 8 != 0) s -= 2; }",
+       true},
+      {"s = 0; for (n = m; n % 1024 != 0 || s == 0; n += 1) s += 1; t = 0; for (k = 1; 0 == k % 2 || k < 9; k += 3)"
+       " t += k;",
+       true},
       // The Collatz steps, in a function of the script's own.
       {"int collatz(int limit) { int i; int n; int steps; steps = 0;"
        " for (i = 1; i <= limit; i += 1) for (n = i; n != 1; steps += 1) { if (n % 2 == 0) n = n / 2; else n = 3 * n + 1; }"

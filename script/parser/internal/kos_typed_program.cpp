@@ -941,7 +941,15 @@ class KOS_Typed_Program_Builder {
   // Instructions that jump: their `target` is an instruction's index.
   static bool jumps(uint8_t op) {
     return (op >= OP_BRANCH_I && op < OP_WIDEN) || (op >= OP_JUMP && op <= OP_SKIP) || op == OP_JUMP_IF_ZERO_D ||
-           op == OP_JUMP_IF_NONZERO_D || op == OP_CHARGE_JUMP;
+           op == OP_JUMP_IF_NONZERO_D || op == OP_CHARGE_JUMP || op == OP_BRANCH_MULTIPLE_I ||
+           op == OP_BRANCH_NOT_MULTIPLE_I;
+  }
+  // The int branch on equality (on inequality: the next one).
+  static constexpr uint8_t k_branch_equal = uint8_t(OP_BRANCH_I) + uint8_t(KOS_RELATION_EQUAL);
+  static_assert(KOS_RELATION_NOT_EQUAL == KOS_RELATION_EQUAL + 1, "inequality follows equality");
+  // A cell that holds the int constant 0.
+  bool zero(const Ref &ref) const {
+    return ref.code == RTK_R_INT && !ref.variable && constants_[ref.index] && p->cells_[ref.index].i == 0;
   }
   static bool same(const Ref &x, const Ref &y) {
     return x.code && y.code && x.variable == y.variable && x.index == y.index;
@@ -1068,6 +1076,19 @@ class KOS_Typed_Program_Builder {
           ops = {operands[at][0], product[1 - side], user[2], user[0], Ref{}, Ref{}};
           taken = 3;
         }
+      } else if (in.op == OP_REMAINDER_POWER_I && followed(1) && handed_on(at) &&
+                 (next_op == k_branch_equal || next_op == k_branch_equal + 1)) {
+        // a % 2^k == 0, != 0 (either way round) and its branch: the
+        // remainder is 0 exactly when the low bits are.
+        const Ref &remainder = operands[at][2];
+        const std::array<Ref, 6> &test = operands[at + 1];
+        if ((same(test[0], remainder) && zero(test[1])) || (same(test[1], remainder) && zero(test[0]))) {
+          out.op = next_op == k_branch_equal ? OP_BRANCH_MULTIPLE_I : OP_BRANCH_NOT_MULTIPLE_I;
+          out.target = old[at + 1].target;
+          out.resume = (1u << in.target) - 1;
+          ops = {operands[at][0], Ref{}, Ref{}, Ref{}, Ref{}, Ref{}};
+          taken = 2;
+        }
       } else if (in.op == OP_ADD_I && followed(1) && next_op == OP_CHARGE_JUMP && old[at + 1].target < count) {
         // A loop's int step, its turn back and its condition's first test.
         const uint32_t test = old[at + 1].target;
@@ -1127,8 +1148,8 @@ class KOS_Typed_Program_Builder {
 
   bool finish() {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
-    fuse();
     divide_by_powers();
+    fuse();
     for (uint32_t at = 0; at < p->code_.size(); ++at)
       if (may_lack_result(p->code_[at], at)) p->has_divisions_ = true;
     // A script call runs the script's own code once: nothing after it may

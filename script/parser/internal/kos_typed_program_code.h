@@ -84,6 +84,11 @@ enum KOS_Typed_Op : uint8_t {
   OP_ADD_MULTIPLY_REMAINDER_I,
   OP_ADD_MULTIPLY_WIDE_D,
   OP_SUBTRACT_MULTIPLY_WIDE_D,
+  // A remainder by a power of two handed into the branch that tests it
+  // against 0: on to `target` unless a % 2^k == 0 holds (MULTIPLE), or
+  // a % 2^k != 0 (NOT_MULTIPLE); `resume` holds the mask 2^k - 1.
+  OP_BRANCH_MULTIPLE_I,
+  OP_BRANCH_NOT_MULTIPLE_I,
   OP_COUNT
 };
 

@@ -516,6 +516,8 @@ KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::ru
       &&at_add_multiply_remainder_i,  // OP_ADD_MULTIPLY_REMAINDER_I
       &&at_add_multiply_wide_d,  // OP_ADD_MULTIPLY_WIDE_D
       &&at_subtract_multiply_wide_d,  // OP_SUBTRACT_MULTIPLY_WIDE_D
+      &&at_branch_multiple_i,  // OP_BRANCH_MULTIPLE_I
+      &&at_branch_not_multiple_i,  // OP_BRANCH_NOT_MULTIPLE_I
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -712,6 +714,12 @@ at_add_multiply_wide_d:
   goto *k_handlers[(in = next++)->op];
 at_subtract_multiply_wide_d:
   store_double(in->dst, load_double(in->c) - static_cast<double>(load_int(in->a)) * load_double(in->b));
+  goto *k_handlers[(in = next++)->op];
+at_branch_multiple_i:
+  if ((uint32_t(load_int(in->a)) & in->resume) != 0) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_branch_not_multiple_i:
+  if ((uint32_t(load_int(in->a)) & in->resume) == 0) next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_multiply_multiply_add_d:
   store_double(in->dst, products<true>(in));
