@@ -682,7 +682,10 @@ KOS_KEPT_WHOLE uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
       object = static_cast<ZQ_Root *>(r->RTK_register_value.RTK_object);
     }
     if (!object) [[unlikely]] {
-      RTK_clear_register_value(r);  // a send to nil does nothing
+      // A send to nil does nothing: the register holds the nil receiver
+      // (a word taken straight had left it as it was).
+      if (way == OPERAND_IN_WORD) r->RTK_register_type = RTK_R_ID;
+      RTK_clear_register_value(r);
       return 1;
     }
     // An object of the C++ type the checks passed for is of their class

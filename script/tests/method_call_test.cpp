@@ -446,6 +446,19 @@ TEST(MethodCalls, NilAndUnansweringReceivers) {
   ASSERT_TRUE(s.evaluate(&r));
   EXPECT_EQ(r.RTK_register_value.RTK_object, nullptr);
   EXPECT_EQ(s.runtime_faults(), "");
+  // A decided send whose receiver (run in place) answers nil leaves the
+  // nil receiver in the register, whatever the register held before.
+  ASSERT_TRUE(s.compile("-1.0 / 3.0; [[Send_Target inTurn] bump]"));
+  for (ZQ_Root *receiver : {static_cast<ZQ_Root *>(Send_Target::shared()), static_cast<ZQ_Root *>(Send_Target::shared()),
+                            static_cast<ZQ_Root *>(nullptr), static_cast<ZQ_Root *>(Send_Target::shared()),
+                            static_cast<ZQ_Root *>(nullptr)}) {
+    Send_Target::in_turn_next = receiver;
+    RTK_Register after{};
+    ASSERT_TRUE(s.evaluate(&after)) << s.runtime_faults();
+    EXPECT_EQ(after.RTK_register_type, receiver ? uint32_t(RTK_R_VOID) : uint32_t(RTK_R_ID));
+    EXPECT_EQ(after.RTK_register_value.RTK_object, nullptr);
+  }
+  Send_Target::in_turn_next = nullptr;
 
   ASSERT_TRUE(s.compile("[[Send_Target shared] fly]"));
   EXPECT_FALSE(s.evaluate(&r));
