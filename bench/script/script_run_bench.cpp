@@ -263,7 +263,7 @@ struct Interpreter {
 
 void print_line(const char *name, double ours, double lua, double python) {
   auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
-  std::printf("%-8s  interpreter %8.4f s   lua5.4 %8.4f s   python3 %8.4f s   vs lua %5.2fx   vs python %5.2fx\n",
+  std::printf("%-8s  interpreter %9.5f s   lua5.4 %9.5f s   python3 %9.5f s   vs lua %5.2fx   vs python %5.2fx\n",
               name, ours, lua, python, ratio(ours, lua), ratio(ours, python));
 }
 

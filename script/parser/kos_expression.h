@@ -37,6 +37,14 @@ constexpr uint32_t KOS_MAXIMUM_TEXT_LENGTH = 16u * 1024u * 1024u;
 // The largest storage frame of one scope.
 constexpr uint32_t KOS_MAXIMUM_FRAME_SIZE = 1024u * 1024u;
 
+// A node pointer read again from its field, where a run has just compared
+// it with the equal pointer reached through lists (volatile: the compiler
+// would otherwise hand on that one, several dependent loads later).
+template <class T>
+inline T *KOS_node_as_held(T *const &field) {
+  return *static_cast<T *const volatile *>(&field);
+}
+
 // Checks a node and, when it is an operation (which checks only itself),
 // its operands, down the tree; with the context's tolerance it goes on
 // past a failing part.
@@ -566,16 +574,22 @@ class KOS_Statement : public KOS_Expression {
 inline KOS_Node_Protocol *KOS_Statement::run_target(bool *plain) {
   *plain = false;
   if (KOS_missing_class_name) return nullptr;
-  const uint32_t length = KOS_subnodes->length;
-  if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
-    decide_run_plan();
-  if (run_plan_ != RUN_NODE) return nullptr;
+  // A plan of one node, its list as it was when decided, takes the
+  // straight way; anything else is decided again first.
+  const KOF_Object_Array *list = KOS_subnodes;
+  const uint32_t length = list->length;
+  if (run_plan_ != RUN_NODE || length != run_length_ || (length && list->elements[0] != run_head_)) [[unlikely]] {
+    if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && list->elements[0] != run_head_))
+      decide_run_plan();
+    if (run_plan_ != RUN_NODE) return nullptr;
+  }
   *plain = true;
+  // (The node answered as held here, not as the lists lead to it.)
   if (run_inner_) {
     const KOF_Object_Array *list = run_expression_->KOS_subnodes;
-    if (list->length == 1 && list->elements[0] == run_inner_) return run_inner_;
+    if (list->length == 1 && list->elements[0] == run_inner_) return KOS_node_as_held(run_inner_);
   }
-  return run_node_;
+  return KOS_node_as_held(run_node_);
 }
 
 // One item "keyword = value" of an attribute list: keyword look-ups go to

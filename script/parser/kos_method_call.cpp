@@ -525,6 +525,12 @@ const void *KOS_Method_Call::prototype_result_component() const {
   return components && components->length ? components->elements[0] : nullptr;
 }
 
+inline bool KOS_Method_Call::result_as_decided() const {
+  const KOF_Object_Array *list = ready_.result_list;
+  const void *component = list && list->length ? list->elements[0] : nullptr;
+  return component == ready_.result_type;
+}
+
 bool KOS_Method_Call::convert_argument(const RTK_Register *r, char letter, RTK_Register_Value *copy) {
   RTK_Register converted;
   RTK_copy_register(&converted, r);
@@ -570,44 +576,77 @@ namespace {
 
 inline uint8_t KOS_Method_Call::class_send_in_place(XBI_Context *thread) {
   if (!thread->XBI_charge_step()) return 0;
-  if (prototype_result_component() != ready_.result_type ||
+  if (!result_as_decided() ||
       ((!KOS_context || KOS_context->protective_security) &&
        ready_.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
     return send_to_receiver(thread, nullptr, KOS_receiver_class);
-  return call_and_put(ready_.entry, nullptr, nullptr, thread->XBI_current_register, Ready_Send::code_of(ready_.shape),
-                      Ready_Send::width_of(ready_.shape));
+  return call_and_put(ready_.entry, nullptr, nullptr, thread->XBI_current_register, ready_.result_code,
+                      ready_.result_width);
 }
 
-inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *send, XBI_Context *thread) {
-  // As the node's own evaluation would run it, without the call and frame.
-  if (node == send && send->ready_.entry && send->KOS_receiver_class &&
-      send->KOS_receiver_class == send->ready_.class_receiver && !Ready_Send::count_of(send->ready_.shape))
-    return send->class_send_in_place(thread);
-  return node->KOS_execute_node_with_thread(thread);
+inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call *const &held, XBI_Context *thread,
+                                                 uint32_t code, RTK_Register_Value *word) {
+  // As the node's own evaluation would run it, without the call and frame
+  // (the send read as this node holds it: the node may have come through
+  // a list, and the checks should not wait for that).
+  KOS_Method_Call *send;
+  if (node == held && (send = KOS_node_as_held(held))->ready_.in_place_class &&
+      send->ready_.in_place_class == send->KOS_receiver_class) {
+    const Ready_Send &ready = send->ready_;
+    if (ready.result_width != 8 || ready.result_code != code) [[unlikely]]
+      return send->class_send_in_place(thread) ? OPERAND_IN_REGISTER : OPERAND_FAILED;
+    // A word of the code wanted: the entry writes it where the caller
+    // takes it from, and the register is left as it was (the caller's
+    // own result goes there next).
+    if (!thread->XBI_charge_step()) return OPERAND_FAILED;
+    if (!send->result_as_decided() ||
+        ((!send->KOS_context || send->KOS_context->protective_security) &&
+         ready.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
+      return send->send_to_receiver(thread, nullptr, send->KOS_receiver_class) ? OPERAND_IN_REGISTER : OPERAND_FAILED;
+    ready.entry->invoke(nullptr, nullptr, word);
+    return OPERAND_IN_WORD;
+  }
+  return node->KOS_execute_node_with_thread(thread) ? OPERAND_IN_REGISTER : OPERAND_FAILED;
 }
 
-inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, const ZQ_Method_Entry *entry, ZQ_Root *target,
-                                           uint64_t shape) {
+inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, ZQ_Root *target) {
+  // (Read before the arguments run: one of them may run this very node
+  // again, and decide it anew.)
+  const ZQ_Method_Entry *entry = ready_.entry;
+  const uint32_t result_code = ready_.result_code, result_width = ready_.result_width;
   RTK_Register *r = thread->XBI_current_register;
   RTK_Register_Value copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
   void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
-  const uint32_t count = Ready_Send::count_of(shape);
+  const uint32_t count = ready_.count;
   if (count) {
     KOS_Node *const *nodes = reinterpret_cast<KOS_Node *const *>(KOS_argument_nodes->elements);
-    for (uint32_t a = 0; a < count; ++a) {
-      KOS_Node *node = nodes[a];  // finishing put only nodes here
-      if (!node || !evaluate_operand(node, a == 0 ? first_argument_send_ : nullptr, thread))
-        return fail_send(thread, nullptr, 0);
+    // Each argument into its copy; the first may be a send run in place.
+    auto take = [&](uint32_t a) -> bool {
       const uint32_t code = r->RTK_register_type, wanted = plan_.argument_codes[a];
       if (code == wanted || canonical_code(code) == wanted) [[likely]] {
         copies[a] = r->RTK_register_value;
       } else if (!convert_argument(r, entry->types[a + 1], &copies[a])) {
-        return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+        fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+        return false;
       }
       arguments[a] = &copies[a];
+      return true;
+    };
+    KOS_Node *first = nodes[0];  // finishing put only nodes here
+    const uint8_t way = first ? evaluate_operand(first, first_argument_send_, thread, plan_.argument_codes[0], &copies[0])
+                              : uint8_t(OPERAND_FAILED);
+    if (way == OPERAND_FAILED) return fail_send(thread, nullptr, 0);
+    if (way == OPERAND_IN_WORD) [[likely]]
+      arguments[0] = &copies[0];
+    else if (!take(0))
+      return 0;
+    for (uint32_t a = 1; a < count; ++a) {
+      KOS_Node *node = nodes[a];
+      if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
+      if (!take(a)) return 0;
     }
   }
-  return call_and_put(entry, target, arguments, r, Ready_Send::code_of(shape), Ready_Send::width_of(shape));
+  return call_and_put(entry, target, arguments, r, result_code, result_width);
 }
 
 // (Kept whole: split in two, as GCC would, every send would pay a second
@@ -633,23 +672,40 @@ KOS_KEPT_WHOLE uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
       return send_to_receiver(thread, nullptr, receiver_class);
   } else {
     RTK_Register *r = thread->XBI_current_register;
-    if (!evaluate_operand(KOS_receiver_node, receiver_send_, thread) || r->RTK_register_type != RTK_R_ID)
-        [[unlikely]]
-      return fail_send(thread, "Receiver is not of type id", KOM_SEVERITY_ALGORITHM_ERROR);
-    object = static_cast<ZQ_Root *>(r->RTK_register_value.RTK_object);
+    RTK_Register_Value word;
+    const uint8_t way = evaluate_operand(KOS_receiver_node, receiver_send_, thread, RTK_R_ID, &word);
+    if (way == OPERAND_IN_WORD) [[likely]] {
+      object = static_cast<ZQ_Root *>(word.RTK_object);
+    } else {
+      if (way == OPERAND_FAILED || r->RTK_register_type != RTK_R_ID) [[unlikely]]
+        return fail_send(thread, "Receiver is not of type id", KOM_SEVERITY_ALGORITHM_ERROR);
+      object = static_cast<ZQ_Root *>(r->RTK_register_value.RTK_object);
+    }
     if (!object) [[unlikely]] {
-      RTK_clear_register_value(r);  // a send to nil does nothing
+      // A send to nil does nothing: the register holds the nil receiver
+      // (a word taken straight had left it as it was).
+      if (way == OPERAND_IN_WORD) r->RTK_register_type = RTK_R_ID;
+      RTK_clear_register_value(r);
       return 1;
     }
-    receiver_class = object->get_KOF_class();
-    if (receiver_class != ready_.instance_class) [[unlikely]]
-      return send_to_receiver(thread, object, receiver_class);
+    // An object of the C++ type the checks passed for is of their class
+    // (a type answers one class): its virtual table tells, without the
+    // call that asks.
+    const void *type;
+    std::memcpy(&type, static_cast<const void *>(object), sizeof type);
+    if (type == ready_.instance_type) [[likely]] {
+      receiver_class = ready_.instance_class;
+    } else {
+      receiver_class = object->get_KOF_class();
+      if (receiver_class != ready_.instance_class) [[unlikely]]
+        return send_to_receiver(thread, object, receiver_class);
+    }
   }
-  if (prototype_result_component() != ready_.result_type ||
+  if (!result_as_decided() ||
       ((!KOS_context || KOS_context->protective_security) &&
        ready_.allowed_generation != KOM_script_operations_generation())) [[unlikely]]
     return send_to_receiver(thread, object, receiver_class);
-  return call_entry(thread, ready_.entry, object, ready_.shape);
+  return call_entry(thread, object);
 }
 
 uint8_t KOS_Method_Call::send_unready(XBI_Context *thread) {
@@ -711,11 +767,17 @@ uint8_t KOS_Method_Call::send_to_receiver(XBI_Context *thread, ZQ_Root *object, 
     // Every check has passed: the next send to this class skips them.
     ready_.class_receiver = class_side ? receiver_class : nullptr;
     ready_.instance_class = class_side ? nullptr : receiver_class;
+    ready_.instance_type = nullptr;
+    if (!class_side) std::memcpy(&ready_.instance_type, static_cast<const void *>(object), sizeof ready_.instance_type);
     ready_.entry = entry;
     ready_.result_type = result_type;
+    ready_.result_list = KOS_method_prototype ? KOS_method_prototype->RTK_component_types : nullptr;
     ready_.allowed_generation = protected_run ? cached_allowed_generation_ : 0;
-    ready_.shape = Ready_Send::shape_of(plan_.result_code, plan_.result_width, count);
-    return call_entry(thread, entry, object, ready_.shape);
+    ready_.result_code = plan_.result_code;
+    ready_.result_width = plan_.result_width;
+    ready_.count = count;
+    ready_.in_place_class = class_side && !count ? receiver_class : nullptr;
+    return call_entry(thread, object);
   }
   const char *types = entry->types;
   RTK_Register_Value copies[KOS_METHOD_CALL_MAXIMUM_PARTS];

@@ -115,25 +115,38 @@ class KOS_Method_Call : public KOS_Block {
   struct Ready_Send {
     const ZQ_Class *class_receiver = nullptr;  // the class sent to itself (nil: an instance's send)
     const ZQ_Class *instance_class = nullptr;  // the class of the instance sent to (nil: a class-side send)
+    // That instance's C++ type (the first word of a polymorphic object,
+    // its virtual table): every object of the type answers that class.
+    const void *instance_type = nullptr;
     const ZQ_Method_Entry *entry = nullptr;
     const void *result_type = nullptr;
+    // The prototype's component list (nil: no prototype). A type keeps its
+    // list for its life, so a send reads the first component from here
+    // rather than through the prototype.
+    const KOF_Object_Array *result_list = nullptr;
     uint64_t allowed_generation = 0;  // the protection lists' generation it was allowed at (0: never asked)
-    uint64_t shape = 0;               // the result's code and width and the argument count, in one word
-    static uint64_t shape_of(uint32_t code, uint32_t width, uint32_t count) {
-      return uint64_t(code) | uint64_t(width) << 32 | uint64_t(count) << 40;
-    }
-    static uint32_t code_of(uint64_t shape) { return uint32_t(shape); }
-    static uint32_t width_of(uint64_t shape) { return uint32_t(shape >> 32) & 0xFF; }
-    static uint32_t count_of(uint64_t shape) { return uint32_t(shape >> 40); }
+    // The result's code and width and the argument count, each in a field
+    // of its own, so that a send compares them where they stand.
+    uint32_t result_code = 0;
+    uint32_t result_width = 0;  // bytes the entry writes (0: no result, 16: the whole payload)
+    uint32_t count = 0;
+    // The class sent to when the send is to a class and without arguments
+    // (nil otherwise): the one word a send holding this one as its receiver
+    // or first argument tests before running it in place.
+    const ZQ_Class *in_place_class = nullptr;
   };
   Ready_Send ready_;
   // The receiver node and the first argument node when each is a send of
   // this very class (as finishing found them; nil otherwise): while such a
   // send is decided, to a class and without arguments, it runs in place.
   KOS_Method_Call *receiver_send_ = nullptr, *first_argument_send_ = nullptr;
-  // Evaluates an operand node (send: the node when it is one of the two above).
-  __attribute__((always_inline)) inline uint8_t evaluate_operand(KOS_Node *node, KOS_Method_Call *send,
-                                                                  XBI_Context *thread);
+  // Evaluates an operand node (send: the node when it is one of the two
+  // above). Such a send, run in place and answering a word of the code
+  // asked for, writes it into *word and leaves the register alone.
+  enum Operand_Way : uint8_t { OPERAND_FAILED, OPERAND_IN_REGISTER, OPERAND_IN_WORD };
+  __attribute__((always_inline)) inline uint8_t evaluate_operand(KOS_Node *node, KOS_Method_Call *const &held,
+                                                                  XBI_Context *thread, uint32_t code,
+                                                                  RTK_Register_Value *word);
   // This send, decided, to a class and without arguments, from its budget on.
   __attribute__((always_inline)) inline uint8_t class_send_in_place(XBI_Context *thread);
   // The checks of parts and budget, then the whole send.
@@ -144,12 +157,13 @@ class KOS_Method_Call : public KOS_Block {
   __attribute__((noinline)) uint8_t send_to_receiver(XBI_Context *thread, ZQ_Root *object,
                                                      const ZQ_Class *receiver_class);
   // Evaluates the arguments into copies (converted to the entry's letters
-  // where they differ) and calls the entry, writing its result.
-  __attribute__((always_inline)) inline uint8_t call_entry(XBI_Context *thread, const ZQ_Method_Entry *entry,
-                                                            ZQ_Root *target, uint64_t shape);
+  // where they differ) and calls the decided entry, writing its result.
+  __attribute__((always_inline)) inline uint8_t call_entry(XBI_Context *thread, ZQ_Root *target);
   __attribute__((noinline)) bool convert_argument(const RTK_Register *r, char letter, RTK_Register_Value *copy);
   // The first component of the prototype as it now stands (nil: none).
   const void *prototype_result_component() const;
+  // Whether the prototype's first component is still the decided one.
+  __attribute__((always_inline)) inline bool result_as_decided() const;
   void decide_send_plan(const ZQ_Method_Entry *entry, const void *result_component, bool class_side, uint32_t count);
   uint8_t scan_selector(uint32_t first, uint32_t end);
   // The parts of a send its every run does not need: deciding the script

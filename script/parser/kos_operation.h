@@ -240,10 +240,13 @@ class KOS_OP_Arithmetic_Negate : public KOS_Unary_Operation {
 extern "C" uint8_t KOS_fast_evaluation;
 // 1 (at load): the typed programs' builder fuses instructions that hand a
 // value straight on (a product into a sum, a loop's step into its test),
-// each operation rounded as on its own; 0: one instruction per operation,
-// as tests compare both. The count of fused instructions built so far.
+// each operation rounded as on its own, and divides ints by constant
+// powers of two with shifts; 0: one instruction per operation, as tests
+// compare both. The count of fused instructions built so far, and of
+// divisions by shifts.
 extern "C" uint8_t KOS_fuse_typed_instructions;
 extern std::atomic<uint64_t> KOS_fused_typed_instructions;
+extern std::atomic<uint64_t> KOS_shifted_typed_divisions;
 
 extern "C" {
 // Marks the class set up and, in mode 1, resolves the classes of the

@@ -329,18 +329,19 @@ uint8_t KOM_Global::KOM_execute_node(XBI_Context *thread) {
   // already under a budget (a nested evaluation) keeps the outer one.
   const bool budgets = thread && protective_security != 0 && !thread->XBI_budgeted;
   if (budgets) thread->XBI_begin_budget_seconds_steps(KOM_script_time_budget(), KOM_script_node_budget());
-  if (root_node && thread) {
+  if (KOS_Node_Protocol *const root = root_node; root && thread) {
     // A nested run takes a number of its own; what runs after it checks
     // its work again (number 0).
     thread->XBI_run_serial = XBI_next_run_serial(thread);
     // A script of one plain statement runs that statement's node as the
     // two expressions and the statement would; anything else runs whole.
-    KOS_Node_Protocol *run = root_node;
-    if ((root_node == single_root_ && single_root_ && holds_alone(single_root_, single_body_) &&
-         holds_alone(single_body_, single_statement_)) ||
+    KOS_Node_Protocol *run = root;
+    if ((root == single_root_ && holds_alone(root, single_body_) && holds_alone(single_body_, single_statement_)) ||
         find_single_statement()) {
       bool plain = false;
-      KOS_Node_Protocol *target = static_cast<KOS_Statement *>(single_statement_)->run_target(&plain);
+      // (The statement as held here, one load, not as the lists lead to it.)
+      KOS_Node_Protocol *const statement = KOS_node_as_held(single_statement_);
+      KOS_Node_Protocol *target = static_cast<KOS_Statement *>(statement)->run_target(&plain);
       if (plain) run = target;
     }
     result = !run || run->KOS_execute_node_with_thread(thread) ? 1 : 0;

@@ -45,6 +45,12 @@ class Send_Target : public ZQ_Root {
     return one;
   }
   static Send_Target *none() { return nullptr; }
+  static Send_Target *other() {
+    static Send_Target *one = new Send_Target;
+    return one;
+  }
+  // Takes another target's x and y.
+  void copy_from(Send_Target *source) { x = source->x, y = source->y; }
   // Results of each width and sign.
   int8_t small_result() { return -5; }
   uint8_t byte_result() { return 200; }
@@ -55,7 +61,14 @@ class Send_Target : public ZQ_Root {
   float float_result() { return 1.5f; }
   // Answers the shared target, then an object that cannot bump, in turn.
   static ZQ_Root *alternate();
+  // Answers the object set last by in_turn_next.
+  static ZQ_Root *in_turn();
+  static inline ZQ_Root *in_turn_next = nullptr;
 };
+
+// A C++ type of its own whose objects answer Send_Target's class (it has no
+// class record of its own).
+class Send_Target_Kind : public Send_Target {};
 static const ZQ_Method_Entry k_target_methods[] = {
     ZQ_METHOD("setX:y:", &Send_Target::set_x_y),
     ZQ_METHOD("set::", &Send_Target::set_x_y),
@@ -76,11 +89,14 @@ static const ZQ_Method_Entry k_target_methods[] = {
     ZQ_METHOD("unsignedResult", &Send_Target::unsigned_result),
     ZQ_METHOD("longResult", &Send_Target::long_result),
     ZQ_METHOD("floatResult", &Send_Target::float_result),
+    ZQ_METHOD("copyFrom:", &Send_Target::copy_from),
 };
 static const ZQ_Method_Entry k_target_class_methods[] = {
     ZQ_METHOD("shared", &Send_Target::shared),
     ZQ_METHOD("none", &Send_Target::none),
+    ZQ_METHOD("other", &Send_Target::other),
     ZQ_METHOD("alternate", &Send_Target::alternate),
+    ZQ_METHOD("inTurn", &Send_Target::in_turn),
 };
 ZQ_DEFINE_CLASS(Send_Target, ZQ_Root, k_target_methods, k_target_class_methods)
 
@@ -94,6 +110,8 @@ ZQ_Root *Send_Target::alternate() {
   static int turn = 0;
   return turn++ % 2 ? static_cast<ZQ_Root *>(mute) : shared();
 }
+
+ZQ_Root *Send_Target::in_turn() { return in_turn_next; }
 
 // A public class of a library these tests do not load (the strip charts'),
 // as a double registered by name; a name the loaded libraries define
@@ -119,7 +137,7 @@ struct Prototype {
 struct Script : KOM_Test_Script {
   std::vector<Prototype> prototypes;
   explicit Script(uint32_t security = 0) : KOM_Test_Script(security) {
-    prototypes = {{"shared", RTK_type_id}, {"none", RTK_type_id}, {"alternate", RTK_type_id},
+    prototypes = {{"shared", RTK_type_id}, {"none", RTK_type_id}, {"other", RTK_type_id}, {"alternate", RTK_type_id}, {"inTurn", RTK_type_id},
                   {"total", RTK_type_int}, {"half:", RTK_type_double}, {"smallResult", RTK_type_char},
                   {"byteResult", RTK_type_uchar}, {"shortResult", RTK_type_short},
                   {"unsignedShortResult", RTK_type_ushort}, {"unsignedResult", RTK_type_unsigned},
@@ -272,6 +290,82 @@ TEST(MethodCalls, ResultsOfEveryWidthFillTheRegisterWhole) {
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
 }
 
+TEST(MethodCalls, SendsRunInPlaceAsReceiverAndArgumentAnswerAsTheirOwnRuns) {
+  // Class sends without arguments as the receiver and the first argument
+  // of a decided send run in its place, their answers going straight to
+  // where it takes them: each run sees the objects they answer then, and a
+  // prototype whose result changes under the argument's send is checked
+  // as it now is, on every run.
+  Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("[[Send_Target shared] copyFrom: [Send_Target other]]")) << s.compiler_faults();
+  KOS_Method_Call *outer = s.first_send();
+  ASSERT_NE(outer, nullptr);
+  auto *argument = dynamic_cast<KOS_Method_Call *>(outer->get_KOS_argument_nodes()->elements[0]);
+  ASSERT_NE(argument, nullptr);
+  KOF_Object_Array *components = argument->get_KOS_method_prototype()->get_RTK_component_types();
+  ASSERT_GT(components->length, 0u);
+  struct Step {
+    RTK_Type *argument_result;  // the argument's prototype result for this run
+    int32_t x, y;               // the other target's fields before the run
+    bool sent;
+  } steps[] = {
+      {RTK_type_id, 7, 8, true},   {RTK_type_id, 9, 10, true},   {RTK_type_id, 11, 12, true},
+      {RTK_type_int, 13, 14, false}, {RTK_type_id, 15, 16, true}, {RTK_type_double, 17, 18, false},
+      {RTK_type_id, 19, 20, true},
+  };
+  for (const Step &step : steps) {
+    Send_Target::shared()->x = Send_Target::shared()->y = -1;
+    Send_Target::other()->x = step.x;
+    Send_Target::other()->y = step.y;
+    components->elements[0] = step.argument_result;
+    EXPECT_EQ(s.evaluate(&r), step.sent) << step.x << s.runtime_faults();
+    if (step.sent) {
+      EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_VOID)) << step.x;
+      EXPECT_EQ(Send_Target::shared()->x, step.x);
+      EXPECT_EQ(Send_Target::shared()->y, step.y);
+    } else {
+      EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << step.x;
+      EXPECT_EQ(Send_Target::shared()->x, -1) << step.x;
+      EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos) << step.x;
+    }
+  }
+}
+
+TEST(MethodCalls, ADecidedSendToInstancesChecksEachReceiversClass) {
+  // One compiled send to receivers in turn: objects of its class, of
+  // another C++ type answering the same class, and of a class that does
+  // not answer the selector; each run sends to the receiver it has then.
+  static Send_Target_Kind kind;
+  static Mute_Target *mute = new Mute_Target;
+  Send_Target *shared = Send_Target::shared();
+  struct Step {
+    ZQ_Root *receiver;
+    Send_Target *bumped;  // nil: refused
+  } steps[] = {
+      {shared, shared}, {shared, shared}, {&kind, &kind}, {shared, shared}, {mute, nullptr},
+      {&kind, &kind},   {mute, nullptr},  {shared, shared}, {&kind, &kind}, {&kind, &kind},
+  };
+  Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("[[Send_Target inTurn] bump]")) << s.compiler_faults();
+  int index = 0;
+  for (const Step &step : steps) {
+    Send_Target::in_turn_next = step.receiver;
+    const int shared_before = shared->bumps, kind_before = kind.bumps;
+    EXPECT_EQ(s.evaluate(&r), step.bumped != nullptr) << index;
+    EXPECT_EQ(shared->bumps - shared_before, step.bumped == shared ? 1 : 0) << index;
+    EXPECT_EQ(kind.bumps - kind_before, step.bumped == &kind ? 1 : 0) << index;
+    if (!step.bumped) {
+      EXPECT_NE(s.runtime_faults().find("Receiver of class: Mute_Target does not respond to method: bump"),
+                std::string::npos)
+          << index;
+    }
+    ++index;
+  }
+  Send_Target::in_turn_next = nullptr;
+}
+
 TEST(MethodCalls, VariablesAsReceiversAndArguments) {
   Script s;
   RTK_Register r{};
@@ -352,6 +446,19 @@ TEST(MethodCalls, NilAndUnansweringReceivers) {
   ASSERT_TRUE(s.evaluate(&r));
   EXPECT_EQ(r.RTK_register_value.RTK_object, nullptr);
   EXPECT_EQ(s.runtime_faults(), "");
+  // A decided send whose receiver (run in place) answers nil leaves the
+  // nil receiver in the register, whatever the register held before.
+  ASSERT_TRUE(s.compile("-1.0 / 3.0; [[Send_Target inTurn] bump]"));
+  for (ZQ_Root *receiver : {static_cast<ZQ_Root *>(Send_Target::shared()), static_cast<ZQ_Root *>(Send_Target::shared()),
+                            static_cast<ZQ_Root *>(nullptr), static_cast<ZQ_Root *>(Send_Target::shared()),
+                            static_cast<ZQ_Root *>(nullptr)}) {
+    Send_Target::in_turn_next = receiver;
+    RTK_Register after{};
+    ASSERT_TRUE(s.evaluate(&after)) << s.runtime_faults();
+    EXPECT_EQ(after.RTK_register_type, receiver ? uint32_t(RTK_R_VOID) : uint32_t(RTK_R_ID));
+    EXPECT_EQ(after.RTK_register_value.RTK_object, nullptr);
+  }
+  Send_Target::in_turn_next = nullptr;
 
   ASSERT_TRUE(s.compile("[[Send_Target shared] fly]"));
   EXPECT_FALSE(s.evaluate(&r));

@@ -573,6 +573,20 @@ TEST(TypedPrograms, FusedInstructionsAgreeWithUnfusedOnesAndTheGeneralPath) {
       {"double f(double v, int k) { if (k <= 0) return v; return f(v * 0.5, k - 1) * 0.5 + v * v; }"
        " d = f(1.25, 6); x = d * d - 2.0 * f(0.5, 3); y = d * 3.0 + f(x, 2) * f(d, 1);",
        true},
+      // An int product into its sum, on either side, wrapping, and on into
+      // a remainder: the benchmark's, by 1, by a power of two, and by
+      // divisors that leave no result (0, and -1 of the most negative int).
+      {"s = 7; t = 0; for (n = 0; n < 40; n += 1) { s = s + n * 104729; t = n * 65537 + s; }", true},
+      {"s = 0; for (i = 1; i <= 30; i += 1) for (j = 1; j <= 30; j += 1) s = (s + i * j) % 1000003;", true},
+      {"s = 0; t = 0; b = 1; for (n = -5; n < 5; n += 1) { s = (s + n * 2147483647) % 8; t = (t + n * n) % b; }",
+       true},
+      {"s = 0; k = 3; for (n = 0; n < 6; n += 1) { k -= 1; s = (s + n * 7) % k; }", true},
+      {"s = 0; b = -1; for (n = 0; n < 3; n += 1) { s += 1; t = (m + n * 0) % b; s += 10; }", true},
+      // A widened int into a product and its sum or difference, the int on
+      // either side of the product; infinities and NaNs through it.
+      {"d = 0.25; x = 1.0; for (n = -3; n < 5; n += 1) { d = d + n * 0.5; x = x - 1.25 * n; y = d - n * x; }", true},
+      {"z = 0.0; w = 1.0 / z; for (n = -1; n < 2; n += 1) { d = w + n * w; x = z / z - n * w; y = x + n * 0.5; }",
+       true},
       // Nothing to fuse: an int product widened before its sum, a division.
       {"x = 1.5; n = 3; d = n * n + x; y = x * x / 2.0;", false},
       {"d = 0.0; x = 1.5; for (x = 0.5; x < 3.0; x += 1.0) d = d / x - 1.0;", false},
@@ -584,6 +598,63 @@ TEST(TypedPrograms, FusedInstructionsAgreeWithUnfusedOnesAndTheGeneralPath) {
     ASSERT_TRUE(out.fused.compiled && out.unfused.compiled && out.general.compiled) << text;
     EXPECT_EQ(out.fused_instructions > 0, c.fuses) << text;
     EXPECT_GT(out.fused.typed_loops + out.fused.typed_bodies + out.fused.typed_operations, 0) << text;
+    for (const Outcome *other : {&out.unfused, &out.general}) {
+      const std::string label = text + (other == &out.unfused ? " (unfused)" : " (general)");
+      expect_same(out.fused.first, other->first, label + " (first run)");
+      expect_same(out.fused.second, other->second, label + " (second run)");
+    }
+  }
+}
+
+TEST(TypedPrograms, DivisionsByConstantPowersOfTwoRoundAsTheDivisionDoes) {
+  // An int division or remainder by a constant power of two runs as a
+  // shift and a mask: the same values as the unfused programs' division
+  // and the general path's, toward zero, over the whole int range (k
+  // wraps through it, the most negative int first), in loops and in a
+  // function's body; other divisors keep the division.
+  struct Case {
+    const char *text;
+    bool shifts;  // some division is built as a shift
+  } cases[] = {
+      {"s = 0; t = 0; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183 + n % 3; s = s * 31 + k / 2;"
+       " t = t * 31 + k % 2; }",
+       true},
+      {"s = 0; t = 0; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183 - n % 5; s = s * 31 + k / 8 + k / 1024;"
+       " t = t * 31 + k % 8 + k % 1024; }",
+       true},
+      {"s = 0; t = 0; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183 + n; s = s * 31 + k / 1073741824;"
+       " t = t * 31 + k % 1073741824; }",
+       true},
+      {"s = 0; t = 0; for (n = -9; n <= 9; n += 1) { s = s * 7 + n / 4 + (2147483647 - n) / 2; t = t * 7 + n % 4"
+       " + (m + n + 9) % 4; }",
+       true},
+      // A remainder tested against 0, either way round, equal or not, in
+      // an if form and a loop's condition.
+      {"s = 0; t = 0; for (n = -20; n <= 20; n += 1) { if (n % 2 == 0) s += n; else t += 1; if (0 != n % 4) s = s * 3;"
+       " if (m + n % 8 == m) t = t * 5 + 1; if (n % 4 == 0) t += 3; if (n % 8 != 0) s -= 2; }",
+       true},
+      {"s = 0; for (n = m; n % 1024 != 0 || s == 0; n += 1) s += 1; t = 0; for (k = 1; 0 == k % 2 || k < 9; k += 3)"
+       " t += k;",
+       true},
+      // The Collatz steps, in a function of the script's own.
+      {"int collatz(int limit) { int i; int n; int steps; steps = 0;"
+       " for (i = 1; i <= limit; i += 1) for (n = i; n != 1; steps += 1) { if (n % 2 == 0) n = n / 2; else n = 3 * n + 1; }"
+       " return steps; } s = collatz(60);",
+       true},
+      // Not powers of two, or not constants: the division.
+      {"s = 0; t = 0; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183; s = s * 31 + k / 6 + k / -2;"
+       " t = t * 31 + k % 3 + k % -4 + k % 1; }",
+       false},
+      {"s = 0; b = 2; for (n = 0; n <= 40; n += 1) { k = m + n * 107374183; s = s * 31 + k / b; t = k % b; }", false},
+  };
+  const std::vector<std::string> variables = {"n", "s", "t", "k", "b"};
+  for (const Case &c : cases) {
+    const std::string text = std::string(k_declarations) + c.text;
+    const uint64_t before = KOS_shifted_typed_divisions.load();
+    const Fused_Outcomes out = fused_outcomes_of(text, variables);
+    ASSERT_TRUE(out.fused.compiled && out.unfused.compiled && out.general.compiled) << text;
+    EXPECT_EQ(KOS_shifted_typed_divisions.load() > before, c.shifts) << text;
+    EXPECT_GT(out.fused.typed_loops + out.fused.typed_bodies, 0) << text;
     for (const Outcome *other : {&out.unfused, &out.general}) {
       const std::string label = text + (other == &out.unfused ? " (unfused)" : " (general)");
       expect_same(out.fused.first, other->first, label + " (first run)");

@@ -37,6 +37,7 @@ constexpr uint8_t k_typed_add = 1, k_typed_relation = 6;
 
 uint8_t KOS_fuse_typed_instructions = 1;
 std::atomic<uint64_t> KOS_fused_typed_instructions{0};
+std::atomic<uint64_t> KOS_shifted_typed_divisions{0};
 
 // ---- Building ----
 
@@ -365,9 +366,11 @@ class KOS_Typed_Program_Builder {
   // An int division or remainder whose divisor may be 0 or -1: it may
   // have no result, and the operation then runs again the general way.
   bool may_lack_result(const KOS_Typed_Program::Instruction &instruction, uint32_t at) const {
-    if (instruction.op != OP_DIVIDE_I && instruction.op != OP_REMAINDER_I) return false;
+    // (The fused remainder's divisor is its operand e.)
+    const bool fused = instruction.op == OP_ADD_MULTIPLY_REMAINDER_I;
+    if (instruction.op != OP_DIVIDE_I && instruction.op != OP_REMAINDER_I && !fused) return false;
     for (const Operand_Ref &ref : refs_) {
-      if (ref.instruction != at || ref.operand != 1) continue;
+      if (ref.instruction != at || ref.operand != (fused ? 5 : 1)) continue;
       if (ref.ref.variable || !constants_[ref.ref.index]) return true;
       const int32_t divisor = p->cells_[ref.ref.index].i;
       return divisor == 0 || divisor == -1;
@@ -938,7 +941,15 @@ class KOS_Typed_Program_Builder {
   // Instructions that jump: their `target` is an instruction's index.
   static bool jumps(uint8_t op) {
     return (op >= OP_BRANCH_I && op < OP_WIDEN) || (op >= OP_JUMP && op <= OP_SKIP) || op == OP_JUMP_IF_ZERO_D ||
-           op == OP_JUMP_IF_NONZERO_D || op == OP_CHARGE_JUMP;
+           op == OP_JUMP_IF_NONZERO_D || op == OP_CHARGE_JUMP || op == OP_BRANCH_MULTIPLE_I ||
+           op == OP_BRANCH_NOT_MULTIPLE_I;
+  }
+  // The int branch on equality (on inequality: the next one).
+  static constexpr uint8_t k_branch_equal = uint8_t(OP_BRANCH_I) + uint8_t(KOS_RELATION_EQUAL);
+  static_assert(KOS_RELATION_NOT_EQUAL == KOS_RELATION_EQUAL + 1, "inequality follows equality");
+  // A cell that holds the int constant 0.
+  bool zero(const Ref &ref) const {
+    return ref.code == RTK_R_INT && !ref.variable && constants_[ref.index] && p->cells_[ref.index].i == 0;
   }
   static bool same(const Ref &x, const Ref &y) {
     return x.code && y.code && x.variable == y.variable && x.index == y.index;
@@ -1035,6 +1046,49 @@ class KOS_Typed_Program_Builder {
           ops = {operands[at][0], operands[at][1], user[2], user[0], Ref{}, Ref{}};
           taken = 2;
         }
+      } else if (in.op == OP_MULTIPLY_I && followed(1) && next_op == OP_ADD_I && handed_on(at)) {
+        // c + a * b, a * b + c of ints: the sum wraps alike either way.
+        const Ref &product = operands[at][2];
+        const std::array<Ref, 6> &user = operands[at + 1];
+        if (same(user[0], product) || same(user[1], product)) {
+          out.op = OP_ADD_MULTIPLY_I;
+          ops = {operands[at][0], operands[at][1], user[2], same(user[1], product) ? user[0] : user[1], Ref{}, Ref{}};
+          taken = 2;
+          // and then % e
+          if (followed(2) && old[at + 2].op == OP_REMAINDER_I && handed_on(at + 1) &&
+              same(operands[at + 2][0], user[2])) {
+            out.op = OP_ADD_MULTIPLY_REMAINDER_I;
+            ops[2] = operands[at + 2][2];
+            ops[5] = operands[at + 2][1];
+            taken = 3;
+          }
+        }
+      } else if (in.op == OP_WIDEN && followed(2) && next_op == OP_MULTIPLY_D &&
+                 (old[at + 2].op == OP_ADD_D || old[at + 2].op == OP_SUBTRACT_D) && handed_on(at) &&
+                 handed_on(at + 1)) {
+        // c + a * b, c - a * b with a an int widened first (the product
+        // is the same either way round: the widened int is never a NaN).
+        const Ref &wide = operands[at][2];
+        const std::array<Ref, 6> &product = operands[at + 1], &user = operands[at + 2];
+        const int side = same(product[0], wide) ? 0 : same(product[1], wide) ? 1 : -1;
+        if (side >= 0 && same(user[1], product[2])) {
+          out.op = old[at + 2].op == OP_ADD_D ? OP_ADD_MULTIPLY_WIDE_D : OP_SUBTRACT_MULTIPLY_WIDE_D;
+          ops = {operands[at][0], product[1 - side], user[2], user[0], Ref{}, Ref{}};
+          taken = 3;
+        }
+      } else if (in.op == OP_REMAINDER_POWER_I && followed(1) && handed_on(at) &&
+                 (next_op == k_branch_equal || next_op == k_branch_equal + 1)) {
+        // a % 2^k == 0, != 0 (either way round) and its branch: the
+        // remainder is 0 exactly when the low bits are.
+        const Ref &remainder = operands[at][2];
+        const std::array<Ref, 6> &test = operands[at + 1];
+        if ((same(test[0], remainder) && zero(test[1])) || (same(test[1], remainder) && zero(test[0]))) {
+          out.op = next_op == k_branch_equal ? OP_BRANCH_MULTIPLE_I : OP_BRANCH_NOT_MULTIPLE_I;
+          out.target = old[at + 1].target;
+          out.resume = (1u << in.target) - 1;
+          ops = {operands[at][0], Ref{}, Ref{}, Ref{}, Ref{}, Ref{}};
+          taken = 2;
+        }
       } else if (in.op == OP_ADD_I && followed(1) && next_op == OP_CHARGE_JUMP && old[at + 1].target < count) {
         // A loop's int step, its turn back and its condition's first test.
         const uint32_t test = old[at + 1].target;
@@ -1075,8 +1129,26 @@ class KOS_Typed_Program_Builder {
     KOS_fused_typed_instructions.fetch_add(fused, std::memory_order_relaxed);
   }
 
+  // An int division or remainder whose divisor is a constant power of two
+  // (2 to 2^30) takes its shift and mask instead (OP_DIVIDE_POWER_I).
+  void divide_by_powers() {
+    if (!KOS_fuse_typed_instructions) return;
+    for (const Operand_Ref &ref : refs_) {
+      KOS_Typed_Program::Instruction &instruction = p->code_[ref.instruction];
+      if ((instruction.op != OP_DIVIDE_I && instruction.op != OP_REMAINDER_I) || ref.operand != 1 ||
+          ref.ref.variable || !constants_[ref.ref.index])
+        continue;
+      const int32_t divisor = p->cells_[ref.ref.index].i;
+      if (divisor < 2 || (divisor & (divisor - 1)) != 0) continue;
+      instruction.op = instruction.op == OP_DIVIDE_I ? OP_DIVIDE_POWER_I : OP_REMAINDER_POWER_I;
+      instruction.target = uint32_t(__builtin_ctz(uint32_t(divisor)));
+      KOS_shifted_typed_divisions.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+
   bool finish() {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
+    divide_by_powers();
     fuse();
     for (uint32_t at = 0; at < p->code_.size(); ++at)
       if (may_lack_result(p->code_[at], at)) p->has_divisions_ = true;

@@ -71,7 +71,25 @@ enum KOS_Typed_Op : uint8_t {
   // wrapping), the next turn's step charged, then the first test of its
   // condition: on to `target` unless c REL d holds, else to `resume`.
   OP_STEP_BRANCH_I = OP_MULTIPLY_MULTIPLY_SUBTRACT_BRANCH_D + KOS_RELATION_COUNT,
-  OP_COUNT = OP_STEP_BRANCH_I + KOS_RELATION_COUNT
+  // An int division or remainder by a constant power of two, 2^`target`
+  // (1 to 30), as the division rounds it (toward zero): a shift and a
+  // mask in place of the processor's division. Written by the builder's
+  // last pass; never without a result.
+  OP_DIVIDE_POWER_I = OP_STEP_BRANCH_I + KOS_RELATION_COUNT,
+  OP_REMAINDER_POWER_I,
+  // Fused as the ones above: dst = c + a * b of ints (wrapping), the same
+  // then % e (without a result as the remainder is), and dst = c + a * b,
+  // c - a * b of doubles where a is an int widened first.
+  OP_ADD_MULTIPLY_I,
+  OP_ADD_MULTIPLY_REMAINDER_I,
+  OP_ADD_MULTIPLY_WIDE_D,
+  OP_SUBTRACT_MULTIPLY_WIDE_D,
+  // A remainder by a power of two handed into the branch that tests it
+  // against 0: on to `target` unless a % 2^k == 0 holds (MULTIPLE), or
+  // a % 2^k != 0 (NOT_MULTIPLE); `resume` holds the mask 2^k - 1.
+  OP_BRANCH_MULTIPLE_I,
+  OP_BRANCH_NOT_MULTIPLE_I,
+  OP_COUNT
 };
 
 // A program that calls the script's own functions keeps at most this

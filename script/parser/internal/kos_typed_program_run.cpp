@@ -510,6 +510,14 @@ KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::ru
       &&at_step_branch_i_3,  // OP_STEP_BRANCH_I + 3
       &&at_step_branch_i_4,  // OP_STEP_BRANCH_I + 4
       &&at_step_branch_i_5,  // OP_STEP_BRANCH_I + 5
+      &&at_divide_power_i,  // OP_DIVIDE_POWER_I
+      &&at_remainder_power_i,  // OP_REMAINDER_POWER_I
+      &&at_add_multiply_i,  // OP_ADD_MULTIPLY_I
+      &&at_add_multiply_remainder_i,  // OP_ADD_MULTIPLY_REMAINDER_I
+      &&at_add_multiply_wide_d,  // OP_ADD_MULTIPLY_WIDE_D
+      &&at_subtract_multiply_wide_d,  // OP_SUBTRACT_MULTIPLY_WIDE_D
+      &&at_branch_multiple_i,  // OP_BRANCH_MULTIPLE_I
+      &&at_branch_not_multiple_i,  // OP_BRANCH_NOT_MULTIPLE_I
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -538,6 +546,20 @@ at_remainder_i:
     const int32_t a = load_int(in->a), b = load_int(in->b);
     if (b == 0 || (a == INT32_MIN && b == -1)) goto no_result;
     store_int(in->dst, a % b);
+  }
+  goto *k_handlers[(in = next++)->op];
+at_divide_power_i:
+  {
+    // Negative values take the divisor less one first, so that the shift
+    // rounds toward zero as the division does.
+    const uint32_t a = uint32_t(load_int(in->a)), mask = (1u << in->target) - 1;
+    store_int(in->dst, int32_t(a + (uint32_t(int32_t(a) >> 31) & mask)) >> in->target);
+  }
+  goto *k_handlers[(in = next++)->op];
+at_remainder_power_i:
+  {
+    const uint32_t a = uint32_t(load_int(in->a)), mask = (1u << in->target) - 1;
+    store_int(in->dst, int32_t(a - ((a + (uint32_t(int32_t(a) >> 31) & mask)) & ~mask)));
   }
   goto *k_handlers[(in = next++)->op];
 at_relation_i_0:
@@ -675,6 +697,29 @@ at_add_multiply_d:
   goto *k_handlers[(in = next++)->op];
 at_subtract_multiply_d:
   store_double(in->dst, load_double(in->c) - load_double(in->a) * load_double(in->b));
+  goto *k_handlers[(in = next++)->op];
+at_add_multiply_i:
+  store_int(in->dst, int32_t(uint32_t(load_int(in->c)) + uint32_t(load_int(in->a)) * uint32_t(load_int(in->b))));
+  goto *k_handlers[(in = next++)->op];
+at_add_multiply_remainder_i:
+  {
+    const int32_t a = int32_t(uint32_t(load_int(in->c)) + uint32_t(load_int(in->a)) * uint32_t(load_int(in->b))),
+                  b = load_int(in->e);
+    if (b == 0 || (a == INT32_MIN && b == -1)) goto no_result;
+    store_int(in->dst, a % b);
+  }
+  goto *k_handlers[(in = next++)->op];
+at_add_multiply_wide_d:
+  store_double(in->dst, load_double(in->c) + static_cast<double>(load_int(in->a)) * load_double(in->b));
+  goto *k_handlers[(in = next++)->op];
+at_subtract_multiply_wide_d:
+  store_double(in->dst, load_double(in->c) - static_cast<double>(load_int(in->a)) * load_double(in->b));
+  goto *k_handlers[(in = next++)->op];
+at_branch_multiple_i:
+  if ((uint32_t(load_int(in->a)) & in->resume) != 0) next = &code[in->target];
+  goto *k_handlers[(in = next++)->op];
+at_branch_not_multiple_i:
+  if ((uint32_t(load_int(in->a)) & in->resume) == 0) next = &code[in->target];
   goto *k_handlers[(in = next++)->op];
 at_multiply_multiply_add_d:
   store_double(in->dst, products<true>(in));
