@@ -36,10 +36,11 @@ struct Stacked_Graph {
   ZQ_Ref<HK_Simple_Content_Index> index{(new HK_Simple_Content_Index)->init_HK_with_graphic(graph.get())};
   std::vector<KOT_Graphic_Master *> graphics;
   explicit Stacked_Graph(std::initializer_list<std::vector<KOG_Point>> point_sets,
-                         HK_Class_Information *kind = HK_Polygon::HK_class_information()) {
-    // The shared polygon record is made in the run mode with edit parts,
-    // as other tests expect.
+                         HK_Class_Information *(*kind_record)() = HK_Polygon::HK_class_information) {
+    // The kind's record asked for in the run mode with edit parts (a record
+    // keeps the run mode it was made in), as the tests expect.
     KOT_set_run_mode(1);
+    HK_Class_Information *kind = kind_record();
     for (const auto &set : point_sets) {
       KOT_Graphic_Master *g = kind->HK_new_graphic_with_parent(graph.get());
       KOG_Point_Array *points = source(g)->get_HK_points();
@@ -180,7 +181,7 @@ TEST(StackingDataOperation, ThePointSourcesNamesBracketAChangeAndRederiveTheOffs
 // part keeps its offsets against the lower curve, and the points drawn
 // follow the offsets and the lower curve, also when the lower one is edited.
 TEST(StackingDataOperation, PointEditsOfAStackedCurveKeepItsOffsetsAndTheDrawnPointsFollow) {
-  Stacked_Graph s({{{0, 1}, {1, 2}, {2, 3}}, {{0, 11}, {1, 12}, {2, 13}}}, HK_Function::HK_class_information());
+  Stacked_Graph s({{{0, 1}, {1, 2}, {2, 3}}, {{0, 11}, {1, 12}, {2, 13}}}, HK_Function::HK_class_information);
   HK_Stacking_Data_Operation *upper = s.stack(1);
   upper->set_HK_y_operation(HK_STACK_ON_PREVIOUS);
   auto *lower = dynamic_cast<HK_Stacking_Data_Operation *>(Stacked_Graph::source(s.graphics[0])->get_HK_data_operation());
