@@ -150,7 +150,11 @@ class Zentrac_Hostile_Client : public ::testing::Test {
     data = fs::path(home->path()) / "data";
     const fs::path config = fs::path(home->path()) / "config";
     fs::create_directories(config / "Quorvel");
+    // An account of each test that logs in to it: an account refuses a
+    // fourth login attempt within five seconds, whichever tests made them.
     zentrac_seed_run_root(data, {.user = "writer", .password = "Writer-pass1", .client_access = true});
+    zentrac_seed_run_root(data, {.user = "renewer", .password = "Renewer-pass1", .client_access = true});
+    zentrac_seed_run_root(data, {.user = "mistyper", .password = "Mistyper-pass1", .client_access = true});
     zentrac_seed_run_root(data, {.user = "victim", .password = "Victim-pass1", .client_access = true});
     zentrac_seed_run_root(data, {.user = "waiter", .password = "Waiter-pass1", .client_access = true});
     zentrac_seed_run_root(data, {.user = "withdrawn", .password = "Withdrawn-pass1", .client_access = true});
@@ -246,14 +250,14 @@ TEST_F(Zentrac_Hostile_Client, GuessesFromManyPeersLockTheAccountWhateverSession
 // A second login to an account gets a token of its own; the first one is
 // withdrawn with it.
 TEST_F(Zentrac_Hostile_Client, ASecondLoginNeverGetsTheFirstLoginsToken) {
-  const std::string login = hostile_login_form("writer", "Writer-pass1");
+  const std::string login = hostile_login_form("renewer", "Renewer-pass1");
   ASSERT_EQ(hostile_fetch(port, hostile_peer(20, 0), "", &login).status, 200);
-  ASSERT_EQ(tokens_of("writer").size(), 1u) << output();
-  const std::string first = tokens_of("writer")[0];
+  ASSERT_EQ(tokens_of("renewer").size(), 1u) << output();
+  const std::string first = tokens_of("renewer")[0];
   const Reply second = hostile_fetch(port, hostile_peer(20, 1), "", &login);
-  ASSERT_EQ(tokens_of("writer").size(), 1u);
-  const std::string renewed = tokens_of("writer")[0];
-  EXPECT_NE(renewed, first);
+  ASSERT_EQ(tokens_of("renewer").size(), 1u);
+  const std::string renewed = tokens_of("renewer")[0];
+  EXPECT_NE(renewed, first) << second.status << "\n" << second.body << "\n" << output();
   EXPECT_EQ(second.body.find(first), std::string::npos);
   EXPECT_NE(second.body.find(renewed), std::string::npos);
   const std::string stale = hostile_poll_form(first);
@@ -420,7 +424,7 @@ TEST_F(Zentrac_Hostile_Client, ATokenInTheAddressChangesNothing) {
 // page of its notice (the password is not posted again by a reload), as a
 // good login is with one to its session page.
 TEST_F(Zentrac_Hostile_Client, AFailedLoginOfTheFormIsAnsweredWithARedirectToItsNotice) {
-  const std::string wrong = hostile_login_form("writer", "not-the-password") + "&login_redirect=1";
+  const std::string wrong = hostile_login_form("mistyper", "not-the-password") + "&login_redirect=1";
   const Reply failed = hostile_fetch(port, hostile_peer(82, 0), "", &wrong);
   EXPECT_EQ(failed.status, 303) << failed.head;
   EXPECT_NE(failed.head.find("Location: /direct?"), std::string::npos) << failed.head;
