@@ -381,6 +381,24 @@ inline std::string requests_seen(Web_Browser &browser) {
       "  var seen = window.zqs_sent.join(' ; '); window.zqs_sent = []; return seen; })()");
 }
 
+// The requests of requests_seen without those the page sends of its own
+// accord (its refreshes, the check that the login holds), which a slow
+// machine may put between a test's clicks and keys; "operation status"
+// texts, " ; " apart.
+inline std::string requests_but_the_pages_own(const std::string &seen) {
+  const std::string text = seen.size() >= 2 && seen.front() == '"' ? seen.substr(1, seen.size() - 2) : seen;
+  std::string kept;
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find(" ; ", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string one = text.substr(at, end - at);
+    if (!one.empty() && one.rfind("refresh ", 0) != 0 && one.rfind("logincheck ", 0) != 0)
+      kept += (kept.empty() ? "" : " ; ") + one;
+    at = end + 3;
+  }
+  return kept;
+}
+
 // The page's "d" text of the path filled with the colour, empty without.
 inline std::string path_filled(Web_Browser &browser, const char *fill) {
   return browser.evaluate(std::string("(function() { var p = document.querySelector('#main path[fill=\"") + fill +

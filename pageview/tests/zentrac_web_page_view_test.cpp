@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <cstring>
 #include <string>
 
 namespace zentrac_web_page_view_test {
@@ -529,16 +528,13 @@ TEST(Zentrac_Web_Page_View, TabsClickedInTurnLightOneAtATime) {
     browser.wait_for(settled, 20);
     seen += " > " + lit_tabs(browser);
   }
-  // The page may redraw itself between the clicks (a refresh of its own,
-  // on a slow machine); the clicks' requests are what counts here.
-  std::string answered = requests_seen(browser);
-  for (const char *refresh : {"refresh 200 ; ", " ; refresh 200"})
-    for (size_t at; (at = answered.find(refresh)) != std::string::npos;) answered.erase(at, std::strlen(refresh));
+  // The clicks' requests, not those the page sends of its own.
+  const std::string answered = requests_but_the_pages_own(requests_seen(browser));
   keep_for_review(screenshot(browser), "tabs_in_turn.png");
   const std::string output = session.stop();
   EXPECT_EQ(seen, "Metrics > Metrics > Legend > Metrics > Legend") << output;
-  EXPECT_EQ(answered, "\"mousedown 200 ; mouseup 200 ; mousedown 200 ; mouseup 200 ; mousedown 200 ; mouseup 200 ; "
-                      "mousedown 200 ; mouseup 200\"");
+  EXPECT_EQ(answered, "mousedown 200 ; mouseup 200 ; mousedown 200 ; mouseup 200 ; mousedown 200 ; mouseup 200 ; "
+                      "mousedown 200 ; mouseup 200");
 }
 
 }  // namespace zentrac_web_page_view_test

@@ -83,20 +83,6 @@ int paths_filled(Web_Browser &browser, const char *fill) {
       browser.evaluate(std::string("document.querySelectorAll('#main path[fill=\"") + fill + "\"]').length").c_str());
 }
 
-// The requests seen, polls left out (they come at any time).
-std::string requests_but_polls(const std::string &seen) {
-  std::string text = seen.size() >= 2 && seen.front() == '"' ? seen.substr(1, seen.size() - 2) : seen, kept;
-  size_t at = 0;
-  while (at <= text.size()) {
-    size_t end = text.find(" ; ", at);
-    if (end == std::string::npos) end = text.size();
-    const std::string one = text.substr(at, end - at);
-    if (!one.empty() && one.rfind("refresh", 0) != 0) kept += (kept.empty() ? "" : " ; ") + one;
-    at = end + 3;
-  }
-  return kept;
-}
-
 // The centre of a text of the inspector beside the page.
 Screen_Point text_in_inspector(Web_Browser &browser, const std::string &text) {
   return screen_point(browser.evaluate(
@@ -165,7 +151,7 @@ TEST(Zentrac_Web_Undo, EveryEditIsOneStepAndTypedKeysAreNeverLost) {
     browser.wait_for(settled, 20);
     browser.wait_for("Array.prototype.some.call(document.querySelectorAll('#main text'), function(e) {"
                      "  return e.textContent.trim() == 'HelloWorld'; })", 20);
-    enter_requests = requests_but_polls(requests_seen(browser));
+    enter_requests = requests_but_the_pages_own(requests_seen(browser));
     typed_drawn = page_shows_text(browser, "HelloWorld");
 
     // ---- A drag, three nudges, two undos.
