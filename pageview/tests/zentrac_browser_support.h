@@ -505,10 +505,13 @@ struct Served_Account {
     return ::testing::AssertionSuccess();
   }
 
-  // The program started serving the run root (it may still be coming up).
-  ::testing::AssertionResult start() {
-    const std::string resources = zentrac_web_resources(home);
-    if (resources.empty()) return ::testing::AssertionFailure() << "the test's resources root was not made";
+  // The program started serving the run root (it may still be coming up),
+  // with the test's own resources root, or with the ones the program finds
+  // beside itself as a newcomer's run has.
+  ::testing::AssertionResult start(bool test_resources = true) {
+    const std::string resources = test_resources ? zentrac_web_resources(home) : std::string();
+    if (test_resources && resources.empty())
+      return ::testing::AssertionFailure() << "the test's resources root was not made";
     const uint16_t base_port = zentrac_free_base_port();
     if (base_port == 0) return ::testing::AssertionFailure() << "no free base port";
     pid = run_zentrac(home, {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, resources);

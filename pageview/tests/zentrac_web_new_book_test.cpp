@@ -60,38 +60,18 @@ struct Kind_Made {
 // meets.
 struct Newcomer_Run {
   ZQ_Temporary_Folder home{"zentrac_new_book"};
-  fs::path root, account;
-  std::string run_log, base;
-  pid_t pid = -1;
+  Served_Account server{home.path(), k_user, k_password};
+  const fs::path &account = server.folder;
+  std::string base;
 
-  void start() {
-    root = fs::path(home.path()) / "root";
-    account = root / "Quorvel" / "Server" / "Users" / k_user;
-    const std::string command_log = home.path() + "/command.txt";
-    ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", root.string(), "--add-account", k_user},
-                                         std::string(k_password) + "\n", command_log, "")),
-              0)
-        << text_of(command_log);
-  }
+  void start() { ASSERT_TRUE(server.add_account()); }
   void serve() {
-    const uint16_t base_port = zentrac_free_base_port();
-    ASSERT_NE(base_port, 0);
-    run_log = home.path() + "/run.txt";
-    pid = run_zentrac(home.path(), {"--run-root", root.string(), "--port", std::to_string(base_port)}, "", run_log, "");
-    ASSERT_GT(pid, 0);
-    const uint16_t port = zentrac_wait_serving(pid, run_log);
-    ASSERT_NE(port, 0) << text_of(run_log);
+    ASSERT_TRUE(server.start(false));
+    const uint16_t port = server.wait_serving();
+    ASSERT_NE(port, 0) << text_of(server.run_log);
     base = "http://127.0.0.1:" + std::to_string(port);
   }
-  std::string stop() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      exit_status_of(pid);
-      pid = -1;
-    }
-    return text_of(run_log);
-  }
-  ~Newcomer_Run() { stop(); }
+  std::string stop() { return server.stop(); }
 };
 
 // The tool of the palette's slot chosen, then a drag over the box (page
@@ -130,8 +110,7 @@ bool account_page_lists(Web_Browser &browser, const std::string &name) {
 }
 
 TEST(Zentrac_Web_New_Book, ShapesMadeAndDeletedOnTheUntitledPageAreWhatTheSavedBookHolds) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   Newcomer_Run run;
   ASSERT_NO_FATAL_FAILURE(run.start());
   ASSERT_NO_FATAL_FAILURE(run.serve());
@@ -151,7 +130,7 @@ TEST(Zentrac_Web_New_Book, ShapesMadeAndDeletedOnTheUntitledPageAreWhatTheSavedB
   {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(run.home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, run.base, k_user, k_password, 1280, 841)) << text_of(run.run_log);
+    ASSERT_TRUE(log_in(browser, run.base, k_user, k_password, 1280, 841)) << text_of(run.server.run_log);
     browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
     browser.wait_for(settled, 20);
     // ---- Each kind: its cell, then a drag on an empty part of the page.
@@ -235,8 +214,7 @@ TEST(Zentrac_Web_New_Book, ShapesMadeAndDeletedOnTheUntitledPageAreWhatTheSavedB
 // that book's place: the Save is refused, the page says why, and the book
 // stays as it was.
 TEST(Zentrac_Web_New_Book, ANewBookSavedUnderTheNameOfAnotherBookLeavesThatBookAlone) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   Newcomer_Run run;
   ASSERT_NO_FATAL_FAILURE(run.start());
   const fs::path book = run.account / "Sample.zqibook";
@@ -251,7 +229,7 @@ TEST(Zentrac_Web_New_Book, ANewBookSavedUnderTheNameOfAnotherBookLeavesThatBookA
   {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(run.home.path() + "/profile"));
-    ASSERT_TRUE(log_in(browser, run.base, k_user, k_password, 1280, 841)) << text_of(run.run_log);
+    ASSERT_TRUE(log_in(browser, run.base, k_user, k_password, 1280, 841)) << text_of(run.server.run_log);
     browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
     browser.wait_for(settled, 20);
     click(browser, on_screen(browser, 20, 780));
