@@ -37,6 +37,11 @@
 //   collatz  a function of the script's own counting the steps of the
 //            Collatz sequences of 1 to 30,000 down to 1 (int arithmetic,
 //            a loop whose condition is the number itself, a branch a step)
+//   textloop a loop of the script's own, 500,000 turns of two sends to a
+//            string object the host hands out ([Bench_Target fresh]): a
+//            3-character constant and one digit character computed from
+//            the counter (2,000,000 characters; the peers append to a list
+//            and join it)
 //
 // The other lines' loops are driven by this program, which evaluates the
 // compiled body (one statement, its calls and sends) once per iteration
@@ -119,6 +124,14 @@ class Bench_Target : public ZQ_Root {
     static Bench_Text *text = static_cast<Bench_Text *>((new Bench_Text)->KOF_init_with_capacity(16));
     return text;
   }
+  // A new, empty string for a script's own loop to fill (the one made
+  // before is let go).
+  static inline KOF_String *fresh_text = nullptr;
+  static KOF_String *fresh() {
+    if (fresh_text) fresh_text->KOF_release();
+    fresh_text = (new KOF_String)->KOF_init();
+    return fresh_text;
+  }
   static KOF_String *piece() {
     static KOF_String *text = (new KOF_String)->KOF_string_init_with_elements_count("abc", 3);
     return text;
@@ -128,6 +141,7 @@ static const ZQ_Method_Entry k_bench_class_methods[] = {
     ZQ_METHOD("tick", &Bench_Target::tick),
     ZQ_METHOD("buffer", &Bench_Target::buffer),
     ZQ_METHOD("piece", &Bench_Target::piece),
+    ZQ_METHOD("fresh", &Bench_Target::fresh),
 };
 ZQ_DEFINE_CLASS(Bench_Target, ZQ_Root, {}, k_bench_class_methods)
 
@@ -137,7 +151,8 @@ constexpr long k_appends = 200000;
 constexpr long k_sends = 1000000;
 
 struct Peer_Programs {
-  const char *loops, *calls, *strings, *sends, *branches, *logic, *math, *recurse, *callloop, *build, *mandel, *collatz;
+  const char *loops, *calls, *strings, *sends, *branches, *logic, *math, *recurse, *callloop, *build, *mandel, *collatz,
+      *textloop;
 };
 
 const Peer_Programs k_lua = {
@@ -168,6 +183,8 @@ const Peer_Programs k_lua = {
     "local function collatz(limit) local steps=0 for i=1,limit do local n=i while n~=1 do "
     "if n%2==0 then n=n//2 else n=3*n+1 end steps=steps+1 end end return steps end "
     "local t=os.clock() local r=collatz(30000) print(os.clock()-t)",
+    "local t0=os.clock() local parts,n={},0 local char=string.char for i=0,499999 do parts[n+1]='abc' "
+    "parts[n+2]=char(48+i%10) n=n+2 end local s=table.concat(parts) print(os.clock()-t0)",
 };
 
 const Peer_Programs k_python = {
@@ -201,6 +218,8 @@ const Peer_Programs k_python = {
     "import time\ndef collatz(limit):\n steps=0\n for i in range(1,limit+1):\n  n=i\n  while n!=1:\n"
     "   if n%2==0:\n    n=n//2\n   else:\n    n=3*n+1\n   steps+=1\n return steps\n"
     "t=time.process_time()\nr=collatz(30000)\nprint(time.process_time()-t)",
+    "import time\ndef run():\n p=[]\n for i in range(500000):\n  p.append('abc')\n  p.append(chr(48+i%10))\n"
+    " return ''.join(p)\nt=time.process_time()\ns=run()\nprint(time.process_time()-t)",
 };
 
 // Runs a peer program once as its own process; its printed time, or -1.
@@ -328,6 +347,17 @@ const Bench_Line k_lines[] = {
      " for (i = 1; i <= limit; i += 1) for (n = i; n != 1; steps += 1) { if (n % 2 == 0) n = n / 2; else n = 3 * n + 1; }"
      " return steps; } zq_bench_result(collatz(30000));",
      1, 1, &Peer_Programs::collatz, [] { return collatz_steps(30000); }},
+    // A loop in the script with two sends a turn to a string object the
+    // host hands out, building 2,000,000 characters (the peers append to a
+    // list and join it).
+    {"textloop",
+     "@@cmethod(scope = class) (id) fresh;"
+     "@@imethod(scope = instance) (void) KOF_append_characters: (char *) c length: (unsigned int) n;"
+     "@@imethod(scope = instance) (void) KOF_string_append_element: (char) c;"
+     "id s; int i; char c; s = [Bench_Target fresh];"
+     "for (i = 0; i < 500000; i += 1) { [s KOF_append_characters: \"abc\" length: 3u];"
+     " c = 48 + i % 10; [s KOF_string_append_element: c]; }",
+     1, 1, &Peer_Programs::textloop},
 };
 
 }  // namespace
@@ -357,7 +387,8 @@ int main() {
     if (line.answer) std::printf("(%s answered %d, %d in C)\n", line.name, bench_result, line.answer());
     bench_result = -1;
   }
-  std::printf("(appended %u characters, %ld ticks, %ld calls)\n", unsigned(Bench_Target::buffer()->length),
-              Bench_Target::ticks, bench_step_calls);
+  std::printf("(appended %u characters, %ld ticks, %ld calls, the script's own loop built %u characters)\n",
+              unsigned(Bench_Target::buffer()->length), Bench_Target::ticks, bench_step_calls,
+              Bench_Target::fresh_text ? unsigned(Bench_Target::fresh_text->length) : 0u);
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_scanner.h"
+#include "script/parser/internal/kos_variable_read.h"
 
 #include <cstring>
 #include <limits>
@@ -609,6 +610,60 @@ inline uint8_t KOS_Method_Call::evaluate_operand(KOS_Node *node, KOS_Method_Call
   return node->KOS_execute_node_with_thread(thread) ? OPERAND_IN_REGISTER : OPERAND_FAILED;
 }
 
+uint8_t KOS_Method_Call::read_way_of(const KOS_Node *node) {
+  if (!node) return READ_BY_NODE;
+  const ZQ_Class *cls = node->get_KOF_class();
+  if (cls == KOS_Common_Identifier::KOF_class_record()) return READ_VARIABLE;
+  if (cls == KOS_String_Constant::KOF_class_record()) return READ_STRING;
+  if (cls == KOS_Character_Constant::KOF_class_record()) return READ_CHARACTER;
+  if (cls == KOS_Int_Constant::KOF_class_record()) return READ_INT;
+  if (cls == KOS_Unsigned_Int_Constant::KOF_class_record()) return READ_UNSIGNED;
+  if (cls == KOS_Long_Constant::KOF_class_record()) return READ_LONG;
+  if (cls == KOS_Unsigned_Long_Constant::KOF_class_record()) return READ_UNSIGNED_LONG;
+  if (cls == KOS_Double_Constant::KOF_class_record()) return READ_DOUBLE;
+  return READ_BY_NODE;
+}
+
+// As each node's own evaluation puts its value in the register (a
+// constant's value as its node holds it now).
+inline bool KOS_Method_Call::read_in_place(const KOS_Node *node, uint8_t way, uint32_t *code, uint64_t *word) {
+  switch (way) {
+    case READ_VARIABLE: return KOS_read_plain_variable(static_cast<const KOS_Common_Identifier *>(node), code, word);
+    case READ_STRING: {
+      const KOF_String *text = static_cast<const KOS_String_Constant *>(node)->KOS_decoded_string;
+      if (!text || !text->characters) return false;  // the node reports it
+      *code = RTK_R_POINTER;
+      *word = reinterpret_cast<uintptr_t>(text->characters);
+      return true;
+    }
+    case READ_CHARACTER:
+      *code = RTK_R_CHAR;
+      *word = uint8_t(static_cast<const KOS_Character_Constant *>(node)->KOS_value);
+      return true;
+    case READ_INT:
+      *code = RTK_R_INT;
+      *word = uint32_t(static_cast<const KOS_Int_Constant *>(node)->KOS_value);
+      return true;
+    case READ_UNSIGNED:
+      *code = RTK_R_UNSIGNED;
+      *word = static_cast<const KOS_Unsigned_Int_Constant *>(node)->KOS_value;
+      return true;
+    case READ_LONG:
+      *code = RTK_R_LONG;
+      *word = uint64_t(static_cast<const KOS_Long_Constant *>(node)->KOS_value);
+      return true;
+    case READ_UNSIGNED_LONG:
+      *code = RTK_R_ULONG;
+      *word = static_cast<const KOS_Unsigned_Long_Constant *>(node)->KOS_value;
+      return true;
+    case READ_DOUBLE:
+      *code = RTK_R_DOUBLE;
+      std::memcpy(word, &static_cast<const KOS_Double_Constant *>(node)->KOS_value, 8);
+      return true;
+    default: return false;
+  }
+}
+
 inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, ZQ_Root *target) {
   // (Read before the arguments run: one of them may run this very node
   // again, and decide it anew.)
@@ -632,16 +687,38 @@ inline uint8_t KOS_Method_Call::call_entry(XBI_Context *thread, ZQ_Root *target)
       arguments[a] = &copies[a];
       return true;
     };
+    // A variable or constant read where it stands, as its node would put
+    // it in the register.
+    auto read = [&](uint32_t a, KOS_Node *node) __attribute__((always_inline)) -> bool {
+      uint32_t code;
+      uint64_t word;
+      if (node != ready_.argument_nodes[a] || !read_in_place(node, ready_.argument_ways[a], &code, &word))
+        return false;
+      RTK_Register value;
+      RTK_put_register(&value, code, word);
+      const uint32_t wanted = plan_.argument_codes[a];
+      if (code == wanted || canonical_code(code) == wanted) [[likely]] {
+        copies[a] = value.RTK_register_value;
+      } else if (!convert_argument(&value, entry->types[a + 1], &copies[a])) {
+        return false;  // the node's run reports it
+      }
+      arguments[a] = &copies[a];
+      return true;
+    };
     KOS_Node *first = nodes[0];  // finishing put only nodes here
-    const uint8_t way = first ? evaluate_operand(first, first_argument_send_, thread, plan_.argument_codes[0], &copies[0])
-                              : uint8_t(OPERAND_FAILED);
-    if (way == OPERAND_FAILED) return fail_send(thread, nullptr, 0);
-    if (way == OPERAND_IN_WORD) [[likely]]
-      arguments[0] = &copies[0];
-    else if (!take(0))
-      return 0;
+    if (!(ready_.argument_ways[0] && read(0, first))) {
+      const uint8_t way = first ? evaluate_operand(first, first_argument_send_, thread, plan_.argument_codes[0],
+                                                   &copies[0])
+                                : uint8_t(OPERAND_FAILED);
+      if (way == OPERAND_FAILED) return fail_send(thread, nullptr, 0);
+      if (way == OPERAND_IN_WORD) [[likely]]
+        arguments[0] = &copies[0];
+      else if (!take(0))
+        return 0;
+    }
     for (uint32_t a = 1; a < count; ++a) {
       KOS_Node *node = nodes[a];
+      if (a < KOS_SEND_ARGUMENTS_READ_IN_PLACE && ready_.argument_ways[a] && read(a, node)) continue;
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
       if (!take(a)) return 0;
     }
@@ -673,7 +750,17 @@ KOS_KEPT_WHOLE uint8_t KOS_Method_Call::KOS_execute_node_with_thread(
   } else {
     RTK_Register *r = thread->XBI_current_register;
     RTK_Register_Value word;
-    const uint8_t way = evaluate_operand(KOS_receiver_node, receiver_send_, thread, RTK_R_ID, &word);
+    uint8_t way;
+    uint32_t code;
+    uint64_t bits;
+    if (ready_.receiver_way &&
+        KOS_read_plain_variable(static_cast<const KOS_Common_Identifier *>(KOS_receiver_node), &code, &bits) &&
+        code == RTK_R_ID) [[likely]] {
+      word.RTK_object = reinterpret_cast<void *>(uintptr_t(bits));
+      way = OPERAND_IN_WORD;
+    } else {
+      way = evaluate_operand(KOS_receiver_node, receiver_send_, thread, RTK_R_ID, &word);
+    }
     if (way == OPERAND_IN_WORD) [[likely]] {
       object = static_cast<ZQ_Root *>(word.RTK_object);
     } else {
@@ -777,6 +864,17 @@ uint8_t KOS_Method_Call::send_to_receiver(XBI_Context *thread, ZQ_Root *object, 
     ready_.result_width = plan_.result_width;
     ready_.count = count;
     ready_.in_place_class = class_side && !count ? receiver_class : nullptr;
+    // (The receiver node stays while the send is decided: only finishing
+    // changes it, and that forgets the decision.)
+    ready_.receiver_way = !class_side && read_way_of(KOS_receiver_node) == READ_VARIABLE;
+    bool in_place = ready_.receiver_way;
+    for (uint32_t a = 0; a < KOS_SEND_ARGUMENTS_READ_IN_PLACE && a < count; ++a) {
+      const auto *node = static_cast<const KOS_Node *>(KOS_argument_nodes->elements[a]);
+      ready_.argument_nodes[a] = node;
+      ready_.argument_ways[a] = read_way_of(node);
+      in_place |= ready_.argument_ways[a] != READ_BY_NODE;
+    }
+    if (in_place) ++KOS_sends_reading_in_place;
     return call_entry(thread, object);
   }
   const char *types = entry->types;
@@ -918,6 +1016,8 @@ void KOS_Method_Call::KOS_write_implementation_text(KOF_String *output) {
 }
 
 ZQ_DEFINE_CLASS(KOS_Method_Call, KOS_Block, {}, {})
+
+uint64_t KOS_sends_reading_in_place = 0;
 
 extern "C" void KOS_method_call_class_setup(uint32_t mode) {
   static std::once_flag flag;

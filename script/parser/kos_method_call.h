@@ -32,6 +32,8 @@ enum KOS_Script_Method : int32_t {
 
 constexpr uint32_t KOS_SCRIPT_CLASS_COUNT = 52;
 constexpr uint32_t KOS_METHOD_CALL_MAXIMUM_PARTS = 24;
+// The first arguments of a send that may be read without running their node.
+constexpr uint32_t KOS_SEND_ARGUMENTS_READ_IN_PLACE = 4;
 
 class KOS_Method_Call : public KOS_Block {
   ZQ_DECLARE_CLASS(KOS_Method_Call)
@@ -134,8 +136,31 @@ class KOS_Method_Call : public KOS_Block {
     // (nil otherwise): the one word a send holding this one as its receiver
     // or first argument tests before running it in place.
     const ZQ_Class *in_place_class = nullptr;
+    // How the receiver and the first arguments are read: a plain variable
+    // from its slot, a constant from its node's value, any other node run
+    // (`Read_Way`); each with the node it was decided for, which it must
+    // still be.
+    uint8_t receiver_way = 0;
+    uint8_t argument_ways[KOS_SEND_ARGUMENTS_READ_IN_PLACE] = {};
+    const KOS_Node *argument_nodes[KOS_SEND_ARGUMENTS_READ_IN_PLACE] = {};
   };
   Ready_Send ready_;
+  // How an operand is read without running its node.
+  enum Read_Way : uint8_t {
+    READ_BY_NODE,
+    READ_VARIABLE,
+    READ_STRING,
+    READ_CHARACTER,
+    READ_INT,
+    READ_UNSIGNED,
+    READ_LONG,
+    READ_UNSIGNED_LONG,
+    READ_DOUBLE,
+  };
+  static uint8_t read_way_of(const KOS_Node *node);
+  // The operand's value and code read the way decided; NO: run the node.
+  __attribute__((always_inline)) static inline bool read_in_place(const KOS_Node *node, uint8_t way, uint32_t *code,
+                                                                  uint64_t *word);
   // The receiver node and the first argument node when each is a send of
   // this very class (as finishing found them; nil otherwise): while such a
   // send is decided, to a class and without arguments, it runs in place.
@@ -183,6 +208,10 @@ class KOS_Method_Call : public KOS_Block {
 };
 
 extern "C" {
+// The sends decided so far whose receiver or one of whose first arguments
+// is read where it stands (a plain variable, a constant) rather than run
+// as a node; the tests check which sends do.
+extern uint64_t KOS_sends_reading_in_place;
 void KOS_method_call_class_setup(uint32_t mode);
 // The class of a full class name: the script class table's class when
 // the name is one of its classes and that class is loaded, else the

@@ -1,6 +1,7 @@
 #include "script/parser/kos_operation.h"
 
 #include "script/parser/kos_block_classes.h"
+#include "script/parser/internal/kos_variable_read.h"
 
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -320,31 +321,14 @@ void KOS_Binary_Operation::KOS_report_failed_result(XBI_Context *thread) {
 
 namespace {
 
-// A plain variable's 4- or 8-byte value, loaded as its evaluation loads
-// it; NO when that evaluation must run instead (wider or unbound values,
-// faults).
+// A plain variable's value, loaded as its evaluation loads it; NO when
+// that evaluation must run instead (wider or unbound values, faults).
 inline bool load_variable(const KOS_Common_Identifier *variable, RTK_Register *r) {
-  const RTK_Type *type = variable->KOS_type;
-  const KOS_Storage_Frame *frame = variable->KOS_symbol_storage;
-  if (!frame || !type || type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION) return false;
-  const uint32_t code = uint32_t(type->RTK_r_type);
-  if (type->RTK_byte_size == 4) {
-    const uint8_t *bytes = frame->KOS_bytes_at(variable->KOS_storage_offset, 4);
-    if (!bytes) return false;
-    uint32_t word;
-    std::memcpy(&word, bytes, 4);
-    RTK_put_register(r, code, word);
-    return true;
-  }
-  if (type->RTK_byte_size == 8) {
-    const uint8_t *bytes = frame->KOS_bytes_at(variable->KOS_storage_offset, 8);
-    if (!bytes) return false;
-    uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    RTK_put_register(r, code, word);
-    return true;
-  }
-  return false;
+  uint32_t code;
+  uint64_t word;
+  if (!KOS_read_plain_variable(variable, &code, &word)) return false;
+  RTK_put_register(r, code, word);
+  return true;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "script/core/rtk_type_database.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_method_call.h"
+#include "script/parser/kos_operation.h"
 #include "script/session/kom_global.h"
 #include "script/session/kom_public_classes.h"
 #include "script/tests/support/kom_test_doubles.h"
@@ -40,6 +41,8 @@ class Send_Target : public ZQ_Root {
   void set_unsigned(uint32_t v) { received = std::to_string(v); }
   void set_long(int64_t v) { received = std::to_string(v); }
   void set_unsigned_long(uint64_t v) { received = std::to_string(v); }
+  void note(const char *text) { received += text ? text : "(nil)"; }
+  void note_char(int8_t c) { received += char(c); }
   static Send_Target *shared() {
     static Send_Target *one = new Send_Target;
     return one;
@@ -82,6 +85,8 @@ static const ZQ_Method_Entry k_target_methods[] = {
     ZQ_METHOD("setUnsigned:", &Send_Target::set_unsigned),
     ZQ_METHOD("setLong:", &Send_Target::set_long),
     ZQ_METHOD("setUnsignedLong:", &Send_Target::set_unsigned_long),
+    ZQ_METHOD("note:", &Send_Target::note),
+    ZQ_METHOD("noteChar:", &Send_Target::note_char),
     ZQ_METHOD("smallResult", &Send_Target::small_result),
     ZQ_METHOD("byteResult", &Send_Target::byte_result),
     ZQ_METHOD("shortResult", &Send_Target::short_result),
@@ -378,6 +383,41 @@ TEST(MethodCalls, VariablesAsReceiversAndArguments) {
   EXPECT_EQ(r.RTK_register_value.RTK_double, 3.0);
   ASSERT_TRUE(s.compile("id t = [Send_Target none]; [t bump]")) << s.compiler_faults();
   EXPECT_TRUE(s.evaluate(&r));  // nil receiver: nothing sent
+}
+
+TEST(MethodCalls, VariablesAndConstantsReadInPlaceAnswerAsTheirNodes) {
+  // A send in a loop of the script whose receiver is a variable and whose
+  // arguments are variables and constants reads them where they stand:
+  // each turn sees the values the loop wrote last (the receiver changed to
+  // another object and to nil, a char and a short computed, a value that
+  // does not fit the parameter refused), as the nodes' own runs would.
+  Script s;
+  RTK_Register r{};
+  Send_Target *shared = Send_Target::shared(), *other = Send_Target::other();
+  shared->received.clear();
+  other->received.clear();
+  const uint64_t before = KOS_sends_reading_in_place;
+  ASSERT_TRUE(s.compile("id t; id u; id n; int i; char c; short h; t = [Send_Target shared]; u = [Send_Target other];"
+                        " n = [Send_Target none];"
+                        " for (i = 0; i < 6; i += 1) { c = 65 + i; [t note: \"<\"]; [t noteChar: c];"
+                        " [t noteChar: 'z']; h = 300 * i; if (i % 3 == 0) t = u; if (i == 4) t = n; }"
+                        " t = [Send_Target shared]; [t setShort: h]; [t note: \"!\"]; [t setByte: h];"))
+      << s.compiler_faults();
+  EXPECT_FALSE(s.evaluate(&r));  // 1500 does not fit a byte
+  EXPECT_GT(KOS_sends_reading_in_place, before);
+  // Turn 0 to the shared target, then 1 to 3 to the other, 4 too (it
+  // changes to nil after its sends), 5 to nil: nothing sent.
+  EXPECT_EQ(other->received, "<Bz<Cz<Dz<Ez");
+  EXPECT_EQ(shared->received, "1500!");
+  EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos);
+  // The same program with typed evaluation off answers alike.
+  KOS_fast_evaluation = 0;
+  shared->received.clear();
+  other->received.clear();
+  EXPECT_FALSE(s.evaluate(&r));
+  KOS_fast_evaluation = 1;
+  EXPECT_EQ(other->received, "<Bz<Cz<Dz<Ez");
+  EXPECT_EQ(shared->received, "1500!");
 }
 
 TEST(MethodCalls, IntegerArgumentsConvertWhenTheyFitOtherTypesAreRefused) {
