@@ -12,6 +12,8 @@
 // so the next poll brings the body the dropped reply held; so does a body
 // drawn for another window size than the page's (an older reply applied
 // after a resize's), once for each size.
+// A body update changes only the nodes that differ from the body shown,
+// so a field edit redraws the curve it changed, not the whole page.
 // A scrolling block the user has scrolled keeps its offsets when a reply
 // brings the same offsets the server sent last (the reply was drawn before
 // the scroll reached the server): the scroll is reported again, not
