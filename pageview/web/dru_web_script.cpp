@@ -12,6 +12,8 @@
 // so the next poll brings the body the dropped reply held; so does a body
 // drawn for another window size than the page's (an older reply applied
 // after a resize's), once for each size.
+// A body update changes only the nodes that differ from the body shown,
+// so a field edit redraws the curve it changed, not the whole page.
 // A scrolling block the user has scrolled keeps its offsets when a reply
 // brings the same offsets the server sent last (the reply was drawn before
 // the scroll reached the server): the scroll is reported again, not
@@ -307,6 +309,93 @@ function dru_is_page_without_session(response_text)
 return response_text.startsWith("<!DOCTYPE") && response_text.indexOf("var dru_token = ") < 0;
 }
 
+// A body update changes only what differs from the body shown: the reply
+// is parsed apart, and each node of the body that equals its counterpart
+// stays (no parse, style or paint work for it); an element of the same name takes the new
+// attributes and is compared child by child; anything else is replaced.
+// Form controls that stay show the value the reply gives, as a body parsed
+// anew would. dru_whole_body_swap puts the whole reply in as the body.
+var dru_whole_body_swap = false;
+
+function dru_replace_body(text)
+{
+var parsed = dru_whole_body_swap ? null : document.createElement("template");
+if (!parsed || !parsed.content) {
+document.body.innerHTML = text;
+return;
+}
+parsed.innerHTML = text;
+dru_morph_children(document.body, parsed.content);
+// The focus goes as it went with a body made anew: a focused element that
+// stayed is put back as a fresh copy, and the reply's own focus (its
+// autofocus field, a field being typed into) is given afterwards.
+var focused = document.activeElement;
+if (focused && focused != document.body && document.body.contains(focused))
+focused.parentNode.replaceChild(focused.cloneNode(true), focused);
+var controls = document.body.querySelectorAll("input, textarea, select");
+for (var i = 0; i < controls.length; i++) dru_reset_control(controls[i]);
+}
+
+function dru_reset_control(control)
+{
+if (control.tagName == "SELECT") {
+for (var i = 0; i < control.options.length; i++) {
+var option = control.options[i];
+if (option.selected != option.defaultSelected) option.selected = option.defaultSelected;
+}
+} else if (control.type == "checkbox" || control.type == "radio") {
+if (control.checked != control.defaultChecked) control.checked = control.defaultChecked;
+} else if (control.type != "file" && control.value != control.defaultValue) {
+control.value = control.defaultValue;
+}
+}
+
+function dru_morph_attributes(shown, wanted)
+{
+var i, attribute;
+for (i = shown.attributes.length - 1; i >= 0; i--) {
+attribute = shown.attributes[i];
+if (!wanted.hasAttributeNS(attribute.namespaceURI, attribute.localName))
+shown.removeAttributeNS(attribute.namespaceURI, attribute.localName);
+}
+for (i = 0; i < wanted.attributes.length; i++) {
+attribute = wanted.attributes[i];
+if (shown.getAttributeNS(attribute.namespaceURI, attribute.localName) !== attribute.value)
+shown.setAttributeNS(attribute.namespaceURI, attribute.name, attribute.value);
+}
+}
+
+function dru_morph_children(shown_parent, wanted_parent)
+{
+var shown = shown_parent.firstChild, wanted = wanted_parent.firstChild;
+while (wanted) {
+var next_wanted = wanted.nextSibling;
+if (!shown) {
+shown_parent.appendChild(wanted);
+} else {
+var next_shown = shown.nextSibling;
+if (!shown.isEqualNode(wanted)) {
+if (shown.nodeType == 1 && wanted.nodeType == 1 && shown.namespaceURI == wanted.namespaceURI &&
+    shown.nodeName == wanted.nodeName && shown.nodeName != "SCRIPT" && shown.nodeName != "TEMPLATE") {
+dru_morph_attributes(shown, wanted);
+dru_morph_children(shown, wanted);
+} else if (shown.nodeType == 3 && wanted.nodeType == 3) {
+shown.nodeValue = wanted.nodeValue;
+} else {
+shown_parent.replaceChild(wanted, shown);
+}
+}
+shown = next_shown;
+}
+wanted = next_wanted;
+}
+while (shown) {
+var after = shown.nextSibling;
+shown_parent.removeChild(shown);
+shown = after;
+}
+}
+
 function dru_finish_html_text(response_text)
 {
 dru_does_lockout_events = 1;
@@ -315,7 +404,7 @@ dru_cancel_timers();
 if (response_text.startsWith("<div")) {
 var typed = dru_typed_field_state();
 if (dru_finish_body) dru_finish_body(true);
-document.body.innerHTML = response_text;
+dru_replace_body(response_text);
 var scripts = document.body.getElementsByTagName("script");
 for (var i = 0; i < scripts.length; i++) eval(scripts[i].text);
 if (dru_finish_body) dru_finish_body(false);
