@@ -863,6 +863,41 @@ void number_rows() {
         },
         peer_read(all), "<= 1.1x");
   }
+  // The %.17g and the shortest texts held in one buffer, a space after
+  // each, read one after another as a program reading a column of numbers
+  // reads them: each reader is told where the buffer ends, not where the
+  // number does, and answers where it stopped.
+  for (int shortest = 0; shortest < 2; ++shortest) {
+    const std::vector<std::string> &all = shortest ? shortest_texts : full_texts;
+    std::string joined;
+    for (const std::string &t : all) (joined += t) += ' ';
+    const char *what = shortest ? "shortest" : "%.17g";
+    char label[96];
+    std::snprintf(label, sizeof label, "KOF_double_from_text (1M %s, one buffer)", what);
+    alternating_row(label, "std::from_chars", [&] {
+          double sum = 0, v = 0;
+          const char *at = joined.data(), *end = at + joined.size();
+          while (at < end) {
+            uint32_t read = KOF_double_from_text(at, uint32_t(end - at), &v);
+            if (read == 0) break;
+            at += read + 1;
+            sum += v;
+          }
+          g_sink += uint64_t(sum);
+        },
+        [&] {
+          double sum = 0, v = 0;
+          const char *at = joined.data(), *end = at + joined.size();
+          while (at < end) {
+            auto [stop, fault] = std::from_chars(at, end, v);
+            if (fault != std::errc()) break;
+            at = stop + 1;
+            sum += v;
+          }
+          g_sink += uint64_t(sum);
+        },
+        "<= 1.0x");
+  }
   alternating_row("QC_pretty_format_double (1M)", "std::to_chars shortest", [&] {
         uint64_t total = 0;
         for (double v : values) total += uint64_t(QC_pretty_format_double(buffer, v) - buffer);

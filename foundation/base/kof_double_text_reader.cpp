@@ -588,6 +588,17 @@ template <class Real>
     const uint32_t rest = length - minus;
     const char *digits = text + minus;
     if (rest >= 2 && is_digit(digits[0]) && !(digits[0] == '0' && (digits[1] | 0x20) == 'x')) {
+      if (rest > 24) {
+        // A number at the front of a longer run (a column of numbers in
+        // one buffer): the length says nothing of its own, so its first
+        // sixteen characters tell it, by where its digits and point end.
+        const uint32_t marks = non_digit_bits(load_eight_characters(digits)) |
+                               (non_digit_bits(load_eight_characters(digits + 8)) << 8) | (1u << 16);
+        const uint32_t first = uint32_t(std::countr_zero(marks));
+        const uint32_t end = digits[first] == '.' ? uint32_t(std::countr_zero(marks & (marks - 1))) : first;
+        if (end < 16) return short_number_from_text(text, length, minus, 0, value);
+        return power_number_from_text(text, length, minus, 0, value);
+      }
       const uint32_t before_exponent = rest >= 4 && (digits[rest - 4] | 0x20) == 'e' ? rest - 4 : rest;
       if (before_exponent <= 16) return short_number_from_text(text, length, minus, 0, value);
       // More than 20 characters not led by a zero, a digit or the point at

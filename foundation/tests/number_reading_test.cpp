@@ -156,6 +156,14 @@ TEST(NumberReading, DecimalTextsReadAsFromChars) {
     uint32_t used = KOF_double_from_text(text.data(), uint32_t(text.size()), &value);
     ASSERT_EQ(used, expected_used) << text;
     EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " " << value << " " << expected;
+    // The same text at the front of a longer buffer, as a column of
+    // numbers is read: the length then says nothing of the number's own.
+    const std::string in_run = text + " 1234567890.5 -2.5e-07 9876543210";
+    double from_run = -1;
+    EXPECT_EQ(KOF_double_from_text(in_run.data(), uint32_t(in_run.size()), &from_run), used) << text;
+    if (used) {
+      EXPECT_EQ(std::memcmp(&from_run, &value, sizeof value), 0) << text;
+    }
     double decimal = -1;
     uint32_t decimal_used = KOF_decimal_double_from_text(text.data(), uint32_t(text.size()), &decimal);
     if (decimal_used) {
