@@ -146,6 +146,25 @@ TEST(EditorRegistry, RunModeOneResolvesNoEditor) {
   });
 }
 
+// The initialiser acts once, on its first command-1 call: a start in run
+// mode 1 leaves no registry, and a later start in run mode 2 builds none.
+TEST(EditorRegistry, TheFirstStartDecidesAndALaterEditingStartBuildsNothing) {
+  in_fresh_process([] {
+    KOT_init_editor_information(0, 2);  // another command does not count
+    CHECK(KOT_editor_registry_names() == nullptr);
+    KOT_start_toolkit(1, 1);
+    KOT_init_editor_information(1, 2);
+    KOT_start_toolkit(1, 2);
+    CHECK(KOT_editor_registry_names() == nullptr);
+    CHECK(KOT_Editor_Information::get_KOT_registry_classes() == nullptr);
+    CHECK(named("KOT_Editor") == nullptr);
+    // An editor information record made afterwards finds no registry either.
+    auto *info = (new KOT_Editor_Information)->KOF_init();
+    CHECK(KOT_editor_registry_names() == nullptr);
+    info->KOF_release();
+  });
+}
+
 TEST(EditorRegistry, ModeTwoResolvesTableNamesAndKeepsItsRegistry) {
   in_fresh_process([] {
     KOT_start_toolkit(1, 2);
