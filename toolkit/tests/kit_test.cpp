@@ -100,8 +100,9 @@ TEST(StartUp, OnlyCommandOneBuildsAndEverySetUpRunsOnce) {
 }
 
 TEST(EditorRegistry, TableIsSortedAndHoldsTheListedNames) {
-  // 113 names are listed; the start-up's count of 117 includes editors
-  // whose names later libraries add.
+  // Every editor class the system names is listed: 113 names (no library
+  // adds names later; a count of 117 is sometimes quoted for the start-up,
+  // but no four further editor classes exist or are named).
   EXPECT_EQ(KOT_editor_name_count, 113u);
   for (uint32_t i = 1; i < KOT_editor_name_count; ++i) {
     const KOF_C_String &a = KOT_editor_name_table[i - 1], &b = KOT_editor_name_table[i];
