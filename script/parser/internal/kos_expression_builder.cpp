@@ -1036,10 +1036,12 @@ class Builder {
     }
     if (outer.pending.empty()) {
       block->KOS_parent = outer.container;
-      // A plain brace block that no form or label waits for is a statement
-      // of its own, ended by the block (an unnamed scope).
+      // A plain brace block that starts a statement (nothing but finished
+      // statements before it) and that no form or label waits for is a
+      // statement of its own, ended by the block (an unnamed scope).
+      KOS_Node *before = outer.container ? outer.container->KOS_last_nonfiller_subnode() : nullptr;
       if (outer.awaiting.empty() && block->KOS_expression_category == KOS_EXPRESSION_BLOCK &&
-          block->KOS_block_kind == KOS_BLOCK_KIND_COMPOUND)
+          block->KOS_block_kind == KOS_BLOCK_KIND_COMPOUND && (!before || dynamic_cast<KOS_Statement *>(before)))
         if (KOS_Statement *statement = block_statement(outer, block)) {
           if (height + 1 > outer.height) outer.height = height + 1;
           return deliver(outer, statement);
