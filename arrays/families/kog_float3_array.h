@@ -231,7 +231,11 @@ class KOG_Float3_Array : public KOG_Float3_Array_Algorithms {
                                                                   KOF_Compare_Function<KOG_Float3> compare,
                                                                   uint8_t insert_if_missing);
 
-  // Not implemented: reports "Not implemented" and answers 0.
+  // Replaces the contents with the elements of a text in the form the
+  // array writes ("{", elements separated by ",", "}", white space around
+  // them allowed); the whole text is read before the contents change.
+  // Answers the characters read, 0 (contents unchanged, reported) for a
+  // malformed text or through a link.
   uint32_t KOF_decode_text_contents(KOF_String *text) override;
   // Replaces the contents with the binary contents at the start of the
   // string; answers the bytes read, 0 when refused (a link, fewer bytes than

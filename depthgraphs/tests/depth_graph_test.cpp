@@ -253,6 +253,30 @@ TEST(PerspectiveGraphEdit, TheDescriptorNamesTheKind) {
   EXPECT_EQ(KOF_text(finished->HK_image_path_for_at(0, HK_THEME_DARK)), "/sid/RPA_Single_Coordinate_Graph.png");
 }
 
+// The record names each slot the kind gives, the control class too,
+// which no library defines: with control parts off (as every host runs) it is
+// named but not looked up, and a new graph has no control part.
+TEST(PerspectiveGraph, TheRecordNamesItsSlotsTheControlToo) {
+  ASSERT_EQ(KOT_control_parts_enabled(), 0);
+  HK_Class_Information *record = RP_Perspective_Graph::HK_class_information();
+  ASSERT_NE(record, nullptr);
+  const struct {
+    KOF_String *name;
+    const char *expected;
+  } cases[] = {{record->get_HK_master_class_name(), "RP_Perspective_Graph"},
+               {record->get_HK_source_class_name(), "RP_Perspective_Graph_Source"},
+               {record->get_HK_draw_class_name(), "RP_Perspective_Graph_Draw"},
+               {record->get_HK_container_class_name(), "RP_Perspective_Graph_Container"},
+               {record->get_HK_script_class_name(), "RP_Perspective_Graph_Script_Part"},
+               {record->get_HK_control_class_name(), "RP_Perspective_Graph_Control"},
+               {record->get_HK_public_class_name(), "ZQPUBLIC_PerspectiveGraph"}};
+  for (const auto &c : cases) {
+    ASSERT_NE(c.name, nullptr) << c.expected;
+    EXPECT_EQ(KOF_text(c.name), c.expected);
+  }
+  EXPECT_EQ(record->get_HK_control_class(), nullptr);
+}
+
 namespace {
 
 bool holds(KOF_String *bytes, const std::string &word) {

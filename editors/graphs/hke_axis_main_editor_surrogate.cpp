@@ -7,6 +7,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_grid.h"
+#include "engine/axes/hk_linear_axes.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_color_well_behavior.h"
@@ -1216,6 +1217,7 @@ void HKE_Linear_Axis_Main_Editor_Surrogate::HKE_apply_axis_mapping(ZQ_Root *send
   HKE_graph_compose_title(undo_title, axis_name, " Axis Mapping");
   HKE_begin_change();
   HKE_set_axis_linear_map_of(data_coordinate, axis_orientation, map);
+  HK_set_linear_map_of_draw(axis_draw, map);
   if (graph && graph->draw_part) graph->draw_part->HK_pull_source_data();
   HKE_end_change();
 }
@@ -1230,6 +1232,7 @@ uint8_t HKE_Linear_Axis_Main_Editor_Surrogate::HKE_set_axis_unit(KOF_Unit unit) 
   map.m = HK_DEGREE_FACTOR;
   map.b = 0;
   HKE_set_axis_linear_map_of(data_coordinate, axis_orientation, map);
+  HK_set_linear_map_of_draw(axis_draw, map);
   return 1;
 }
 

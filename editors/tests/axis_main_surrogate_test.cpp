@@ -6,6 +6,7 @@
 // pixels.
 #include "editors/graphs/hke_graph_surrogate_support.h"
 #include "editors/tests/hket_graph_surrogate_scene.h"
+#include "engine/axes/hk_linear_axes.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_linear_mapping.h"
@@ -348,6 +349,13 @@ TEST(AxisMainSurrogate, LinearMapRefusesAZeroSlopeAndStoresARecordAsOneEntry) {
   EXPECT_EQ(after.m, -1);
   EXPECT_EQ(after.b, 10);
   EXPECT_EQ(after.threshold_minimum_type, 1);
+  // The axis draw part keeps the same record, sendable by name.
+  auto *draw = dynamic_cast<HK_X_Axis_Draw *>(scene.axis_draw());
+  ASSERT_NE(draw, nullptr);
+  const HK_Linear_Map kept = draw->get_HK_linear_map();
+  EXPECT_EQ(std::vector<double>({kept.m, kept.b, double(kept.threshold_minimum_type)}),
+            std::vector<double>({-1, 10, 1}));
+  EXPECT_TRUE(draw->KOF_responds_to_selector(KOF_selector_from_name("set_HK_linear_map:")));
   EXPECT_EQ(scene.history_count(), entries + 1);
   EXPECT_EQ(scene.last_history_title(), "X Axis Mapping");
 
@@ -373,6 +381,10 @@ TEST(AxisMainSurrogate, DegreesChosenOnAnAxisShownInDegreesSetTheRadianFactor) {
   ASSERT_TRUE(HKE_axis_linear_map_of(mapping, HKE_AXIS_X, &map));
   EXPECT_NEAR(map.m, 0.0174532925199433, 1e-15);
   EXPECT_EQ(map.b, 0);
+  auto *draw = dynamic_cast<HK_X_Axis_Draw *>(scene.axis_draw());
+  ASSERT_NE(draw, nullptr);
+  EXPECT_NEAR(draw->get_HK_linear_map().m, 0.0174532925199433, 1e-15);
+  EXPECT_EQ(draw->get_HK_linear_map().b, 0);
 }
 
 TEST(AxisMainSurrogate, ATickColourDragIsOneUndoEntryAndOneUndoRestoresTheColour) {

@@ -128,6 +128,15 @@ HK_Value_Transform HK_value_transform_of(ZQ_Root *axis, bool *found) {
   return HK_Value_Transform{1, 0, 0};
 }
 
+bool HK_set_linear_map_of_draw(ZQ_Root *draw, HK_Axis_Scale map) {
+  if (auto *x = dynamic_cast<HK_X_Axis_Draw *>(draw)) x->set_HK_linear_map(map);
+  else if (auto *y = dynamic_cast<HK_Y_Axis_Draw *>(draw)) y->set_HK_linear_map(map);
+  else if (auto *r = dynamic_cast<HK_Radius_Axis_Draw *>(draw)) r->set_HK_linear_map(map);
+  else if (auto *a = dynamic_cast<HK_Angle_Axis_Draw *>(draw)) a->set_HK_linear_map(map);
+  else return false;
+  return true;
+}
+
 // ---- Sources and grid draws ----
 
 KOF_String_List *HK_X_Axis_Source::get_KOF_key_table() { return linear_axes_placeholder(0); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/axes/hk_axis_draw_bases.h"
+#include "engine/render/hk_linear_mapping.h"
 
 // Data value v maps to m × v + b before an autoscale.
 struct HK_Value_Transform {
@@ -13,6 +14,16 @@ struct HK_Value_Transform {
   double b;
   uint8_t threshold_minimum_type;
 };
+
+// The axis's copy of its data coordinate's linear map, which is the value
+// transform itself: a map the inspector writes is the one the autoscaler
+// maps data through.
+inline HK_Axis_Scale HK_linear_map_of_transform(const HK_Value_Transform &t) {
+  return HK_Axis_Scale{t.m, t.b, static_cast<int8_t>(t.threshold_minimum_type)};
+}
+inline HK_Value_Transform HK_transform_of_linear_map(const HK_Axis_Scale &map) {
+  return HK_Value_Transform{map.m, map.b, static_cast<uint8_t>(map.threshold_minimum_type)};
+}
 
 class HK_X_Axis_Source : public HK_Axis_Source {
   ZQ_DECLARE_CLASS(HK_X_Axis_Source)
@@ -42,6 +53,8 @@ class HK_X_Axis_Draw : public HK_X_Axis_Draw_Base {
   HK_X_Axis_Draw *KOT_init_with_master(ZQ_Root *master) override;
   HK_Value_Transform get_HK_value_transform() const { return value_transform; }
   void set_HK_value_transform(HK_Value_Transform value) { value_transform = value; }
+  HK_Axis_Scale get_HK_linear_map() const { return HK_linear_map_of_transform(value_transform); }
+  void set_HK_linear_map(HK_Axis_Scale map) { value_transform = HK_transform_of_linear_map(map); }
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
@@ -55,6 +68,8 @@ class HK_Y_Axis_Draw : public HK_Y_Axis_Draw_Base {
   HK_Y_Axis_Draw *KOT_init_with_master(ZQ_Root *master) override;
   HK_Value_Transform get_HK_value_transform() const { return value_transform; }
   void set_HK_value_transform(HK_Value_Transform value) { value_transform = value; }
+  HK_Axis_Scale get_HK_linear_map() const { return HK_linear_map_of_transform(value_transform); }
+  void set_HK_linear_map(HK_Axis_Scale map) { value_transform = HK_transform_of_linear_map(map); }
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
@@ -125,6 +140,9 @@ class HK_Angle_Grid_Edit : public HK_Grid_Edit {
 // The value transform of an axis's draw part (linear, radius and angle
 // axes; {1, 0, 0} when it has none).
 HK_Value_Transform HK_value_transform_of(ZQ_Root *axis, bool *found);
+// Stores the linear map on an axis draw part that keeps one (linear, radius
+// and angle axes); NO for any other part or none.
+bool HK_set_linear_map_of_draw(ZQ_Root *draw, HK_Axis_Scale map);
 
 // The slots an axis or grid kind's class record names: master, source and
 // draw class (slots 0 to 2), edit class (7) and control class name (8).

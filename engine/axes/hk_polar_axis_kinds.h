@@ -38,6 +38,8 @@ class HK_Radius_Axis_Draw : public HK_X_Axis_Draw_Base {
   void HK_layout_tick_labels() override;
   HK_Value_Transform get_HK_value_transform() const { return value_transform; }
   void set_HK_value_transform(HK_Value_Transform value) { value_transform = value; }
+  HK_Axis_Scale get_HK_linear_map() const { return HK_linear_map_of_transform(value_transform); }
+  void set_HK_linear_map(HK_Axis_Scale map) { value_transform = HK_transform_of_linear_map(map); }
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
@@ -138,6 +140,8 @@ class HK_Angle_Axis_Draw : public HK_Axis_Draw {
   void HK_draw_minor_ticks(ZQ_Root *context) override;
   HK_Value_Transform get_HK_value_transform() const { return value_transform; }
   void set_HK_value_transform(HK_Value_Transform value) { value_transform = value; }
+  HK_Axis_Scale get_HK_linear_map() const { return HK_linear_map_of_transform(value_transform); }
+  void set_HK_linear_map(HK_Axis_Scale map) { value_transform = HK_transform_of_linear_map(map); }
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;

@@ -22,6 +22,7 @@
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_light_graphics.h"
 #include "toolkit/model/view/kot_page_image_cache.h"
@@ -121,6 +122,16 @@ KOT_Graphic_Master *HK_Layer_Edit::new_overlay_rectangle(float alpha) {
   KOT_Graphic_Master *g = m ? HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(m) : nullptr;
   if (!g) return nullptr;
   g->widget = m->widget;
+  // The overlay follows the layer's size: flexible width and height, the
+  // four margins fixed.
+  if (KOT_Graphic_Container *container = g->container_part) {
+    container->set_KOT_flexible_min_x_margin(0);
+    container->set_KOT_flexible_width(1);
+    container->set_KOT_flexible_max_x_margin(0);
+    container->set_KOT_flexible_min_y_margin(0);
+    container->set_KOT_flexible_height(1);
+    container->set_KOT_flexible_max_y_margin(0);
+  }
   if (KOT_Graphic_Edit *edit = g->edit_part) {
     edit->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
     edit->set_KOT_is_inspectable(0);

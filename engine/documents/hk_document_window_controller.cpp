@@ -405,6 +405,14 @@ void HKFN_Graphic_Document_UI::KOTN_update_status() {
   if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_status_bar)) bar->KOTN_update_status();
 }
 
+void HKFN_Graphic_Document_UI::KOTN_refresh_controls() {
+  if (auto *view = dynamic_cast<KOI_View *>(KOTN_page_view)) view->KOI_display();
+  auto *navigator = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_graphic_navigator);
+  if (navigator && navigator->get_HK_is_showing()) navigator->HK_clear_bounds();
+  if (auto *selector = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_graphic_selector)) selector->HK_clear_bounds();
+  if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_status_bar)) bar->KOTN_update_status();
+}
+
 void HKFN_Graphic_Document_UI::HK_draw_pdf_data(ZQ_Root *view) {
   if (!HKFN_deep_layer_image) return;
   HKFN_deep_layer_image->HK_render();

@@ -84,6 +84,10 @@ class HKFN_Graphic_Document_UI : public KOTN_Document_UI, public HK_Window_Contr
   ZQ_Root *KOT_object_with_registration_name(KOF_String *name) override;
   void KOT_broadcast_interface_theme();
   void KOTN_update_status() override;
+  // After a change of the document: the page view is drawn again, a
+  // showing navigator lays its rows out again, the selector sets its tools'
+  // availability and the status bar shows the current state.
+  void KOTN_refresh_controls() override;
   // The deep-layer preview's drawing source.
   void HK_draw_pdf_data(ZQ_Root *view);
 

@@ -38,6 +38,9 @@ class HK_Single_Coordinate_Graph_Edit : public HK_Graph_Edit {
   // Focus index 1 foreground, 2 background, 3 data foreground, 4 data
   // background: the overlay modes of the graph and of its axes.
   void HK_set_focus_layer_index(uint32_t index);
+  // The layer machinery's note of the focused layer kind: the same table
+  // as the focus index, so the axes show the focused data layer.
+  void HK_note_focus_layer_kind(uint32_t layer_kind) override { HK_set_focus_layer_index(layer_kind); }
   // The layer becomes the focused one and draws through the graph's data
   // coordinate, which the unit scale record reads out too.
   void HK_set_focused_data_layer(KOT_Graphic_Master *layer);

@@ -1,6 +1,7 @@
 #include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 
+#include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -261,6 +262,8 @@ void HK_Table_Group_Draw::HK_draw_in_context(ZQ_Root *context) {
   for (HK_Graphic_List *list : {column_header_graphics, row_header_graphics, HK_graphic_list_of(m->source_part)})
     if (list) list->HK_draw_graphics(c);
   if (title_label && title_label->draw_part) title_label->draw_part->HK_draw_in_context(c);
+  if (HK_show_bounds_outlines != 0)
+    HK_Bounds_Outline_Overlay::HK_shared_bounds_outline_overlay()->HK_draw_bounds_outline_of_in_context(this, c);
 }
 
 KOF_String_List *HK_Table_Group_Draw::get_KOF_key_table() { return table_group_draw_keys(); }

@@ -130,12 +130,15 @@ HK_Class_Information *HK_Class_Information::HK_init_with_count_class_names_bundl
     const bool given = entry.length > 0 && entry.characters;
     const bool required = slot <= KOT_SLOT_DRAW;
     if (!required && !given) continue;
-    // With its switch off when the record is built, the edit or control
-    // entry is neither named nor looked up: the record never makes that part.
-    if (!slot_in_use(slot)) continue;
+    // With its switch off when the record is built, the edit entry is
+    // neither named nor looked up, and the control entry is named but never
+    // looked up (its name travels with the record): the record never makes
+    // that part.
+    const bool in_use = slot_in_use(slot);
+    if (!in_use && !(slot == KOT_SLOT_CONTROL && given)) continue;
     names[slot] = given ? hk_parts::new_string(entry.characters, static_cast<uint32_t>(entry.length))
                         : hk_parts::new_string("", 0);
-    if (!given) continue;
+    if (!given || !in_use) continue;
     ZQ_Class *cls = slot == KOT_SLOT_PUBLIC_CLASS
                         ? KOM_public_class_named(names[slot])
                         : KOT_decodable_class_for_characters_tolerant(entry.characters,

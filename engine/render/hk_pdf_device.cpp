@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -41,23 +42,31 @@ HK_PDF_Device *HK_PDF_Device::HK_init_with_output_data(KOF_String *data) {
 
 HK_PDF_Device::~HK_PDF_Device() {
   // The PDF context writes its last bytes into pdf_data as it goes.
-  set_HK_cg_context(nullptr);
+  finish_document();
   if (pdf_data) pdf_data->KOF_release();
 }
 
 void HK_PDF_Device::HK_bind_current_context() {
   if (device) return;
-  const double x = bounds.minimum.x, y = bounds.minimum.y;
-  const double width = static_cast<double>(bounds.maximum.x) - x;
-  const double height = static_cast<double>(bounds.maximum.y) - y;
+  // The content sits at its own coordinates on a surface from 0; an axis
+  // whose bounds start below 0 is moved up to 0 instead.
+  const double shift_x = std::min(0.0, static_cast<double>(bounds.minimum.x));
+  const double shift_y = std::min(0.0, static_cast<double>(bounds.minimum.y));
+  const double width = static_cast<double>(bounds.maximum.x) - shift_x;
+  const double height = static_cast<double>(bounds.maximum.y) - shift_y;
+  if (!(bounds.maximum.x > bounds.minimum.x) || !(bounds.maximum.y > bounds.minimum.y)) return;
   cairo_surface_t *surface = ZQP_pdf_surface_create_for_writer(width, height, pdfdev_append, pdf_data);
   if (!surface) return;
   cairo_t *context = cairo_create(surface);
   cairo_surface_destroy(surface);  // the context keeps it
-  // Page y grows upwards from the box's minimum corner.
+  // Page y grows upwards.
   cairo_matrix_t page;
-  cairo_matrix_init(&page, 1, 0, 0, -1, -x, static_cast<double>(bounds.maximum.y));
+  cairo_matrix_init(&page, 1, 0, 0, -1, -shift_x, static_cast<double>(bounds.maximum.y));
   cairo_set_matrix(context, &page);
+  document_start = pdf_data ? pdf_data->length : 0;
+  media_origin_x = static_cast<double>(bounds.minimum.x) - shift_x;
+  media_origin_y = static_cast<double>(bounds.minimum.y) - shift_y;
+  media_box_pending = 1;
   set_HK_cg_context(context);
 }
 
@@ -67,13 +76,20 @@ void HK_PDF_Device::HK_end_page() {
   if (device) cairo_show_page(device);
 }
 
-void HK_PDF_Device::HK_close_device() {
-  if (!device) return;
-  cairo_surface_finish(cairo_get_target(device));
+void HK_PDF_Device::finish_document() {
+  if (device) cairo_surface_finish(cairo_get_target(device));
   set_HK_cg_context(nullptr);
+  if (!media_box_pending || !pdf_data || pdf_data->length < document_start) return;
+  media_box_pending = 0;
+  std::string document(pdf_data->characters + document_start, pdf_data->length - document_start);
+  if (!ZQP_pdf_move_media_box_origin(&document, media_origin_x, media_origin_y)) return;
+  pdf_data->set_KOF_length(document_start);
+  pdf_data->KOF_append_characters_length(document.data(), static_cast<uint32_t>(document.size()));
 }
 
-void HK_PDF_Device::HK_apply_page_scaling() { set_HK_cg_context(nullptr); }
+void HK_PDF_Device::HK_close_device() { finish_document(); }
+
+void HK_PDF_Device::HK_apply_page_scaling() { finish_document(); }
 
 // ---- Current-context devices --------------------------------------------------------
 

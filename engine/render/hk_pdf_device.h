@@ -39,16 +39,17 @@ class HK_PDF_Device : public HK_CG_Drawing_Context {
   // the device lives, never emptied).
   virtual HK_PDF_Device *HK_init_with_output_data(KOF_String *data);
 
-  // Makes the PDF context of the bounds' size (nothing when one exists or
-  // the bounds have no area). Cairo puts the media box at the origin, so
-  // the page is [0 0 w h] and the content is translated (and turned y-up)
-  // to land where it would with the box at the bounds.
+  // Makes the PDF context (nothing when one exists or the bounds have no
+  // area): each page's media box has its origin at the bounds' minimum
+  // corner and the bounds' size, the content at its own coordinates (y up).
+  // A bounds corner below 0 on an axis puts the box's origin at 0 there,
+  // the content moved with it (the surface underneath starts at 0).
   virtual void HK_bind_current_context();
   void HK_begin_page() override;
   void HK_end_page() override;
   // Completes the document and lets go of the PDF context.
   virtual void HK_close_device();
-  // Lets go of the PDF context.
+  // Lets go of the PDF context (the document is completed with it).
   virtual void HK_apply_page_scaling();
   KOF_String *get_HK_representation() const { return pdf_data; }
   ZQ_Root *get_HK_focused_view() const { return focused_view; }
@@ -56,6 +57,16 @@ class HK_PDF_Device : public HK_CG_Drawing_Context {
 
  protected:
   ~HK_PDF_Device() override;
+
+ private:
+  // Where this document starts in pdf_data, and the media box origin its
+  // pages get once the document is complete.
+  uint32_t document_start = 0;
+  double media_origin_x = 0, media_origin_y = 0;
+  uint8_t media_box_pending = 0;
+  // Lets go of the PDF context, then gives the finished document's pages
+  // their media box origin.
+  void finish_document();
 };
 
 class HK_Current_Context_Device : public HK_CG_Drawing_Context {

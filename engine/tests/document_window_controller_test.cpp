@@ -85,7 +85,7 @@ ZQ_DEFINE_CLASS(Edit_State_Double, ZQ_Root, edit_state_methods, {})
 class Panel_Double : public ZQ_Root, public HK_Document_Panel_Interface {
  public:
   uint8_t showing = 1;
-  int cleared = 0, connected = 0, themed = 0;
+  int cleared = 0, connected = 0, themed = 0, updated = 0;
   ZQ_Root *master = nullptr;
   uint8_t get_HK_is_showing() override { return showing; }
   void set_HK_is_showing(uint8_t value) override { showing = value; }
@@ -93,6 +93,7 @@ class Panel_Double : public ZQ_Root, public HK_Document_Panel_Interface {
   void set_HK_view_master(ZQ_Root *value) override { master = value; }
   void KOTN_connect_controls() override { ++connected; }
   void KOT_broadcast_interface_theme() override { ++themed; }
+  void KOTN_update_status() override { ++updated; }
   uint32_t HKFN_tool_availability() override { return 0; }
 };
 
@@ -355,6 +356,35 @@ TEST(DocumentWindowController, WindowWithoutStatusBarClearsAShowingNavigator) {
   EXPECT_EQ(bar->connected, 1);
   f.ui->set_HKFN_status_bar(nullptr);
   f.ui->set_HKFN_graphic_navigator(nullptr);
+}
+
+// The refresh a document sends after a change, sent by name as the document
+// and its manager send it: the page view is marked for drawing, a showing
+// navigator is laid out again (a hidden one is left alone), the selector
+// redraws its cells and the status bar is brought up to date.
+TEST(DocumentWindowController, RefreshingTheControlsRefreshesThePageViewAndThePanels) {
+  for (uint8_t navigator_showing : {1, 0}) {
+    SCOPED_TRACE(int(navigator_showing));
+    Controller_Fixture f;
+    ZQ_Ref<Panel_Double> navigator((new Panel_Double)), selector((new Panel_Double)), bar((new Panel_Double));
+    navigator->showing = navigator_showing;
+    ZQ_Ref<KOI_View> page_view(made<KOI_View>((new KOI_View)->KOF_init()));
+    page_view->set_KOI_does_need_displayed(0);
+    f.ui->set_KOTN_page_view(page_view.get());
+    f.ui->set_HKFN_graphic_navigator(navigator.get());
+    f.ui->set_HKFN_graphic_selector(selector.get());
+    f.ui->set_HKFN_status_bar(bar.get());
+    ASSERT_TRUE(f.ui->KOF_responds_to_selector(KOF_selector_from_name("KOTN_refresh_controls")));
+    f.ui->KOF_perform_selector(KOF_selector_from_name("KOTN_refresh_controls"));
+    EXPECT_EQ(page_view->get_KOI_does_need_displayed(), 1);
+    EXPECT_EQ(navigator->cleared, navigator_showing ? 1 : 0);
+    EXPECT_EQ(selector->cleared, 1);
+    EXPECT_EQ(bar->updated, 1);
+    f.ui->set_KOTN_page_view(nullptr);
+    f.ui->set_HKFN_status_bar(nullptr);
+    f.ui->set_HKFN_graphic_selector(nullptr);
+    f.ui->set_HKFN_graphic_navigator(nullptr);
+  }
 }
 
 TEST(DocumentWindowController, ThemePaintsWindowAndCentreView) {

@@ -10,6 +10,9 @@
 #include "engine/kinds/hk_line.h"
 #include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/parts/hk_last_state_interface.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
+
+#include <vector>
 
 using namespace layer_edit_test;
 
@@ -225,6 +228,11 @@ TEST(LayerEdit, ARubberBandSelectsWhatItCoversAndOptionDeselects) {
   KOT_Graphic_Master *band = s.edit()->get_HK_rubber_band_graphic();
   EXPECT_EQ(band->draw_part->does_draw, 1);
   EXPECT_DOUBLE_EQ(band->bounds_part->bounds.reference.maximum.x, 100);
+  // The band follows the layer's size: flexible width and height, fixed margins.
+  ASSERT_NE(band->container_part, nullptr);
+  uint8_t flags[6] = {9, 9, 9, 9, 9, 9};
+  band->container_part->get_KOT_auto_resize_flags(flags);
+  EXPECT_EQ(std::vector<uint8_t>(flags, flags + 6), (std::vector<uint8_t>{0, 1, 0, 0, 1, 0}));
   s.press(5, 5, 0, KOT_EVENT_LEFT_MOUSE_UP);
   EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_IDLE));
   EXPECT_EQ(band->draw_part->does_draw, 0);

@@ -212,7 +212,11 @@ TEST(ClassInformation, TheModesInForceAtTheBuildDecideForTheRecordsLife) {
     EXPECT_EQ(info->get_HK_edit_class() != nullptr, c.edit);
     EXPECT_EQ(info->get_HK_control_class() != nullptr, c.control);
     EXPECT_EQ(info->get_HK_edit_class_name() != nullptr, c.edit);
-    EXPECT_EQ(info->get_HK_control_class_name() != nullptr, c.control);
+    // The control entry's name travels with the record whatever the switch.
+    ASSERT_NE(info->get_HK_control_class_name(), nullptr);
+    EXPECT_EQ(std::string(info->get_HK_control_class_name()->characters,
+                          info->get_HK_control_class_name()->length),
+              "HK_Graphic_Edit");
     // A basic creation still installs neither.
     ZQ_Ref<KOT_Graphic_Master> basic(info->HK_new_basic_graphic_with_parent(nullptr));
     EXPECT_EQ(basic->edit_part, nullptr);
@@ -225,18 +229,19 @@ namespace {
 std::vector<std::string> g_class_log;
 }
 
-// With its switch off an entry is neither named nor looked up: no class
-// registry line about it, whether the name exists or not.
+// With its switch off an entry is never looked up: no class registry line
+// about it, whether the name exists or not. The edit entry is then not named
+// either; the control entry keeps its name (it travels with the record).
 TEST(ClassInformation, SwitchedOffEntriesAreNeitherNamedNorLookedUp) {
   Quiet quiet;
   struct Case {
     uint32_t slot;
     const char *name;
     int32_t run_mode, controls;
-    bool taken;
-  } cases[] = {{7, "HK_No_Such_Edit", 0, 1, false},   {7, "HK_Graphic_Edit", 0, 1, false},
-               {7, "HK_No_Such_Edit", 1, 0, true},    {8, "HK_No_Such_Control", 1, 0, false},
-               {8, "HK_No_Such_Control", 0, 1, true}};
+    bool taken, looked_up;
+  } cases[] = {{7, "HK_No_Such_Edit", 0, 1, false, false},   {7, "HK_Graphic_Edit", 0, 1, false, false},
+               {7, "HK_No_Such_Edit", 1, 0, true, true},     {8, "HK_No_Such_Control", 1, 0, true, false},
+               {8, "HK_No_Such_Control", 0, 1, true, true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot << " " << c.name << " mode " << c.run_mode
                                     << " controls " << c.controls);
@@ -254,7 +259,8 @@ TEST(ClassInformation, SwitchedOffEntriesAreNeitherNamedNorLookedUp) {
     EXPECT_EQ(kept != nullptr, c.taken);
     bool logged = false;
     for (const std::string &line : g_class_log) logged |= line.find(c.name) != std::string::npos;
-    EXPECT_EQ(logged, c.taken && std::string(c.name).find("No_Such") != std::string::npos);
+    EXPECT_EQ(logged, c.looked_up && std::string(c.name).find("No_Such") != std::string::npos);
+    if (c.slot == 8) EXPECT_EQ(info->get_HK_control_class(), nullptr);
     KOT_set_control_parts_enabled(controls_before);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_hit_test_context.h"
@@ -164,33 +165,37 @@ TEST(RectangleKind, HitByPaintingAfterTheBoundsPrecheck) {
 
 TEST(BoundsOutlines, FiveColouredOutlinesAfterTheContentExceptWhenPrinting) {
   KOT_set_run_mode(1);
-  ZQ_Ref<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
-  g->edit_part->does_draw_through_edit_part = 0;
-  auto *draw = static_cast<HK_Circle_Draw *>(g->draw_part);
-  draw->HK_pull_source_data();
-  auto drawn = [&](int32_t outlines, uint8_t printing) {
-    HK_show_bounds_outlines = outlines;
-    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
-    c->culling = 0;
-    c->is_printing = printing;
-    draw->HK_draw_in_context(c.get());
-    HK_show_bounds_outlines = 0;
-    return KOF_text(c->get_HK_recorded_calls());
-  };
-  const std::string plain = drawn(0, 0);
-  const std::string outlined = drawn(1, 0);
-  ASSERT_EQ(outlined.compare(0, plain.size(), plain), 0) << outlined;  // the content comes first
-  const std::string overlay = outlined.substr(plain.size());
-  EXPECT_EQ(count_of(overlay, "\nstroke_path"), 5u) << overlay;
-  // Red, green, blue, magenta, black, in that order.
-  size_t at = 0;
-  for (const char *color : {"set_stroke_color 0 1 0 0 1", "set_stroke_color 0 0 1 0 1", "set_stroke_color 0 0 0 1 1",
-                            "set_stroke_color 0 1 0 1 1", "set_stroke_color 0 0 0 0 1"}) {
-    at = overlay.find(color, at);
-    ASSERT_NE(at, std::string::npos) << color << "\n" << overlay;
+  for (HK_Class_Information *kind : {HK_Circle::HK_class_information(), HK_Table_Group::HK_class_information()}) {
+    SCOPED_TRACE(KOF_text(kind->get_HK_master_class_name()));
+    ZQ_Ref<KOT_Graphic_Master> g(kind->HK_new_graphic_with_parent(nullptr));
+    g->edit_part->does_draw_through_edit_part = 0;
+    auto *draw = static_cast<HK_Graphic_Draw *>(g->draw_part);
+    draw->HK_pull_source_data();
+    auto drawn = [&](int32_t outlines, uint8_t printing) {
+      HK_show_bounds_outlines = outlines;
+      ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+      c->culling = 0;
+      c->is_printing = printing;
+      draw->HK_draw_in_context(c.get());
+      HK_show_bounds_outlines = 0;
+      return KOF_text(c->get_HK_recorded_calls());
+    };
+    const std::string plain = drawn(0, 0);
+    const std::string outlined = drawn(1, 0);
+    ASSERT_EQ(outlined.compare(0, plain.size(), plain), 0) << outlined;  // the content comes first
+    const std::string overlay = outlined.substr(plain.size());
+    EXPECT_EQ(count_of(overlay, "\nstroke_path"), 5u) << overlay;
+    // Red, green, blue, magenta, black, in that order.
+    size_t at = 0;
+    for (const char *color : {"set_stroke_color 0 1 0 0 1", "set_stroke_color 0 0 1 0 1",
+                              "set_stroke_color 0 0 0 1 1", "set_stroke_color 0 1 0 1 1",
+                              "set_stroke_color 0 0 0 0 1"}) {
+      at = overlay.find(color, at);
+      ASSERT_NE(at, std::string::npos) << color << "\n" << overlay;
+    }
+    draw->does_print = 1;
+    EXPECT_EQ(drawn(1, 1), drawn(0, 1));
   }
-  draw->does_print = 1;
-  EXPECT_EQ(drawn(1, 1), drawn(0, 1));
 }
 
 TEST(BoundsOutlines, TheNullQualifierSaysNoAndTheProtocolBaseReports) {

@@ -59,22 +59,37 @@ uint32_t page_pixel(const ZQP_Bitmap &b, uint32_t x, uint32_t y) {
 
 using namespace representations_test;
 
-TEST(Representations, OneGraphicIsAPageAtTheOrigin) {
+// The page of one graphic is its box: the media box starts at the box's
+// minimum corner and has its size, and the page shows the graphic edge to
+// edge. A box reaching below 0 on an axis starts its page at 0 there.
+TEST(Representations, OneGraphicIsAPageOfItsBox) {
+  const struct {
+    KOT_Rectangle frame;
+    const char *media_box;
+  } cases[] = {{{{10, 20}, {110, 70}}, "/MediaBox [ 10 20 110 70 ]"},
+               {{{0, 0}, {100, 50}}, "/MediaBox [ 0 0 100 50 ]"},
+               {{{12.5, 0}, {112.5, 50}}, "/MediaBox [ 12.5 0 112.5 50 ]"},
+               {{{-10, 20}, {90, 70}}, "/MediaBox [ 0 20 100 70 ]"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.media_box);
+    Filled_Box box(c.frame, k_red);
+    ZQ_Ref<HK_Image_Representation> r((new HK_Image_Representation)->KOT_init_with_user_facility(nullptr));
+    r->HK_bind_graphic_output(box.g.get(), nullptr);
+    r->HK_render();
+    const std::string pdf = bytes_text(r->output);
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_NE(pdf.find(c.media_box), std::string::npos) << pdf.substr(0, 600);
+    ZQP_Bitmap page;
+    ASSERT_TRUE(ZQP_pdf_rasterize(reinterpret_cast<const uint8_t *>(pdf.data()), pdf.size(), 72, &page));
+    ASSERT_EQ(page.width, 100u);
+    ASSERT_EQ(page.height, 50u);
+    for (auto [x, y] : {std::pair{1u, 1u}, {98u, 1u}, {1u, 48u}, {98u, 48u}, {50u, 25u}})
+      EXPECT_EQ(page_pixel(page, x, y), 0xFF0000FFu) << x << "," << y;
+  }
+
   Filled_Box box({{10, 20}, {110, 70}}, k_red);
   ZQ_Ref<HK_Image_Representation> r((new HK_Image_Representation)->KOT_init_with_user_facility(nullptr));
   r->HK_bind_graphic_output(box.g.get(), nullptr);
-  r->HK_render();
-  const std::string pdf = bytes_text(r->output);
-  ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
-  EXPECT_NE(pdf.find("/MediaBox [ 0 0 100 50 ]"), std::string::npos) << pdf.substr(0, 600);
-  EXPECT_EQ(pdf.find("/MediaBox [ 10 20"), std::string::npos);
-  ZQP_Bitmap page;
-  ASSERT_TRUE(ZQP_pdf_rasterize(reinterpret_cast<const uint8_t *>(pdf.data()), pdf.size(), 72, &page));
-  ASSERT_EQ(page.width, 100u);
-  ASSERT_EQ(page.height, 50u);
-  for (auto [x, y] : {std::pair{1u, 1u}, {98u, 1u}, {1u, 48u}, {98u, 48u}, {50u, 25u}})
-    EXPECT_EQ(page_pixel(page, x, y), 0xFF0000FFu) << x << "," << y;
-
   // SVG: a page of the same graphic.
   r->KOT_write_svg_representation();
   EXPECT_NE(bytes_text(r->output).find("<svg"), std::string::npos);

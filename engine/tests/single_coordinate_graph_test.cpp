@@ -319,10 +319,20 @@ TEST(SingleGraphEdit, ToolVariantsHitOrderAndFocusOverlays) {
   const struct {
     uint32_t index, graph_mode, axes_mode;
   } focus[] = {{1, 1, 0}, {2, 2, 0}, {3, 0, 3}, {4, 0, 4}, {7, 0, 0}};
-  for (const auto &f : focus) {
-    edit->HK_set_focus_layer_index(f.index);
-    EXPECT_EQ(edit->get_HK_focus_kind(), f.graph_mode) << f.index;
-    EXPECT_EQ(static_cast<HK_Axis_Edit *>(graph->y_axis->edit_part)->get_HK_focus_kind(), f.axes_mode) << f.index;
+  // The focus index and the layer machinery's note of the focused layer
+  // kind set the graph's and both axes' focus kinds alike.
+  auto *x_edit = static_cast<HK_Axis_Edit *>(graph->x_axis->edit_part);
+  auto *y_edit = static_cast<HK_Axis_Edit *>(graph->y_axis->edit_part);
+  for (bool noted : {false, true}) {
+    for (const auto &f : focus) {
+      x_edit->set_HK_focus_kind(9);
+      y_edit->set_HK_focus_kind(9);
+      if (noted) edit->HK_note_focus_layer_kind(f.index);
+      else edit->HK_set_focus_layer_index(f.index);
+      EXPECT_EQ(edit->get_HK_focus_kind(), f.graph_mode) << f.index << " noted " << noted;
+      EXPECT_EQ(x_edit->get_HK_focus_kind(), f.axes_mode) << f.index << " noted " << noted;
+      EXPECT_EQ(y_edit->get_HK_focus_kind(), f.axes_mode) << f.index << " noted " << noted;
+    }
   }
   // With the highlight style off nothing is highlighted.
   edit->highlight_style = HK_HIGHLIGHT_OFF;

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -182,6 +185,100 @@ cairo_surface_t *ZQP_pdf_surface_create_for_writer(double width, double height, 
   cairo_surface_set_user_data(surface, &k_zqp_writer_sink_key, sink,
                               [](void *data) { delete static_cast<ZQP_Writer_Sink *>(data); });
   return surface;
+}
+
+namespace {
+
+// A coordinate as PDF writes it: fixed point, no trailing zeros.
+std::string pdf_number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  std::string out(text);
+  while (!out.empty() && out.back() == '0') out.pop_back();
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  return out == "-0" ? "0" : out;
+}
+
+// The number at `at` (digits and one point), its end in `end`.
+bool pdf_read_number(const std::string &text, size_t at, double *value, size_t *end) {
+  size_t i = at;
+  while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) ++i;
+  if (i == at) return false;
+  *value = std::strtod(text.substr(at, i - at).c_str(), nullptr);
+  *end = i;
+  return true;
+}
+
+}  // namespace
+
+bool ZQP_pdf_move_media_box_origin(std::string *pdf, double x, double y) {
+  if (!pdf || !std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0) return false;
+  if (x == 0 && y == 0) return true;
+  static const std::string k_box = "/MediaBox [ 0 0 ";
+  const std::string origin = "/MediaBox [ " + pdf_number(x) + " " + pdf_number(y) + " ";
+  // The boxes, each checked to hold the new origin.
+  std::vector<size_t> boxes;
+  for (size_t at = pdf->find(k_box); at != std::string::npos; at = pdf->find(k_box, at + k_box.size())) {
+    double width = 0, height = 0;
+    size_t end = 0;
+    if (!pdf_read_number(*pdf, at + k_box.size(), &width, &end) || end >= pdf->size() || (*pdf)[end] != ' ' ||
+        !pdf_read_number(*pdf, end + 1, &height, &end) || !(x < width) || !(y < height))
+      return false;
+    boxes.push_back(at);
+  }
+  if (boxes.empty()) return false;
+  // The cross-reference table the trailer points at.
+  static const std::string k_start = "startxref\n";
+  const size_t start_at = pdf->rfind(k_start);
+  if (start_at == std::string::npos) return false;
+  double table_value = 0;
+  size_t table_end = 0;
+  if (!pdf_read_number(*pdf, start_at + k_start.size(), &table_value, &table_end)) return false;
+  const size_t table = static_cast<size_t>(table_value);
+  if (table >= start_at || pdf->compare(table, 5, "xref\n") != 0 || table < boxes.back()) return false;
+  const size_t delta = origin.size() - k_box.size();
+  // Each offset past a box moves by the growth of the boxes before it.
+  auto moved = [&](size_t offset) {
+    size_t grown = 0;
+    for (size_t box : boxes)
+      if (offset > box) grown += delta;
+    return offset + grown;
+  };
+  std::string table_text = pdf->substr(table, start_at - table);
+  size_t line = table_text.find('\n') + 1;
+  while (line < table_text.size() && table_text.compare(line, 7, "trailer") != 0) {
+    double first = 0, count = 0;
+    size_t end = 0;
+    if (!pdf_read_number(table_text, line, &first, &end) || table_text[end] != ' ' ||
+        !pdf_read_number(table_text, end + 1, &count, &end))
+      return false;
+    line = table_text.find('\n', end);
+    if (line == std::string::npos) return false;
+    ++line;
+    for (size_t entry = 0; entry < static_cast<size_t>(count); ++entry, line += 20) {
+      if (line + 20 > table_text.size()) return false;
+      if (table_text[line + 17] != 'n') continue;  // a free entry
+      double offset = 0;
+      if (!pdf_read_number(table_text, line, &offset, &end) || end != line + 10) return false;
+      char field[11];
+      std::snprintf(field, sizeof field, "%010zu", moved(static_cast<size_t>(offset)));
+      table_text.replace(line, 10, field);
+    }
+  }
+  std::string out;
+  out.reserve(pdf->size() + boxes.size() * delta + 8);
+  size_t from = 0;
+  for (size_t box : boxes) {
+    out.append(*pdf, from, box - from);
+    out += origin;
+    from = box + k_box.size();
+  }
+  out.append(*pdf, from, table - from);
+  out += table_text;
+  out += k_start + std::to_string(moved(table));
+  out.append(*pdf, table_end, std::string::npos);
+  *pdf = std::move(out);
+  return true;
 }
 
 ZQP_Graphics_Device *ZQP_graphics_device_create_for_context(cairo_t *context) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/images/zqp_images.h"
@@ -55,6 +56,13 @@ cairo_surface_t *ZQP_svg_surface_create(double width, double height, std::vector
 // (nil for a size that is not positive and finite).
 typedef void (*ZQP_Byte_Writer)(void *info, const uint8_t *bytes, size_t length);
 cairo_surface_t *ZQP_pdf_surface_create_for_writer(double width, double height, ZQP_Byte_Writer writer, void *info);
+// Moves the origin of every page's media box of a finished PDF file written
+// by a PDF surface (page boxes from (0, 0), a plain cross-reference table)
+// to (x, y), keeping the box's far corner; the cross-reference offsets
+// follow. The content keeps its place, so the page shows the part of it
+// from (x, y) on. False, with the bytes untouched, for a file not of that
+// form or an origin that is negative, not finite or not inside the box.
+bool ZQP_pdf_move_media_box_origin(std::string *pdf, double x, double y);
 void ZQP_surface_finish(cairo_surface_t *surface);
 void ZQP_surface_destroy(cairo_surface_t *surface);
 

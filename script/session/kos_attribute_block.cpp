@@ -73,6 +73,20 @@ KOS_Token *keyword_token(KOS_Node_Protocol *parent, const char *p, const char *q
   return token;
 }
 
+// A pair's value of several words (an expression or a parenthesised group)
+// is no single word: its node keeps the text as written and holds no symbol,
+// so no attribute takes it as a word; formed without a report of its own,
+// the owner of the list says what it needs instead.
+KOS_Token *expression_value_token(KOS_Node_Protocol *parent, const char *p, const char *q) {
+  KOS_Token *token = KOS_Keyword::KOS_keyword_with_parent_token_class_text(parent, KOS_TC_IDENTIFIER, nullptr);
+  if (!token) return nullptr;
+  token->KOS_source_text->KOF_copy_characters_length(p, uint32_t(q - p));
+  token->KOS_source_start = 0;
+  token->KOS_source_length = token->KOS_source_text->length;
+  token->KOS_token_string->length = 0;
+  return token;
+}
+
 KOS_Token *grouping_token(KOS_Node_Protocol *parent, const char *text) {
   auto *token = new KOS_Grouping_Token;
   token->KOS_init_with_parent(parent);
@@ -118,7 +132,9 @@ KOS_Attribute_Block *attribute_list(KOS_Node_Protocol *parent, const std::vector
       auto *pair = new Attribute_Pair;
       pair->KOS_init_with_parent(list);
       pair->left = keyword_token(pair, item[0].p, item[0].q);
-      pair->right = keyword_token(pair, item[2].p, item.back().q);
+      const bool several_words = item.size() > 3 && !(item[2].q - item[2].p == 1 && *item[2].p == '{');
+      pair->right = several_words ? expression_value_token(pair, item[2].p, item.back().q)
+                                  : keyword_token(pair, item[2].p, item.back().q);
       list->KOS_add_subnode(pair);
     } else {
       list->KOS_add_subnode(keyword_token(list, item[0].p, item.back().q));

@@ -36,10 +36,19 @@ std::string import_text(const KOF_String *text) {
   return text && text->length ? std::string(text->characters, text->length) : std::string();
 }
 
-// A value's text: a string constant without its quotes, a word as it stands.
+// A value's text: a string constant without its quotes, a word as it stands;
+// nil for a value that is no single token (an expression or a parenthesised
+// group, whose node keeps its text but holds no symbol).
 KOF_String *import_value_text(KOS_Node *value) {
   KOF_String *symbol = value ? value->get_KOS_token_symbol() : nullptr;
   if (!symbol) return nullptr;
+  if (!symbol->length) {
+    KOF_String *written = value->get_KOS_token_text();
+    for (uint32_t i = 0; written && i < written->length; ++i)
+      if (written->characters[i] != ' ' && written->characters[i] != '\t' && written->characters[i] != '\n' &&
+          written->characters[i] != '\r')
+        return nullptr;
+  }
   if (symbol->length >= 2 && symbol->characters[0] == '"' && symbol->characters[symbol->length - 1] == '"')
     return (new KOF_String)->KOF_string_init_with_elements_count(symbol->characters + 1, symbol->length - 2);
   return (new KOF_String)->KOF_string_init_with_elements_count(symbol->characters, symbol->length);

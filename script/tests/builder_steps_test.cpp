@@ -244,17 +244,22 @@ TEST(BuilderSteps, StatementForNodesTakesItsTerminationMode) {
     KOS_Expression *e = c.expression();
     ZQ_Ref<KOF_String> tokens(zq_string(k.tokens));
     ASSERT_TRUE(e->KOS_tokenize_text(tokens.get())) << label;
+    // A brace block with nothing before it is made the statement by the
+    // builder itself, through the same factory.
+    KOS_Statement *made = nullptr;
     if (k.brace) {
       ZQ_Ref<KOF_String> brace(zq_string(k.brace));
       ASSERT_TRUE(e->KOS_form_node_from_string(brace.get())) << label << c.compiler_faults();
-      auto *block = dynamic_cast<KOS_Block *>(e->KOS_last_nonfiller_subnode());
+      made = dynamic_cast<KOS_Statement *>(e->KOS_last_nonfiller_subnode());
+      auto *block = dynamic_cast<KOS_Block *>(made ? made->KOS_last_nonfiller_subnode() : e->KOS_last_nonfiller_subnode());
       ASSERT_NE(block, nullptr) << label;
       EXPECT_EQ(block->get_KOS_block_kind(), uint32_t(KOS_BLOCK_KIND_COMPOUND)) << label;
     }
     c.g->get_KOM_compiler_faults()->KOM_reset_faults();
-    ZQ_Ref<KOS_Statement> statement(e->KOS_statement_for_nodes(e->KOS_subnodes));
+    if (made) made->KOF_retain();
+    ZQ_Ref<KOS_Statement> statement(made ? made : e->KOS_statement_for_nodes(e->KOS_subnodes));
     ASSERT_NE(statement.get(), nullptr) << label << c.compiler_faults();
-    e->KOS_subnodes->length = 0;  // the statement holds them now
+    if (!made) e->KOS_subnodes->length = 0;  // the statement holds them now
     EXPECT_EQ(statement->get_KOS_termination_mode(), k.mode) << label;
     EXPECT_STREQ(statement->get_KOF_class()->name, k.class_name) << label;
     EXPECT_EQ(statement->KOS_verify_node() != 0, k.verifies) << label << c.compiler_faults();

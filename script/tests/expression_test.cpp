@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // A call form that evaluates to 42, and a control form that checks.
 class Call_Double : public KOS_Form {
@@ -431,6 +432,28 @@ TEST(Statements, FactoryAndTerminationModes) {
     EXPECT_EQ(statement->get_KOS_termination_mode(), k.mode) << k.text;
     EXPECT_EQ(statement->KOS_missing_class_name, nullptr);
   }
+  // A brace block alone is a statement of mode 3 (an unnamed scope) that
+  // holds the block, whose own statements keep their modes; it runs.
+  ASSERT_TRUE(c.compile("{ int y; y = 2; }"));
+  auto *root = dynamic_cast<KOS_Expression *>(c.g->root_node);
+  auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  std::vector<KOS_Statement *> statements;
+  for (uint32_t i = 0; i < body->KOS_subnodes->length; ++i)
+    if (auto *s = dynamic_cast<KOS_Statement *>(static_cast<ZQ_Root *>(body->KOS_subnodes->elements[i])))
+      statements.push_back(s);
+  ASSERT_EQ(statements.size(), 1u);
+  EXPECT_EQ(statements[0]->get_KOS_termination_mode(), uint32_t(KOS_TERMINATION_BRACE));
+  KOS_Block *block = nullptr;
+  for (uint32_t i = 0; i < statements[0]->KOS_subnodes->length; ++i)
+    if (auto *b = dynamic_cast<KOS_Block *>(static_cast<ZQ_Root *>(statements[0]->KOS_subnodes->elements[i]))) block = b;
+  ASSERT_NE(block, nullptr);
+  std::vector<uint32_t> inner;
+  for (uint32_t i = 0; i < block->KOS_subnodes->length; ++i)
+    if (auto *s = dynamic_cast<KOS_Statement *>(static_cast<ZQ_Root *>(block->KOS_subnodes->elements[i])))
+      inner.push_back(s->get_KOS_termination_mode());
+  EXPECT_EQ(inner, (std::vector<uint32_t>{KOS_TERMINATION_SEMICOLON, KOS_TERMINATION_SEMICOLON}));
+  RTK_Register r{};
+  EXPECT_TRUE(c.evaluate(&r));
 }
 
 }  // namespace

@@ -388,8 +388,44 @@ TEST(TranslatorImports, NamesStayInsideTheFolders) {
   EXPECT_NE(t.faults().find("No package attribute in import statement"), std::string::npos) << t.faults();
 }
 
-// A package written without quotes (a path) is refused when read, and
-// each output that asks for the import line reports the missing name once:
+// A package or file value that is no single token (an expression, a
+// parenthesised group, an unquoted path) is refused with the one level-3
+// report and nothing is imported; a single token of any kind is taken.
+TEST(TranslatorImports, APackageValueThatIsNoTokenIsRefused) {
+  const char *const k_limit =
+      "Package name needs to be a token or string constant (implementation limit needs to be fixed).";
+  const char *const k_file_limit =
+      "File name needs to be a token or string constant (implementation limit needs to be fixed).";
+  const struct {
+    const char *text, *report;
+  } cases[] = {{"@@depends (package = (a));", k_limit},
+               {"@@depends (package = a + b);", k_limit},
+               {"@@depends (package = a + b, collection = Shapes, file = Point);", k_limit},
+               {"@@depends (package = Missing, collection = Shapes, file = (Point));", k_file_limit}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    Import_Translator t;
+    write_file(t.folder.file("Collections/Shapes/Point.KOM"), "@@refer (class = Point);\n");
+    t.compile(c.text);
+    const std::string faults = t.faults();
+    EXPECT_NE(faults.find(c.report), std::string::npos) << faults;
+    EXPECT_EQ(faults.find("more than one non-white segment"), std::string::npos) << faults;
+    EXPECT_EQ(faults.find("Import name is not a single name"), std::string::npos) << faults;
+    KOS_Fault_List *list = t.g->get_KOM_compiler_faults();
+    ASSERT_EQ(list->get_KOM_fault_count(), 1u) << faults;
+    ASSERT_EQ(t.imports().size(), 1u);
+    EXPECT_EQ(t.imports()[0]->KOS_subnodes->length, 2u);  // nothing parsed
+  }
+  // A number is a single token: taken by its text.
+  Import_Translator t;
+  write_file(t.folder.file("Collections/42.KOI"), "@@refer (class = Numbered);\n");
+  ASSERT_TRUE(t.compile("@@depends (package = 42);")) << t.faults();
+  EXPECT_NE(t.straight().find("class=Numbered"), std::string::npos) << t.straight();
+}
+
+// A package written without quotes (a path) is no single token and is
+// refused, and each output that asks for the import line reports the
+// missing name once:
 // that report quotes the statement's own text, whose writing asks for the
 // import line again, which must not report again from inside the report
 // (it used to recurse until the stack ran out).
@@ -404,7 +440,7 @@ TEST(TranslatorImports, AnUnquotedPathIsRefusedWithOneReport) {
     SCOPED_TRACE(text);
     Import_Translator t;
     t.compile(text);
-    EXPECT_EQ(occurrences(t.faults(), "Import name is not a single name"), 1u) << t.faults();
+    EXPECT_EQ(occurrences(t.faults(), "Package name needs to be a token or string constant"), 1u) << t.faults();
     ASSERT_EQ(t.imports().size(), 1u);
     EXPECT_EQ(t.imports()[0]->KOS_subnodes->length, 2u);  // nothing parsed
     // The header writes the import line (one report); the source does not

@@ -100,8 +100,9 @@ TEST(StartUp, OnlyCommandOneBuildsAndEverySetUpRunsOnce) {
 }
 
 TEST(EditorRegistry, TableIsSortedAndHoldsTheListedNames) {
-  // 113 names are listed; the start-up's count of 117 includes editors
-  // whose names later libraries add.
+  // Every editor class the system names is listed: 113 names (no library
+  // adds names later; a count of 117 is sometimes quoted for the start-up,
+  // but no four further editor classes exist or are named).
   EXPECT_EQ(KOT_editor_name_count, 113u);
   for (uint32_t i = 1; i < KOT_editor_name_count; ++i) {
     const KOF_C_String &a = KOT_editor_name_table[i - 1], &b = KOT_editor_name_table[i];
@@ -142,6 +143,25 @@ TEST(EditorRegistry, RunModeOneResolvesNoEditor) {
     CHECK(KOF_text(info->get_KOT_bundle_name()) == "Editors");
     CHECK(info->get_KOT_component_class_names() == nullptr);
     CHECK(info->get_KOT_main_editor_class() == nullptr);
+    info->KOF_release();
+  });
+}
+
+// The initialiser acts once, on its first command-1 call: a start in run
+// mode 1 leaves no registry, and a later start in run mode 2 builds none.
+TEST(EditorRegistry, TheFirstStartDecidesAndALaterEditingStartBuildsNothing) {
+  in_fresh_process([] {
+    KOT_init_editor_information(0, 2);  // another command does not count
+    CHECK(KOT_editor_registry_names() == nullptr);
+    KOT_start_toolkit(1, 1);
+    KOT_init_editor_information(1, 2);
+    KOT_start_toolkit(1, 2);
+    CHECK(KOT_editor_registry_names() == nullptr);
+    CHECK(KOT_Editor_Information::get_KOT_registry_classes() == nullptr);
+    CHECK(named("KOT_Editor") == nullptr);
+    // An editor information record made afterwards finds no registry either.
+    auto *info = (new KOT_Editor_Information)->KOF_init();
+    CHECK(KOT_editor_registry_names() == nullptr);
     info->KOF_release();
   });
 }

@@ -1005,6 +1005,21 @@ class Builder {
     return deliver(frame, statement);
   }
 
+  // The statement of mode 3 the statement factory makes for the block
+  // alone, holding it.
+  KOS_Statement *block_statement(Frame &frame, KOS_Block *block) {
+    ZQ_Ref<KOF_Object_Array> range((new KOF_Object_Array)->KOF_init_with_capacity(1));
+    range->set_KOF_ownership_mode(0);
+    KOF_object_array_append(range.get(), block);
+    KOS_Statement *statement = KOS_Statement::KOS_new_statement_for_nodes_parent(range.get(), frame.container);
+    if (!statement) return nullptr;
+    block->KOS_parent = statement;
+    statement->KOS_add_subnode(block);
+    statement->KOS_source_start = block->KOS_source_start;
+    statement->KOS_source_length = block->KOS_source_length;
+    return statement;
+  }
+
   // A brace or directive block at the start of a statement stands alone;
   // after a head it is the body of a form.
   bool place_block(KOS_Block *block, uint32_t height) {
@@ -1021,6 +1036,16 @@ class Builder {
     }
     if (outer.pending.empty()) {
       block->KOS_parent = outer.container;
+      // A plain brace block that starts a statement (nothing but finished
+      // statements before it) and that no form or label waits for is a
+      // statement of its own, ended by the block (an unnamed scope).
+      KOS_Node *before = outer.container ? outer.container->KOS_last_nonfiller_subnode() : nullptr;
+      if (outer.awaiting.empty() && block->KOS_expression_category == KOS_EXPRESSION_BLOCK &&
+          block->KOS_block_kind == KOS_BLOCK_KIND_COMPOUND && (!before || dynamic_cast<KOS_Statement *>(before)))
+        if (KOS_Statement *statement = block_statement(outer, block)) {
+          if (height + 1 > outer.height) outer.height = height + 1;
+          return deliver(outer, statement);
+        }
       if (height > outer.height) outer.height = height;
       return deliver(outer, block);
     }

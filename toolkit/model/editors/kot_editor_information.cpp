@@ -94,10 +94,13 @@ void KOT_build_editor_registry(int32_t run_mode) {
 }
 
 void KOT_init_editor_information(int32_t command, int32_t run_mode) {
-  if (command != 1 || run_mode != 2) return;
+  // Acts once, on the first call with command 1, whatever its run mode: an
+  // editing run builds and publishes the registry; any other run publishes
+  // none, and a later call in run mode 2 no longer builds one.
+  if (command != 1) return;
   KOT_run_once(information_once, [run_mode] {
-    KOT_build_editor_registry(run_mode);
-    published_classes = registry_classes;
+    if (run_mode == 2) KOT_build_editor_registry(run_mode);
+    published_classes = run_mode == 2 ? registry_classes : nullptr;
   });
 }
 

@@ -46,8 +46,10 @@ extern const uint32_t KOT_editor_name_count;
 // that is not loaded leaves nil); any other mode leaves both nil. Only
 // the first call builds; the registry keeps the mode it was built with.
 void KOT_build_editor_registry(int32_t run_mode);
-// The editor information's one-time set-up: with command 1, builds the
-// registry with the run mode and publishes its class list.
+// The editor information's one-time set-up, acting on the first call with
+// command 1 only: in run mode 2 it builds the registry and publishes its
+// class list; in any other mode it publishes none and leaves the registry
+// unbuilt for the rest of the process.
 void KOT_init_editor_information(int32_t command, int32_t run_mode);
 void KOT_init_editor_registry(int32_t command, int32_t run_mode);
 // A table name whose class is loaded, in a registry of mode 2; otherwise
