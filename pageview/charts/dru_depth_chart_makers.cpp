@@ -273,6 +273,7 @@ void DRU_Perspective_Chart_Maker::DRU_fit_graph_to_image() {
 void DRU_Perspective_Chart_Maker::DRU_render() {
   shows_graph = 1;
   DRU_Data_Graph_Image_Maker::DRU_render();
+  if (get_DRU_failure_status()) return;  // the refusal's page alone
   auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
   if (graph && graph->draw_part) graph->draw_part->set_KOT_does_draw(shows_graph);
   if (graph && shows_graph) DRU_fit_graph_to_image();
