@@ -888,9 +888,121 @@ TEST_F(Zentrac_Chart_Layout, AValueThatIsNoNumberIsABadRequestNamingIt) {
     EXPECT_EQ(reply.status, c.status);
     const bool refused = reply.body.find("is not a number.") != std::string::npos;
     EXPECT_EQ(refused, c.named != nullptr) << reply.body.substr(0, 3000);
-    if (c.named)
+    if (c.named) {
       EXPECT_NE(reply.body.find("The chart value &quot;" + std::string(c.named) + "&quot; is not a number."),
                 std::string::npos)
           << reply.body.substr(0, 3000);
+    }
   }
+}
+
+namespace zentrac_chart_makers_test {
+
+// A text's box as the page shows it (the advance, ascent and descent of
+// Svg_Text::box), its four corners in turn, in the page's y-up space.
+struct Text_Quad {
+  double x[4], y[4];
+};
+
+Text_Quad text_quad(const Svg_Text &text) {
+  const double width = text.ems() * text.size, low = -0.22 * text.size, high = 0.75 * text.size;
+  const double corners[4][2] = {{0, low}, {width, low}, {width, high}, {0, high}};
+  Text_Quad quad;
+  for (int i = 0; i < 4; ++i) {
+    quad.x[i] = text.a * corners[i][0] + text.c * corners[i][1] + text.e;
+    quad.y[i] = text.b * corners[i][0] + text.d * corners[i][1] + text.f;
+  }
+  return quad;
+}
+
+// Whether two convex quadrilaterals overlap by more than `slack` across
+// every side of either.
+bool quads_overlap(const Text_Quad &p, const Text_Quad &q, double slack) {
+  for (const Text_Quad *side_of : {&p, &q})
+    for (int i = 0; i < 4; ++i) {
+      double nx = side_of->y[(i + 1) % 4] - side_of->y[i], ny = side_of->x[i] - side_of->x[(i + 1) % 4];
+      const double length = std::hypot(nx, ny);
+      if (!(length > 0)) continue;
+      nx /= length, ny /= length;
+      double p_low = 1e300, p_high = -1e300, q_low = 1e300, q_high = -1e300;
+      for (int k = 0; k < 4; ++k) {
+        p_low = std::min(p_low, p.x[k] * nx + p.y[k] * ny);
+        p_high = std::max(p_high, p.x[k] * nx + p.y[k] * ny);
+        q_low = std::min(q_low, q.x[k] * nx + q.y[k] * ny);
+        q_high = std::max(q_high, q.x[k] * nx + q.y[k] * ny);
+      }
+      if (p_high - q_low <= slack || q_high - p_low <= slack) return false;
+    }
+  return true;
+}
+
+}  // namespace zentrac_chart_makers_test
+
+// The perspective charts at a small, a wide, a tall and a large size: no
+// two neighbouring tick labels of an axis run into each other (at 200x150
+// they thin out), and the drawn box fills the image below the title: from
+// just under the title to the bottom margin.
+TEST_F(Zentrac_Chart_Layout, DepthChartsKeepTheirLabelsApartAndFillTheRoomBelowTheTitle) {
+  using namespace zentrac_chart_makers_test;
+  auto values = [](uint32_t count, double (*value)(uint32_t)) {
+    std::string text;
+    for (uint32_t i = 0; i < count; ++i) text += (i ? "%20" : "") + std::to_string(value(i));
+    return text;
+  };
+  const struct {
+    const char *name;
+    std::string query;
+  } charts[] = {
+      {"scatter", "chart_type=9&title=Depth%20Chart&data_values=" + makers_helix_points()},
+      {"surface", "chart_type=8&title=Depth%20Chart&data_values=" +
+                      values(64, [](uint32_t i) { return std::cos(i % 8 * 0.5) * std::sin(i / 8 * 0.5); })},
+      {"volume", "chart_type=11&title=Depth%20Chart&data_values=" +
+                     values(27, [](uint32_t i) { return double(i * 7 % 11); })},
+  };
+  const uint32_t sizes[][2] = {{200, 150}, {640, 480}, {480, 640}, {1920, 1080}};
+  for (const auto &chart : charts)
+    for (const auto &size : sizes) {
+      const uint32_t width = size[0], height = size[1];
+      SCOPED_TRACE(std::string(chart.name) + " " + std::to_string(width) + "x" + std::to_string(height));
+      const std::string at = std::to_string(width) + "," + std::to_string(height) + "&" + chart.query;
+      const zentrac_chart_fetch::Reply svg = ask("1&d&chart&1011&" + at), png = ask("1&d&chart&1&" + at);
+      ASSERT_EQ(svg.status, 200);
+      ASSERT_EQ(png.status, 200);
+      const std::vector<Svg_Text> texts = svg_texts(svg.body);
+      ASSERT_GE(texts.size(), 6u);
+      // An axis's tick labels come one after the other, in the smaller
+      // size: no two neighbours overlap.
+      for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i].size == texts[i + 1].size && texts[i].size < 14) {
+          EXPECT_FALSE(quads_overlap(text_quad(texts[i]), text_quad(texts[i + 1]), 0.5))
+              << "\"" << texts[i].text << "\" runs into \"" << texts[i + 1].text << "\"";
+        }
+      // The title's rows, then a white band, then the graph down to the
+      // bottom margin.
+      ZQP_Bitmap image;
+      ASSERT_TRUE(makers_picture(png, false, &image));
+      ASSERT_EQ(image.height, height);
+      std::vector<bool> painted_row(height, false);
+      for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width && !painted_row[y]; ++x) {
+          const uint8_t *p = &image.pixels[size_t(y) * image.bytes_per_row() + size_t(x) * 4];
+          painted_row[y] = p[3] > 128 && !(p[0] >= 235 && p[1] >= 235 && p[2] >= 235);
+        }
+      uint32_t y = 0;
+      while (y < height && !painted_row[y]) ++y;
+      while (y < height && painted_row[y]) ++y;
+      const uint32_t title_bottom = y;
+      while (y < height && !painted_row[y]) ++y;
+      const uint32_t graph_top = y;
+      uint32_t graph_bottom = height;
+      while (graph_bottom > graph_top && !painted_row[graph_bottom - 1]) --graph_bottom;
+      EXPECT_LT(title_bottom, height / 4);
+      // Filled from under the title to the bottom margin, or (a tall
+      // image) from the left margin to the right one.
+      const bool fills_height = graph_top - title_bottom <= 6 + height / 12 && graph_bottom + 8 + 3 >= height;
+      const Makers_Pixels painted = makers_pixels(image, Makers_Kind::painted);
+      const bool fills_width = painted.left <= 8 + 3 && painted.right + 8 + 3 >= width;
+      EXPECT_TRUE(fills_height || fills_width) << title_bottom << " " << graph_top << " " << graph_bottom << " "
+                                               << painted.left << " " << painted.right;
+    }
 }
