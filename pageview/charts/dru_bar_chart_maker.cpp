@@ -39,6 +39,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -233,7 +234,13 @@ void DRU_Bar_Chart_Maker::DRU_find_template_graphics() {
 }
 
 void DRU_Bar_Chart_Maker::DRU_apply_titles() {
+  // The x title names the categories and the y title the values; bars
+  // set their categories up the graph's y axis and their values along its
+  // x axis, so each title goes beside the axis it names.
+  const bool across = listing_orientation() == DRU_BAR_ORIENTATION_BARS;
+  if (across) std::swap(x_title, y_title);
   DRU_Data_Graph_Image_Maker::DRU_apply_titles();
+  if (across) std::swap(x_title, y_title);
   auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
   if (!shown) return;
   const uint8_t extruded = dru_bar_extruded(get_DRU_chart_format_type()) ? 1 : 0;

@@ -90,6 +90,13 @@ constexpr KOT_Rectangle k_template_graph_frame = {
 // axis's slanted labels stand inside the page.
 constexpr KOT_Rectangle k_template_date_graph_frame = {
     {60, 80}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
+// The graphs of two y axes keep as much room at the right, for the second
+// axis's labels and title, as at the left for the first's.
+constexpr double k_template_second_axis_inset = 60;
+constexpr KOT_Rectangle k_template_two_axis_graph_frame = {
+    {60, 50}, {double(DRU_TEMPLATE_PAGE_WIDTH) - k_template_second_axis_inset, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
+constexpr KOT_Rectangle k_template_two_axis_date_graph_frame = {
+    {60, 80}, {double(DRU_TEMPLATE_PAGE_WIDTH) - k_template_second_axis_inset, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
 // The polar and radius-log graphs' frame: their circle fits its shorter
 // side, and their title stands above the circle's top labels, so it keeps
 // more room above than below.
@@ -782,10 +789,13 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
                                   {DRU_SCATTER_TEMPLATE_NAMES, SERIES_SCATTER}};
   for (const Book_Family &family : families)
     for (uint32_t type = 0; type < DRU_LINE_TEMPLATE_COUNT; ++type)
-      written &= books_write_graph(root, family.names[type], type, family.style);
+      written &= books_write_graph(root, family.names[type], type, family.style, books_make_graph, nullptr,
+                                   type == DRU_TWO_AXIS_GRAPH_TYPE ? k_template_two_axis_graph_frame
+                                                                   : k_template_graph_frame);
   for (uint32_t type = 0; type < DRU_DATE_TEMPLATE_COUNT; ++type)
     written &= books_write_graph(root, DRU_DATE_TEMPLATE_NAMES[type], type, SERIES_LINE, books_make_date_graph,
-                                 books_add_date_extras, k_template_date_graph_frame);
+                                 books_add_date_extras,
+                                 type == 1 ? k_template_two_axis_date_graph_frame : k_template_date_graph_frame);
   written &= books_write_graph(root, "DRUT_Stock_Chart", 1, SERIES_NONE, books_make_date_graph, books_add_stock_extras,
                                k_template_date_graph_frame);
   for (uint32_t type = 0; type < DRU_POINT_MAP_TEMPLATE_COUNT; ++type)

@@ -1,5 +1,6 @@
 #include "pageview/charts/dru_depth_chart_makers.h"
 
+#include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
@@ -8,8 +9,12 @@
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/graph/rp_depth_volume.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
+#include "depthgraphs/mapping/rp_plane_projection.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/axes/hk_axis.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label_text_coder.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_graphic_master.h"
@@ -33,6 +38,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -218,14 +224,229 @@ constexpr double dru_perspective_margin = 8;
 constexpr double dru_perspective_title_gap = 6;
 // The smallest side the graph's frame is given, however little room is left.
 constexpr double dru_perspective_smallest_side = 8;
+// The least white between two tick labels of one axis, in points.
+constexpr double dru_perspective_label_gap = 3;
+
+bool dru_perspective_draws(KOT_Graphic_Master *graphic) {
+  return graphic && graphic->bounds_part && (!graphic->draw_part || graphic->draw_part->get_KOT_does_draw());
+}
+
+void dru_perspective_unite(KOT_Rectangle *into, bool *any, const KOT_Rectangle &box) {
+  if (!(box.maximum.x >= box.minimum.x) || !(box.maximum.y >= box.minimum.y)) return;
+  if (!*any) {
+    *into = box;
+    *any = true;
+    return;
+  }
+  into->minimum.x = std::min(into->minimum.x, box.minimum.x);
+  into->minimum.y = std::min(into->minimum.y, box.minimum.y);
+  into->maximum.x = std::max(into->maximum.x, box.maximum.x);
+  into->maximum.y = std::max(into->maximum.y, box.maximum.y);
+}
+
+// The plane's axes that draw their tick labels or title.
+void dru_perspective_plane_axes(KOT_Graphic_Master *plane, HK_Axis_Draw *axes[2]) {
+  auto *flat = dynamic_cast<HK_Single_Coordinate_Graph *>(plane);
+  axes[0] = flat ? HK_axis_draw_of(flat->x_axis) : nullptr;
+  axes[1] = flat ? HK_axis_draw_of(flat->y_axis) : nullptr;
+  for (int i = 0; i < 2; ++i)
+    if (axes[i] && (!axes[i]->get_KOT_does_draw() || !dru_perspective_draws(dynamic_cast<KOT_Graphic_Master *>(
+                                                          axes[i]->get_KOT_master()))))
+      axes[i] = nullptr;
+}
+
+// What the graph draws on the image: each shown plane's frame and its
+// axes' tick labels and titles, each projected onto the image by itself
+// (the graph's own bounds project the plane's bounds as one box, which
+// reaches well past the slanted labels, and hold the flat frame besides),
+// and the data layers. The graph's bounds when it is no perspective graph.
+KOT_Rectangle dru_perspective_drawn_box(HK_Graph *graph) {
+  auto *draw = dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part);
+  RP_Perspective_Mapping *mapping = draw ? draw->get_RP_view_mapping() : nullptr;
+  if (!mapping) return graph->bounds_part->bounds.graphic;
+  const KOG_Affine3D kept = mapping->get_RP_transform(), kept_inverse = mapping->get_RP_inverse_transform();
+  ZQ_Ref<KOG_Point3D_Array> corners((new KOG_Point3D_Array)->KOF_init_with_capacity(8));
+  ZQ_Ref<KOG_Float_Point_Array> projected((new KOG_Float_Point_Array)->KOF_init_with_capacity(8));
+  KOT_Rectangle drawn = {};
+  bool any = false;
+  auto project = [&](const KOT_Rectangle &flat) {
+    corners->KOG_set_to_box3d_corners({{flat.minimum.x, flat.minimum.y, 0}, {flat.maximum.x, flat.maximum.y, 0}});
+    mapping->RP_project_points_into(corners.get(), projected.get());
+    KOT_Float_Box box = {{0, 0}, {0, 0}};
+    if (RP_finite_bounds(projected->elements, projected->count, &box))
+      dru_perspective_unite(&drawn, &any, {{box.minimum.x, box.minimum.y}, {box.maximum.x, box.maximum.y}});
+  };
+  for (uint32_t slot = 0; slot < RP_SLOT_COUNT; ++slot) {
+    KOT_Graphic_Master *shown = draw->RP_slot_at(slot);
+    if (!dru_perspective_draws(shown)) continue;
+    if (slot < RP_SLOT_FIRST_PLANE) {
+      // The data layers draw through the data mapping, in image space.
+      if (auto *list = HK_graphic_list_of(shown))
+        for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+          if (KOT_Graphic_Master *data = list->HK_graphic_at_index(i); dru_perspective_draws(data))
+            dru_perspective_unite(&drawn, &any, data->bounds_part->bounds.graphic);
+      continue;
+    }
+    mapping->set_RP_transform(draw->RP_plane_transform_at(slot));
+    project(shown->bounds_part->bounds.frame);
+    HK_Axis_Draw *axes[2];
+    dru_perspective_plane_axes(shown, axes);
+    for (HK_Axis_Draw *axis : axes) {
+      if (!axis) continue;
+      if (HK_Graphic_List *labels = axis->get_HK_draws_tick_labels() ? axis->get_HK_tick_label_graphics() : nullptr)
+        for (uint32_t i = 0; i < labels->get_HK_graphic_count(); ++i)
+          if (KOT_Graphic_Master *label = labels->HK_graphic_at_index(i); dru_perspective_draws(label))
+            project(label->bounds_part->bounds.graphic);
+      KOT_Graphic_Master *title = axis->get_HK_draws_title() ? axis->get_HK_axis_title_graphic() : nullptr;
+      if (dru_perspective_draws(title)) project(title->bounds_part->bounds.graphic);
+    }
+  }
+  mapping->set_RP_transform(kept);
+  mapping->set_RP_inverse_transform(kept_inverse);
+  return any ? drawn : graph->bounds_part->bounds.graphic;
+}
 
 // The graph's frame set to the square of the side about the centre, and
-// what it then covers.
+// what it then draws.
 KOT_Rectangle dru_perspective_place(HK_Graph *graph, KOT_Point center, double side) {
   const KOT_Rectangle frame = {{center.x - side / 2, center.y - side / 2}, {center.x + side / 2, center.y + side / 2}};
   graph->source_part->HK_set_frame(frame);
   graph->draw_part->HK_pull_source_data();
-  return graph->bounds_part->bounds.graphic;
+  return dru_perspective_drawn_box(graph);
+}
+
+// How many times wider the tick labels' spacing along the axis must be for
+// neighbours to keep a gap between them (1 or less: they do).
+double dru_perspective_label_crowding(HK_Axis_Draw *axis) {
+  HK_Graphic_List *labels = axis && axis->get_HK_draws_tick_labels() ? axis->get_HK_tick_label_graphics() : nullptr;
+  if (!labels) return 0;
+  std::vector<KOT_Rectangle> boxes;
+  for (uint32_t i = 0; i < labels->get_HK_graphic_count(); ++i)
+    if (KOT_Graphic_Master *label = labels->HK_graphic_at_index(i); dru_perspective_draws(label))
+      boxes.push_back(label->bounds_part->bounds.graphic);
+  if (boxes.size() < 2) return 0;
+  auto center = [](const KOT_Rectangle &r) {
+    return KOT_Point{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+  };
+  const KOT_Point first = center(boxes.front()), last = center(boxes.back());
+  const double length = std::hypot(last.x - first.x, last.y - first.y);
+  if (!(length > 0)) return 0;
+  const double ux = (last.x - first.x) / length, uy = (last.y - first.y) / length;
+  // Half a label's reach along the axis.
+  auto reach = [&](const KOT_Rectangle &r) {
+    return (std::fabs(ux) * (r.maximum.x - r.minimum.x) + std::fabs(uy) * (r.maximum.y - r.minimum.y)) / 2;
+  };
+  double crowding = 0;
+  for (size_t i = 0; i + 1 < boxes.size(); ++i) {
+    const KOT_Point a = center(boxes[i]), b = center(boxes[i + 1]);
+    const double apart = std::fabs((b.x - a.x) * ux + (b.y - a.y) * uy);
+    const double needed = reach(boxes[i]) + reach(boxes[i + 1]) + dru_perspective_label_gap;
+    crowding = std::max(crowding, apart > 0 ? needed / apart : double(boxes.size()));
+  }
+  return crowding;
+}
+
+// Which data axis (x 0, y 1, z 2) each of a plane's two axes shows, by the
+// plane's kind: the y-z planes show y and z, the x-z planes z and x, the
+// x-y planes y and x.
+void dru_perspective_plane_shows(uint32_t kind, int shows[2]) {
+  switch (kind % 3) {
+    case RP_PLANE_YZ_MINIMUM: shows[0] = 1, shows[1] = 2; break;
+    case RP_PLANE_XZ_MINIMUM: shows[0] = 2, shows[1] = 0; break;
+    default: shows[0] = 1, shows[1] = 0; break;
+  }
+}
+
+// The smallest whole number of steps that divides the axis's steps and is
+// at least `crowding`: labels then stand on every that-many-th tick, the
+// two ends still labelled.
+double dru_perspective_thinning(double range, double increment, double crowding) {
+  if (!(crowding > 1) || !(increment > 0) || !(range > 0)) return 1;
+  const double steps = std::round(range / increment);
+  if (!(steps >= 2) || steps > HK_AXIS_TICK_LIMIT) return 1;
+  const auto count = uint32_t(steps);
+  for (uint32_t factor = 2; factor < count; ++factor)
+    if (count % factor == 0 && factor >= crowding) return factor;
+  return count;
+}
+
+// A rectangle of a plane as the image shows it: the four corners in turn.
+struct Dru_Quad {
+  KOT_Point corners[4];
+};
+
+bool dru_perspective_project_quad(RP_Perspective_Mapping *mapping, const KOT_Rectangle &flat, Dru_Quad *quad) {
+  ZQ_Ref<KOG_Point3D_Array> points((new KOG_Point3D_Array)->KOF_init_with_capacity(4));
+  ZQ_Ref<KOG_Float_Point_Array> projected((new KOG_Float_Point_Array)->KOF_init_with_capacity(4));
+  points->KOG_append_point3d({flat.minimum.x, flat.minimum.y, 0});
+  points->KOG_append_point3d({flat.maximum.x, flat.minimum.y, 0});
+  points->KOG_append_point3d({flat.maximum.x, flat.maximum.y, 0});
+  points->KOG_append_point3d({flat.minimum.x, flat.maximum.y, 0});
+  mapping->RP_project_points_into(points.get(), projected.get());
+  if (projected->count != 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    quad->corners[i] = {projected->elements[i].x, projected->elements[i].y};
+    if (!std::isfinite(quad->corners[i].x) || !std::isfinite(quad->corners[i].y)) return false;
+  }
+  return true;
+}
+
+// Whether two convex quadrilaterals share more than a touch: no side of
+// either parts them.
+bool dru_perspective_quads_meet(const Dru_Quad &a, const Dru_Quad &b) {
+  for (const Dru_Quad *q : {&a, &b})
+    for (int i = 0; i < 4; ++i) {
+      const KOT_Point p = q->corners[i], r = q->corners[(i + 1) % 4];
+      const double nx = r.y - p.y, ny = p.x - r.x;
+      double a_low = 1e300, a_high = -1e300, b_low = 1e300, b_high = -1e300;
+      for (const KOT_Point &c : a.corners) {
+        a_low = std::min(a_low, c.x * nx + c.y * ny);
+        a_high = std::max(a_high, c.x * nx + c.y * ny);
+      }
+      for (const KOT_Point &c : b.corners) {
+        b_low = std::min(b_low, c.x * nx + c.y * ny);
+        b_high = std::max(b_high, c.x * nx + c.y * ny);
+      }
+      const double slack = 1e-6 * (std::fabs(nx) + std::fabs(ny));
+      if (a_high <= b_low + slack || b_high <= a_low + slack) return false;
+    }
+  return true;
+}
+
+// A tick label or axis title a shown plane draws, as the image shows it.
+struct Dru_Shown_Text {
+  HK_Axis_Draw *axis;
+  KOT_Graphic_Master *graphic;
+  bool title;
+  Dru_Quad quad;
+};
+
+std::vector<Dru_Shown_Text> dru_perspective_shown_texts(RP_Perspective_Graph_Draw *draw) {
+  std::vector<Dru_Shown_Text> shown;
+  RP_Perspective_Mapping *mapping = draw ? draw->get_RP_view_mapping() : nullptr;
+  if (!mapping) return shown;
+  const KOG_Affine3D kept = mapping->get_RP_transform(), kept_inverse = mapping->get_RP_inverse_transform();
+  for (uint32_t slot = RP_SLOT_FIRST_PLANE; slot < RP_SLOT_COUNT; ++slot) {
+    KOT_Graphic_Master *plane = draw->RP_slot_at(slot);
+    if (!dru_perspective_draws(plane)) continue;
+    mapping->set_RP_transform(draw->RP_plane_transform_at(slot));
+    HK_Axis_Draw *axes[2];
+    dru_perspective_plane_axes(plane, axes);
+    for (HK_Axis_Draw *axis : axes) {
+      if (!axis) continue;
+      auto add = [&](KOT_Graphic_Master *text, bool title) {
+        Dru_Shown_Text one = {axis, text, title, {}};
+        if (dru_perspective_draws(text) && dru_perspective_project_quad(mapping, text->bounds_part->bounds.graphic, &one.quad))
+          shown.push_back(one);
+      };
+      if (HK_Graphic_List *labels = axis->get_HK_draws_tick_labels() ? axis->get_HK_tick_label_graphics() : nullptr)
+        for (uint32_t i = 0; i < labels->get_HK_graphic_count(); ++i) add(labels->HK_graphic_at_index(i), false);
+      if (axis->get_HK_draws_title()) add(axis->get_HK_axis_title_graphic(), true);
+    }
+  }
+  mapping->set_RP_transform(kept);
+  mapping->set_RP_inverse_transform(kept_inverse);
+  return shown;
 }
 
 }  // namespace
@@ -249,30 +470,101 @@ void DRU_Perspective_Chart_Maker::DRU_fit_graph_to_image() {
   // The projected planes grow with the frame's side; tick labels and axis
   // titles keep their size. Two placings give both parts of the drawn
   // width and height, from which the side that fills the room follows.
-  const double first = std::max(std::min(room_width, room_height), 2 * dru_perspective_smallest_side);
-  const double second = first / 2;
-  const KOT_Rectangle large = dru_perspective_place(graph, center, first);
-  const KOT_Rectangle small = dru_perspective_place(graph, center, second);
-  const double grow_x = ((large.maximum.x - large.minimum.x) - (small.maximum.x - small.minimum.x)) / (first - second);
-  const double grow_y = ((large.maximum.y - large.minimum.y) - (small.maximum.y - small.minimum.y)) / (first - second);
-  const double fixed_x = (small.maximum.x - small.minimum.x) - grow_x * second;
-  const double fixed_y = (small.maximum.y - small.minimum.y) - grow_y * second;
-  double side = first;
-  if (grow_x > 0) side = std::min(side * 4, (room_width - fixed_x) / grow_x);
-  if (grow_y > 0) side = std::min(side, (room_height - fixed_y) / grow_y);
-  if (!std::isfinite(side) || side < dru_perspective_smallest_side) side = dru_perspective_smallest_side;
-  // The drawn box is centred in the room: the whole picture moves with
-  // the frame.
-  const KOT_Rectangle drawn = dru_perspective_place(graph, center, side);
-  const KOT_Point moved = {center.x + center.x - (drawn.minimum.x + drawn.maximum.x) / 2,
-                           center.y + center.y - (drawn.minimum.y + drawn.maximum.y) / 2};
-  if (std::isfinite(moved.x) && std::isfinite(moved.y)) dru_perspective_place(graph, moved, side);
-  else dru_perspective_place(graph, center, side);
+  // Labels too close for the side the room allows are thinned out, and
+  // the graph placed again.
+  for (int round = 0; round < 2; ++round) {
+    const double first = std::max(std::min(room_width, room_height), 2 * dru_perspective_smallest_side);
+    const double second = first / 2;
+    const KOT_Rectangle large = dru_perspective_place(graph, center, first);
+    const KOT_Rectangle small = dru_perspective_place(graph, center, second);
+    const double grow_x =
+        ((large.maximum.x - large.minimum.x) - (small.maximum.x - small.minimum.x)) / (first - second);
+    const double grow_y =
+        ((large.maximum.y - large.minimum.y) - (small.maximum.y - small.minimum.y)) / (first - second);
+    const double fixed_x = (small.maximum.x - small.minimum.x) - grow_x * second;
+    const double fixed_y = (small.maximum.y - small.minimum.y) - grow_y * second;
+    double side = first;
+    if (grow_x > 0) side = std::min(side * 4, (room_width - fixed_x) / grow_x);
+    if (grow_y > 0) side = std::min(side, (room_height - fixed_y) / grow_y);
+    if (!std::isfinite(side) || side < dru_perspective_smallest_side) side = dru_perspective_smallest_side;
+    // The drawn box is centred in the room: the whole picture moves with
+    // the frame.
+    const KOT_Rectangle drawn = dru_perspective_place(graph, center, side);
+    const KOT_Point moved = {center.x + center.x - (drawn.minimum.x + drawn.maximum.x) / 2,
+                             center.y + center.y - (drawn.minimum.y + drawn.maximum.y) / 2};
+    if (std::isfinite(moved.x) && std::isfinite(moved.y)) dru_perspective_place(graph, moved, side);
+    else dru_perspective_place(graph, center, side);
+    if (round == 0 && !DRU_thin_crowded_labels()) break;
+  }
+}
+
+uint8_t DRU_Perspective_Chart_Maker::DRU_thin_crowded_labels() {
+  auto *graph = dynamic_cast<RP_Perspective_Graph *>(get_DRU_graph());
+  auto *draw = graph ? dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part) : nullptr;
+  auto *source = graph ? dynamic_cast<RP_Perspective_Graph_Source *>(graph->source_part) : nullptr;
+  auto *graph_template = graph ? dynamic_cast<RP_Perspective_Graph_Template *>(graph->get_HK_graph_template()) : nullptr;
+  if (!draw || !source || !graph_template) return 0;
+  double crowding[3] = {0, 0, 0}, increments[3] = {0, 0, 0};
+  for (uint32_t kind = 0; kind < RP_PLANE_COUNT; ++kind) {
+    KOT_Graphic_Master *plane = graph->RP_plane_of_kind(kind);
+    auto *flat = dynamic_cast<HK_Single_Coordinate_Graph *>(plane);
+    if (!flat) continue;
+    int shows[2];
+    dru_perspective_plane_shows(kind, shows);
+    KOT_Graphic_Master *axes[2] = {flat->x_axis, flat->y_axis};
+    HK_Axis_Draw *drawn[2];
+    dru_perspective_plane_axes(draw->RP_slot_at(kind + RP_SLOT_FIRST_PLANE) ? plane : nullptr, drawn);
+    for (int i = 0; i < 2; ++i) {
+      if (HK_Axis_Source *axis = HK_axis_source_of(axes[i]); axis && !increments[shows[i]])
+        increments[shows[i]] = axis->get_HK_tick_increment();
+      if (drawn[i]) crowding[shows[i]] = std::max(crowding[shows[i]], dru_perspective_label_crowding(drawn[i]));
+    }
+  }
+  // An axis title that runs into another axis's labels or title (the
+  // corner of a small picture) is left out: the tick labels say more.
+  bool hid = false;
+  std::vector<Dru_Shown_Text> shown = dru_perspective_shown_texts(draw);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (!shown[i].title || !shown[i].axis->get_HK_draws_title()) continue;
+    for (size_t j = 0; j < shown.size(); ++j) {
+      const bool other_shown = !shown[j].title || shown[j].axis->get_HK_draws_title();
+      if (shown[j].axis == shown[i].axis || !other_shown || (shown[j].title && j > i) ||
+          !dru_perspective_quads_meet(shown[i].quad, shown[j].quad))
+        continue;
+      if (hidden_title_count < DRU_PERSPECTIVE_HIDDEN_TITLES) {
+        shown[i].axis->set_HK_draws_title(0);
+        hidden_titles[hidden_title_count++] = shown[i].axis;
+        hid = true;
+      }
+      break;
+    }
+  }
+  const KOG_Box3D limits = source->get_RP_axis_limits();
+  const double ranges[3] = {limits.second.x - limits.first.x, limits.second.y - limits.first.y,
+                            limits.second.z - limits.first.z};
+  double factors[3];
+  bool thinned = false;
+  for (int a = 0; a < 3; ++a) {
+    factors[a] = dru_perspective_thinning(ranges[a], increments[a], crowding[a]);
+    thinned |= factors[a] > 1;
+  }
+  if (!thinned) {
+    if (hid) draw->HK_pull_source_data();
+    return hid ? 1 : 0;
+  }
+  if (!labels_thinned) {
+    labels_thinned = 1;
+    autoscaled_increments = {increments[0], increments[1], increments[2]};
+  }
+  graph_template->RP_apply_limits_increments(
+      limits, {increments[0] * factors[0], increments[1] * factors[1], increments[2] * factors[2]});
+  return 1;
 }
 
 void DRU_Perspective_Chart_Maker::DRU_render() {
   shows_graph = 1;
   DRU_Data_Graph_Image_Maker::DRU_render();
+  if (get_DRU_failure_status()) return;  // the refusal's page alone
   auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
   if (graph && graph->draw_part) graph->draw_part->set_KOT_does_draw(shows_graph);
   if (graph && shows_graph) DRU_fit_graph_to_image();
@@ -290,6 +582,17 @@ void DRU_Perspective_Chart_Maker::DRU_render() {
 }
 
 void DRU_Perspective_Chart_Maker::DRU_end_request() {
+  // The next request starts from the autoscaled ticks: the autoscaler
+  // applies them again only when the data change.
+  if (labels_thinned) {
+    auto *graph = dynamic_cast<RP_Perspective_Graph *>(get_DRU_graph());
+    auto *source = graph ? dynamic_cast<RP_Perspective_Graph_Source *>(graph->source_part) : nullptr;
+    auto *graph_template = graph ? dynamic_cast<RP_Perspective_Graph_Template *>(graph->get_HK_graph_template()) : nullptr;
+    if (source && graph_template) graph_template->RP_apply_limits_increments(source->get_RP_axis_limits(), autoscaled_increments);
+    labels_thinned = 0;
+  }
+  for (uint32_t i = 0; i < hidden_title_count; ++i) hidden_titles[i]->set_HK_draws_title(1);
+  hidden_title_count = 0;
   graphic_prototype = nullptr;
   shows_graph = 1;
   main_title_label = nullptr;

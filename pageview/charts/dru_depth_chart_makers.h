@@ -11,10 +11,12 @@
 // values over an x-y grid (default side ⌊√n + 0.5⌋) or an x-y-z grid
 // (default side ⌊∛n + 0.5⌋).
 
+#include "arrays/core/kog_types.h"
 #include "pageview/charts/dru_graph_image_maker.h"
 
 class DRU_Color_Map_Parser;
 class DRU_Grid_Parser;
+class HK_Axis_Draw;
 class KOF_Double_Array;
 class KOF_Widestring;
 class KOG_Point3D_Array;
@@ -22,6 +24,9 @@ class RP_Point_Map3D_Data;
 class RP_Scatter3D_Data;
 class RP_Volume3D_Data;
 
+// The most axis titles one request leaves out (two axes on each of six
+// planes).
+inline constexpr uint32_t DRU_PERSPECTIVE_HIDDEN_TITLES = 12;
 constexpr const char *DRU_PERSPECTIVE_SCATTER_TEMPLATE = "DRUT_Perspective_Scatter_Chart";
 constexpr const char *DRU_PERSPECTIVE_SURFACE_TEMPLATE = "DRUT_Perspective_Surface_Chart";
 constexpr const char *DRU_PERSPECTIVE_VOLUME_TEMPLATE = "DRUT_Perspective_Volume_Chart";
@@ -44,6 +49,14 @@ class DRU_Perspective_Chart_Maker : public DRU_Data_Graph_Image_Maker {
   // NO when the request's data cannot make a picture (the reason is on the
   // error page): the graph is not drawn. YES again at every request.
   uint8_t shows_graph = 1;
+  // YES while the tick labels of this request are thinned; the
+  // autoscaled increments (x, y, z) they go back to at its end.
+  uint8_t labels_thinned = 0;
+  KOG_Point3D autoscaled_increments = {0, 0, 0};
+  // The axes whose titles this request leaves out (in the view, not
+  // retained), shown again at its end.
+  HK_Axis_Draw *hidden_titles[DRU_PERSPECTIVE_HIDDEN_TITLES] = {};
+  uint32_t hidden_title_count = 0;
 
   DRU_Perspective_Chart_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
   void DRU_load_template_named(KOF_String *name) override;
@@ -63,9 +76,17 @@ class DRU_Perspective_Chart_Maker : public DRU_Data_Graph_Image_Maker {
   // page placed under the title.
   void DRU_render() override;
   // The graph's frame becomes the square whose drawn box (the projected
-  // planes, their tick labels and axis titles) fills the room the image
-  // leaves below the title, less a margin, centred in it.
+  // planes, their tick labels and axis titles) fills the image less 8
+  // points at each side and 6 below the title, centred in that room;
+  // where the side leaves an axis's tick labels too close, they are
+  // thinned out and the graph is placed again.
   virtual void DRU_fit_graph_to_image();
+  // An axis title that runs into another axis's tick labels or title is
+  // left out for this request; each data axis whose shown tick labels
+  // stand too close for a gap between neighbours gets the smallest whole
+  // multiple of its increment that divides its steps and parts them (both
+  // ends keep their labels). YES when anything changed.
+  uint8_t DRU_thin_crowded_labels();
   void DRU_end_request() override;
 
   DRU_Color_Map_Parser *get_DRU_color_map_parser() const { return color_map_parser; }

@@ -499,6 +499,7 @@ void DRU_Data_Graph_Image_Maker::DRU_fill_data() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_trends() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_axis_limits() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_legend() {}
+void DRU_Data_Graph_Image_Maker::DRU_keep_graph_inside_image() {}
 
 void DRU_Data_Graph_Image_Maker::place_data_layer_legend() {
   auto *qualifier = dynamic_cast<QuorvelCodeAttributeQualifier *>(get_DRU_attribute_qualifier());
@@ -526,6 +527,14 @@ void DRU_Data_Graph_Image_Maker::DRU_render() {
   DRU_choose_template();
   DRU_Error_Report_Page *page = get_DRU_error_page();
   if (page) page->DRU_clear_errors();
+  // A value of the request that is not a number: the page that names it,
+  // and no graph under it.
+  if (KOF_String *refused = data_parser ? data_parser->get_DRU_refused_value() : nullptr) {
+    DRU_refuse_chart_value(this, refused->KOF_string_view());
+    if (!view) DRU_make_default_view();
+    if (page) page->DRU_draw_on_view();
+    return;
+  }
   if (template_changed || templates_folder_changed || !view) {
     DRU_load_template_named(template_name);
     DRU_find_template_graphics();
@@ -538,6 +547,7 @@ void DRU_Data_Graph_Image_Maker::DRU_render() {
   DRU_fill_data();
   DRU_apply_trends();
   DRU_apply_axis_limits();
+  DRU_keep_graph_inside_image();
   DRU_apply_legend();
   if (page && page->DRU_shown_text()) page->DRU_draw_on_view();
 }

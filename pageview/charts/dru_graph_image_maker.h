@@ -181,10 +181,14 @@ class DRU_Data_Graph_Image_Maker : public DRU_Graph_Image_Maker {
   virtual void DRU_apply_trends();
   virtual void DRU_apply_axis_limits();
   virtual void DRU_apply_legend();
+  // Makers whose graph may draw past the image (labels and titles of a
+  // second axis, slanted dates) draw its frame in here; nothing here.
+  virtual void DRU_keep_graph_inside_image();
   // The render sequence: choose the template, clear the error page, load
   // the template when it changed (then find its graphics and drop the
   // builders) or show the view again, apply titles, data, trends, axis
-  // limits and legend, and show the error page when it has a message.
+  // limits, keep the graph inside the image, apply the legend, and show
+  // the error page when it has a message.
   void DRU_render() override;
   void DRU_end_request() override;
 

@@ -10,13 +10,16 @@
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_path_confinement.h"
+#include "net/server/nev_http_response_header.h"
 #include "net/server/nev_url_fetcher.h"
+#include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_request_key_reader.h"
 #include "toolkit/kit/kot_bundle_loader.h"
@@ -151,6 +154,58 @@ KOF_String *DRU_Key_Parser::numbered_key(const char *prefix, uint32_t number) {
   return key_reader->DRU_key_for_characters_length(name.data(), uint32_t(name.size()));
 }
 
+// ---- Chart values that do not parse -----------------------------------------
+
+namespace {
+
+bool value_separator(char c) { return is_blank(c) || c == ','; }
+
+bool whole_number(std::string_view token) {
+  double value = 0;
+  return !token.empty() && token.size() <= UINT32_MAX &&
+         KOF_double_from_text(token.data(), uint32_t(token.size()), &value) == token.size();
+}
+
+// The longest part of a refused value the page shows.
+constexpr size_t k_refused_value_shown = 40;
+
+}  // namespace
+
+std::string DRU_first_value_not_a_number(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && value_separator(text[at])) ++at;
+    const size_t start = at;
+    while (at < text.size() && !value_separator(text[at])) ++at;
+    const std::string_view token = text.substr(start, at - start);
+    if (!token.empty() && !whole_number(token)) return std::string(token);
+  }
+  return {};
+}
+
+bool DRU_x_text_numbers_the_points(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && value_separator(text[at])) ++at;
+  size_t end = at;
+  while (end < text.size() && !value_separator(text[end])) ++end;
+  for (size_t rest = end; rest < text.size(); ++rest)
+    if (!value_separator(text[rest])) return false;
+  return end > at && !whole_number(text.substr(at, end - at));
+}
+
+void DRU_refuse_chart_value(DRU_Image_Maker *maker, std::string_view value) {
+  if (!maker) return;
+  std::string shown(value.substr(0, k_refused_value_shown));
+  if (value.size() > k_refused_value_shown) shown += "\u2026";
+  const std::string text = "The chart value \"" + shown + "\" is not a number.";
+  DRU_Error_Report_Page *page = maker->get_DRU_error_page();
+  if (page) {
+    ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(text.c_str()));
+    page->DRU_report_error_length_level(wide->characters, wide->length, DRU_REPORT_ERROR);
+  }
+  maker->set_DRU_failure_status(NEV_STATUS_BAD_REQUEST);
+}
+
 // ---- DRU_Data_Parser ---------------------------------------------------------
 
 ZQ_DEFINE_CLASS(DRU_Data_Parser, DRU_Key_Parser, {}, {})
@@ -167,6 +222,7 @@ DRU_Data_Parser *DRU_Data_Parser::KOF_init() {
 }
 
 DRU_Data_Parser::~DRU_Data_Parser() {
+  ZQ_RELEASE(refused_value);
   ZQ_RELEASE(data_subdirectory);
   ZQ_RELEASE(data_keys);
   ZQ_RELEASE(label_keys);
@@ -197,6 +253,7 @@ DRU_Data_Parser *DRU_Data_Parser::init_DRU_with_image_maker(DRU_Image_Maker *mak
 }
 
 void DRU_Data_Parser::DRU_parse_keys() {
+  ZQ_RELEASE(refused_value);
   if (!key_reader) return;
   data_reference_type = 0;
   key_reader->DRU_read_unsigned_for_key(&data_reference_type, reference_type_key);
@@ -205,6 +262,17 @@ void DRU_Data_Parser::DRU_parse_keys() {
   KOF_String *folder = key_reader->DRU_value_for_key(subdirectory_key);
   if (folder && folder->length) data_subdirectory->KOF_copy_characters_length(folder->characters, folder->length);
   else data_subdirectory->set_KOF_length(0);
+}
+
+void DRU_Data_Parser::DRU_end_request() {
+  ZQ_RELEASE(refused_value);
+  DRU_Key_Parser::DRU_end_request();
+}
+
+void DRU_Data_Parser::note_refused_value_in(KOF_String *text) {
+  if (refused_value || !text || data_reference_type != DRU_DATA_INLINE) return;
+  const std::string bad = DRU_first_value_not_a_number(text->KOF_string_view());
+  if (!bad.empty()) refused_value = KOF_new_string(bad);
 }
 
 void DRU_Data_Parser::DRU_resolve_data_reference_type(KOF_String *text, uint32_t type) {
@@ -271,8 +339,10 @@ void DRU_Data_Parser::DRU_collect_labels_into(KOF_Object_Array *texts) {
 void DRU_Data_Parser::DRU_collect_series_into(KOF_Object_Array *output) {
   ZQ_Ref<KOF_Object_Array> texts((new KOF_Object_Array)->KOF_init());
   collect_numbered_texts(current_series_keys, current_series_prefix, DRU_SERIES_HIGHEST_INDEX, texts.get());
-  for (uint32_t i = 0; i < texts->length; ++i)
+  for (uint32_t i = 0; i < texts->length; ++i) {
+    note_refused_value_in(static_cast<KOF_String *>(texts->elements[i]));
     DRU_resolve_data_reference_type(static_cast<KOF_String *>(texts->elements[i]), data_reference_type);
+  }
   DRU_append_series_into_from_texts(output, texts.get());
 }
 
@@ -289,6 +359,7 @@ KOF_String *DRU_Data_Parser::resolved_values_text() {
   KOF_String *value = key_reader->DRU_value_for_key(values_key);
   if (!value) return nullptr;
   KOF_String *text = KOF_new_string(value->KOF_string_view());
+  note_refused_value_in(text);
   DRU_resolve_data_reference_type(text, data_reference_type);
   return text;
 }
@@ -412,6 +483,7 @@ void DRU_Two_Axis_Data_Parser::parse_values_or_series(KOF_String *values_key_for
   KOF_String *value = key_reader->DRU_value_for_key(values_key_for_axis);
   if (value) {
     ZQ_Ref<KOF_String> text(KOF_new_string(value->KOF_string_view()));
+    note_refused_value_in(text.get());
     if (data_format_type == 1) {
       DRU_resolve_data_reference_type(text.get(), data_reference_type);
       DRU_parse_counted_series_text_into(text.get(), output);
@@ -493,6 +565,7 @@ void DRU_Bar_Chart_Data_Parser::DRU_parse_data_into(KOF_Object_Array *output) {
   KOF_String *value = key_reader->DRU_value_for_key(values_key);
   if (value) {
     ZQ_Ref<KOF_String> text(KOF_new_string(value->KOF_string_view()));
+    note_refused_value_in(text.get());
     DRU_parse_series_text_into(text.get(), output);
     return;
   }

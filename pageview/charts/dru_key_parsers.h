@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class DRU_Image_Maker;
 class DRU_Request_Key_Reader;
@@ -52,6 +53,18 @@ constexpr uint32_t DRU_PARSE_MODE_PLAIN = 1;
 // a path outside them).
 std::string DRU_missing_file_path(DRU_Image_Maker *maker, KOF_String *folder, KOF_String *name,
                                   const char *extension);
+
+// The first of a chart's values (numbers parted by blanks, line ends or
+// commas) that is not a number as a whole ("x", "12abc"); empty when every
+// one reads.
+std::string DRU_first_value_not_a_number(std::string_view text);
+// An x list that is one word and no number ("none"): the points are
+// numbered 1, 2, 3, ... instead.
+bool DRU_x_text_numbers_the_points(std::string_view text);
+// A chart value that does not parse: the maker's page names it ("The chart
+// value "x" is not a number.", a long value cut) and the reply is a bad
+// request.
+void DRU_refuse_chart_value(DRU_Image_Maker *maker, std::string_view value);
 
 class DRU_Key_Parser : public ZQ_Root {
   ZQ_DECLARE_CLASS(DRU_Key_Parser)
@@ -101,10 +114,15 @@ class DRU_Data_Parser : public DRU_Key_Parser {
   // Reads URL data; nil (the server's case) leaves URL series empty and
   // never opens a connection. In-process chart code sets one. Retained.
   NEV_URL_Fetcher *url_fetcher = nullptr;
+  // The first value of the request's own data texts that is not a number,
+  // nil while every one reads (owned; emptied by each parse of the keys
+  // and at the end of a request).
+  KOF_String *refused_value = nullptr;
 
   DRU_Data_Parser *KOF_init() override;
   DRU_Data_Parser *init_DRU_with_image_maker(DRU_Image_Maker *maker) override;
   void DRU_parse_keys() override;
+  void DRU_end_request() override;
   // Replaces a value text by the data it references.
   void DRU_resolve_data_reference_type(KOF_String *text, uint32_t type);
   // The texts of "legend_n" / "label_n" by index (nil where absent, none
@@ -127,6 +145,7 @@ class DRU_Data_Parser : public DRU_Key_Parser {
   uint8_t get_DRU_has_legends() const { return has_legends; }
   NEV_URL_Fetcher *get_DRU_url_fetcher() const { return url_fetcher; }
   void set_DRU_url_fetcher(NEV_URL_Fetcher *fetcher);
+  KOF_String *get_DRU_refused_value() const { return refused_value; }
 
  protected:
   ~DRU_Data_Parser() override;
@@ -138,6 +157,9 @@ class DRU_Data_Parser : public DRU_Key_Parser {
   void use_series_keys(KOF_Object_Array *keys, const char *prefix);
   // The value of "data_values" resolved, nil when absent (owned by the caller).
   KOF_String *resolved_values_text();
+  // Keeps the first value of a data text given in the request itself that
+  // is not a number (texts that name a file or an address are not looked at).
+  void note_refused_value_in(KOF_String *text);
 };
 
 // Series as point arrays (x y pairs), in two formats: a line a series, or

@@ -39,6 +39,7 @@
 #include "foundation/core/kof_names.h"
 #include "foundation/core/zq_ref.h"
 #include "pageview/charts/dru_key_parsers.h"
+#include "pageview/charts/internal/dru_maker_support.h"
 #include "pageview/charts/quorvel_code_attribute_qualifier.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_request_key_reader.h"
@@ -538,6 +539,13 @@ void DRU_Line_Graph_Maker::DRU_apply_axis_limits() {
     shown->draw_part->HK_pull_source_data();
     graph_template->HK_apply_fitting_mode();
   }
+}
+
+void DRU_Line_Graph_Maker::DRU_keep_graph_inside_image() {
+  // Two points of white between the labels' ink and the image's sides.
+  constexpr double margin = 2;
+  DRU_keep_graph_inside_view(dynamic_cast<HK_Graph *>(get_DRU_graph()), view, margin,
+                             [this] { DRU_apply_axis_limits(); });
 }
 
 // The legend belongs to in-process chart code: its qualifier names the

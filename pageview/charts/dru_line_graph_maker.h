@@ -70,6 +70,9 @@ class DRU_Line_Graph_Maker : public DRU_Data_Graph_Image_Maker {
                                                                               KOT_Color_Value *color);
   void DRU_fill_data() override;
   void DRU_apply_axis_limits() override;
+  // The graph's frame drawn in where its labels or titles (those of the
+  // second y axis, slanted dates) pass the image, the axes laid out again.
+  void DRU_keep_graph_inside_image() override;
   void DRU_apply_legend() override;
   void DRU_apply_trends() override;
   void DRU_take_client_record(NEV_Server_Client_Record *record) override;

@@ -40,6 +40,8 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 
+#include <utility>
+
 const char DRU_SIMPLE_MAKER_NOTICE[] = "Quorvel";
 
 namespace {
@@ -91,6 +93,15 @@ const char dru_simple_missing_points[] =
 const char dru_simple_missing_numbers[] =
     "The chart has no values to draw: give \"data_values\" (numbers between commas or blanks).";
 
+// Refuses the first value of a values text that is not a number; answers
+// whether it did.
+bool dru_simple_refuse_bad_value(DRU_Image_Maker *maker, KOF_String *text) {
+  const std::string bad = text ? DRU_first_value_not_a_number(text->KOF_string_view()) : std::string();
+  if (bad.empty()) return false;
+  DRU_refuse_chart_value(maker, bad);
+  return true;
+}
+
 // The failure page only: no graph under it.
 void dru_simple_show_failure(DRU_Graph_Image_Maker *maker) {
   if (!maker->get_DRU_view()) maker->DRU_make_default_view();
@@ -135,6 +146,10 @@ uint32_t DRU_Line_Image_Maker::DRU_read_request() {
     DRU_apply_template_keys();
     keyed_parser->DRU_parse_keys();
     keyed_parser->DRU_parse_data_into(data_series);
+    if (KOF_String *refused = keyed_parser->get_DRU_refused_value()) {
+      DRU_refuse_chart_value(this, refused->KOF_string_view());
+      return 2;
+    }
     uint32_t points = 0;
     for (uint32_t i = 0; i < data_series->length; ++i) {
       points += static_cast<KOG_Point_Array *>(data_series->elements[i])->count;
@@ -145,6 +160,16 @@ uint32_t DRU_Line_Image_Maker::DRU_read_request() {
   }
   if (form <= 0 || !components) return 2;
   for (uint32_t at = uint32_t(form) + dru_simple_first_series_component; at + 1 < components->length; at += 2) {
+    // An x list of one word that is no number numbers the points; any
+    // other value must be a number.
+    auto *x_text = static_cast<KOF_String *>(components->elements[at]);
+    const bool numbered = x_text && DRU_x_text_numbers_the_points(x_text->KOF_string_view());
+    if ((!numbered && dru_simple_refuse_bad_value(this, x_text)) ||
+        dru_simple_refuse_bad_value(this, static_cast<KOF_String *>(components->elements[at + 1]))) {
+      data_series->KOF_remove_all_elements();
+      line_widths->set_KOF_length(0);
+      return 2;
+    }
     ZQ_Ref<KOG_Point_Array> points(static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOF_init()));
     HK_Point_Data_Text::HK_points_from_x_text_y_text_into_mode(components->elements[at], components->elements[at + 1],
                                                               points.get(), dru_simple_point_text_mode);
@@ -305,12 +330,14 @@ uint32_t DRU_Bar_Image_Maker::DRU_read_request() {
   values->set_KOF_length(0);
   if (dru_simple_is_keyed(this)) {
     DRU_apply_template_keys();
-    if (KOF_String *text = dru_simple_keyed_values(this)) HK_Bar_Chart_Listing::HK_read_values_from_text(values, text);
+    KOF_String *text = dru_simple_keyed_values(this);
+    dru_simple_refuse_bad_value(this, text);
+    if (text) HK_Bar_Chart_Listing::HK_read_values_from_text(values, text);
     if (!values->length) dru_simple_refuse_missing_values(this, dru_simple_missing_numbers);
     return 2;
   }
   if (KOF_String *text = dru_simple_component(this, dru_simple_first_series_component))
-    HK_Bar_Chart_Listing::HK_read_values_from_text(values, text);
+    if (!dru_simple_refuse_bad_value(this, text)) HK_Bar_Chart_Listing::HK_read_values_from_text(values, text);
   return 2;
 }
 
@@ -338,7 +365,14 @@ void DRU_Bar_Image_Maker::DRU_find_template_graphics() {
 }
 
 void DRU_Bar_Image_Maker::DRU_apply_titles() {
+  // The x title names the categories and the y title the values, as in a
+  // column chart; horizontal bars set their categories up the graph's y
+  // axis and their values along its x axis, so each title goes beside the
+  // axis it names.
+  const bool across = bar_orientation() == HK_BAR_HORIZONTAL;
+  if (across) std::swap(x_title, y_title);
   DRU_Graph_Image_Maker::DRU_apply_titles();
+  if (across) std::swap(x_title, y_title);
   HK_Axis_Draw *draw = HK_axis_draw_of(value_axis());
   auto *autoscaler = draw ? dynamic_cast<HK_Linear_Axis_Autoscaler *>(draw->get_HK_axis_autoscaler()) : nullptr;
   if (!autoscaler) return;
@@ -432,11 +466,14 @@ DRU_Pie_Image_Maker *DRU_Pie_Image_Maker::init_DRU_with_request(DRU_Page_View_Re
 uint32_t DRU_Pie_Image_Maker::DRU_read_request() {
   values->set_KOF_length(0);
   if (dru_simple_is_keyed(this)) {
-    if (KOF_String *text = dru_simple_keyed_values(this)) HK_Pie_Chart_Listing::HK_read_values_from_text(values, text);
+    KOF_String *text = dru_simple_keyed_values(this);
+    dru_simple_refuse_bad_value(this, text);
+    if (text) HK_Pie_Chart_Listing::HK_read_values_from_text(values, text);
     if (!values->length) dru_simple_refuse_missing_values(this, dru_simple_missing_numbers);
     return 2;
   }
-  if (KOF_String *text = dru_simple_component(this, 0)) HK_Pie_Chart_Listing::HK_read_values_from_text(values, text);
+  if (KOF_String *text = dru_simple_component(this, 0))
+    if (!dru_simple_refuse_bad_value(this, text)) HK_Pie_Chart_Listing::HK_read_values_from_text(values, text);
   return 2;
 }
 

@@ -281,32 +281,8 @@ void DRU_Stock_Chart_Image_Maker::DRU_autoscale_stock_chart() {
 void DRU_Stock_Chart_Image_Maker::DRU_keep_graph_inside_image() {
   // The drawn box reaches a little past the ink of its labels: it may
   // touch the image's sides.
-  constexpr double margin = 0;
-  constexpr int rounds = 3;
-  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
-  KOT_Coordinate_Layer *coordinates = view ? view->get_KOT_coordinate_layer() : nullptr;
-  if (!shown || !shown->source_part || !shown->draw_part || !shown->bounds_part || !coordinates) return;
-  const KOT_Rectangle image = coordinates->get_KOT_view_rectangle();
-  const KOT_Rectangle room = {{image.minimum.x + margin, image.minimum.y + margin},
-                              {image.maximum.x - margin, image.maximum.y - margin}};
-  for (int round = 0; round < rounds; ++round) {
-    const KOT_Rectangle drawn = shown->bounds_part->bounds.graphic;
-    KOT_Rectangle frame = shown->bounds_part->bounds.reference;
-    const double left = std::max(0.0, room.minimum.x - drawn.minimum.x);
-    const double right = std::max(0.0, drawn.maximum.x - room.maximum.x);
-    const double bottom = std::max(0.0, room.minimum.y - drawn.minimum.y);
-    const double top = std::max(0.0, drawn.maximum.y - room.maximum.y);
-    if (left < 0.5 && right < 0.5 && bottom < 0.5 && top < 0.5) return;
-    frame.minimum.x += left;
-    frame.maximum.x -= right;
-    frame.minimum.y += bottom;
-    frame.maximum.y -= top;
-    // A frame with no room left is not made smaller.
-    if (!(frame.maximum.x - frame.minimum.x >= 1) || !(frame.maximum.y - frame.minimum.y >= 1)) return;
-    shown->source_part->HK_set_frame(frame);
-    shown->draw_part->HK_pull_source_data();
-    DRU_autoscale_stock_chart();
-  }
+  DRU_keep_graph_inside_view(dynamic_cast<HK_Graph *>(get_DRU_graph()), view, 0,
+                             [this] { DRU_autoscale_stock_chart(); });
 }
 
 void DRU_Stock_Chart_Image_Maker::DRU_render() {

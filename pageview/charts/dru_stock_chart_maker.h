@@ -66,9 +66,8 @@ class DRU_Stock_Chart_Image_Maker : public DRU_Data_Graph_Image_Maker {
   void DRU_autoscale_stock_chart();
   // The graph's frame drawn in from each side of the image that its drawn
   // box (tick labels of both y axes, slanted date labels, title) passes,
-  // less a margin, and autoscaled again; a few rounds, since new ticks may
-  // bring wider labels.
-  virtual void DRU_keep_graph_inside_image();
+  // and autoscaled again.
+  void DRU_keep_graph_inside_image() override;
   void DRU_render() override;
   void DRU_end_request() override;
 

@@ -371,8 +371,10 @@ KOT_Graphic_Master *DRU_Marker_Image_Maker::make_shape(HK_Class_Information *kin
   dru_marker_fill(shape, color.get());
   if (shape->container_part) shape->container_part->set_KOT_auto_resize_flags(0);
   if (shape->edit_part) shape->edit_part->does_draw_through_edit_part = 0;
+  // The frame is given to the source alone: a shape kept in a transformed
+  // form (the circle) maps its present reference box onto the new frame,
+  // so that box must still be the shape's own.
   const KOT_Rectangle frame = {{1, 1}, {image_width - 1.0, image_height - 1.0}};
-  if (shape->bounds_part) shape->bounds_part->bounds.reference = frame;
   if (shape->source_part) {
     shape->source_part->HK_set_frame(frame);
     shape->source_part->HK_update_geometry();

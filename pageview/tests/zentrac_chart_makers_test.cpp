@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -624,4 +625,384 @@ TEST(Zentrac_Chart_Makers, KeyedValuesAreDrawnOrTheReplySaysWhatIsMissing) {
   }
   EXPECT_NE(subtype_replies[0].body.find("&quot;x-log&quot;"), std::string::npos);
   EXPECT_EQ(pie_as_linear.status, 200);
+}
+
+// One program serves every request of the suite below.
+class Zentrac_Chart_Layout : public ::testing::Test {
+ protected:
+  static inline ZQ_Temporary_Folder *run_root = nullptr;
+  static inline pid_t pid = -1;
+  static inline uint16_t port = 0;
+
+  static void SetUpTestSuite() {
+    run_root = new ZQ_Temporary_Folder{"zentrac_layout_run"};
+    port = zentrac_chart_fetch::start_program(run_root->path(), run_root->path() + "/out.txt", &pid);
+  }
+  static void TearDownTestSuite() {
+    zentrac_chart_fetch::stop_program(pid);
+    delete run_root;
+    run_root = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(port, 0) << "the program does not serve"; }
+
+  static zentrac_chart_fetch::Reply ask(const std::string &query) {
+    return zentrac_chart_fetch::fetch("http://127.0.0.1:" + std::to_string(port) + "/direct?" + query, 60);
+  }
+};
+
+namespace zentrac_chart_makers_test {
+
+// A text element of an SVG page: its characters (entities left as they
+// stand), size and transform into the page's y-up space.
+struct Svg_Text {
+  std::string text;
+  double size = 0;
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  // The text's advance in ems, from the common sans-serif widths (digits
+  // and most capitals and small letters at their own width, narrow ones
+  // less), rounded up.
+  double ems() const {
+    double sum = 0;
+    for (char ch : text) {
+      const unsigned char u = static_cast<unsigned char>(ch);
+      if (std::strchr("ijlI.,:;'!| ", ch)) sum += 0.3;
+      else if (std::strchr("ftr/-()", ch)) sum += 0.36;
+      else if (std::strchr("mwMW", ch)) sum += 0.95;
+      else if (u >= 'A' && u <= 'Z') sum += 0.73;
+      else sum += 0.57;
+    }
+    return sum;
+  }
+  // The box the text's glyphs can cover, in image pixels (y down): its
+  // advance, an ascent of 0.75 and a descent of 0.22 of the size.
+  void box(double image_height, double *left, double *top, double *right, double *bottom) const {
+    const double width = ems() * size;
+    *left = *top = 1e300;
+    *right = *bottom = -1e300;
+    for (double x : {0.0, width})
+      for (double y : {-0.75 * size, 0.22 * size}) {
+        const double px = a * x + c * y + e, py = image_height - (b * x + d * y + f);
+        *left = std::min(*left, px);
+        *right = std::max(*right, px);
+        *top = std::min(*top, py);
+        *bottom = std::max(*bottom, py);
+      }
+  }
+  bool upright() const { return std::fabs(a) > 0.99 && std::fabs(b) < 0.01; }
+  // Where the text starts, in image pixels.
+  double x() const { return e; }
+  double y(double image_height) const { return image_height - f; }
+};
+
+std::vector<Svg_Text> svg_texts(const std::string &page) {
+  std::vector<Svg_Text> out;
+  for (size_t at = page.find("<text"); at != std::string::npos; at = page.find("<text", at + 1)) {
+    const size_t open_end = page.find('>', at), close = page.find("</text>", at);
+    if (open_end == std::string::npos || close == std::string::npos) break;
+    const std::string head = page.substr(at, open_end - at);
+    Svg_Text text;
+    text.text = page.substr(open_end + 1, close - open_end - 1);
+    const size_t size_at = head.find("font-size=\"");
+    if (size_at != std::string::npos) text.size = std::atof(head.c_str() + size_at + 11);
+    const size_t matrix_at = head.find("matrix(");
+    if (matrix_at != std::string::npos)
+      std::sscanf(head.c_str() + matrix_at, "matrix(%lf %lf %lf %lf %lf %lf)", &text.a, &text.b, &text.c, &text.d,
+                  &text.e, &text.f);
+    out.push_back(text);
+  }
+  return out;
+}
+
+const Svg_Text *svg_text_named(const std::vector<Svg_Text> &texts, const std::string &name) {
+  for (const Svg_Text &text : texts)
+    if (text.text == name) return &text;
+  return nullptr;
+}
+
+}  // namespace zentrac_chart_makers_test
+
+// The two-axis line chart ("linear-2y") and the two-axis date chart at a
+// small, a wide, a tall and a large size, as PNG and SVG: the title, both
+// axis titles and every tick label (the second axis's four-digit values
+// whole) lie inside the image, and the second axis's title stands beside
+// its labels, right of them.
+TEST_F(Zentrac_Chart_Layout, TwoAxisChartsKeepBothTitlesAndEveryLabelInside) {
+  using namespace zentrac_chart_makers_test;
+  const std::string titles = "&title=Two%20Axes&x_title=Day&y1_title=Left%20Axis&y2_title=Right%20Axis";
+  const long day = 86400, first = 1714953600;  // 6 May 2024
+  auto date = [&](int days) { return std::to_string(first + days * day); };
+  const struct {
+    const char *name;
+    std::string query;
+  } charts[] = {
+      {"linear-2y",
+       "chart_type=line&chart_subtype=linear-2y" + titles +
+           "&y1_data_1=1%2010%202%2030%203%2020%204%2040&y2_data_1=1%205000%202%207000%203%206000%204%209000"},
+      {"two-axis date", "chart_type=date" + titles + "&y1_data_1=" + date(0) + "%2010%20" + date(3) + "%2030%20" +
+                            date(6) + "%2020&y2_data_1=" + date(0) + "%205000%20" + date(3) + "%209000%20" + date(6) +
+                            "%207000"},
+  };
+  const uint32_t sizes[][2] = {{200, 150}, {640, 480}, {480, 640}, {1920, 1080}};
+  for (const auto &chart : charts)
+    for (const auto &size : sizes)
+      for (bool svg : {false, true}) {
+        const uint32_t width = size[0], height = size[1];
+        SCOPED_TRACE(std::string(chart.name) + " " + std::to_string(width) + "x" + std::to_string(height) +
+                     (svg ? " SVG" : " PNG"));
+        const zentrac_chart_fetch::Reply reply = ask("1&d&chart&" + std::string(svg ? "1011&" : "1&") +
+                                                     std::to_string(width) + "," + std::to_string(height) + "&" +
+                                                     chart.query);
+        ASSERT_EQ(reply.status, 200);
+        ZQP_Bitmap image;
+        ASSERT_TRUE(makers_picture(reply, svg, &image));
+        ASSERT_EQ(image.width, width);
+        ASSERT_EQ(image.height, height);
+        // No ink cut at a side (a cut label's last digit).
+        const Makers_Pixels painted = makers_pixels(image, Makers_Kind::painted);
+        EXPECT_FALSE(painted.near_sides) << painted.left << " " << painted.top << " " << painted.right << " "
+                                         << painted.bottom;
+        if (!svg) continue;
+        const std::vector<Svg_Text> texts = svg_texts(reply.body);
+        for (const char *name : {"Two Axes", "Left Axis", "Right Axis", "5000", "7000", "9000"})
+          EXPECT_NE(svg_text_named(texts, name), nullptr) << name;
+        double second_labels_right = 0;
+        for (const Svg_Text &text : texts) {
+          double left, top, right, bottom;
+          text.box(height, &left, &top, &right, &bottom);
+          EXPECT_GE(left, 0) << text.text;
+          EXPECT_GE(top, 0) << text.text;
+          EXPECT_LE(right, width) << text.text;
+          EXPECT_LE(bottom, height) << text.text;
+          if (text.upright() && text.text.size() == 4 && text.text[1] == '0' && text.x() > width / 2.0)
+            second_labels_right = std::max(second_labels_right, text.x());
+        }
+        const Svg_Text *right_title = svg_text_named(texts, "Right Axis");
+        ASSERT_NE(right_title, nullptr);
+        EXPECT_FALSE(right_title->upright());
+        EXPECT_GT(right_title->x(), second_labels_right);
+      }
+}
+
+// The circle marker fills the asked image inside a one-point frame, as the
+// square marker does: a round spot of the first table colour from side to
+// side, its corners left white.
+TEST_F(Zentrac_Chart_Layout, TheCircleMarkerFillsTheAskedSize) {
+  using namespace zentrac_chart_makers_test;
+  const uint32_t sizes[][2] = {{10, 10}, {20, 20}, {300, 200}};
+  for (const auto &size : sizes)
+    for (bool svg : {false, true}) {
+      const uint32_t width = size[0], height = size[1];
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + (svg ? " SVG" : " PNG"));
+      const zentrac_chart_fetch::Reply reply = ask("1&d&marker&" + std::string(svg ? "1011&" : "1&") +
+                                                   std::to_string(width) + "," + std::to_string(height) + "&0&1");
+      ASSERT_EQ(reply.status, 200);
+      ZQP_Bitmap image;
+      ASSERT_TRUE(makers_picture(reply, svg, &image));
+      ASSERT_EQ(image.width, width);
+      ASSERT_EQ(image.height, height);
+      // The outline reaches the frame's four sides.
+      const Makers_Pixels painted = makers_pixels(image, Makers_Kind::painted);
+      EXPECT_LE(painted.left, 2u);
+      EXPECT_LE(painted.top, 2u);
+      EXPECT_GE(painted.right, width - 3);
+      EXPECT_GE(painted.bottom, height - 3);
+      // Filled with the colour, and round: the frame's corners stay white.
+      const Makers_Pixels red = makers_pixels(image, Makers_Kind::red_text);
+      const double frame = double(width - 2) * double(height - 2);
+      EXPECT_GT(double(red.count), (width < 20 ? 0.4 : 0.6) * frame);
+      for (uint32_t x : {1u, width - 2})
+        for (uint32_t y : {1u, height - 2}) {
+          const uint8_t *p = &image.pixels[size_t(y) * image.bytes_per_row() + size_t(x) * 4];
+          EXPECT_TRUE(p[0] >= 235 && p[1] >= 235 && p[2] >= 235) << x << "," << y;
+        }
+    }
+}
+
+// The bar and column charts, through the chart maker and the short makers:
+// the category title ("Region") stands beside the category axis and the
+// value title ("Units") beside the value axis: across the bottom under
+// columns' categories and bars' values, up the left side beside columns'
+// values and bars' categories.
+TEST_F(Zentrac_Chart_Layout, BarTitlesStandBesideTheAxesTheyName) {
+  using namespace zentrac_chart_makers_test;
+  const struct {
+    const char *name;
+    std::string query;
+    bool horizontal;
+  } charts[] = {
+      {"chart bar", "chart&1011&640,480&chart_type=bar&title=Sales&x_title=Region&y_title=Units&data_values=3%205%202",
+       true},
+      {"chart column",
+       "chart&1011&640,480&chart_type=column&title=Sales&x_title=Region&y_title=Units&data_values=3%205%202", false},
+      {"short bar", "bar&1011&640,480&Sales&Region&Units&3,5,2", true},
+      {"short column", "column&1011&640,480&Sales&Region&Units&3,5,2", false},
+  };
+  for (const auto &chart : charts) {
+    SCOPED_TRACE(chart.name);
+    const zentrac_chart_fetch::Reply reply = ask("1&d&" + chart.query);
+    ASSERT_EQ(reply.status, 200);
+    const std::vector<Svg_Text> texts = svg_texts(reply.body);
+    const Svg_Text *category = svg_text_named(texts, "Region");
+    const Svg_Text *value = svg_text_named(texts, "Units");
+    ASSERT_NE(category, nullptr);
+    ASSERT_NE(value, nullptr);
+    const Svg_Text *bottom = chart.horizontal ? value : category;
+    const Svg_Text *side = chart.horizontal ? category : value;
+    EXPECT_TRUE(bottom->upright()) << bottom->text;
+    EXPECT_GT(bottom->y(480), 440) << bottom->text;
+    EXPECT_FALSE(side->upright()) << side->text;
+    EXPECT_LT(side->x(), 60) << side->text;
+  }
+}
+
+// A chart value that is not a number as a whole makes the request a bad
+// request whose page names the value, for the short makers and the chart
+// maker's charts alike; an x list that is one word and no number still
+// numbers the points.
+TEST_F(Zentrac_Chart_Layout, AValueThatIsNoNumberIsABadRequestNamingIt) {
+  using namespace zentrac_chart_makers_test;
+  const struct {
+    std::string query;  // after "1&d&"
+    long status;
+    const char *named;  // the value the page names
+  } cases[] = {
+      {"line&1011&640,480&Bad&x&y&1,2,x&1,4", 400, "x"},
+      {"line&1011&640,480&Bad&x&y&1,2,3&1,4,5q", 400, "5q"},
+      {"line&1011&640,480&Fine&x&y&none&4%205%206", 200, nullptr},
+      {"line&1011&640,480&Fine&x&y&1,2,3&4,5,6", 200, nullptr},
+      {"bar&1011&640,480&T&X&Y&3,5,12abc", 400, "12abc"},
+      {"pie&1011&640,480&1,two,3", 400, "two"},
+      {"chart&1011&640,480&chart_type=line&data_1=1%202%203%20zz", 400, "zz"},
+      {"chart&1011&640,480&chart_type=line&chart_subtype=linear-2y&y1_data_1=1%202&y2_data_1=1%20q", 400, "q"},
+      {"chart&1011&640,480&chart_type=bar&data_values=3%205%20w", 400, "w"},
+      {"chart&1011&640,480&chart_type=pie&data_values=1%202%20w", 400, "w"},
+      {"chart&1011&640,480&chart_type=8&data_values=1%202%203%20nope", 400, "nope"},
+      {"chart&1011&640,480&chart_type=line&data_1=1%202%203%204", 200, nullptr},
+      {"dru_version=1&image_maker=bar&image_width=400&image_height=300&image_output_type=1011&data_values=3%205%20x7",
+       400, "x7"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.query);
+    const std::string query = c.query.rfind("dru_version", 0) == 0 ? c.query : "1&d&" + c.query;
+    const zentrac_chart_fetch::Reply reply = ask(query);
+    EXPECT_EQ(reply.status, c.status);
+    const bool refused = reply.body.find("is not a number.") != std::string::npos;
+    EXPECT_EQ(refused, c.named != nullptr) << reply.body.substr(0, 3000);
+    if (c.named) {
+      EXPECT_NE(reply.body.find("The chart value &quot;" + std::string(c.named) + "&quot; is not a number."),
+                std::string::npos)
+          << reply.body.substr(0, 3000);
+    }
+  }
+}
+
+namespace zentrac_chart_makers_test {
+
+// A text's box as the page shows it (the advance, ascent and descent of
+// Svg_Text::box), its four corners in turn, in the page's y-up space.
+struct Text_Quad {
+  double x[4], y[4];
+};
+
+Text_Quad text_quad(const Svg_Text &text) {
+  const double width = text.ems() * text.size, low = -0.22 * text.size, high = 0.75 * text.size;
+  const double corners[4][2] = {{0, low}, {width, low}, {width, high}, {0, high}};
+  Text_Quad quad;
+  for (int i = 0; i < 4; ++i) {
+    quad.x[i] = text.a * corners[i][0] + text.c * corners[i][1] + text.e;
+    quad.y[i] = text.b * corners[i][0] + text.d * corners[i][1] + text.f;
+  }
+  return quad;
+}
+
+// Whether two convex quadrilaterals overlap by more than `slack` across
+// every side of either.
+bool quads_overlap(const Text_Quad &p, const Text_Quad &q, double slack) {
+  for (const Text_Quad *side_of : {&p, &q})
+    for (int i = 0; i < 4; ++i) {
+      double nx = side_of->y[(i + 1) % 4] - side_of->y[i], ny = side_of->x[i] - side_of->x[(i + 1) % 4];
+      const double length = std::hypot(nx, ny);
+      if (!(length > 0)) continue;
+      nx /= length, ny /= length;
+      double p_low = 1e300, p_high = -1e300, q_low = 1e300, q_high = -1e300;
+      for (int k = 0; k < 4; ++k) {
+        p_low = std::min(p_low, p.x[k] * nx + p.y[k] * ny);
+        p_high = std::max(p_high, p.x[k] * nx + p.y[k] * ny);
+        q_low = std::min(q_low, q.x[k] * nx + q.y[k] * ny);
+        q_high = std::max(q_high, q.x[k] * nx + q.y[k] * ny);
+      }
+      if (p_high - q_low <= slack || q_high - p_low <= slack) return false;
+    }
+  return true;
+}
+
+}  // namespace zentrac_chart_makers_test
+
+// The perspective charts at a small, a wide, a tall and a large size: no
+// two neighbouring tick labels of an axis run into each other (at 200x150
+// they thin out), and the drawn box fills the image below the title: from
+// just under the title to the bottom margin.
+TEST_F(Zentrac_Chart_Layout, DepthChartsKeepTheirLabelsApartAndFillTheRoomBelowTheTitle) {
+  using namespace zentrac_chart_makers_test;
+  auto values = [](uint32_t count, double (*value)(uint32_t)) {
+    std::string text;
+    for (uint32_t i = 0; i < count; ++i) text += (i ? "%20" : "") + std::to_string(value(i));
+    return text;
+  };
+  const struct {
+    const char *name;
+    std::string query;
+  } charts[] = {
+      {"scatter", "chart_type=9&title=Depth%20Chart&data_values=" + makers_helix_points()},
+      {"surface", "chart_type=8&title=Depth%20Chart&data_values=" +
+                      values(64, [](uint32_t i) { return std::cos(i % 8 * 0.5) * std::sin(i / 8 * 0.5); })},
+      {"volume", "chart_type=11&title=Depth%20Chart&data_values=" +
+                     values(27, [](uint32_t i) { return double(i * 7 % 11); })},
+  };
+  const uint32_t sizes[][2] = {{200, 150}, {640, 480}, {480, 640}, {1920, 1080}};
+  for (const auto &chart : charts)
+    for (const auto &size : sizes) {
+      const uint32_t width = size[0], height = size[1];
+      SCOPED_TRACE(std::string(chart.name) + " " + std::to_string(width) + "x" + std::to_string(height));
+      const std::string at = std::to_string(width) + "," + std::to_string(height) + "&" + chart.query;
+      const zentrac_chart_fetch::Reply svg = ask("1&d&chart&1011&" + at), png = ask("1&d&chart&1&" + at);
+      ASSERT_EQ(svg.status, 200);
+      ASSERT_EQ(png.status, 200);
+      const std::vector<Svg_Text> texts = svg_texts(svg.body);
+      ASSERT_GE(texts.size(), 6u);
+      // An axis's tick labels come one after the other, in the smaller
+      // size: no two neighbours overlap.
+      for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i].size == texts[i + 1].size && texts[i].size < 14) {
+          EXPECT_FALSE(quads_overlap(text_quad(texts[i]), text_quad(texts[i + 1]), 0.5))
+              << "\"" << texts[i].text << "\" runs into \"" << texts[i + 1].text << "\"";
+        }
+      // The title's rows, then a white band, then the graph down to the
+      // bottom margin.
+      ZQP_Bitmap image;
+      ASSERT_TRUE(makers_picture(png, false, &image));
+      ASSERT_EQ(image.height, height);
+      std::vector<bool> painted_row(height, false);
+      for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width && !painted_row[y]; ++x) {
+          const uint8_t *p = &image.pixels[size_t(y) * image.bytes_per_row() + size_t(x) * 4];
+          painted_row[y] = p[3] > 128 && !(p[0] >= 235 && p[1] >= 235 && p[2] >= 235);
+        }
+      uint32_t y = 0;
+      while (y < height && !painted_row[y]) ++y;
+      while (y < height && painted_row[y]) ++y;
+      const uint32_t title_bottom = y;
+      while (y < height && !painted_row[y]) ++y;
+      const uint32_t graph_top = y;
+      uint32_t graph_bottom = height;
+      while (graph_bottom > graph_top && !painted_row[graph_bottom - 1]) --graph_bottom;
+      EXPECT_LT(title_bottom, height / 4);
+      // Filled from under the title to the bottom margin, or (a tall
+      // image) from the left margin to the right one.
+      const bool fills_height = graph_top - title_bottom <= 6 + height / 12 && graph_bottom + 8 + 3 >= height;
+      const Makers_Pixels painted = makers_pixels(image, Makers_Kind::painted);
+      const bool fills_width = painted.left <= 8 + 3 && painted.right + 8 + 3 >= width;
+      EXPECT_TRUE(fills_height || fills_width) << title_bottom << " " << graph_top << " " << graph_bottom << " "
+                                               << painted.left << " " << painted.right;
+    }
 }
