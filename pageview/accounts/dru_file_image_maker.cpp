@@ -400,9 +400,13 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
     }
   }
   if (operation_code != DRU_FILE_OPERATION_LOGIN && !login_context->KOT_has_token(token)) {
+    // The right password with a token the account no longer keeps (a
+    // later login made it drop its oldest, or a logout took it) is no
+    // failed login: only wrong passwords count toward the lock, so a
+    // client whose token went stale logs in again at once.
     file_maker_notice("Token for account " + quoted_user() + " is invalid.\n");
     authenticated = 0;
-    return failed();
+    return 0;
   }
   return weight;
 }
