@@ -22,6 +22,28 @@ namespace {
 constexpr uint32_t INSTALL_DATA_SERVER_TYPE = 2;  // loopback IPv4 and IPv6
 constexpr uint32_t INSTALL_DATA_REPORT_TYPE = 1;  // errors
 
+// A copy keeps the installed files' modes (0644, folders 0755); what the
+// program copies into its user's folders is that user's alone, as
+// everything it writes there: files 0600, folders 0700. False when a mode
+// could not be set.
+bool install_data_make_own(const std::filesystem::path &copy) {
+  namespace fs = std::filesystem;
+  constexpr fs::perms file_mode = fs::perms::owner_read | fs::perms::owner_write;
+  std::error_code error;
+  auto own = [&](const fs::path &path) {
+    std::error_code failure;
+    const fs::file_status status = fs::symlink_status(path, failure);
+    if (failure || fs::is_symlink(status)) return !failure;
+    fs::permissions(path, fs::is_directory(status) ? fs::perms::owner_all : file_mode, failure);
+    return !failure;
+  };
+  bool made = own(copy);
+  if (fs::is_directory(fs::symlink_status(copy, error)))
+    for (fs::recursive_directory_iterator it(copy, error), end; !error && it != end; it.increment(error))
+      made = own(it->path()) && made;
+  return made && !error;
+}
+
 }  // namespace
 
 KOT_Server_Preferences *EX_new_default_server_preferences() {
@@ -92,6 +114,7 @@ bool EX_seed_server_preferences(const std::string &default_file) {
   std::filesystem::path partial = target;
   partial += ".partial";
   std::filesystem::copy_file(default_file, partial, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error && !install_data_make_own(partial)) error = std::make_error_code(std::errc::operation_not_permitted);
   if (!error) std::filesystem::rename(partial, target, error);
   if (error) std::filesystem::remove(partial, error);
   return std::filesystem::exists(target, error);
@@ -113,6 +136,7 @@ uint32_t EX_seed_sample_books(const std::string &samples, const std::string &dep
     partial += ".partial";
     fs::remove_all(partial, failure);
     fs::copy(book, partial, fs::copy_options::recursive, failure);
+    if (!failure && !install_data_make_own(partial)) failure = std::make_error_code(std::errc::operation_not_permitted);
     if (!failure) fs::rename(partial, target, failure);
     if (failure) fs::remove_all(partial, failure);
     else ++copied;

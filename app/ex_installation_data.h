@@ -34,6 +34,7 @@ bool EX_write_default_desktop(const std::string &path);
 
 // Copies the default file of the program's bundle into the server
 // preferences folder when that holds none; true when a file is there after.
+// The copy is the user's alone (0600), whatever the installed file's mode.
 bool EX_seed_server_preferences(const std::string &default_file);
 
 // The folder of the program's bundle that an install fills with the sample
@@ -43,5 +44,6 @@ inline constexpr const char EX_SAMPLE_BOOKS_FOLDER[] = "sample_books";
 // Copies each book of `samples` into `deployment` that the deployment
 // folder lacks (an entry of that name already there is left alone, so a
 // user's change survives); each is copied beside its place and renamed
-// into it. Answers the books copied.
+// into it, its files the user's alone (0600, its folders 0700) whatever
+// the installed modes. Answers the books copied.
 uint32_t EX_seed_sample_books(const std::string &samples, const std::string &deployment);

@@ -169,4 +169,33 @@ TEST(Installation_Data, UnreadableFilesGiveNoRecord) {
   EXPECT_EQ(nullptr, EX_read_server_preferences(folder.path() + "/junk"));
 }
 
+// The installed sample books are 0644 files in 0755 folders; their copies
+// in the user's deployment folder are the user's alone: every file 0600,
+// every folder 0700, the book's own folder included.
+TEST(Installation_Data, SeededSampleBooksAreTheUsersAlone) {
+  namespace fs = std::filesystem;
+  ZQ_Temporary_Folder folder("zq_install_data");
+  const fs::path samples = fs::path(folder.path()) / "samples", deployment = fs::path(folder.path()) / "deployment";
+  const fs::path book = samples / "sample.zqibook";
+  fs::create_directories(book / "pages");
+  std::ofstream(book / "format") << "1";
+  std::ofstream(book / "pages" / "page_1") << "page";
+  for (const fs::path &path : {samples, book, book / "pages"}) fs::permissions(path, fs::perms(0755));
+  for (const fs::path &path : {book / "format", book / "pages" / "page_1"}) fs::permissions(path, fs::perms(0644));
+  ASSERT_EQ(EX_seed_sample_books(samples.string(), deployment.string()), 1u);
+  const fs::path copy = deployment / "sample.zqibook";
+  const struct {
+    fs::path path;
+    fs::perms mode;
+  } cases[] = {{copy, fs::perms(0700)},
+               {copy / "pages", fs::perms(0700)},
+               {copy / "format", fs::perms(0600)},
+               {copy / "pages" / "page_1", fs::perms(0600)}};
+  for (const auto &c : cases)
+    EXPECT_EQ(fs::status(c.path).permissions() & fs::perms::all, c.mode) << c.path;
+  std::string page;
+  std::getline(std::ifstream(copy / "pages" / "page_1") >> std::ws, page);
+  EXPECT_EQ(page, "page");
+}
+
 }  // namespace installation_data_test

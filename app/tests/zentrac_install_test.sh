@@ -129,9 +129,16 @@ cat "$work/out.txt"
 [ "$status" -eq 0 ] || fail "the installed Zentrac ended with status $status"
 cmp -s "$seeded" "$bundle/server.zqidefinition" || fail "the server preferences were not seeded from the installed bundle"
 grep -q "no-such-book" "$work/out.txt" || fail "the missing book was not reported"
+# What the program copied from its bundle (installed 0644, folders 0755) is
+# its user's alone, as everything it writes: files 0600, folders 0700.
+[ "$(stat -c %a "$seeded")" = 600 ] || fail "the seeded server preferences are $(stat -c %a "$seeded")"
+open_entries=$(find "$home/data/Quorvel" \( -type f -perm /077 \) -o \( -type d -perm /077 \) 2>/dev/null | head -5)
+[ -z "$open_entries" ] || fail "the program wrote files or folders others can read: $open_entries"
 if command -v curl >/dev/null; then
   [ "$served" = "200 image/png" ] || fail "the installed program answers the sample page with '$served'"
   [ -f "$home/data/Quorvel/Library/WebServer/Documents/sample.zqibook/format" ] ||
     fail "the sample book was not put in the installed program's deployment folder"
+  [ "$(stat -c %a "$home/data/Quorvel/Library/WebServer/Documents/sample.zqibook/format")" = 600 ] ||
+    fail "the copied sample book's files are not the user's alone"
 fi
 echo "1 passed, 0 failed"

@@ -194,6 +194,10 @@ void HKE_Basic_Graphic_Editor::HKE_build_tabs() {
 
 void HKE_Basic_Graphic_Editor::HKE_update_controls() {
   HKE_Basic_Graphic_Editor_Base::HKE_update_controls();
+  // The dash phase is a length along the stroke: within the geometry limit
+  // either way, whatever page shows the field.
+  if (auto *field = dynamic_cast<KOI_Text_Field *>(dash_phase_text_field))
+    field->set_KOI_entry_minimum_maximum(KOT_ENTRY_COORDINATE.minimum, KOT_ENTRY_COORDINATE.maximum);
   if (!tab_host || !tab_host->HKE_is_view_in_host(stroke_width_text_field)) return;
   KOT_Application_Edit_Object *edit = hke_basic_edit_object(get_KOT_user_facility());
   ZQ_Root *text_formatter = edit ? edit->get_KOT_text_formatter() : nullptr;

@@ -23,6 +23,7 @@
 #include "foundation/collections/kof_float_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/validators/kot_entry_rule.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -241,6 +242,10 @@ void HKE_Selection_Attributes_Editor_Surrogate::HKE_bind_controls() {
 
 void HKE_Selection_Attributes_Editor_Surrogate::HKE_update_controls() {
   HKE_Graphic_Geometry_Editor_Surrogate::HKE_update_controls();
+  // The dash phase is a length along the stroke: within the geometry limit
+  // either way, whatever page shows the field.
+  if (auto *field = dynamic_cast<KOI_Text_Field *>(dash_phase_text_field))
+    field->set_KOI_entry_minimum_maximum(KOT_ENTRY_COORDINATE.minimum, KOT_ENTRY_COORDINATE.maximum);
   if (!tab_host || !tab_host->HKE_is_view_in_host(stroke_width_text_field)) return;
   auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility);
   auto *companion =

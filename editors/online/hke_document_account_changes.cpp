@@ -256,8 +256,13 @@ uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
   }
   uint8_t written = 0;
   if (in_place) {
-    // A book new to the account is written whole under its name.
-    if (new_name || !current->get_KOTN_has_saved_path()) current->KOTN_mark_changed_quietly();
+    // A book new to the account is written whole under its name. So is
+    // one unchanged since its last Save (a second press of Save right
+    // after the first, answered once the first is done): the press asks
+    // for the book to be saved, which writing nothing would refuse
+    // without a reason, and the account's copy may have changed since.
+    if (new_name || !current->get_KOTN_has_saved_path() || (account_only && !current->get_KOTN_is_changed()))
+      current->KOTN_mark_changed_quietly();
     written = current->KOTN_save_document();
     if (account_only && (new_name || !written)) owner->HKE_reload_remote_names();
   } else {

@@ -228,6 +228,39 @@ TEST(BasicStrokeWidth, RefusedEntriesLeaveTheWidthAndRestoreTheControls) {
   }
 }
 
+// A dash phase no drawing can hold (a 23-digit number, past the geometry
+// limit) is refused as it is entered: the phase stays, the field shows it
+// again and says why; a phase within the limit is taken.
+TEST(BasicDash, APhasePastTheGeometryLimitIsRefusedAndTheFieldKeepsItsValue) {
+  const struct {
+    const char *typed;
+    bool taken;
+  } cases[] = {{"12345678901234567890123", false}, {"-1e23", false}, {"1e10", false}, {"7.5", true}, {"-3", true}};
+  for (const auto &c : cases) {
+    Basic_Scene s;
+    s.style()->set_HK_stroke_mode(2);
+    s.style()->set_HK_dash_phase(2);
+    s.editor->HKE_update_controls();
+    s.editor->HKE_refresh_dash();
+    s.phase_field->set_KOI_target(s.editor.get());
+    s.phase_field->set_KOI_action(ZQ_SEL("HKE_dash_changed:"));
+    const std::string shown = text_of(s.phase_field.get());
+    ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8(c.typed));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    s.phase_field->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_RETURN);
+    const std::string printed = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+    if (c.taken) {
+      EXPECT_FLOAT_EQ(s.style()->get_HK_dash_phase(), std::stof(c.typed)) << c.typed;
+    } else {
+      EXPECT_FLOAT_EQ(s.style()->get_HK_dash_phase(), 2) << c.typed;
+      EXPECT_EQ(text_of(s.phase_field.get()), shown) << c.typed;
+      EXPECT_NE(printed.find("the field keeps its value."), std::string::npos) << c.typed << ": " << printed;
+      EXPECT_TRUE(s.history().empty()) << c.typed;
+    }
+  }
+}
+
 TEST(BasicStrokeWidth, ASliderDragRecordsOnceAndHidesTheSelectionUntilRelease) {
   Basic_Scene s;
   s.width_slider->set_HK_control_maximum(10);

@@ -353,6 +353,45 @@ TEST(GraphicViewEditor, GridFieldsSetTheSnappingStepsAndFollowTheReportUnit) {
   EXPECT_NEAR(shown(scene.editor->grid_x_increment_field), 2.54, 1e-9);
 }
 
+// A grid step no page can hold (a 23-digit number, past the geometry
+// limit) is refused as it is entered: the snapping step stays, the field
+// shows it again and says why.
+TEST(GraphicViewEditor, AGridStepPastTheGeometryLimitIsRefusedAndTheFieldKeepsItsValue) {
+  View_Scene scene;
+  scene.use_unit(0);  // inches
+  HK_Position_Readout *readout = scene.editor->get_HKE_position_readout();
+  for (ZQ_Root *outlet : {scene.editor->grid_x_increment_field, scene.editor->grid_y_increment_field}) {
+    auto *field = static_cast<KOI_Text_Field *>(outlet);
+    field->set_KOI_target(scene.editor.get());
+    field->set_KOI_action(ZQ_SEL("HKE_grid_field_action:"));
+  }
+  auto enter = [](ZQ_Root *field, const char *text) {
+    ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8(text));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    static_cast<KOI_Text_Field *>(field)->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_RETURN);
+    return ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+  };
+  type_text(scene.editor->grid_x_subticks_field, "3");
+  type_text(scene.editor->grid_y_subticks_field, "0");
+  enter(scene.editor->grid_y_increment_field, "1");
+  enter(scene.editor->grid_x_increment_field, "1");
+  ASSERT_DOUBLE_EQ(readout->get_HK_x_major_step(), 72);
+  for (const char *typed : {"12345678901234567890123", "1e23", "-4"}) {
+    for (ZQ_Root *field : {scene.editor->grid_x_increment_field, scene.editor->grid_y_increment_field}) {
+      const double before = shown(field);
+      const std::string printed = enter(field, typed);
+      EXPECT_DOUBLE_EQ(shown(field), before) << typed;
+      EXPECT_NE(printed.find("the field keeps its value."), std::string::npos) << typed << ": " << printed;
+    }
+    EXPECT_DOUBLE_EQ(readout->get_HK_x_major_step(), 72) << typed;
+    EXPECT_DOUBLE_EQ(readout->get_HK_x_snap_step(), 18) << typed;
+  }
+  // A step within the limit is taken.
+  enter(scene.editor->grid_x_increment_field, "2");
+  EXPECT_DOUBLE_EQ(readout->get_HK_x_major_step(), 144);
+}
+
 TEST(GraphicViewEditor, GradientPopupsShowStoredCodesAndAngles) {
   View_Scene scene;
   KOT_Graphic_Master *background = scene.editor->get_HKE_background();

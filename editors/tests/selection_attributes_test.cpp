@@ -29,6 +29,7 @@ struct Selection_Scene : Attribute_Page {
   ZQ_Ref<HKE_Selection_Attributes_Editor_Surrogate> panel;
   ZQ_Ref<KOI_Text_Field> width_field{new_number_field()};
   ZQ_Ref<KOI_Text_Field> dash_field{new_text_field()};
+  ZQ_Ref<KOI_Text_Field> phase_field{new_number_field()};
   ZQ_Ref<KOI_Text_Field> font_label{new_text_field()};
   ZQ_Ref<HK_Color_Well_Behavior> text_well{new_well()};
   ZQ_Ref<HK_Color_Well_Behavior> fill_well{new_well()};
@@ -46,6 +47,7 @@ struct Selection_Scene : Attribute_Page {
         (new HKE_Selection_Attributes_Editor_Surrogate)->HKE_init_with_editor_index(host.get(), 0)));
     panel->stroke_width_text_field = width_field.get();
     panel->dash_text_field = dash_field.get();
+    panel->dash_phase_text_field = phase_field.get();
     panel->font_name_label = font_label.get();
     panel->text_color_well = text_well.get();
     panel->fill_color_well = fill_well.get();
@@ -210,6 +212,42 @@ TEST(SelectionAttributes, ADashChangeRecordsExactlyOneEntry) {
   EXPECT_EQ(s.layer_edit()->KOT_history_step_count(), 1u);
   EXPECT_EQ(text_of(s.dash_field.get()), "4 2 ");
   EXPECT_EQ(lengths_of(s.panel->get_HKE_working_dash()), (std::vector<float>{4, 2}));
+}
+
+// A dash phase no drawing can hold (a 23-digit number, past the geometry
+// limit) is refused as it is entered: the selection's phase stays, the
+// field shows it again and says why; a phase within the limit is taken.
+TEST(SelectionAttributes, ADashPhasePastTheGeometryLimitIsRefused) {
+  const struct {
+    const char *typed;
+    bool taken;
+  } cases[] = {{"12345678901234567890123", false}, {"-1e23", false}, {"1e10", false}, {"7.5", true}, {"-3", true}};
+  for (const auto &c : cases) {
+    Selection_Scene s(4, 2);
+    KOT_Graphic_Master *a = s.add_listed(10, 10, 20, 20);
+    s.attach();
+    type_into(s.dash_field.get(), "4 2");
+    type_into(s.phase_field.get(), "2");
+    s.panel->HKE_selection_dash_changed(s.dash_field.get());
+    ASSERT_FLOAT_EQ(Attribute_Page::style_of(a)->get_HK_dash_phase(), 2);
+    s.panel->HKE_update_controls();
+    s.phase_field->set_KOI_target(s.panel.get());
+    s.phase_field->set_KOI_action(ZQ_SEL("HKE_selection_dash_changed:"));
+    const uint32_t steps = s.layer_edit()->KOT_history_step_count();
+    ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8(c.typed));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    s.phase_field->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_RETURN);
+    const std::string printed = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+    if (c.taken) {
+      EXPECT_FLOAT_EQ(Attribute_Page::style_of(a)->get_HK_dash_phase(), std::stof(c.typed)) << c.typed;
+    } else {
+      EXPECT_FLOAT_EQ(Attribute_Page::style_of(a)->get_HK_dash_phase(), 2) << c.typed;
+      EXPECT_DOUBLE_EQ(s.phase_field->KOI_double_value(), 2) << c.typed;
+      EXPECT_NE(printed.find("the field keeps its value."), std::string::npos) << c.typed << ": " << printed;
+      EXPECT_EQ(s.layer_edit()->KOT_history_step_count(), steps) << c.typed;
+    }
+  }
 }
 
 TEST(SelectionAttributes, RefusedWidthsAreReportedAfterTheRefresh) {

@@ -430,15 +430,13 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
   HKE_Editor::HKE_update_controls();
   HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
   auto in_host = [host](ZQ_Root *control) { return control && (!host || host->HKE_is_control_in_host(control)); };
-  // The page's size and margins are extents in points, its grid steps
-  // numbers of at least 0.
+  // The page's size, margins and grid steps are extents in points: a grid
+  // step past the geometry limit is no step a page can hold, so it is
+  // refused like an edge there.
   for (ZQ_Root *outlet : {page_width_field, page_height_field, margin_left_field, margin_right_field,
-                          margin_bottom_field, margin_top_field})
+                          margin_bottom_field, margin_top_field, grid_x_increment_field, grid_y_increment_field})
     if (auto *field = dynamic_cast<KOI_Text_Field *>(outlet))
       field->set_KOI_entry_minimum_maximum(KOT_ENTRY_EXTENT.minimum, KOT_ENTRY_EXTENT.maximum);
-  for (ZQ_Root *outlet : {grid_x_increment_field, grid_y_increment_field})
-    if (auto *field = dynamic_cast<KOI_Text_Field *>(outlet))
-      field->set_KOI_entry_minimum_maximum(KOT_ENTRY_NOT_NEGATIVE.minimum, KOT_ENTRY_NOT_NEGATIVE.maximum);
   if (in_host(page_size_popup)) {
     HK_Popup_Entry entries[KOT_PAPER_CUSTOM + 1];
     for (uint32_t i = 0; i <= KOT_PAPER_CUSTOM; ++i)

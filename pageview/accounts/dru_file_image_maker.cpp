@@ -400,9 +400,13 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
     }
   }
   if (operation_code != DRU_FILE_OPERATION_LOGIN && !login_context->KOT_has_token(token)) {
+    // The right password with a token the account no longer keeps (a
+    // later login made it drop its oldest, or a logout took it) is no
+    // failed login: only wrong passwords count toward the lock, so a
+    // client whose token went stale logs in again at once.
     file_maker_notice("Token for account " + quoted_user() + " is invalid.\n");
     authenticated = 0;
-    return failed();
+    return 0;
   }
   return weight;
 }
@@ -481,8 +485,15 @@ void DRU_File_Image_Maker::DRU_render() {
   // The same answer for every request of a locked account or peer.
   if (throttled) return DRU_reply_text("Too Many Attempts");
   // An account whose lock another holder kept past the wait: nothing
-  // was checked or changed.
-  if (account_busy) return DRU_reply_text("Fail");
+  // was checked or changed. A write or a step of a Save is told why (its
+  // client shows the reason); the other operations keep their bare word,
+  // which their clients read as a code.
+  if (account_busy) {
+    if (operation_code == DRU_FILE_OPERATION_WRITE || operation_code == DRU_FILE_OPERATION_FILE ||
+        operation_code == DRU_FILE_OPERATION_DELETE || operation_code == DRU_FILE_OPERATION_RENAME)
+      return DRU_reply_text("Fail: The account is busy: another request is changing it. Please try again in a moment.");
+    return DRU_reply_text("Fail");
+  }
   switch (operation_code) {
     case DRU_FILE_OPERATION_ADMIN: return DRU_perform_admin_operation();
     case DRU_FILE_OPERATION_DELETE: return DRU_delete_document();

@@ -1,6 +1,7 @@
-// The server's login throttle: failed account requests are counted per
-// account name and per peer address, whatever failed (no such account, a
-// wrong password, a token not kept). Each failure adds one to a level that
+// The server's login throttle: failed logins are counted per account name
+// and per peer address, whatever password failed (no such account, a
+// wrong password); a token the account no longer keeps, sent with the
+// right password, is no failed login and is not counted. Each failure adds one to a level that
 // drains by one every `drain_seconds` (5); a level above 3 (four failures
 // within five seconds, or guessing steadily faster than one in five
 // seconds) locks the name or the address. While locked every request of

@@ -82,8 +82,10 @@ struct File_Logins {
       : server(owner), delegate((new DRU_Page_View_Delegate)->NEV_init_with_server(owner)) {
     std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.2");
   }
-  std::string login(const std::string &name, const std::string &password) {
-    const std::string text = "dru_version=1&image_maker=file&operation=login&username=" +
+  std::string login(const std::string &name, const std::string &password) { return ask(name, password, "operation=login"); }
+  // One request of the account, its credentials and `fields` (a form).
+  std::string ask(const std::string &name, const std::string &password, const std::string &fields) {
+    const std::string text = "dru_version=1&image_maker=file&" + fields + "&username=" +
                              test_form_escape(test_scrambled(name, true)) +
                              "&password=" + test_form_escape(test_scrambled(password, false));
     ZQ_Ref<KOF_Bytes> payload(test_payload(text));
@@ -356,6 +358,13 @@ TEST_F(Account_Lock, ALoginWhileTheAccountIsBeingChangedIsToldToTryAgain) {
   ASSERT_EQ(stage.load(), 1);
   File_Logins logins(server.get());
   EXPECT_EQ(logins.login("dave", "Dave-pass1"), "Fail");
+  // The steps of a Save are told why, as every other refused Save is.
+  for (const char *save : {"operation=file&command=beginsave&path=Book.zqibook&token=0123",
+                           "operation=file&command=commitsave&path=Book.zqibook&token=0123",
+                           "operation=write&path=Book.zqibook/page&bytes=x&token=0123"})
+    EXPECT_EQ(logins.ask("dave", "Dave-pass1", save),
+              "Fail: The account is busy: another request is changing it. Please try again in a moment.")
+        << save;
   ZQ_Ref<DRU_Page_View_Delegate> web((new DRU_Page_View_Delegate)->NEV_init_with_server(server.get()));
   ZQ_Ref<NEV_Server_Client_Record> record((new NEV_Server_Client_Record)->KOF_init());
   test_ready_web_server(server.get(), record.get(), users);

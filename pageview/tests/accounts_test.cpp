@@ -193,6 +193,42 @@ TEST_F(Account_Test, LoginGivesTokensOfWhichFiveStayValidAndLogoutEndsOne) {
   EXPECT_EQ(KOF_text(read->session_tokens->elements[0]), tokens[4]);
 }
 
+// A client whose token a sixth login pushed out, still sending it with the
+// right password, is told its token fails but is no failed login: however
+// many such requests come at once, nothing is locked and the right
+// password logs in at once, from that peer too. A wrong password still
+// counts.
+TEST_F(Account_Test, AStaleTokenWithTheRightPasswordLocksNothing) {
+  make_account("erin", "Secret-12");
+  snprintf(record->peer_address, sizeof record->peer_address, "192.0.2.21");
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 6; ++i) {
+    ZQP_clock_advance(10);
+    tokens.push_back(login("erin", "Secret-12"));
+    ASSERT_TRUE(accounts_is_token(tokens.back())) << tokens.back();
+  }
+  ZQP_clock_advance(10);
+  // (A refused list answers nothing, a refused validate "Fail".)
+  const std::pair<const char *, const char *> stale[] = {{"list", ""},     {"validate", "Fail"}, {"list", ""},
+                                                         {"list", ""},     {"validate", "Fail"}, {"list", ""}};
+  for (const auto &[operation, reply] : stale) {
+    ZQP_clock_advance(0.1);
+    EXPECT_EQ(serve(with(credentials("erin", "Secret-12", tokens[0]), {{"operation", operation}})), reply) << operation;
+  }
+  DRU_Login_Throttle &throttle = DRU_Login_Throttle::DRU_shared_throttle();
+  EXPECT_FALSE(throttle.DRU_is_locked("erin", "192.0.2.21"));
+  EXPECT_EQ(throttle.DRU_lockouts_of("account:erin") + throttle.DRU_lockouts_of("peer:192.0.2.21"), 0u);
+  const std::string again = login("erin", "Secret-12");
+  EXPECT_TRUE(accounts_is_token(again)) << again;
+  EXPECT_EQ(serve(with(credentials("erin", "Secret-12", again), {{"operation", "validate"}})), "Pass");
+  // Four wrong passwords within five seconds still lock.
+  for (int i = 0; i < 4; ++i) {
+    ZQP_clock_advance(0.5);
+    login("erin", "wrong-" + std::to_string(i), again);
+  }
+  EXPECT_EQ(login("erin", "Secret-12"), "Too Many Attempts");
+}
+
 TEST_F(Account_Test, TheFourthAttemptWithinFiveSecondsLocksUntilSixtySecondsPass) {
   make_account("bob", "Secret-12");
   struct Attempt {

@@ -811,10 +811,16 @@ TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLin
   auto *exported = dynamic_cast<KOT_Document *>(bar->get_HK_document());
   ASSERT_NE(exported, nullptr);
   const std::string book_name = KOF_text(exported->get_KOTN_name());
-  EXPECT_NE(page.find("<a href=\"/zentrac.dru?dru_version=1&dru_channel=0&image_maker=web&token=" + token +
-                      "&operation=string&image_output_type=1004\" download=\"" + book_name + ".svg\">Download</a>"),
-            std::string::npos)
-      << page.substr(0, 1200);
+  // The link names a key of its own, never the session's token.
+  const std::string link_head = "<a href=\"/zentrac.dru?dru_version=1&dru_channel=0&image_maker=web&operation=string&download_key=";
+  const size_t link_at = page.find(link_head);
+  ASSERT_NE(link_at, std::string::npos) << page.substr(0, 1200);
+  const std::string key = page.substr(link_at + link_head.size(), 32);
+  EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+  EXPECT_EQ(page.find("&image_output_type=1004\" download=\"" + book_name + ".svg\">Download</a>", link_at),
+            link_at + link_head.size() + 32)
+      << page.substr(link_at, 300);
+  EXPECT_EQ(page.find(token), std::string::npos);
   EXPECT_NE(page.find("saved to the file named \"" + book_name + ".svg\""), std::string::npos);
   EXPECT_NE(page.find("This export holds the "), std::string::npos);
   EXPECT_EQ(page.find("figure.svg"), std::string::npos);
@@ -823,7 +829,10 @@ TEST_F(Web_Status_Bar, ExportSvgChosenInTheExportMenuOpensTheExportPageAndItsLin
                                     {"visibility", "visible"}, {"ts_full", "1"}, {"ts_inner", "2"}});
   EXPECT_NE(update.find("onboard_status_bar"), std::string::npos) << update.substr(0, 300);
   EXPECT_EQ(update.find("HKF_Menu_Selector_Items"), std::string::npos);
-  const std::string figure = test_serve_web_fields(delegate.get(), record.get(), link, &console, &head);
+  // The page's link, as it names its export.
+  const std::string figure = test_serve_web_fields(
+      delegate.get(), record.get(), {{"operation", "string"}, {"download_key", key}, {"image_output_type", "1004"}},
+      &console, &head);
   EXPECT_EQ(figure.rfind("<svg", 0) == 0 || figure.rfind("<?xml", 0) == 0, true) << figure.substr(0, 300);
   EXPECT_NE(figure.find("</svg>"), std::string::npos);
   EXPECT_EQ(session->get_KOT_export_text()->length, figure.size());

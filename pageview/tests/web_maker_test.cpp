@@ -319,11 +319,21 @@ TEST_F(Web_Test, APrimedPasswordAndTheFeaturesTemplateLogIn) {
   }
 }
 
+// The download key of an export page's link (empty without one).
+std::string download_key_in(const std::string &page) {
+  const std::string name = "&download_key=";
+  const size_t at = page.find(name);
+  if (at == std::string::npos) return "";
+  const size_t end = page.find_first_of("&\"", at + name.size());
+  return page.substr(at + name.size(), end - at - name.size());
+}
+
 // What a document exports for a browser user: the session's export text
 // and kind, and the export page asked for; the page's download link (the
-// "string" operation, which names no document) answers the text itself,
-// as often as it is followed.
-TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLink) {
+// "string" operation, which names no document) names a key of its own,
+// never the session's token, and the key answers that export, and only
+// it, for a short time and while the session lives.
+TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLinksKeyOnly) {
   make_account("u", "Web-pass-1");
   serve(login_fields("u", "Web-pass-1"));
   const std::vector<std::string> tokens = tokens_of("u");
@@ -340,8 +350,11 @@ TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLink) {
   EXPECT_EQ(KOF_text(session->get_KOT_export_text()), figure);
   // The browser's next event is answered with the export page, as text
   // for the script to show in a window of its own.
-  const std::string page = serve({{"operation", "keydown"}, {"token", tokens[0]}, {"document_name", "0"},
-                                  {"view_name", "document_window"}, {"key", "00000065"}});
+  auto export_page = [&] {
+    return serve({{"operation", "keydown"}, {"token", tokens[0]}, {"document_name", "0"},
+                  {"view_name", "document_window"}, {"key", "00000065"}});
+  };
+  const std::string page = export_page();
   EXPECT_NE(page.find("<title>\nExported SVG Representation From "), std::string::npos) << page.substr(0, 600) << console;
   // The link saves the file under the book's name, as the download does.
   EXPECT_NE(page.find(".svg\">Download</a>"), std::string::npos) << page.substr(0, 1200);
@@ -349,9 +362,14 @@ TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLink) {
   EXPECT_NE(page.find("This export holds the whole page (nothing was selected)."), std::string::npos);
   EXPECT_NE(head.find("text/plain"), std::string::npos) << head;
   EXPECT_EQ(session->get_KOT_pending_action(), 0u);
+  // Nowhere on the page is the session's token; the link names a key.
+  EXPECT_EQ(page.find(tokens[0]), std::string::npos) << page.substr(0, 1200);
+  EXPECT_EQ(page.find("token="), std::string::npos);
+  const std::string key = download_key_in(page);
+  ASSERT_EQ(key.size(), 32u) << page.substr(0, 1200);
+  EXPECT_NE(key, tokens[0]);
   for (int download = 0; download < 2; ++download) {
-    const std::string body =
-        serve({{"operation", "string"}, {"token", tokens[0]}, {"image_output_type", "1004"}});
+    const std::string body = serve({{"operation", "string"}, {"download_key", key}, {"image_output_type", "1004"}});
     EXPECT_EQ(body, figure) << download << console;
     EXPECT_NE(head.find(" 200 "), std::string::npos) << head;
     // The exported kind's type, to be saved as a file named after the
@@ -361,9 +379,55 @@ TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLink) {
     EXPECT_NE(head.find(".svg\"; filename*=UTF-8''"), std::string::npos) << head;
     EXPECT_EQ(console.find("mandatory"), std::string::npos) << console;
   }
-  // Without the session's token the link gives nothing of it.
-  const std::string stranger = serve({{"operation", "string"}, {"token", "00ff"}, {"image_output_type", "1004"}});
-  EXPECT_EQ(stranger.find("<rect"), std::string::npos) << stranger;
+  // The key acts for nothing else: not as a token, not for another
+  // operation of the session, and it leaves the session's page alone.
+  const uint32_t sessions = DRU_Web_Image_Maker::DRU_session_count();
+  for (const Fields &fields : std::vector<Fields>{
+           {{"operation", "session"}, {"download_key", key}},
+           {{"operation", "refresh"}, {"download_key", key}, {"document_name", "0"}, {"state", "1"}},
+           {{"operation", "session"}, {"token", key}},
+           {{"operation", "refresh"}, {"token", key}, {"document_name", "0"}, {"state", "1"}},
+           {{"operation", "string"}, {"token", key}, {"image_output_type", "1004"}},
+       }) {
+    const std::string reply = serve(fields);
+    EXPECT_EQ(reply.find("<rect"), std::string::npos) << fields[0].second << " " << fields[1].first << "\n" << reply.substr(0, 300);
+    EXPECT_EQ(reply.find(tokens[0]), std::string::npos) << fields[0].second;
+  }
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), sessions);
+  // Without a key of this export the link gives nothing of it.
+  for (const std::string &other : {std::string("00ff"), std::string(32, '0'), std::string()}) {
+    const std::string stranger = serve({{"operation", "string"}, {"download_key", other}, {"image_output_type", "1004"}});
+    EXPECT_EQ(stranger.find("<rect"), std::string::npos) << stranger;
+    EXPECT_NE(head.find(" 403 "), std::string::npos) << head;
+  }
+  // The session's next export takes the earlier key back; the new key
+  // fetches the new export.
+  const std::string second_figure = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\"><circle r=\"2\"/></svg>";
+  ZQ_Ref<KOF_String> second_text(KOF_new_string(second_figure));
+  HK_offer_export_text(session, second_text.get(), HK_EXPORT_TEXT_SVG_FIGURE);
+  const std::string second_key = download_key_in(export_page());
+  ASSERT_EQ(second_key.size(), 32u);
+  EXPECT_NE(second_key, key);
+  EXPECT_EQ(serve({{"operation", "string"}, {"download_key", key}, {"image_output_type", "1004"}}).find("<rect"),
+            std::string::npos);
+  EXPECT_NE(head.find(" 403 "), std::string::npos) << head;
+  EXPECT_EQ(serve({{"operation", "string"}, {"download_key", second_key}, {"image_output_type", "1004"}}), second_figure);
+  // A key lasts a short time (ten minutes).
+  ZQP_clock_advance(DRU_WEB_DEFAULT_DOWNLOAD_SECONDS + 1);
+  EXPECT_EQ(serve({{"operation", "string"}, {"download_key", second_key}, {"image_output_type", "1004"}}).find("<circle"),
+            std::string::npos);
+  EXPECT_NE(head.find(" 403 "), std::string::npos) << head;
+  // And none outlives its session: a logout ends the keys it made.
+  HK_offer_export_text(session, second_text.get(), HK_EXPORT_TEXT_SVG_FIGURE);
+  const std::string third_key = download_key_in(export_page());
+  ASSERT_EQ(third_key.size(), 32u);
+  EXPECT_EQ(serve({{"operation", "string"}, {"download_key", third_key}, {"image_output_type", "1004"}}), second_figure);
+  serve({{"operation", "logout"}, {"token", tokens[0]}, {"document_name", "0"}});
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+  EXPECT_EQ(serve({{"operation", "string"}, {"download_key", third_key}, {"image_output_type", "1004"}}).find("<circle"),
+            std::string::npos);
+  EXPECT_NE(head.find(" 403 "), std::string::npos) << head;
+  EXPECT_EQ(DRU_web_download_count(), 0u);
 }
 
 TEST_F(Web_Test, FailedChecksGiveTheLoginPageWithTheirReason) {
@@ -1251,7 +1315,8 @@ TEST_F(Web_Test, TheExportPageLinksTheDownloadAndShowsTheTextEscaped) {
       // The link names the file as the download saves it: after the book.
       {-1, 1, "a\t<b>\n", {"Exported Tab Delimited Table Data From ", ".tab\">Download</a>", "<pre>\na\t&lt;b&gt;\n\n</pre>",
                            "The data size is 6 bytes."}, {"dru_channel", "<b>", "table_data.tab"}},
-      {3, 2, "x,y\n", {"href=\"/zentrac.dru?dru_version=1&dru_channel=3&image_maker=web&token="}, {"/direct"}},
+      {3, 2, "x,y\n", {"href=\"/zentrac.dru?dru_version=1&dru_channel=3&image_maker=web&operation=string&download_key="},
+       {"/direct", "token="}},
       {-1, 4, "<svg a=\"1\"/>", {"<p style=\"text-align:center;\">\n<svg a=\"1\"/>\n</p>", "<code>\n&lt;svg a=&quot;1&quot;/&gt;\n</code>"}, {}},
       {-1, 1, std::string(999999, 'x'), {"</pre><br><hr><br>\n<pre>\nxxxx"}, {"over a million bytes"}},
       {-1, 1, std::string(1000000, 'x'), {"over a million bytes", "The data size is 1000000 bytes."}, {"xxxxxxxxxx\n</pre>"}},

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentrac_accounts_test {
@@ -146,6 +147,71 @@ std::string refresh_form(const std::string &token) {
 std::string token_of(const fs::path &data, const std::string &user) {
   ZQ_Ref<KOT_Account_Login> read(test_read_login(zentrac_account_folder(data, user) / KOT_account_login_file_name));
   return read.get() && read->session_tokens->length == 1 ? KOF_text(read->session_tokens->elements[0]) : "";
+}
+
+// Six logins of one account through the "file" maker (an account keeps
+// five tokens, so the sixth drops the first client's), then the first
+// client's requests with its old token and the right password, as many as
+// it likes: none is a failed login, nothing is locked, and the account's
+// right password logs in at once, on the web page and through the "file"
+// maker. (The account's own rule of at most three logins within five
+// seconds is kept apart by a pause after the third.)
+TEST(Zentrac_Accounts, AStaleTokenAfterASixthLoginLocksNothingInTheRealProgram) {
+  ZQ_Temporary_Folder home{"zentrac_stale_token"};
+  const fs::path data = fs::path(home.path()) / "data";
+  const fs::path account = zentrac_account_folder(data, "sixfold");
+  zentrac_seed_run_root(data, {.user = "sixfold", .password = "Sixfold-pass1", .file_requests = true, .client_access = true});
+  { std::ofstream(account / "note.txt") << "kept on the server"; }
+  std::vector<std::string> tokens, stale_reads;
+  std::string web_page, output;
+  uint16_t serving = 0;
+  for (int attempt = 0; attempt < 3 && !serving; ++attempt) {
+    const uint16_t base_port = zentrac_free_base_port();
+    ASSERT_NE(base_port, 0) << "no free base port";
+    const std::string log = home.path() + "/out.txt";
+    const pid_t pid = zentrac_start(home.path(), data, home.path() + "/config", log, base_port);
+    ASSERT_GE(pid, 0);
+    serving = zentrac_wait_serving(pid, log);
+    if (serving) {
+      auto client = [&] {
+        ZQ_Ref<KOT_Page_View_Server_Connection> connection(
+            static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init()));
+        connection->set_KOT_connection_type(KOT_CONNECTION_SOCKET_LOCAL);
+        connection->socket_address->KOF_copy_c_string(KOF_C_String{"127.0.0.1", 9});
+        connection->socket_record.ip_version = 1;
+        connection->socket_record.base_port = serving;
+        const std::string user = test_scrambled("sixfold", true), secret = test_scrambled("Sixfold-pass1", false);
+        connection->user_name->KOF_copy_c_string(KOF_C_String{user.data(), uint32_t(user.size())});
+        connection->password->KOF_copy_c_string(KOF_C_String{secret.data(), uint32_t(secret.size())});
+        connection->KOT_open_connection();
+        return connection;
+      };
+      std::vector<ZQ_Ref<KOT_Page_View_Server_Connection>> clients;
+      for (int i = 0; i < 6; ++i) {
+        if (i == 3) std::this_thread::sleep_for(std::chrono::milliseconds(5200));
+        clients.push_back(client());
+        tokens.push_back(zentrac_ask(clients.back().get(), "login", nullptr));
+        clients.back()->token->KOF_copy_c_string(KOF_C_String{tokens.back().data(), uint32_t(tokens.back().size())});
+      }
+      // The first client goes on with its token, at once.
+      for (int i = 0; i < 6; ++i) stale_reads.push_back(zentrac_ask(clients[0].get(), "read", "note.txt"));
+      web_page = post_form(serving, "127.0.0.1", login_form("sixfold", "Sixfold-pass1")).body;
+    }
+    output = zentrac_stop(pid, log).output;
+  }
+  ASSERT_NE(serving, 0) << output;
+  ASSERT_EQ(tokens.size(), 6u);
+  for (const std::string &token : tokens) EXPECT_EQ(token.size(), 32u) << token << "\n" << output;
+  // The stale token reads nothing.
+  for (const std::string &read : stale_reads) EXPECT_NE(read, "kept on the server");
+  // The web login with the right password opens the session's page, not
+  // the login page.
+  EXPECT_EQ(web_page.find("<title>Zentrac Login</title>"), std::string::npos) << web_page.substr(0, 600);
+  EXPECT_NE(web_page.find("dru_poll"), std::string::npos) << web_page.substr(0, 600);
+  ZQ_Ref<KOT_Account_Login> stored(test_read_login(account / KOT_account_login_file_name));
+  ASSERT_NE(stored.get(), nullptr);
+  EXPECT_EQ(stored->get_KOT_login_enabled(), 1u);
+  EXPECT_EQ(stored->session_tokens->length, 5u);
 }
 
 constexpr uid_t other_user = 65534;  // nobody

@@ -399,7 +399,8 @@ TEST_F(Zentrac_Hostile_Client, ASessionsRequestsWhileItsAccountIsBusyWaitAndTheS
 
 // A token in the address (a link or an image of any site, a GET) acts for
 // no session: refused with 403, the session as it was; the same request
-// posted acts. The export's download link alone names its token there.
+// posted acts. A download ("string") is refused the same way: the
+// export's download link names a key of its own, never the token.
 TEST_F(Zentrac_Hostile_Client, ATokenInTheAddressChangesNothing) {
   const std::string login = hostile_login_form("waiter", "Waiter-pass1");
   const std::string token = hostile_token_in(hostile_fetch(port, hostile_peer(81, 0), "", &login).body);
@@ -407,7 +408,7 @@ TEST_F(Zentrac_Hostile_Client, ATokenInTheAddressChangesNothing) {
   struct Case {
     const char *operation;
     long status;
-  } cases[] = {{"logout", 403}, {"refresh", 403}, {"keydown", 403}, {"session", 403}, {"string", 404}};
+  } cases[] = {{"logout", 403}, {"refresh", 403}, {"keydown", 403}, {"session", 403}, {"string", 403}};
   for (const Case &c : cases) {
     const std::string address = "?" + hostile_session_form(c.operation, token);
     const Reply reply = hostile_fetch(port, hostile_peer(81, 0), address, nullptr);

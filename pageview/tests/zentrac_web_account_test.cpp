@@ -2,9 +2,9 @@
 // accounts made with "Zentrac --run-root R --add-account NAME" (the
 // password from a file or standard input) and a primed account folder log
 // in over HTTP under the default preferences; the page's multipart text
-// commit arrives with its fields intact; the export page's download link
-// is answered by the server that served the page (with nothing exported,
-// the empty reply); the "file" maker's
+// commit arrives with its fields intact; a download link of the old form,
+// naming the session's token in its address, is refused; the "file"
+// maker's
 // refused login answers instead of closing; and after SIGTERM the run
 // root's temporary folder holds no session book.
 #include "zentrac_test_support.h"
@@ -224,7 +224,8 @@ TEST(Zentrac_Web_Accounts, TheAccountCommandLogsInOverHttpAndTheExitLeavesNoSess
       // The page's own text commit, a multipart body posted to the endpoint.
       const std::string body = multipart_commit(token, "Typed & arrived = 100%");
       commit = fetch(base + "/zentrac.dru", &body, "multipart/form-data; boundary=ZQI_Ud8tXFaO3m4Po");
-      // The export page's download link, as the page writes it.
+      // A download link of the old form, the session's token in the
+      // address.
       download = fetch(base + "/zentrac.dru?dru_version=1&image_maker=web&token=" + token +
                        "&operation=string&image_output_type=1004");
       // The "file" maker, which the default preferences do not permit.
@@ -252,11 +253,10 @@ TEST(Zentrac_Web_Accounts, TheAccountCommandLogsInOverHttpAndTheExitLeavesNoSess
   EXPECT_NE(output.find("registration name: \"typed_field\" entry value: \"Typed & arrived = 100%\""),
             std::string::npos)
       << output;
-  // The link is this server's own request, answered by the session:
-  // nothing was exported yet, which its answer says (the in-process tests
-  // follow it after an export).
-  EXPECT_EQ(download.status, 404) << output;
-  EXPECT_EQ(download.body, "Nothing has been exported in this session yet.\n");
+  // A token in an address acts for nobody, a download's included (the
+  // export page's link names a key of its own).
+  EXPECT_EQ(download.status, 403) << output;
+  EXPECT_EQ(download.body.find("Nothing has been exported"), std::string::npos) << download.body.substr(0, 300);
   // A refused request is told so.
   EXPECT_EQ(file_login.status, 403);
   EXPECT_NE(file_login.body.find("preferences do not permit"), std::string::npos) << file_login.body;

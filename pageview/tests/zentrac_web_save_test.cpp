@@ -527,6 +527,66 @@ TEST(Zentrac_Web_Save, ASaveOnAFullDiskOrIntoAReadOnlyFolderSaysWhyOnThePageAndT
   expect_like_reference(full_png, "web_save_failed");
 }
 
+// Two presses of Save a few milliseconds apart (a double press, or an
+// impatient one): the second waits for the first or is told why, never an
+// error alert without a reason beside "Saved"; the book is the new one.
+TEST(Zentrac_Web_Save, TwoSavePressesAFewMillisecondsApartSaveOnceOrSayWhy) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Save_Run_Root run;
+  ASSERT_TRUE(run.make());
+  const size_t old_graphics = graphics_on_first_page(run.book);
+  const std::string log = run.home.path() + "/twice.txt";
+  Running running = start_program(run, log);
+  ASSERT_NE(running.port, 0) << text_of(log);
+  std::string notice;
+  size_t graphics_after = 0;
+  bool opened = false;
+  {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(run.home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, running.base(), k_user, k_password)) << text_of(log);
+    browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
+    const std::string before = browser.evaluate("dru_document_number");
+    show_account_page(browser);
+    ASSERT_TRUE(page_shows(browser, "Sample", 20)) << text_of(log);
+    click(browser, title_on_screen(browser, "Sample"));
+    browser.wait_for(settled, 20);
+    click(browser, title_on_screen(browser, "Open"));
+    opened = browser.wait_for("dru_document_number != " + before +
+                                  " && document.querySelector('#main path[fill=\"#33b24d\"]') !== null",
+                              60);
+    ASSERT_TRUE(opened) << text_of(log);
+    browser.wait_for(settled, 20);
+    delete_shape_at(browser, 460, 200);
+    show_account_page(browser);
+    browser.wait_for("Array.prototype.some.call(document.querySelectorAll("
+                     "'svg[id^=HKE_Graphic_View_Account_Editor] text'), function(e) {"
+                     "  return e.textContent.trim() == 'Save'; })",
+                     20);
+    browser.wait_for(settled, 20);
+    const Screen_Point save = title_on_screen(browser, "Save");
+    ASSERT_TRUE(save.found());
+    // The two presses, one right after the other.
+    click(browser, save);
+    click(browser, save);
+    zentrac_wait([&] { return graphics_on_first_page(run.book) == old_graphics - 1; }, 30);
+    browser.wait_for(settled, 30);
+    // The second press's answer, whichever it is.
+    page_shows(browser, "Saved", 10);
+    browser.wait_for(settled, 30);
+    notice = page_text(browser, k_drawn_texts);
+    graphics_after = graphics_on_first_page(run.book);
+  }
+  const Zentrac_Stopped stopped = zentrac_stop(running.pid, log);
+  EXPECT_EQ(graphics_after, old_graphics - 1) << stopped.output;
+  // An error shown says why (its reason, then that the saved book is as
+  // it was); a bare one is no answer.
+  if (notice.find("An error occurred") != std::string::npos) {
+    EXPECT_NE(notice.find("The saved document is unchanged."), std::string::npos) << notice;
+  }
+  EXPECT_EQ(run.stagings(), std::vector<std::string>{});
+}
+
 // ---- A new book saved under a typed name ----
 
 // The inputs of the inspector's account page that take a document's name,

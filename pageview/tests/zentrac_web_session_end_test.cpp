@@ -292,6 +292,145 @@ TEST(Zentrac_Web_Session_End, TheBooksPopUpAndTheExportNameTheBooks) {
   expect_like_reference(books_png, "books_popup");
 }
 
+// The addresses of the requests the browser sent (its network events),
+// with their methods: "GET http://..." texts.
+std::vector<std::string> request_addresses(const std::vector<std::string> &events) {
+  std::vector<std::string> seen;
+  for (const std::string &event : events) {
+    if (event.find("\"method\":\"Network.requestWillBeSent\"") == std::string::npos) continue;
+    const std::string url_key = "\"request\":{\"url\":\"";
+    const size_t at = event.find(url_key);
+    if (at == std::string::npos) continue;
+    const std::string url = event.substr(at + url_key.size(), event.find('"', at + url_key.size()) - at - url_key.size());
+    const size_t method_at = event.find("\"method\":\"", at);
+    const std::string method =
+        method_at == std::string::npos ? "?" : event.substr(method_at + 10, event.find('"', method_at + 10) - method_at - 10);
+    seen.push_back(method + " " + url);
+  }
+  return seen;
+}
+
+// An export's Download link names a key of its own: no address the page
+// shows, opens or sends holds the session's token, the link fetches the
+// export without the session's cookie, the key does nothing else, and the
+// old link form (the token in the address) is refused with 403.
+TEST(Zentrac_Web_Session_End, TheExportsDownloadLinkAndEveryAddressOfThePageHoldNoToken) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder folder{"zentrac_download_key"};
+  Session_Root setup;
+  ASSERT_TRUE(setup.make(folder.path())) << text_of(fs::path(folder.path()) / "command.txt");
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = folder.path() + "/run.txt";
+  const pid_t pid = setup.start(base_port, log);
+  ASSERT_GT(pid, 0);
+  bool logged_in = false, opened = false;
+  std::string token, export_page, link;
+  std::vector<std::string> addresses;
+  Web_Reply download, old_form, key_as_session, key_in_session_address, key_as_token;
+  {
+    Web_Browser browser;
+    if (const uint16_t port = zentrac_wait_serving(pid, log); port && browser.start(folder.path() + "/profile")) {
+      const std::string base = "http://127.0.0.1:" + std::to_string(port);
+      // The login, with the browser's requests watched from the first.
+      if (browser.open_page(1280, 800)) {
+        browser.keep_events = true;
+        browser.call("Network.enable", "{}");
+        browser.call("Page.navigate", "{\"url\":\"" + base + "/direct?dru_version=1&image_maker=web&image_output_type=1007\"}");
+        if (browser.wait_for("document.getElementById('username') !== null", 60)) {
+          browser.evaluate("document.getElementById('username').value = 'ada';"
+                           "document.getElementById('password').value = 'Ada-web-pass1';"
+                           "document.querySelector('input[value=Login]').click(); 'typed'");
+          logged_in = browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 60);
+        }
+      }
+      token = logged_in ? page_token(browser) : "";
+      if (logged_in) opened = open_account_book(browser);
+      if (opened) {
+        browser.wait_for("document.querySelector('#main path[fill=\"#33b24d\"]') !== null", 30);
+        browser.wait_for(settled, 20);
+        browser.evaluate("(function() { var open = window.open; window.open = function() {"
+                         "  var w = open.apply(window, arguments); window.zqs_opened = w ? w : 'refused'; return w; }; })(); 'hooked'");
+        click(browser, on_screen(browser, 590, 760));
+        browser.wait_for(settled, 20);
+        click(browser, title_on_screen(browser, "Export"));
+        const std::string item = "Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+                                 "  return e.textContent.trim() == 'Export SVG\\u2026'; })[0]";
+        browser.wait_for(item + " !== undefined", 20);
+        browser.wait_for(settled, 20);
+        const Screen_Point choice = screen_point(browser.evaluate(
+            "(function() { var t = " + item + "; if (!t) return '';"
+            "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+        if (choice.found()) click(browser, choice);
+        const std::string shown = "(function() { var w = window.zqs_opened; return w && w !== 'refused' ? w.document : document; })()";
+        browser.wait_for("window.zqs_opened !== undefined && " + shown + ".body !== null &&" + shown +
+                         ".body.innerHTML.indexOf('Download</a>') >= 0", 20);
+        export_page = page_text(browser, shown + ".documentElement.outerHTML");
+        // The page goes on polling a while: its requests are watched too.
+        browser.wait_for(settled, 20);
+        browser.evaluate("window.zqs_watched = Date.now(); 'marked'");
+        browser.wait_for("Date.now() - window.zqs_watched > 1500", 20);
+        addresses = request_addresses(browser.events);
+        const size_t href = export_page.find("<a href=\"/zentrac.dru?");
+        link = href == std::string::npos ? "" : export_page.substr(href + 9, export_page.find('"', href + 9) - href - 9);
+        for (size_t at; (at = link.find("&amp;")) != std::string::npos;) link.replace(at, 5, "&");
+        if (!link.empty()) {
+          // Followed as a shared link is: no cookie, from anywhere.
+          download = web_fetch(base + link, nullptr);
+          const size_t key_at = link.find("download_key=");
+          const std::string key = key_at == std::string::npos ? "" : link.substr(key_at + 13, link.find('&', key_at) - key_at - 13);
+          const std::string as_session = "dru_version=1&image_maker=web&image_output_type=1007&image_width=1280"
+                                         "&image_height=800&operation=session&download_key=" + key;
+          key_as_session = web_fetch(base + "/direct", &as_session);
+          key_in_session_address = web_fetch(base + "/direct?" + as_session, nullptr);
+          const std::string as_token = "dru_version=1&image_maker=web&image_output_type=1007&image_width=1280"
+                                       "&image_height=800&operation=session&token=" + key;
+          key_as_token = web_fetch(base + "/direct", &as_token);
+        }
+        old_form = web_fetch(base + "/zentrac.dru?dru_version=1&dru_channel=0&image_maker=web&token=" + token +
+                                 "&operation=string&image_output_type=1004",
+                             nullptr);
+      }
+    }
+  }
+  kill(pid, SIGTERM);
+  const int status = exit_status_of(pid);
+  const std::string output = text_of(log);
+  const std::string tail = output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  keep_for_review(export_page, "download_key_export_page.html");
+  EXPECT_EQ(status, 0) << tail;
+  ASSERT_TRUE(logged_in) << tail;
+  ASSERT_TRUE(opened) << tail;
+  ASSERT_EQ(token.size(), 32u) << token;
+  // The link names its key, never the token; nor does the page.
+  EXPECT_NE(link.find("&operation=string&download_key="), std::string::npos) << link;
+  EXPECT_EQ(link.find("token"), std::string::npos) << link;
+  EXPECT_EQ(export_page.find(token), std::string::npos);
+  // No address the page opened or sent holds the token: the login page,
+  // the redirect to the session page, every request of its script.
+  ASSERT_GE(addresses.size(), 3u);
+  size_t posts = 0;
+  for (const std::string &address : addresses) {
+    EXPECT_EQ(address.find(token), std::string::npos) << address;
+    posts += address.rfind("POST ", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_GT(posts, 0u);
+  // The key fetches the export, without the session's cookie.
+  EXPECT_EQ(download.status, 200) << tail;
+  EXPECT_NE(download.body.find("<title>Sample</title>"), std::string::npos) << download.body.substr(0, 600);
+  EXPECT_NE(download.body.find("</svg>"), std::string::npos);
+  // The key acts for nothing else: asked for the session page (posted or
+  // in the address) or given as a token, no editor page, no token.
+  for (const Web_Reply *reply : {&key_as_session, &key_in_session_address, &key_as_token}) {
+    EXPECT_NE(reply->status, 0);
+    EXPECT_EQ(reply->body.find(token), std::string::npos) << reply->body.substr(0, 300);
+    EXPECT_NE(reply->body.find("<title>Zentrac Login</title>"), std::string::npos) << reply->body.substr(0, 300);
+  }
+  // The old link form answers 403, with nothing of the export.
+  EXPECT_EQ(old_form.status, 403);
+  EXPECT_EQ(old_form.body.find("<svg"), std::string::npos) << old_form.body.substr(0, 300);
+}
+
 // At 900 by 600 the window is shorter than the palette (640 points): the
 // palette starts at the top of its column, its first tools inside the
 // window; at 1280 by 800 it still stands at the column's bottom.

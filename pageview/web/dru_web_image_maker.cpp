@@ -214,6 +214,7 @@ DRU_Web_Image_Maker *DRU_Web_Image_Maker::init_DRU_with_request(DRU_Page_View_Re
     delta_y_key = key("delta_y");
     delta_z_key = key("delta_z");
     document_name_key = key("document_name");
+    download_key_key = key(DRU_WEB_DOWNLOAD_KEY_NAME);
     dru_run_key = key("dru_run");
     enter_type_key = key("enter_type");
     file_input_key = key("file_input");
@@ -335,10 +336,10 @@ uint32_t DRU_Web_Image_Maker::DRU_read_request() {
   login_redirect = redirect && redirect->length == 1 && redirect->characters[0] == '1' ? 1 : 0;
   // A token in the address (a GET or HEAD: a link, an image, a reload of a
   // page any site may point at) does not act for its session: what
-  // changes a session comes by POST. Only the download link of the
-  // session's export, which changes nothing, names its token there.
+  // comes for a session comes by POST, the token in the body. The
+  // download link of an export names a key of its own instead.
   const bool in_address = DRU_is_direct_form() && request && !request->get_DRU_posted();
-  if (web_maker_present(token) && in_address && operation_code != DRU_WEB_STRING) {
+  if (web_maker_present(token) && in_address) {
     secret_in_address = 1;
     token = nullptr;
     authorized = 0;
@@ -350,6 +351,15 @@ uint32_t DRU_Web_Image_Maker::DRU_read_request() {
   if (in_address && web_maker_present(key_reader->DRU_value_for_key(password_key))) {
     secret_in_address = 1;
     token = nullptr;
+    authorized = 0;
+    return 0;
+  }
+  // A download link: its key fetches the one export it names, and the
+  // request acts for no session (nor does the key anywhere else).
+  if (operation_code == DRU_WEB_STRING && !web_maker_present(token)) {
+    download_asked = 1;
+    KOF_String *key = key_reader->DRU_value_for_key(download_key_key);
+    download_found = web_maker_present(key) && DRU_web_download_for_key(KOF_view(key), ZQP_clock_now(), &download) ? 1 : 0;
     authorized = 0;
     return 0;
   }
@@ -481,6 +491,16 @@ std::string DRU_web_download_file_name(ZQ_Root *document, uint32_t export_kind) 
   return web_maker_download_name(document) + web_maker_download_kind(export_kind).extension;
 }
 
+std::string DRU_web_export_download_key(DRU_Web_User_Facility *session, ZQ_Root *document, std::string_view token) {
+  KOF_String *text = session ? session->get_KOT_export_text() : nullptr;
+  if (!text || !text->length) return {};
+  DRU_Web_Download download;
+  download.bytes.assign(text->characters, text->length);
+  download.content_type = web_maker_download_kind(session->get_KOT_export_kind()).content_type;
+  download.file_name = DRU_web_download_file_name(document, session->get_KOT_export_kind());
+  return DRU_web_download_key(token, download, ZQP_clock_now());
+}
+
 // ---- Routing ----
 
 void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *record) {
@@ -507,6 +527,10 @@ void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *recor
     // Refused: the login page, with 403.
     refuse(DRU_PAGE_LOGIN, DRU_LOGIN_PLEASE);
     if (request) request->set_DRU_reply_status(NEV_STATUS_FORBIDDEN);
+  } else if (download_asked) {
+    // A download key's request: its export or a refusal, no session.
+    page_kind = DRU_PAGE_NOTHING;
+    drop_session();
   } else if (account_busy && session && code != DRU_WEB_LOGIN) {
     // The session's account is being changed: the request is answered
     // busy (503, Retry-After) and its page sends it again; the session
@@ -1165,6 +1189,20 @@ void DRU_Web_Image_Maker::DRU_write_text_output(KOF_String *output) {
     output->KOF_append_c_string(KOF_note(message));
     if (request) request->set_DRU_reply_status(status);
   };
+  if (download_asked) {
+    if (!download_found) {
+      refuse_download(NEV_STATUS_FORBIDDEN,
+                      "This download link has expired or its session has ended: export once more.\n");
+      return;
+    }
+    output->KOF_remove_all_elements();
+    output->KOF_append_c_string(KOF_C_String{download.bytes.data(), uint32_t(download.bytes.size())});
+    if (request) {
+      request->set_DRU_reply_content_type(download.content_type);
+      request->set_DRU_reply_attachment_name(download.file_name.c_str());
+    }
+    return;
+  }
   if (!session) {
     if (operation_code == DRU_WEB_STRING)
       refuse_download(NEV_STATUS_FORBIDDEN, "The session of this download has ended: log in again and export once more.\n");
@@ -1251,6 +1289,8 @@ void DRU_Web_Image_Maker::DRU_end_request() {
   token_unknown = 0;
   page_run = nullptr;
   secret_in_address = 0;
+  download_asked = download_found = 0;
+  download = DRU_Web_Download{};
   if (cookie_token) cookie_token->KOF_remove_all_elements();
   account_lock.DRU_unlock();
   operation_code = DRU_WEB_NONE;

@@ -19,6 +19,7 @@
 #include "foundation/core/zq_root.h"
 #include "pageview/accounts/dru_account_lock.h"
 #include "pageview/core/dru_maker_protocol.h"
+#include "pageview/web/dru_web_downloads.h"
 
 #include <cstdint>
 #include <string>
@@ -129,6 +130,10 @@ const std::string &DRU_web_server_run();
 // (as the page's title shows it, else "Untitled") and the tail of the
 // export's kind (".svg", ".csv", ...).
 std::string DRU_web_download_file_name(ZQ_Root *document, uint32_t export_kind);
+// The Download link of the session's export: a key of its own that
+// fetches that export only (see dru_web_downloads.h), never the session's
+// token; the key is empty when none could be made.
+std::string DRU_web_export_download_key(DRU_Web_User_Facility *session, ZQ_Root *document, std::string_view token);
 
 // The limits of the browser window size.
 enum : uint32_t {
@@ -200,9 +205,9 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   uint32_t reply_expiration = 0;
   DRU_Request_Key_Reader *key_reader = nullptr;  // the request's
   KOF_File *work_file = nullptr;                 // owned
-  // The 29 keys, in the order they are interned.
+  // The 30 keys, in the order they are interned.
   KOF_String *button_key = nullptr, *controller_name_key = nullptr, *delta_x_key = nullptr, *delta_y_key = nullptr,
-             *delta_z_key = nullptr, *document_name_key = nullptr, *dru_run_key = nullptr, *enter_type_key = nullptr,
+             *delta_z_key = nullptr, *document_name_key = nullptr, *download_key_key = nullptr, *dru_run_key = nullptr, *enter_type_key = nullptr,
              *file_input_key = nullptr, *key_key = nullptr, *login_notice_key = nullptr,
              *login_redirect_key = nullptr, *operation_key = nullptr, *password_key = nullptr,
              *registration_name_key = nullptr, *scroll_left_key = nullptr, *scroll_top_key = nullptr,
@@ -276,6 +281,11 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // POST): its token for an operation that changes the session, or a
   // password. Refused, with 403.
   uint8_t secret_in_address = 0;
+  // A download link's request ("string" with a download key, no token):
+  // the export its key names, found (1) or not. It acts for no session.
+  uint8_t download_found = 0;
+  uint8_t download_asked = 0;
+  DRU_Web_Download download;
   // The token of the session cookie a "session" request carries (owned).
   KOF_String *cookie_token = nullptr;
   // The last key event made and the last committed text, as handed on

@@ -566,11 +566,16 @@ void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *output) {
   pages_append(output, "</p>");
   if (size) {
     const int32_t channel = DRU_server_channel();
+    // The link names a key of its own for this export, never the
+    // session's token: an address ends up in histories, logs and Referer
+    // headers, and the key fetches this export only, for a short time.
     KOF_String *t = get_DRU_token();
+    const std::string key = DRU_web_export_download_key(session, current_document, t ? KOF_view(t) : std::string_view());
     std::string link = "<a href=\"/zentrac.dru?dru_version=1";
     if (channel != -1) link += "&dru_channel=" + std::to_string(channel);
-    link += "&image_maker=web&token=" + DRU_web_html_escaped(t ? KOF_view(t) : std::string_view()) +
-            "&operation=string&image_output_type=1004\" download=\"" + DRU_web_html_escaped(file_name) + "\">Download</a>";
+    link += "&image_maker=web&operation=string&" + std::string(DRU_WEB_DOWNLOAD_KEY_NAME) + "=" +
+            DRU_web_html_escaped(key) + "&image_output_type=1004\" download=\"" + DRU_web_html_escaped(file_name) +
+            "\">Download</a>";
     pages_line(output, "<p>");
     if (kind == 4) {
       // What the figure holds: the selection when one was made, else the

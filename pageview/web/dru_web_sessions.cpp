@@ -128,6 +128,8 @@ bool web_sessions_expired(DRU_Web_User_Facility *s, double now) {
 // Takes a session out of the table (the caller holds the lock and then
 // releases the table's reference).
 void web_sessions_take_out(Web_Session_Table &t, DRU_Web_User_Facility *s) {
+  // Its download links end with it.
+  DRU_web_forget_downloads_of(web_sessions_view_of(s->get_DRU_token()));
   auto at = std::find(t.sessions.begin(), t.sessions.end(), s);
   if (at != t.sessions.end()) t.sessions.erase(at);
   t.guest_peers.erase(s);
@@ -605,6 +607,7 @@ void DRU_Web_Image_Maker::DRU_release_session() {
     }
     t.guest_peers.erase(gone);
   }
+  DRU_web_forget_downloads_of(web_sessions_view_of(gone->get_DRU_token()));
   if (!was_in_table)
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
         ZQ_SEL("DRU_release_session"), this, KOF_note("Releasing a non managed user facilities.\n"));
@@ -783,6 +786,7 @@ void DRU_Web_Image_Maker::DRU_prune_sessions() {
       t.sessions.erase(std::remove(t.sessions.begin(), t.sessions.end(), nullptr), t.sessions.end());
   }
   for (DRU_Web_User_Facility *s : gone) {
+    DRU_web_forget_downloads_of(web_sessions_view_of(s->get_DRU_token()));
     if (!s->get_DRU_guest_flag()) web_sessions_withdraw_pruned_token(s);
     s->KOF_release();
   }
