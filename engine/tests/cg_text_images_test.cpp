@@ -325,11 +325,11 @@ TEST(CgImages, LargePicturesAreDrawnFromCopiesAtTheirDeviceSize) {
     double device_scale;
     bool decodes;
   };
-  // 60 x 45 units: 61 x 46 pixels, decoded once (the check copy made with
-  // the picture, 256 x 192, is more than twice that); on the doubled
-  // device 120 x 90 pixels, a copy of its own.
-  for (const Draw &draw : {Draw{1, true}, Draw{1, false}, Draw{2, true}, Draw{2, false}, Draw{1, false}}) {
-    Canvas canvas(160, 120);
+  // 60 x 45 units: 61 x 46 pixels, and on the doubled device 120 x 90,
+  // both drawn from the check copy made with the picture (256 x 192); on
+  // a device scaled by 5, 300 x 225 pixels, a copy of its own.
+  for (const Draw &draw : {Draw{1, false}, Draw{2, false}, Draw{5, true}, Draw{5, false}, Draw{1, false}}) {
+    Canvas canvas(int(70 * draw.device_scale), int(55 * draw.device_scale));
     cairo_scale(canvas.c->get_HK_cg_context(), draw.device_scale, draw.device_scale);
     const uint64_t decoded = KOI_picture_source_pixels_decoded();
     canvas.c->KOT_draw_image_data_type_operation_size_alpha_transform(image, 3, 2, KOT_Float_Point{2048, 1536}, 1,
@@ -338,8 +338,8 @@ TEST(CgImages, LargePicturesAreDrawnFromCopiesAtTheirDeviceSize) {
     EXPECT_EQ(canvas.painted(), int(std::lround(60 * 45 * draw.device_scale * draw.device_scale)));
     EXPECT_EQ(KOI_picture_source_pixels_decoded() - decoded, draw.decodes ? uint64_t(2048) * 1536 : 0u)
         << draw.device_scale;
-    // The image's two latest copies.
-    EXPECT_LE(KOI_picture_drawn_copy_bytes() - copies_at_start, uint64_t(256) * 192 * 4 + 120 * 90 * 4 * 2);
+    // The check copy and the one for the larger device.
+    EXPECT_LE(KOI_picture_drawn_copy_bytes() - copies_at_start, uint64_t(256) * 192 * 4 + 350 * 260 * 4);
   }
   // Drawn larger (500 x 400 pixels) it is decoded once at that size.
   for (int round = 0; round < 2; ++round) {

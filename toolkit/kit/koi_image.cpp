@@ -487,11 +487,15 @@ ZQP_Image *KOI_Image::KOI_retained_picture_width_height(uint32_t width, uint32_t
   const uint32_t want_h = height == 0 || height > own_h ? own_h : height;
   {
     // A copy at least as large as wanted, and not more than about twice
-    // as large, serves; the one found becomes the most recently used.
+    // as large (or no larger than the check copy, which small drawings
+    // such as thumbnails share), serves; the one found becomes the most
+    // recently used.
     std::lock_guard<std::mutex> guard(g_copies_lock);
     for (auto it = g_copies.begin(); it != g_copies.end(); ++it) {
       if (it->owner != this || it->width < want_w || it->height < want_h) continue;
-      if (it->width > 2 * want_w + 2 && it->height > 2 * want_h + 2) continue;
+      if (it->width > 2 * want_w + 2 && it->height > 2 * want_h + 2 &&
+          std::max(it->width, it->height) > k_check_side)
+        continue;
       g_copies.splice(g_copies.begin(), g_copies, it);
       return ZQP_image_retain(it->picture);
     }

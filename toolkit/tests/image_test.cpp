@@ -281,8 +281,9 @@ TEST(ImageBudgets, PicturesKeepPixelsOnlyWithinTheBudgets) {
 
 // A picture past a million pixels never has them all in memory: it is made
 // with a check copy of at most 256 pixels a side and drawn from copies at
-// the sizes asked for (at least as large, at most about twice), each kept
-// for the next drawing at that size; a copy with no room is none.
+// the sizes asked for (at least as large, at most about twice, or the
+// check copy for drawings smaller than it), each kept for the next drawing
+// at that size; a copy with no room is none.
 TEST(ImageBudgets, LargePicturesAreDecodedAtTheSizeTheyAreDrawn) {
   const uint64_t held_before = KOI_picture_memory_held();
   const uint64_t decoded_before = KOI_picture_source_pixels_decoded();
@@ -299,7 +300,7 @@ TEST(ImageBudgets, LargePicturesAreDecodedAtTheSizeTheyAreDrawn) {
     const struct {
       uint32_t width, height;
       bool decodes;
-    } draws[] = {{300, 200, true}, {300, 200, false}, {310, 195, false}, {200, 150, false},
+    } draws[] = {{100, 75, false}, {20, 15, false}, {300, 200, true}, {300, 200, false}, {310, 195, false}, {200, 150, false},
                  {1000, 700, true}, {1000, 700, false}};
     for (const auto &draw : draws) {
       const uint64_t decoded = KOI_picture_source_pixels_decoded();
@@ -307,8 +308,8 @@ TEST(ImageBudgets, LargePicturesAreDecodedAtTheSizeTheyAreDrawn) {
       ASSERT_NE(picture, nullptr);
       EXPECT_GE(ZQP_image_pixel_width(picture), draw.width);
       EXPECT_GE(ZQP_image_pixel_height(picture), draw.height);
-      EXPECT_LE(ZQP_image_pixel_width(picture), 2 * draw.width + 2);
-      EXPECT_LE(ZQP_image_pixel_height(picture), 2 * draw.height + 2);
+      EXPECT_LE(ZQP_image_pixel_width(picture), std::max(2 * draw.width + 2, 256u));
+      EXPECT_LE(ZQP_image_pixel_height(picture), std::max(2 * draw.height + 2, 192u));
       EXPECT_EQ(KOI_picture_source_pixels_decoded() > decoded, draw.decodes) << draw.width << " x " << draw.height;
       ZQP_image_release(picture);
     }
@@ -319,7 +320,7 @@ TEST(ImageBudgets, LargePicturesAreDecodedAtTheSizeTheyAreDrawn) {
     // Without room the copies kept are let go of for a new one, and with
     // none left to let go of a copy is none.
     const uint64_t previous = KOI_set_picture_memory_budget(held_before + 1024);
-    EXPECT_EQ(image->KOI_retained_picture_width_height(40, 30), nullptr);
+    EXPECT_EQ(image->KOI_retained_picture_width_height(400, 300), nullptr);
     EXPECT_EQ(KOI_picture_memory_held(), held_before);
     EXPECT_EQ(KOI_picture_drawn_copy_bytes(), 0u);
     KOI_set_picture_memory_budget(previous);
