@@ -7,6 +7,7 @@
 
 #include "foundation/collections/kof_bytes.h"
 #include "platform/images/zqp_images.h"
+#include "platform/graphics/zqp_graphics.h"
 #include "toolkit/kit/koi_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -24,7 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     KOI_Image *image = (new KOI_Image)->KOI_init_with_bytes_type(bytes, hint);
     int32_t loaded = image->get_KOI_data_type();
     if (loaded != 0 && loaded != 2 && loaded != 3 && loaded != 5 && loaded != 6) std::abort();
-    if ((loaded == 2 || loaded == 3) && !image->KOI_cg_image()) std::abort();
+    // A picture it takes is one it can draw (small ones keep their pixels
+    // whole, large ones are drawn from copies at their drawn size).
+    if (loaded == 2 || loaded == 3) {
+      ZQP_Image *picture = image->KOI_retained_picture_width_height(32, 32);
+      if (!picture) std::abort();
+      ZQP_image_release(picture);
+    }
     image->KOF_release();
   }
   bytes->KOF_release();

@@ -3,6 +3,7 @@
 // whole units, dimmed while the context is ghosted.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/hk_cg_drawing_context.h"
@@ -12,14 +13,44 @@
 
 namespace {
 
-// The decoded picture of an image object for one drawing (nil for other
-// objects and images that have none); a picture kept compressed is decoded
-// for the drawing and let go after it.
+// Pixels a picture is decoded at for each unit of length on a device that
+// keeps vectors (PDF, SVG, a recording): 300 per inch, for print.
+constexpr double k_vector_pixels_per_unit = 300.0 / 72.0;
+
+// The device pixels the picture's edges cover when it is drawn over the
+// box from (0, 0) to (width, height) of the user space as it stands (the
+// lengths of the box's sides on the device); on a vector device the
+// lengths at print resolution.
+void drawn_pixels(cairo_t *device, double width, double height, uint32_t *across, uint32_t *down) {
+  double ax = width, ay = 0, bx = 0, by = height;
+  cairo_user_to_device_distance(device, &ax, &ay);
+  cairo_user_to_device_distance(device, &bx, &by);
+  double scale = 1;
+  if (cairo_surface_t *target = cairo_get_group_target(device);
+      target && cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+    scale = k_vector_pixels_per_unit;
+  auto pixels = [scale](double x, double y) {
+    const double length = std::hypot(x, y) * scale;
+    if (!std::isfinite(length) || length >= 65535) return uint32_t(65535);
+    return uint32_t(std::max(1.0, std::ceil(length)));
+  };
+  *across = pixels(ax, ay);
+  *down = pixels(bx, by);
+}
+
+// The decoded picture of an image object for one drawing over a box of
+// width x height user units (nil for other objects and images that have
+// none): a picture kept whole, else a copy at the pixels the box covers
+// on the device, which the image keeps for the next drawing while the
+// budgets have room.
 class Picture_Of {
  public:
-  explicit Picture_Of(ZQ_Root *image) {
+  Picture_Of(ZQ_Root *image, cairo_t *device, double width, double height) {
     auto *kit_image = dynamic_cast<KOI_Image *>(image);
-    picture_ = kit_image ? kit_image->KOI_retained_picture() : nullptr;
+    if (!kit_image) return;
+    uint32_t across = 0, down = 0;
+    drawn_pixels(device, std::fabs(width), std::fabs(height), &across, &down);
+    picture_ = kit_image->KOI_retained_picture_width_height(across, down);
   }
   ~Picture_Of() { ZQP_image_release(picture_); }
   Picture_Of(const Picture_Of &) = delete;
@@ -27,7 +58,7 @@ class Picture_Of {
   const ZQP_Image *get() const { return picture_; }
 
  private:
-  ZQP_Image *picture_;
+  ZQP_Image *picture_ = nullptr;
 };
 
 // Paints a pixel surface (w x h pixels) scaled into the rectangle (x, y,
@@ -69,9 +100,6 @@ void paint_into(cairo_t *device, const ZQP_Image *picture, double x, double y, d
 void HK_CG_Drawing_Context::KOT_draw_image_data_type_operation_size_alpha_transform(
     ZQ_Root *image, uint32_t, uint32_t operation, KOT_Float_Point size, float alpha, KOT_Affine m) {
   if (!device) return;
-  const Picture_Of held(image);
-  const ZQP_Image *picture = held.get();
-  if (!picture) return;
   const int32_t code = operation > 10 ? 0 : int32_t(operation);
   if (m.a12 != 0 || m.a21 != 0 || std::isnan(m.a12) || std::isnan(m.a21)) {
     if (!HK_affine_is_sendable(m)) return;  // no area to draw into
@@ -79,10 +107,12 @@ void HK_CG_Drawing_Context::KOT_draw_image_data_type_operation_size_alpha_transf
     HK_cairo_matrix_of_affine(m, &matrix);
     cairo_save(device);
     cairo_transform(device, &matrix);
-    paint_into(device, picture, 0, 0, size.x, size.y, code, alpha);
+    const Picture_Of held(image, device, size.x, size.y);
+    if (held.get()) paint_into(device, held.get(), 0, 0, size.x, size.y, code, alpha);
     cairo_restore(device);
   } else {
-    paint_into(device, picture, m.tx, m.ty, size.x * m.a11, size.y * m.a22, code, alpha);
+    const Picture_Of held(image, device, size.x * m.a11, size.y * m.a22);
+    if (held.get()) paint_into(device, held.get(), m.tx, m.ty, size.x * m.a11, size.y * m.a22, code, alpha);
   }
 }
 
@@ -90,11 +120,11 @@ void HK_CG_Drawing_Context::KOT_draw_image_data_type_highlighted_from_to(ZQ_Root
                                                                          uint8_t highlighted, KOT_Float_Box from,
                                                                          KOT_Float_Box to) {
   if (!device) return;
-  const Picture_Of held(image);
-  const ZQP_Image *picture = held.get();
-  if (!picture) return;
   const double x0 = std::floor(from.minimum.x), y0 = std::floor(from.minimum.y);
   const double x1 = std::ceil(to.maximum.x), y1 = std::ceil(to.maximum.y);
+  const Picture_Of held(image, device, x1 - x0, y1 - y0);
+  const ZQP_Image *picture = held.get();
+  if (!picture) return;
   const double alpha = ghosted == 1 ? (highlighted == 1 ? 1.0 : 0.2) : 1.0;
   paint_into(device, picture, x0, y0, x1 - x0, y1 - y0, 2, alpha);
 }

@@ -15,6 +15,7 @@
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_cg_text_attributes.h"
 #include "engine/render/hk_view_drawing_context.h"
+#include "foundation/collections/kof_bytes.h"
 #include "foundation/core/zq_ref.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
@@ -301,6 +302,58 @@ TEST(CgImages, CompositeCodesTransformsAndGhosting) {
   bare->KOT_draw_image_data_type_highlighted_from_to(image, 0, 0, KOT_Float_Box{}, KOT_Float_Box{{0, 0}, {2, 2}});
   bare->KOF_release();
   image->KOF_release();
+}
+
+// A large picture is drawn from a copy at the pixels its box covers on the
+// device (a scaled device asks for more), kept for the next drawing: a page
+// drawn again decodes nothing, and the copy is a small part of the whole.
+TEST(CgImages, LargePicturesAreDrawnFromCopiesAtTheirDeviceSize) {
+  ZQP_Bitmap bitmap;
+  bitmap.width = 2048;
+  bitmap.height = 1536;
+  bitmap.pixels.assign(size_t(2048) * 1536 * 4, 0);
+  for (size_t i = 0; i < bitmap.pixels.size(); i += 4) bitmap.pixels[i + 1] = 255, bitmap.pixels[i + 3] = 255;
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ZQP_image_write(bitmap, ZQP_IMAGE_PNG, {}, &png));
+  KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init_with_length(uint32_t(png.size()));
+  memcpy(bytes->elements, png.data(), png.size());
+  const uint64_t copies_at_start = KOI_picture_drawn_copy_bytes();
+  KOI_Image *image = (new KOI_Image)->KOI_init_with_bytes_type(bytes, 0);
+  bytes->KOF_release();
+  ASSERT_EQ(image->get_KOI_data_type(), 3);
+  struct Draw {
+    double device_scale;
+    bool decodes;
+  };
+  // 60 x 45 units: 61 x 46 pixels, and on the doubled device 120 x 90,
+  // both drawn from the check copy made with the picture (256 x 192); on
+  // a device scaled by 5, 300 x 225 pixels, a copy of its own.
+  for (const Draw &draw : {Draw{1, false}, Draw{2, false}, Draw{5, true}, Draw{5, false}, Draw{1, false}}) {
+    Canvas canvas(int(70 * draw.device_scale), int(55 * draw.device_scale));
+    cairo_scale(canvas.c->get_HK_cg_context(), draw.device_scale, draw.device_scale);
+    const uint64_t decoded = KOI_picture_source_pixels_decoded();
+    canvas.c->KOT_draw_image_data_type_operation_size_alpha_transform(image, 3, 2, KOT_Float_Point{2048, 1536}, 1,
+                                                                     KOT_Affine{60.0 / 2048, 0, 0, 45.0 / 1536, 5, 5});
+    EXPECT_EQ(canvas.pixel(int(30 * draw.device_scale), int(25 * draw.device_scale)), 0xFF00FF00u);
+    EXPECT_EQ(canvas.painted(), int(std::lround(60 * 45 * draw.device_scale * draw.device_scale)));
+    EXPECT_EQ(KOI_picture_source_pixels_decoded() - decoded, draw.decodes ? uint64_t(2048) * 1536 : 0u)
+        << draw.device_scale;
+    // The check copy and the one for the larger device.
+    EXPECT_LE(KOI_picture_drawn_copy_bytes() - copies_at_start, uint64_t(256) * 192 * 4 + 350 * 260 * 4);
+  }
+  // Drawn larger (500 x 400 pixels) it is decoded once at that size.
+  for (int round = 0; round < 2; ++round) {
+    Canvas canvas(520, 420);
+    const uint64_t decoded = KOI_picture_source_pixels_decoded();
+    canvas.c->KOT_draw_image_data_type_operation_size_alpha_transform(image, 3, 2, KOT_Float_Point{2048, 1536}, 1,
+                                                                     KOT_Affine{500.0 / 2048, 0, 0, 400.0 / 1536, 0, 0});
+    EXPECT_EQ(canvas.painted(), 500 * 400);
+    EXPECT_EQ(KOI_picture_source_pixels_decoded() - decoded, round == 0 ? uint64_t(2048) * 1536 : 0u);
+    EXPECT_LE(KOI_picture_drawn_copy_bytes() - copies_at_start, uint64_t(1024) * 768 * 4 + 256 * 192 * 4);
+    EXPECT_GT(KOI_picture_drawn_copy_bytes() - copies_at_start, uint64_t(500) * 400 * 4);
+  }
+  image->KOF_release();
+  EXPECT_EQ(KOI_picture_drawn_copy_bytes(), copies_at_start);
 }
 
 KOG_Float_Point_Array *points_of(std::initializer_list<KOG_Float_Point> points) {

@@ -241,6 +241,27 @@ void DRU_Pixel_Gate::release(uint64_t pixels, const std::string &peer) {
   freed_.notify_all();
 }
 
+void DRU_Pixel_Gate::charge(uint64_t pixels, const std::string &peer) {
+  if (!pixels) return;
+  std::lock_guard<std::mutex> hold(lock_);
+  in_flight_ += pixels;
+  if (!peer.empty()) held_by_peer_[peer] += pixels;
+  peak_ = std::max(peak_, in_flight_);
+}
+
+void DRU_Pixel_Gate::discharge(uint64_t pixels, const std::string &peer) {
+  if (!pixels) return;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    in_flight_ = pixels > in_flight_ ? 0 : in_flight_ - pixels;
+    if (auto held = held_by_peer_.find(peer); !peer.empty() && held != held_by_peer_.end()) {
+      held->second = pixels >= held->second ? 0 : held->second - pixels;
+      if (held->second == 0) held_by_peer_.erase(held);
+    }
+  }
+  freed_.notify_all();
+}
+
 uint64_t DRU_Pixel_Gate::in_flight() {
   std::lock_guard<std::mutex> hold(lock_);
   return in_flight_;
@@ -533,6 +554,23 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
       if (gate && pixels) gate->release(pixels, peer);
     }
   } gate_release{gate, pixels, peer};
+  // What the render's picture decodes take (four bytes a pixel) counts in
+  // its cost at the gate, beside its page's pixels, until it ends.
+  struct Decode_Cost : KOI_Picture_Decode_Meter {
+    DRU_Pixel_Gate *gate;
+    const std::string &peer;
+    uint64_t pixels = 0;
+    Decode_Cost(DRU_Pixel_Gate *g, const std::string &p) : gate(g), peer(p) {}
+    void KOI_picture_decoded(uint64_t bytes) override {
+      const uint64_t more = (bytes + 3) / 4;
+      pixels += more;
+      if (gate) gate->charge(more, peer);
+    }
+    ~Decode_Cost() override {
+      if (gate) gate->discharge(pixels, peer);
+    }
+  } decode_cost{gate, peer};
+  const KOI_Picture_Decode_Meter_Scope decode_meter(&decode_cost);
   maker->DRU_render();
   // A request whose peer has gone (or that went stale) meanwhile is not
   // drawn and encoded for nobody: its worker is free at once.

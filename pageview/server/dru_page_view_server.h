@@ -102,6 +102,12 @@ class DRU_Pixel_Gate {
   bool acquire(uint64_t pixels, const std::string &peer = std::string(), double deadline = 0,
                const volatile uint32_t *stop = nullptr);
   void release(uint64_t pixels, const std::string &peer = std::string());
+  // Counts pixels a render took as it went (the pictures it decoded) in
+  // flight and in the peer's share, without waiting, whatever their
+  // number, until they are discharged: renders after it wait for them as
+  // for the pages' own.
+  void charge(uint64_t pixels, const std::string &peer = std::string());
+  void discharge(uint64_t pixels, const std::string &peer = std::string());
   uint64_t in_flight();
   uint64_t peak();
   // Renders waiting now.

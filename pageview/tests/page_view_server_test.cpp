@@ -19,6 +19,9 @@
 #include "pageview/cache/dru_response_cache.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/tests/support/hk_picture_book_test_support.h"
+#include "pageview/books/dru_document_book_maker.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
@@ -43,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -556,6 +560,68 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
   EXPECT_LE(uint64_t(width) * height, uint64_t(200) * 200);
 }
 
+
+// A render's picture decodes are part of its cost: the book's large
+// picture, decoded as the page is drawn, counts in flight at the gate
+// (and in the peer's share) beside the page, however small the page, until
+// the render ends; drawn again at that size it is decoded no more.
+TEST_F(Delegate_Test, ARendersPictureDecodesCountAtThePixelGateUntilItEnds) {
+  ZQ_Temporary_Folder folder{"dru_picture_gate"};
+  const std::filesystem::path deployment = std::filesystem::path(folder.path()) / "deployment";
+  std::filesystem::create_directories(deployment);
+  ::testing::internal::CaptureStderr();
+  const bool written = hk_test_write_book_with_pictures(
+      std::filesystem::path(folder.path()) / "scratch.zqibook", deployment / "pictures.zqibook",
+      {hk_test_banded_picture_png(2048)}, {KOT_Rectangle{{100, 100}, {400, 400}}});
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(written);
+  ZQ_Ref<KOF_String> deployment_text(KOF_new_string(deployment.string()));
+  DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(deployment_text.get());
+  DRU_Pixel_Gate *gate = server->DRU_pixel_gate();
+  uint64_t decoded_before = KOI_picture_source_pixels_decoded();
+  // The page's own 300 x 300 pixels are too few for the gate to hold.
+  Reply first = serve("1&d&document&1&300,300&pictures");
+  const uint64_t first_decodes = KOI_picture_source_pixels_decoded() - decoded_before;
+  const uint64_t peak = gate->peak();
+  decoded_before = KOI_picture_source_pixels_decoded();
+  Reply again = serve("1&d&document&1&300,300&pictures");
+  const uint64_t later_decodes = KOI_picture_source_pixels_decoded() - decoded_before;
+  DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(nullptr);
+  EXPECT_EQ(first.head.rfind("HTTP/1.1 200", 0), 0u) << first.head << errors;
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(png_size(first.body, &width, &height));
+  EXPECT_EQ(width, 300u);
+  EXPECT_GE(first_decodes, uint64_t(2048) * 2048);
+  // At least the picture's check copy (256 x 256) was in flight.
+  EXPECT_GE(peak, uint64_t(256) * 256);
+  EXPECT_EQ(later_decodes, 0u);
+  EXPECT_EQ(gate->in_flight(), 0u);
+}
+
+// Pixels charged as a render goes count in flight at once, past the
+// budget if need be, and hold back the renders that follow until they are
+// discharged.
+TEST(Pixel_Gate, ChargedPixelsCountWithoutWaitingUntilDischarged) {
+  DRU_Pixel_Gate gate;
+  gate.set_budget(100);
+  ASSERT_TRUE(gate.acquire(40, "127.0.0.2"));
+  gate.charge(200, "127.0.0.2");
+  EXPECT_EQ(gate.in_flight(), 240u);
+  EXPECT_EQ(gate.peak(), 240u);
+  std::atomic<bool> through{false};
+  std::thread other([&] {
+    gate.acquire(30, "127.0.0.3");
+    through = true;
+  });
+  ASSERT_TRUE(server_wait([&] { return gate.waiting() == 1; }));
+  EXPECT_FALSE(through.load());
+  gate.discharge(200, "127.0.0.2");
+  other.join();
+  EXPECT_EQ(gate.in_flight(), 70u);
+  gate.release(30, "127.0.0.3");
+  gate.release(40, "127.0.0.2");
+  EXPECT_EQ(gate.in_flight(), 0u);
+}
 
 TEST(Pixel_Gate, RendersWaitUntilTheirPixelsFitBesideThoseInFlight) {
   DRU_Pixel_Gate gate;

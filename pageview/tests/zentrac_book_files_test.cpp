@@ -3,9 +3,12 @@
 // links out of the book. Such a book is refused with its error page and a
 // line on the console, at once, and never while other book requests wait:
 // more such requests than the server has render workers, sent together,
-// leave every request for a sound book served.
+// leave every request for a sound book served. A book of large placed
+// pictures is drawn from copies at the size its pictures are drawn at, so
+// rendering it keeps the program small.
 #include "zentrac_test_support.h"
 
+#include "engine/tests/support/hk_picture_book_test_support.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
 
@@ -14,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +133,91 @@ TEST(Zentrac_Book_Files, ABookHoldingAFifoOrALinkOutIsRefusedWhileOtherBooksAreS
             std::string::npos)
       << stopped.output;
   EXPECT_EQ(stopped.output.find("sound.zqibook is refused"), std::string::npos) << stopped.output;
+}
+
+// Under a sanitizer the allocator keeps freed memory on purpose: resident
+// sizes say nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool book_measures_memory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool book_measures_memory = false;
+#else
+constexpr bool book_measures_memory = true;
+#endif
+#else
+constexpr bool book_measures_memory = true;
+#endif
+
+// The program's resident memory in MiB from its status file ("VmHWM:", the
+// most it has been, or "VmRSS:").
+double book_resident_mib(pid_t pid, const std::string &field = "VmHWM:") {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024;
+  return 0;
+}
+
+// Six 4096 x 4096 pictures placed on a book's page (64 MiB of whole pixels
+// each) are drawn at the pixels they cover: renders of the
+// page at three sizes, each twice, leave the program's peak within less
+// than one whole picture above what it had after a small page, and every
+// render shows the pictures.
+TEST(Zentrac_Book_Files, ABookOfLargePicturesIsDrawnWithoutTheirWholePixels) {
+  ZQ_Temporary_Folder home{"zentrac_picture_book"};
+  const fs::path data = fs::path(home.path()) / "data";
+  const fs::path config = fs::path(home.path()) / "config";
+  fs::create_directories(config / "Quorvel");
+  zentrac_seed_run_root(data, {.user = "reader", .password = "Reader-pass1"});
+  const fs::path deployment = data / "Quorvel" / "Library" / "WebServer" / "Documents";
+  fs::create_directories(deployment);
+  fs::copy(fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "Sample.zqibook", deployment / "sound.zqibook",
+           fs::copy_options::recursive);
+  ::testing::internal::CaptureStderr();
+  const bool written =
+      hk_test_write_six_picture_book(fs::path(home.path()) / "scratch.zqibook", deployment / "pictures.zqibook");
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(written);
+
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = home.path() + "/out.txt";
+  const pid_t pid = zentrac_start(home.path(), data, config, log, base_port);
+  ASSERT_GE(pid, 0);
+  const uint16_t port = zentrac_wait_serving(pid, log);
+  double idle = 0, after = 0;
+  std::vector<std::string> replies;
+  const char *sizes[] = {"792,1024", "790,1020", "612,792", "792,1024", "1200,1552", "1204,1556"};
+  if (port && zentrac_wait([&] { return book_fetch(port, "1&d&document&1&306,396&sound", 5).rfind("HTTP/1.1 200", 0) == 0; }, 60)) {
+    idle = book_resident_mib(pid);
+    for (const char *size : sizes) replies.push_back(book_fetch(port, std::string("1&d&document&1&") + size + "&pictures"));
+    after = book_resident_mib(pid);
+  }
+  const Zentrac_Stopped stopped = zentrac_stop(pid, log);
+  ASSERT_EQ(replies.size(), std::size(sizes)) << "the program did not serve: " << stopped.output;
+  for (size_t i = 0; i < replies.size(); ++i) {
+    const std::string &reply = replies[i];
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << sizes[i] << ": " << reply.substr(0, 200);
+    uint32_t width = 0, height = 0;
+    std::sscanf(sizes[i], "%u,%u", &width, &height);
+    EXPECT_EQ(book_png_size(reply), std::make_pair(width, height)) << sizes[i];
+    // Across the first picture's box, (60, 80) to (260, 230) in page
+    // units, its gradient's green rises from left to right.
+    const size_t body = book_png_at(reply);
+    if (body == std::string::npos) continue;
+    const ZQP_Bitmap page = zentrac_bitmap_of(reply.substr(body));
+    if (page.width != width) continue;
+    auto green = [&](double x, double y) {
+      const size_t px = size_t(x * width / 612), py = size_t((792 - y) * height / 792);
+      return page.pixels[(py * page.width + px) * 4 + 1];
+    };
+    EXPECT_LT(green(80, 150), 60) << sizes[i];
+    EXPECT_GT(green(240, 150), 190) << sizes[i];
+  }
+  std::printf("resident at most %.0f MiB after a small page, %.0f MiB after the picture book's renders\n", idle,
+              after);
+  if (book_measures_memory) EXPECT_LT(after - idle, 48.0);
 }
 
 }  // namespace zentrac_book_files_test

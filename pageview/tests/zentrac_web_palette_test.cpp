@@ -12,6 +12,7 @@
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
+#include "engine/tests/support/hk_picture_book_test_support.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
 
@@ -19,11 +20,13 @@
 
 #include <signal.h>
 
+#include <barrier>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentrac_web_palette_test {
@@ -558,6 +561,98 @@ TEST_F(Zentrac_Web_Palette, LargePicturesStayWithinThePictureBudgets) {
   std::printf("resident at most %.0f MiB before, %.0f MiB up to the claimed picture, %.0f MiB up to %d placed, "
               "%.0f MiB at the end\n",
               before_claimed, after_claimed, after_placed, k_pictures, resident_at_end);
+}
+
+// Four sessions, of four accounts, each place five 4096 x 4096 pictures
+// (64 MiB of pixels each), the four placing theirs at once: every picture is
+// placed, and the program's resident memory never grows by more than its
+// picture budget (256 MiB in all) above what it had with the four books
+// open. Every decode counts against the budgets while it lives, and a
+// placed picture is decoded only at the sizes it is drawn at.
+TEST_F(Zentrac_Web_Palette, FourSessionsPlacingLargePicturesAtOnceStayWithinThePictureBudget) {
+  ZQ_Temporary_Folder home{"zentrac_palette_sessions"};
+  ASSERT_NO_FATAL_FAILURE(run.prepare(home));
+  const std::vector<std::string> users = {"eve", "ann", "bob", "cyd"};
+  for (size_t i = 1; i < users.size(); ++i) {
+    const std::string command_log = home.path() + "/command_" + users[i] + ".txt";
+    ASSERT_EQ(exit_status_of(run_zentrac(home.path(), {"--run-root", run.root.string(), "--add-account", users[i]},
+                                         "Eve-web-pass1\n", command_log, "")),
+              0)
+        << text_of(command_log);
+    fs::copy(run.book, run.users / users[i] / "Sample.zqibook", fs::copy_options::recursive);
+  }
+  const std::vector<uint8_t> png = hk_test_banded_picture_png(4096);
+  const fs::path large = fs::path(home.path()) / "large.png";
+  write_file(large, std::string(png.begin(), png.end()));
+  ASSERT_NO_FATAL_FAILURE(run.start(home));
+  const pid_t pid = run.pid;
+  const uint16_t port = zentrac_wait_serving(pid, run.run_log);
+  ASSERT_NE(port, 0) << text_of(run.run_log);
+
+  constexpr int k_pictures = 5;
+  const int sessions = int(users.size());
+  std::vector<int> placed(users.size(), -1), before(users.size(), -1);
+  std::vector<std::string> failures(users.size());
+  double open_peak = 0, open_resident = 0;
+  // Every session opens its book, then each placement waits for all four
+  // to have a box dragged, so that the four files go to the program
+  // together.
+  std::barrier ready(sessions + 1), opened(sessions + 1);
+  std::barrier dragged(sessions, [] () noexcept {});
+  std::vector<std::thread> clients;
+  for (int i = 0; i < sessions; ++i)
+    clients.emplace_back([&, i] {
+      Web_Browser browser;
+      bool fine = browser.start(home.path() + "/profile_" + users[i]) &&
+                  log_in(browser, "http://127.0.0.1:" + std::to_string(port), users[i], "Eve-web-pass1", 1280, 841) &&
+                  open_account_sample(browser);
+      if (!fine) failures[i] = "no session";
+      ready.arrive_and_wait();
+      opened.arrive_and_wait();
+      const Screen_Point cell = fine ? page_tool_cell(browser, k_image_tool_slot) : Screen_Point{};
+      if (fine && !cell.found()) failures[i] = "no image tool", fine = false;
+      before[i] = fine ? images_in_page(browser) : -1;
+      for (int n = 0; n < k_pictures; ++n) {
+        bool asked = false;
+        if (fine) {
+          choose_cell(browser, cell);
+          drag(browser, on_screen(browser, 120 + 16 * n, 560 - 16 * n), on_screen(browser, 280 + 16 * n, 440 - 16 * n));
+          asked = browser.wait_for("dru_file_request_number == " + std::to_string(n + 1), 20);
+          if (!asked) failures[i] = "no file asked for picture " + std::to_string(n);
+          fine = asked;
+        }
+        dragged.arrive_and_wait();
+        if (asked && choose_file(browser, large.string()))
+          zentrac_wait([&] { return images_in_page(browser) >= before[i] + n + 1; }, 60);
+      }
+      if (fine) {
+        browser.wait_for(settled, 20);
+        placed[i] = images_in_page(browser) - before[i];
+      }
+    });
+  ready.arrive_and_wait();
+  // The logins' password checks take memory of their own for a moment:
+  // the peak is counted again from what is resident with the books open
+  // (a kernel that cannot reset it keeps theirs in it, which only makes
+  // the measure stricter).
+  open_peak = resident_mib(pid);
+  std::ofstream(("/proc/" + std::to_string(pid) + "/clear_refs").c_str()) << "5";
+  open_resident = resident_mib(pid, "VmRSS:");
+  opened.arrive_and_wait();
+  for (auto &client : clients) client.join();
+  const double peak = resident_mib(pid);
+  run.stop();
+  const std::string output = text_of(run.run_log);
+  keep_for_review(output, "palette_sessions_run.txt");
+
+  for (size_t i = 0; i < users.size(); ++i) {
+    EXPECT_EQ(failures[i], "") << users[i];
+    EXPECT_EQ(placed[i], k_pictures) << users[i] << "\n" << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+  }
+  if (palette_measures_memory) EXPECT_LT(peak - open_resident, 256.0);
+  std::printf("resident %.0f MiB with four books open (at most %.0f up to then), at most %.0f MiB while four "
+              "sessions placed %d pictures each\n",
+              open_resident, open_peak, peak, k_pictures);
 }
 
 }  // namespace zentrac_web_palette_test

@@ -22,6 +22,8 @@
 struct ZQP_Image {
   std::atomic<int32_t> count{1};
   cairo_surface_t *surface = nullptr;
+  void (*gone)(void *info) = nullptr;  // told once the pixels are freed
+  void *gone_info = nullptr;
 };
 
 struct ZQP_Graphics_Device {
@@ -74,6 +76,27 @@ ZQP_Image *ZQP_image_from_file_bytes(const uint8_t *bytes, size_t length, ZQP_Im
   return ZQP_image_from_bitmap(bitmap);
 }
 
+ZQP_Image *ZQP_image_from_reduced_plan(const uint8_t *bytes, size_t length, const ZQP_Reduced_Plan &plan) {
+  cairo_surface_t *surface = ZQP_pixel_surface_create(plan.width, plan.height);
+  if (!surface) return nullptr;
+  cairo_surface_flush(surface);
+  if (!ZQP_image_read_reduced(bytes, length, plan, cairo_image_surface_get_data(surface),
+                              size_t(cairo_image_surface_get_stride(surface)))) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_mark_dirty(surface);
+  auto *image = new ZQP_Image;
+  image->surface = surface;
+  return image;
+}
+
+void ZQP_image_when_gone(ZQP_Image *image, void (*gone)(void *info), void *info) {
+  if (!image) return;
+  image->gone = gone;
+  image->gone_info = info;
+}
+
 ZQP_Image *ZQP_image_adopting_surface(cairo_surface_t *surface) {
   if (!surface) return nullptr;
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
@@ -96,6 +119,7 @@ ZQP_Image *ZQP_image_retain(ZQP_Image *image) {
 void ZQP_image_release(ZQP_Image *image) {
   if (!image || image->count.fetch_sub(1) != 1) return;
   cairo_surface_destroy(image->surface);
+  if (image->gone) image->gone(image->gone_info);
   delete image;
 }
 

@@ -26,6 +26,13 @@ struct ZQP_Image;
 ZQP_Image *ZQP_image_from_bitmap(const ZQP_Bitmap &bitmap);
 // Decodes file bytes of the format; nil when they do not decode.
 ZQP_Image *ZQP_image_from_file_bytes(const uint8_t *bytes, size_t length, ZQP_Image_Format format);
+// A new image (count 1) of PNG or JPEG bytes read as the plan says (see
+// ZQP_image_plan_reduced): the pixels are averaged down as they are
+// decoded, straight into the image; nil when they do not decode.
+ZQP_Image *ZQP_image_from_reduced_plan(const uint8_t *bytes, size_t length, const ZQP_Reduced_Plan &plan);
+// `gone(info)` is called once, when the image's last reference goes and
+// its pixels have been freed (so a budget can take them back).
+void ZQP_image_when_gone(ZQP_Image *image, void (*gone)(void *info), void *info);
 // A new image (count 1) that takes over the caller's reference of a 32-bit
 // pixel surface (flushed first); nil, and the surface destroyed, for any
 // other surface.

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "platform/loader/zqp_optional_library.h"
 
@@ -186,6 +187,7 @@ bool png_write(const ZQP_Bitmap &bitmap, int32_t level, bool up_filter, std::vec
   F(jpeg_start_decompress) \
   F(jpeg_read_scanlines) \
   F(jpeg_finish_decompress) \
+  F(jpeg_calc_output_dimensions) \
   F(jpeg_CreateCompress) \
   F(jpeg_destroy_compress) \
   F(jpeg_mem_dest) \
@@ -749,6 +751,267 @@ bool gif_write(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::string 
   return true;
 }
 
+// ---- Reduced reading ----
+
+// Averages blocks of factor_x x factor_y pixels of straight RGBA rows into
+// rows of premultiplied native-endian ARGB words, a block at a time, so
+// that no more than one row of sums lives beside the output. Alpha weighs
+// the colours it averages; the blocks at the right and bottom edges
+// average the pixels they have.
+class Box_Reducer {
+ public:
+  Box_Reducer(uint32_t source_width, uint32_t source_height, uint32_t factor_x, uint32_t factor_y,
+              uint8_t *destination, size_t stride)
+      : source_width_(source_width),
+        source_height_(source_height),
+        factor_x_(factor_x),
+        factor_y_(factor_y),
+        width_((source_width + factor_x - 1) / factor_x),
+        destination_(destination),
+        stride_(stride),
+        sums_(size_t(width_) * 4, 0) {}
+
+  void add_row(const uint8_t *rgba) {
+    uint64_t *sum = sums_.data();
+    for (uint32_t x = 0, column = 0; x < source_width_; ++column) {
+      const uint32_t end = std::min(source_width_, x + factor_x_);
+      uint64_t r = 0, g = 0, b = 0, a = 0;
+      for (; x < end; ++x, rgba += 4) {
+        const uint32_t alpha = rgba[3];
+        r += uint32_t(rgba[0]) * alpha;
+        g += uint32_t(rgba[1]) * alpha;
+        b += uint32_t(rgba[2]) * alpha;
+        a += alpha;
+      }
+      sum[column * 4 + 0] += r;
+      sum[column * 4 + 1] += g;
+      sum[column * 4 + 2] += b;
+      sum[column * 4 + 3] += a;
+    }
+    ++rows_in_block_;
+    if (++source_row_ == source_height_ || rows_in_block_ == factor_y_) emit();
+  }
+
+ private:
+  void emit() {
+    auto *out = reinterpret_cast<uint32_t *>(destination_ + size_t(row_) * stride_);
+    for (uint32_t column = 0; column < width_; ++column) {
+      const uint64_t block_width = std::min<uint64_t>(factor_x_, source_width_ - uint64_t(column) * factor_x_);
+      const uint64_t count = block_width * rows_in_block_;
+      const uint64_t *sum = sums_.data() + size_t(column) * 4;
+      const uint64_t colour_count = count * 255;
+      const uint32_t r = uint32_t((sum[0] + colour_count / 2) / colour_count);
+      const uint32_t g = uint32_t((sum[1] + colour_count / 2) / colour_count);
+      const uint32_t b = uint32_t((sum[2] + colour_count / 2) / colour_count);
+      const uint32_t a = uint32_t((sum[3] + count / 2) / count);
+      out[column] = a << 24 | std::min(r, a) << 16 | std::min(g, a) << 8 | std::min(b, a);
+    }
+    std::fill(sums_.begin(), sums_.end(), 0);
+    rows_in_block_ = 0;
+    ++row_;
+  }
+
+  uint32_t source_width_, source_height_, factor_x_, factor_y_, width_;
+  uint8_t *destination_;
+  size_t stride_;
+  std::vector<uint64_t> sums_;
+  uint32_t rows_in_block_ = 0, source_row_ = 0, row_ = 0;
+};
+
+// The whole factor that keeps `size` at least `want` (1 when it is not
+// larger, or nothing is wanted).
+uint32_t reduction_factor(uint32_t size, uint32_t want) {
+  return want == 0 || size <= want ? 1 : size / want;
+}
+
+void plan_factors(ZQP_Reduced_Plan *plan, uint32_t decoded_width, uint32_t decoded_height, uint32_t want_width,
+                  uint32_t want_height) {
+  plan->factor_x = reduction_factor(decoded_width, want_width);
+  plan->factor_y = reduction_factor(decoded_height, want_height);
+  plan->width = (decoded_width + plan->factor_x - 1) / plan->factor_x;
+  plan->height = (decoded_height + plan->factor_y - 1) / plan->factor_y;
+}
+
+bool png_plan_or_read(const uint8_t *bytes, size_t length, ZQP_Reduced_Plan *plan, uint8_t *destination,
+                      size_t stride, std::string *error) {
+  if (length < 8 || png_sig_cmp(bytes, 0, 8) != 0) return fail(error, "not a PNG file");
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_jump, png_silent_warning);
+  if (!png) return fail(error, "out of memory");
+  png_infop info = png_create_info_struct(png);
+  Png_Reader reader{bytes, length, 0};
+  // Everything a failed read jumps past is made before the jump point.
+  std::vector<uint8_t> row, whole;
+  std::vector<png_bytep> rows;
+  std::optional<Box_Reducer> reducer;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return fail(error, "unreadable PNG data");
+  }
+  png_set_read_fn(png, &reader, png_read_from_memory);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+  png_set_chunk_malloc_max(png, png_alloc_size_t(std::min<uint64_t>(g_decode_budget.load(), SIZE_MAX)));
+  png_read_info(png, info);
+  const uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+  if (!destination) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!(width > 0 && height > 0 && uint64_t(width) * height <= g_pixel_limit.load()))
+      return fail(error, "PNG picture too large");
+    plan->source_width = width;
+    plan->source_height = height;
+    plan->jpeg_eighths = 8;
+    plan_factors(plan, width, height, plan->want_width, plan->want_height);
+    // A row of the picture and one of sums; an interlaced picture is only
+    // whole after its last pass, so it is read whole first.
+    plan->working_bytes = uint64_t(width) * 4 + uint64_t(plan->width) * 32 + (interlaced ? uint64_t(width) * height * 4 : 0);
+    return true;
+  }
+  if (width != plan->source_width || height != plan->source_height) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fail(error, "PNG picture changed");
+  }
+  const int color_type = png_get_color_type(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  if (color_type == PNG_COLOR_TYPE_GRAY || color_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(width) * 4) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fail(error, "unexpected PNG layout");
+  }
+  reducer.emplace(width, height, plan->factor_x, plan->factor_y, destination, stride);
+  if (interlaced) {
+    whole.assign(size_t(width) * height * 4, 0);
+    rows.resize(height);
+    for (uint32_t y = 0; y < height; ++y) rows[y] = whole.data() + size_t(y) * width * 4;
+    png_read_image(png, rows.data());
+    for (uint32_t y = 0; y < height; ++y) reducer->add_row(rows[y]);
+  } else {
+    (void)passes;
+    row.resize(size_t(width) * 4);
+    for (uint32_t y = 0; y < height; ++y) {
+      png_read_row(png, row.data(), nullptr);
+      reducer->add_row(row.data());
+    }
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+bool jpeg_plan_or_read(const uint8_t *bytes, size_t length, ZQP_Reduced_Plan *plan, uint8_t *destination,
+                       size_t stride, std::string *error) {
+  if (length < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8) return fail(error, "not a JPEG file");
+  const ZQP_Images_Jpeg *api = images_jpeg(error);
+  if (!api) return false;
+  jpeg_decompress_struct info;
+  Jpeg_Error err;
+  info.err = api->jpeg_std_error(&err.manager);
+  err.manager.error_exit = jpeg_error_exit;
+  err.manager.output_message = jpeg_no_message;
+  std::vector<uint8_t> row;
+  std::optional<Box_Reducer> reducer;
+  if (setjmp(err.jump)) {
+    api->jpeg_destroy_decompress(&info);
+    return fail(error, "unreadable JPEG data");
+  }
+  api->jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+  const uint64_t budget = g_decode_budget.load();
+  info.mem->max_memory_to_use = long(std::min<uint64_t>(budget, uint64_t(LONG_MAX)));
+  api->jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
+  api->jpeg_read_header(&info, TRUE);
+  const uint32_t width = info.image_width, height = info.image_height;
+  if (!(width > 0 && height > 0 && uint64_t(width) * height <= g_pixel_limit.load())) {
+    api->jpeg_destroy_decompress(&info);
+    return fail(error, "JPEG picture too large");
+  }
+  const bool progressive = api->jpeg_has_multiple_scans(&info);
+  const uint32_t scan_limit = g_scan_limit.load();
+  if (progressive && jpeg_scan_count(bytes, length, scan_limit) > scan_limit) {
+    api->jpeg_destroy_decompress(&info);
+    return fail(error, "JPEG picture has too many scans");
+  }
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  if (!destination) {
+    // The decoder scales by eighths as it reads (cheaply: it leaves out the
+    // finer frequencies); the fewest eighths that keep the wanted size.
+    plan->source_width = width;
+    plan->source_height = height;
+    plan->jpeg_eighths = 8;
+    for (uint32_t eighths = 1; eighths <= 8; ++eighths) {
+      info.scale_num = eighths;
+      info.scale_denom = 8;
+      api->jpeg_calc_output_dimensions(&info);
+      const uint32_t want_width = plan->want_width ? std::min(plan->want_width, width) : width;
+      const uint32_t want_height = plan->want_height ? std::min(plan->want_height, height) : height;
+      if (info.output_width >= want_width && info.output_height >= want_height) {
+        plan->jpeg_eighths = eighths;
+        break;
+      }
+    }
+    info.scale_num = plan->jpeg_eighths;
+    info.scale_denom = 8;
+    api->jpeg_calc_output_dimensions(&info);
+    plan->decoded_width = info.output_width;
+    plan->decoded_height = info.output_height;
+    plan_factors(plan, info.output_width, info.output_height, plan->want_width, plan->want_height);
+    // Rows of samples for a band of blocks, and for a picture of several
+    // scans the coefficients of the whole picture (two bytes a sample).
+    const uint64_t components = uint64_t(std::max(1, info.num_components));
+    plan->working_bytes = uint64_t(width) * components * 32 + uint64_t(info.output_width) * 4 +
+                          uint64_t(plan->width) * 32 +
+                          (progressive ? uint64_t(width) * height * components * 2 : 0);
+    api->jpeg_destroy_decompress(&info);
+    return true;
+  }
+  if (width != plan->source_width || height != plan->source_height) {
+    api->jpeg_destroy_decompress(&info);
+    return fail(error, "JPEG picture changed");
+  }
+  info.scale_num = plan->jpeg_eighths;
+  info.scale_denom = 8;
+  api->jpeg_start_decompress(&info);
+  if (info.output_width != plan->decoded_width || info.output_height != plan->decoded_height) {
+    api->jpeg_destroy_decompress(&info);
+    return fail(error, "JPEG picture changed");
+  }
+  reducer.emplace(info.output_width, info.output_height, plan->factor_x, plan->factor_y, destination, stride);
+  const bool inverted = cmyk && info.saw_Adobe_marker;
+  row.resize(size_t(info.output_width) * 4);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    api->jpeg_read_scanlines(&info, rows, 1);
+    if (cmyk) {
+      for (uint32_t x = 0; x < info.output_width; ++x) {
+        uint8_t *p = row.data() + size_t(x) * 4;
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        p[0] = uint8_t((255 - c) * (255 - k) / 255);
+        p[1] = uint8_t((255 - m) * (255 - k) / 255);
+        p[2] = uint8_t((255 - y) * (255 - k) / 255);
+        p[3] = 255;
+      }
+    }
+    reducer->add_row(row.data());
+  }
+  api->jpeg_finish_decompress(&info);
+  api->jpeg_destroy_decompress(&info);
+  return true;
+}
+
+bool reduced_dispatch(const uint8_t *bytes, size_t length, ZQP_Image_Format format, ZQP_Reduced_Plan *plan,
+                      uint8_t *destination, size_t stride, std::string *error) {
+  if (!bytes) return fail(error, "no bytes");
+  switch (format) {
+    case ZQP_IMAGE_PNG: return png_plan_or_read(bytes, length, plan, destination, stride, error);
+    case ZQP_IMAGE_JPEG: return jpeg_plan_or_read(bytes, length, plan, destination, stride, error);
+    default: return fail(error, "reduced reading takes PNG and JPEG pictures");
+  }
+}
+
 bool read_dispatch(const uint8_t *bytes, size_t length, ZQP_Image_Format format, ZQP_Bitmap *out,
                    std::string *error, bool size_only, uint32_t *width, uint32_t *height) {
   if (!bytes) return fail(error, "no bytes");
@@ -792,6 +1055,28 @@ bool ZQP_image_read_size(const uint8_t *bytes, size_t length, ZQP_Image_Format f
   *width = w;
   *height = h;
   return true;
+}
+
+bool ZQP_image_plan_reduced(const uint8_t *bytes, size_t length, ZQP_Image_Format format, uint32_t want_width,
+                            uint32_t want_height, ZQP_Reduced_Plan *plan, std::string *error) {
+  ZQP_Reduced_Plan made;
+  made.want_width = want_width;
+  made.want_height = want_height;
+  if (!reduced_dispatch(bytes, length, format, &made, nullptr, 0, error)) return false;
+  if (format == ZQP_IMAGE_PNG) {
+    made.decoded_width = made.source_width;
+    made.decoded_height = made.source_height;
+  }
+  made.format = format;
+  *plan = made;
+  return true;
+}
+
+bool ZQP_image_read_reduced(const uint8_t *bytes, size_t length, const ZQP_Reduced_Plan &plan, uint8_t *destination,
+                            size_t stride, std::string *error) {
+  if (!destination || stride < size_t(plan.width) * 4) return fail(error, "no room for the pixels");
+  ZQP_Reduced_Plan copy = plan;
+  return reduced_dispatch(bytes, length, plan.format, &copy, destination, stride, error);
 }
 
 bool ZQP_image_read_any(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error,

@@ -80,6 +80,40 @@ bool ZQP_image_read_any(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, st
 bool ZQP_image_read_size(const uint8_t *bytes, size_t length, ZQP_Image_Format format, uint32_t *width,
                          uint32_t *height);
 
+// Reading a PNG or JPEG picture reduced toward a wanted size, so that a
+// picture drawn small never has its whole pixels in memory: the rows are
+// averaged in blocks of whole factors as they are decoded (a JPEG is first
+// scaled by eighths in its decoder), leaving a picture at least as large
+// as wanted in each direction (or the picture's own size where it is
+// smaller). A plan, read from the header alone, tells the size given and
+// the decoder's working memory beside it, so that a caller can take both
+// from its budgets before anything is decoded.
+struct ZQP_Reduced_Plan {
+  ZQP_Image_Format format = ZQP_IMAGE_PNG;
+  uint32_t want_width = 0, want_height = 0;      // 0: the picture's own
+  uint32_t source_width = 0, source_height = 0;  // the picture's own size
+  uint32_t width = 0, height = 0;                // the size read
+  // The bytes the decoder works in besides the pixels given: rows, and a
+  // whole picture where the file's layout needs it (an interlaced PNG, a
+  // progressive JPEG's coefficients).
+  uint64_t working_bytes = 0;
+  // How: the JPEG decoder's scale in eighths, its size, then the blocks.
+  uint32_t jpeg_eighths = 8;
+  uint32_t decoded_width = 0, decoded_height = 0;
+  uint32_t factor_x = 1, factor_y = 1;
+};
+// The plan for reading the picture toward want_width x want_height (0 for
+// its own size); false (with a reason) for bytes that are no picture of
+// the format or a picture past the pixel limit.
+bool ZQP_image_plan_reduced(const uint8_t *bytes, size_t length, ZQP_Image_Format format, uint32_t want_width,
+                            uint32_t want_height, ZQP_Reduced_Plan *plan, std::string *error = nullptr);
+// Reads the picture as planned into `destination`: plan.height rows of
+// `stride` bytes, each of plan.width premultiplied native-endian 32-bit
+// ARGB words (a cairo ARGB32 surface's layout). False for data that does
+// not decode.
+bool ZQP_image_read_reduced(const uint8_t *bytes, size_t length, const ZQP_Reduced_Plan &plan, uint8_t *destination,
+                            size_t stride, std::string *error = nullptr);
+
 // Writes the bitmap; the file records its resolution. TIFF is written with
 // LZW compression; CMYK bitmaps can be written as TIFF and JPEG only; GIF
 // keeps up to 256 colours (more are reduced to a colour cube) and treats

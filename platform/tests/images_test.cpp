@@ -271,6 +271,92 @@ TEST(ImageFiles, Base64TextOfBytes) {
   }
 }
 
+
+// Reading reduced: a picture is averaged down by whole factors as it is
+// decoded (a JPEG scaled by eighths first), never smaller than wanted in
+// either direction nor more than about twice as large; a block's colours
+// are weighed by its alpha; what it costs beside the pixels is rows, not a
+// picture.
+TEST(ImageFiles, ReducedReadingAveragesBlocksAsItDecodes) {
+  // Columns alternating opaque red and transparent, rows alternating
+  // full and half blue: every 2 x 2 block averages the same.
+  ZQP_Bitmap stripes;
+  stripes.width = 1000;
+  stripes.height = 600;
+  stripes.pixels.resize(size_t(1000) * 600 * 4);
+  for (uint32_t y = 0; y < 600; ++y)
+    for (uint32_t x = 0; x < 1000; ++x) {
+      uint8_t *p = stripes.pixels.data() + (size_t(y) * 1000 + x) * 4;
+      p[0] = x % 2 ? 0 : 255, p[1] = 0, p[2] = y % 2 ? 128 : 255, p[3] = x % 2 ? 0 : 255;
+    }
+  std::vector<uint8_t> png, jpeg;
+  ASSERT_TRUE(ZQP_image_write(stripes, ZQP_IMAGE_PNG, ZQP_Image_Write_Options{}, &png));
+  ASSERT_TRUE(ZQP_image_write(sample(1000, 600, 0), ZQP_IMAGE_JPEG, ZQP_Image_Write_Options{}, &jpeg));
+  const struct {
+    const std::vector<uint8_t> *bytes;
+    ZQP_Image_Format format;
+    uint32_t want_width, want_height, width, height;
+  } cases[] = {
+      {&png, ZQP_IMAGE_PNG, 300, 200, 334, 200},  // factors 3 and 3: 1000 / 3 rounded up
+      {&png, ZQP_IMAGE_PNG, 100, 100, 100, 100},  // factors 10 and 6
+      {&png, ZQP_IMAGE_PNG, 0, 0, 1000, 600},     // whole
+      {&png, ZQP_IMAGE_PNG, 2000, 50, 1000, 50},  // never larger than its own
+      {&jpeg, ZQP_IMAGE_JPEG, 120, 70, 125, 75},  // an eighth: 125 x 75
+      {&jpeg, ZQP_IMAGE_JPEG, 300, 200, 375, 225},  // three eighths
+      {&jpeg, ZQP_IMAGE_JPEG, 0, 0, 1000, 600},
+  };
+  for (const auto &c : cases) {
+    const std::string label = std::to_string(c.format) + " toward " + std::to_string(c.want_width) + " x " +
+                              std::to_string(c.want_height);
+    ZQP_Reduced_Plan plan;
+    ASSERT_TRUE(ZQP_image_plan_reduced(c.bytes->data(), c.bytes->size(), c.format, c.want_width, c.want_height,
+                                       &plan))
+        << label;
+    EXPECT_EQ(plan.source_width, 1000u) << label;
+    EXPECT_EQ(plan.width, c.width) << label;
+    EXPECT_EQ(plan.height, c.height) << label;
+    EXPECT_LT(plan.working_bytes, uint64_t(1000) * 600) << label;  // a band of rows
+    ZQP_Image *image = ZQP_image_from_reduced_plan(c.bytes->data(), c.bytes->size(), plan);
+    ASSERT_NE(image, nullptr) << label;
+    EXPECT_EQ(ZQP_image_pixel_width(image), c.width) << label;
+    EXPECT_EQ(ZQP_image_pixel_height(image), c.height) << label;
+    ZQP_Bitmap read;
+    ASSERT_TRUE(ZQP_pixel_surface_read(ZQP_image_surface(image), &read));
+    if (c.format == ZQP_IMAGE_PNG && plan.factor_x == 2 * (plan.factor_x / 2) && plan.factor_y % 2 == 0) {
+      // Half the block opaque red, the blue there on average 3/4.
+      const uint8_t *p = pixel(read, read.width / 2, read.height / 2);
+      EXPECT_NEAR(p[3], 128, 1) << label;
+      EXPECT_NEAR(p[0], 255, 2) << label;
+      EXPECT_NEAR(p[2], 192, 3) << label;
+    }
+    if (c.format == ZQP_IMAGE_JPEG) {
+      // The sample's left half red, right half blue.
+      EXPECT_GT(pixel(read, read.width / 4, read.height / 2)[0], 200) << label;
+      EXPECT_GT(pixel(read, read.width * 3 / 4, read.height / 2)[2], 200) << label;
+    }
+    ZQP_image_release(image);
+  }
+  // Told when the pixels are freed, once.
+  ZQP_Reduced_Plan plan;
+  ASSERT_TRUE(ZQP_image_plan_reduced(png.data(), png.size(), ZQP_IMAGE_PNG, 10, 10, &plan));
+  ZQP_Image *image = ZQP_image_from_reduced_plan(png.data(), png.size(), plan);
+  int gone = 0;
+  ZQP_image_when_gone(image, [](void *info) { ++*static_cast<int *>(info); }, &gone);
+  ZQP_image_retain(image);
+  ZQP_image_release(image);
+  EXPECT_EQ(gone, 0);
+  ZQP_image_release(image);
+  EXPECT_EQ(gone, 1);
+  // Damaged data and pictures past the pixel limit are refused.
+  std::vector<uint8_t> cut(png.begin(), png.begin() + long(png.size() / 2));
+  ASSERT_TRUE(ZQP_image_plan_reduced(cut.data(), cut.size(), ZQP_IMAGE_PNG, 10, 10, &plan));
+  EXPECT_EQ(ZQP_image_from_reduced_plan(cut.data(), cut.size(), plan), nullptr);
+  const uint64_t previous = ZQP_set_image_pixel_limit(1000 * 599);
+  EXPECT_FALSE(ZQP_image_plan_reduced(png.data(), png.size(), ZQP_IMAGE_PNG, 10, 10, &plan));
+  EXPECT_FALSE(ZQP_image_plan_reduced(jpeg.data(), jpeg.size(), ZQP_IMAGE_JPEG, 10, 10, &plan));
+  ZQP_set_image_pixel_limit(previous);
+}
+
 }  // namespace
 
 }  // namespace images_test

@@ -6,6 +6,7 @@
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/tests/support/hk_picture_book_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -19,6 +20,8 @@
 #include <cairo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -31,6 +34,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +84,56 @@ int zqqlt_run(const std::string &arguments, std::string *out, std::string *err) 
   std::remove(out_file.c_str());
   std::remove(err_file.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The most memory the process has had resident, in MiB ("VmHWM:").
+double zqqlt_resident_peak_mib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return -1;
+}
+
+// Runs the program with the words as its arguments (its output thrown
+// away); its exit status, and the most memory it had resident in MiB, read
+// as it ends (it is traced, stopping at its exit; -1 where it cannot be).
+// The program's own figure: the child's resource usage would count what
+// the test process had resident when it forked.
+int zqqlt_run_measured(const std::vector<std::string> &words, double *peak_mib) {
+  *peak_mib = -1;
+  std::vector<char *> argv{const_cast<char *>(ZQQL_THUMBNAILER)};
+  for (const std::string &word : words) argv.push_back(const_cast<char *>(word.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    const bool traced = ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0;
+    (void)traced;
+    execv(ZQQL_THUMBNAILER, argv.data());
+    _exit(127);
+  }
+  bool at_start = true;
+  for (int status = 0; waitpid(pid, &status, 0) == pid;) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return -1;
+    if (!WIFSTOPPED(status)) continue;
+    int deliver = 0;
+    if (at_start) {
+      // The stop after its exec.
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void *>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+      at_start = false;
+    } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      *peak_mib = zqqlt_resident_peak_mib(pid);
+    } else {
+      deliver = WSTOPSIG(status);  // its own signals (the time limit's alarm) go on to it
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(intptr_t(deliver)));
+  }
+  return -1;
 }
 
 }  // namespace
@@ -291,6 +345,39 @@ TEST_F(Zqqlt_Book, TheThumbnailerRefusesABookWithAFifoOrALinkOutWithinItsTimeLim
                    {"--time-limit -s 64 a b", 2},
                    {"--time-limit 5 --time-limit 5 -s 64 a b", 2}};
   for (const Arguments &a : arguments) EXPECT_EQ(zqqlt_run(a.text, nullptr, nullptr), a.status) << a.text;
+}
+
+// A book of six 4096 x 4096 pictures is drawn within the default time
+// limit and with little more memory than a book without them: every
+// picture is decoded at the thumbnail's resolution, never whole, and shows
+// there with its own colours.
+TEST_F(Zqqlt_Book, TheThumbnailerDrawsLargePicturesAtTheThumbnailsResolution) {
+  const std::string pictures = folder.file("pictures.zqibook");
+  ASSERT_TRUE(hk_test_write_six_picture_book(folder.file("pictures_scratch.zqibook"), pictures));
+  double plain_peak = 0, pictures_peak = 0;
+  ASSERT_EQ(zqqlt_run_measured({"-s", "256", book, folder.file("plain.png")}, &plain_peak), 0);
+  const std::string png = folder.file("pictures.png");
+  ASSERT_EQ(zqqlt_run_measured({"-s", "256", pictures, png}, &pictures_peak), 0);
+  std::printf("thumbnailer peak: %.0f MiB for the sample book, %.0f MiB with six 4096 x 4096 pictures\n", plain_peak,
+              pictures_peak);
+  // One picture's whole pixels are 64 MiB.
+  if (plain_peak > 0 && pictures_peak > 0) EXPECT_LT(pictures_peak - plain_peak, 32.0);
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap bitmap;
+  ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  ASSERT_EQ(bitmap.height, 256u);
+  // The first picture's box (60, 80) to (260, 230) in page units, the
+  // page's rows from the bottom: near its left edge the gradient's green
+  // is low, near its right edge high; its blue is the band's inverse.
+  const double scale = 256.0 / 792;
+  auto at = [&](double x, double y) {
+    const uint32_t px = uint32_t(x * scale), py = uint32_t((792 - y) * scale);
+    return bitmap.pixels.data() + (size_t(py) * bitmap.width + px) * 4;
+  };
+  const uint8_t *left = at(80, 150), *right = at(240, 150);
+  EXPECT_LT(left[1], 60) << int(left[0]) << "," << int(left[1]) << "," << int(left[2]);
+  EXPECT_GT(right[1], 190) << int(right[0]) << "," << int(right[1]) << "," << int(right[2]);
 }
 
 TEST_F(Zqqlt_Book, TheThumbnailerPrintsTheIndexAttributesWithEscapedLineFeeds) {

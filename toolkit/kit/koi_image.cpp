@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <list>
+#include <mutex>
 #include <string_view>
 
 #include "foundation/base/kof_number_text.h"
@@ -87,16 +89,6 @@ bool take_room(std::atomic<uint64_t> &held, uint64_t budget, uint64_t bytes) {
   return true;
 }
 
-// The header's size is judged before anything is decoded: a picture past
-// the pixel budget is refused whatever its pixels would be.
-ZQP_Image *decode(const uint8_t *bytes, uint32_t length, ZQP_Image_Format format) {
-  uint32_t width = 0, height = 0;
-  if (ZQP_image_read_size(bytes, length, format, &width, &height) &&
-      uint64_t(width) * uint64_t(height) > g_picture_pixel_budget.load())
-    return nullptr;
-  return ZQP_image_from_file_bytes(bytes, length, format);
-}
-
 }  // namespace
 
 struct KOI_Picture_Account {
@@ -104,6 +96,136 @@ struct KOI_Picture_Account {
   std::atomic<uint64_t> held{0};
   uint64_t budget = 0;
 };
+
+namespace {
+
+std::atomic<uint64_t> g_source_pixels_decoded{0};
+thread_local KOI_Picture_Decode_Meter *t_decode_meter = nullptr;
+
+// Pictures whose pixels are at most this many are kept whole while the
+// budgets have room (icons, cursors, small placed pictures); larger ones
+// keep only copies at the sizes they are drawn at.
+constexpr uint64_t k_keep_whole_pixels = 1024 * 1024;
+// The longest side of the copy a large picture is checked with as it is
+// made (and which small drawings of it, thumbnails, then use).
+constexpr uint32_t k_check_side = 256;
+
+// What one decoded picture took from the budgets, given back when its
+// pixels are freed.
+struct Charge {
+  uint64_t bytes;
+  KOI_Picture_Account *account;  // retained while charged
+};
+
+void give_back(uint64_t bytes, KOI_Picture_Account *account) {
+  g_picture_memory_held.fetch_sub(bytes);
+  if (account) account->held.fetch_sub(bytes);
+}
+
+void charge_gone(void *info) {
+  auto *charge = static_cast<Charge *>(info);
+  give_back(charge->bytes, charge->account);
+  KOI_picture_account_release(charge->account);
+  delete charge;
+}
+
+// Copies of large pictures at the sizes they were drawn at, most recently
+// used first; each holds a reference to its pixels, whose charge stays
+// taken while they live. Copies are let go, the least recently used first,
+// when a decode finds no room in a budget.
+struct Drawn_Copy {
+  const KOI_Image *owner;
+  ZQP_Image *picture;
+  uint32_t width, height;
+  KOI_Picture_Account *account;  // what its pixels were charged to (not retained)
+};
+std::mutex g_copies_lock;
+std::list<Drawn_Copy> g_copies;
+
+// Lets go of the least recently used copy charged to `account` (any copy
+// for nil); false when there is none.
+bool let_go_of_a_copy(KOI_Picture_Account *account) {
+  ZQP_Image *picture = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(g_copies_lock);
+    for (auto it = g_copies.end(); it != g_copies.begin();) {
+      --it;
+      if (account && it->account != account) continue;
+      picture = it->picture;
+      g_copies.erase(it);
+      break;
+    }
+  }
+  if (!picture) return false;
+  ZQP_image_release(picture);
+  return true;
+}
+
+void forget_copies_of(const KOI_Image *owner) {
+  std::vector<ZQP_Image *> gone;
+  {
+    std::lock_guard<std::mutex> guard(g_copies_lock);
+    for (auto it = g_copies.begin(); it != g_copies.end();) {
+      if (it->owner == owner) {
+        gone.push_back(it->picture);
+        it = g_copies.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (ZQP_Image *picture : gone) ZQP_image_release(picture);
+}
+
+// Takes `bytes` from the program's budget and the account's, letting go
+// of drawn copies while either has no room; false, holding nothing, when
+// no copy is left to let go of.
+bool take_charge(uint64_t bytes, KOI_Picture_Account *account) {
+  for (;;) {
+    if (take_room(g_picture_memory_held, g_picture_memory_budget.load(), bytes)) {
+      if (!account || take_room(account->held, account->budget, bytes)) return true;
+      g_picture_memory_held.fetch_sub(bytes);
+      if (!let_go_of_a_copy(account)) return false;
+      continue;
+    }
+    if (!let_go_of_a_copy(nullptr)) return false;
+  }
+}
+
+// The picture of PNG or JPEG bytes read toward want_width x want_height
+// (0 x 0: whole) with everything the decode takes charged while it lives:
+// the decoder's working memory until it ends, the pixels until they are
+// freed. Nil when there is no room, or the bytes do not decode; a picture
+// whose header gives more pixels than the pixel budget is never decoded.
+ZQP_Image *decode(const uint8_t *bytes, uint32_t length, ZQP_Image_Format format, uint32_t want_width = 0,
+                  uint32_t want_height = 0, bool *no_room = nullptr) {
+  if (no_room) *no_room = false;
+  ZQP_Reduced_Plan plan;
+  if (!ZQP_image_plan_reduced(bytes, length, format, want_width, want_height, &plan) ||
+      uint64_t(plan.source_width) * plan.source_height > g_picture_pixel_budget.load())
+    return nullptr;
+  const uint64_t pixel_bytes = uint64_t(plan.width) * plan.height * 4;
+  KOI_Picture_Account *account = t_picture_account;
+  if (!take_charge(pixel_bytes + plan.working_bytes, account)) {
+    if (no_room) *no_room = true;
+    return nullptr;
+  }
+  g_source_pixels_decoded.fetch_add(uint64_t(plan.source_width) * plan.source_height);
+  if (t_decode_meter) t_decode_meter->KOI_picture_decoded(pixel_bytes + plan.working_bytes);
+  ZQP_Image *picture = ZQP_image_from_reduced_plan(bytes, length, plan);
+  give_back(plan.working_bytes, account);
+  if (!picture) {
+    give_back(pixel_bytes, account);
+    return nullptr;
+  }
+  KOI_picture_account_retain(account);
+  ZQP_image_when_gone(picture, charge_gone, new Charge{pixel_bytes, account});
+  return picture;
+}
+
+ZQP_Image_Format format_of_type(int32_t type) { return type == KOT_IMAGE_TYPE_PNG ? ZQP_IMAGE_PNG : ZQP_IMAGE_JPEG; }
+
+}  // namespace
 
 uint64_t KOI_set_picture_pixel_budget(uint64_t pixels) {
   return g_picture_pixel_budget.exchange(pixels ? pixels : KOI_DEFAULT_PICTURE_PIXEL_BUDGET);
@@ -133,6 +255,21 @@ KOI_Picture_Account_Scope::KOI_Picture_Account_Scope(KOI_Picture_Account *accoun
   t_picture_account = account;
 }
 KOI_Picture_Account_Scope::~KOI_Picture_Account_Scope() { t_picture_account = previous_; }
+
+KOI_Picture_Decode_Meter_Scope::KOI_Picture_Decode_Meter_Scope(KOI_Picture_Decode_Meter *meter)
+    : previous_(t_decode_meter) {
+  t_decode_meter = meter;
+}
+KOI_Picture_Decode_Meter_Scope::~KOI_Picture_Decode_Meter_Scope() { t_decode_meter = previous_; }
+
+uint64_t KOI_picture_source_pixels_decoded() { return g_source_pixels_decoded.load(); }
+
+uint64_t KOI_picture_drawn_copy_bytes() {
+  std::lock_guard<std::mutex> guard(g_copies_lock);
+  uint64_t bytes = 0;
+  for (const Drawn_Copy &copy : g_copies) bytes += uint64_t(copy.width) * copy.height * 4;
+  return bytes;
+}
 
 extern "C" int32_t KOT_image_type_for_path(KOF_String *path) {
   if (!path) return 0;
@@ -189,7 +326,7 @@ KOI_Image *KOI_Image::KOF_init() {
 }
 
 KOI_Image::~KOI_Image() {
-  give_back_budgets();
+  forget_copies_of(this);
   if (KOI_data && KOI_is_data_retained) ZQP_image_release(KOI_data);
   if (KOI_data_bytes) KOI_data_bytes->KOF_release();
   if (KOI_name) KOI_name->KOF_release();
@@ -254,15 +391,53 @@ KOI_Image *KOI_Image::KOI_init_with_bytes_type(KOF_Bytes *bytes, int32_t type) {
   return finish_loading(copy, type);
 }
 
+// Whether PNG or JPEG bytes hold a picture: a small one is decoded whole
+// (and kept, the budgets having room); a large one is checked with a small
+// copy, which stays among the drawn copies. Where the budgets have no room
+// for even that, the header's word is taken and drawing decodes it later.
+// `width` and `height` are set from the header.
+bool KOI_Image::read_picture(const uint8_t *bytes, uint32_t length, int32_t type, ZQP_Image **whole,
+                             uint32_t *width, uint32_t *height) {
+  *whole = nullptr;
+  const ZQP_Image_Format format = format_of_type(type);
+  if (type == KOT_IMAGE_TYPE_PNG && !is_png(bytes, length)) return false;
+  uint32_t w = 0, h = 0;
+  if (!ZQP_image_read_size(bytes, length, format, &w, &h) || w == 0 || h == 0) return false;
+  if (uint64_t(w) * h > g_picture_pixel_budget.load()) return false;
+  *width = w;
+  *height = h;
+  if (uint64_t(w) * h <= k_keep_whole_pixels) {
+    if ((*whole = decode(bytes, length, format))) return true;
+  }
+  const double scale = double(k_check_side) / double(std::max(w, h));
+  const uint32_t want_w = scale < 1 ? std::max(1u, uint32_t(std::ceil(w * scale))) : w;
+  const uint32_t want_h = scale < 1 ? std::max(1u, uint32_t(std::ceil(h * scale))) : h;
+  bool no_room = false;
+  ZQP_Image *check = decode(bytes, length, format, want_w, want_h, &no_room);
+  // No room to check it: judged by its header until it is drawn.
+  if (!check) return no_room;
+  if (uint64_t(w) * h <= k_keep_whole_pixels) {
+    ZQP_image_release(check);
+  } else {
+    std::lock_guard<std::mutex> guard(g_copies_lock);
+    g_copies.push_front(Drawn_Copy{this, check, ZQP_image_pixel_width(check), ZQP_image_pixel_height(check),
+                                   t_picture_account});
+  }
+  return true;
+}
+
 // Takes over `bytes` (nil: type 0).
 KOI_Image *KOI_Image::finish_loading(KOF_Bytes *bytes, int32_t hint) {
+  forget_copies_of(this);
   int32_t type = KOT_IMAGE_TYPE_NONE;
   ZQP_Image *image = nullptr;
+  uint32_t width = 0, height = 0;
   if (bytes) {
     const uint8_t *b = bytes->elements;
     uint32_t n = bytes->length;
-    if (hint == KOT_IMAGE_TYPE_JPEG && (image = decode(b, n, ZQP_IMAGE_JPEG))) type = KOT_IMAGE_TYPE_JPEG;
-    else if (hint == KOT_IMAGE_TYPE_PNG && is_png(b, n) && (image = decode(b, n, ZQP_IMAGE_PNG)))
+    if (hint == KOT_IMAGE_TYPE_JPEG && read_picture(b, n, KOT_IMAGE_TYPE_JPEG, &image, &width, &height))
+      type = KOT_IMAGE_TYPE_JPEG;
+    else if (hint == KOT_IMAGE_TYPE_PNG && read_picture(b, n, KOT_IMAGE_TYPE_PNG, &image, &width, &height))
       type = KOT_IMAGE_TYPE_PNG;
     else if (hint == KOT_IMAGE_TYPE_PDF && is_pdf(b, n)) type = KOT_IMAGE_TYPE_PDF;
     else if (hint == KOT_IMAGE_TYPE_SVG && is_svg(b, n)) type = KOT_IMAGE_TYPE_SVG;
@@ -271,8 +446,8 @@ KOI_Image *KOI_Image::finish_loading(KOF_Bytes *bytes, int32_t hint) {
       else if (is_pdf(b, n)) type = KOT_IMAGE_TYPE_PDF;
     }
     if (type == KOT_IMAGE_TYPE_NONE) {
-      if (is_png(b, n) && (image = decode(b, n, ZQP_IMAGE_PNG))) type = KOT_IMAGE_TYPE_PNG;
-      else if ((image = decode(b, n, ZQP_IMAGE_JPEG))) type = KOT_IMAGE_TYPE_JPEG;
+      if (is_png(b, n) && read_picture(b, n, KOT_IMAGE_TYPE_PNG, &image, &width, &height)) type = KOT_IMAGE_TYPE_PNG;
+      else if (read_picture(b, n, KOT_IMAGE_TYPE_JPEG, &image, &width, &height)) type = KOT_IMAGE_TYPE_JPEG;
     }
   }
   if (KOI_name) KOI_name->KOF_release();
@@ -280,13 +455,13 @@ KOI_Image *KOI_Image::finish_loading(KOF_Bytes *bytes, int32_t hint) {
   if (KOI_draw_context_bytes) KOI_draw_context_bytes->KOF_release();
   KOI_draw_context_bytes = nullptr;
   KOI_does_scale_when_resized = 0;
-  give_back_budgets();
   if (KOI_data && KOI_is_data_retained) ZQP_image_release(KOI_data);
   if (KOI_data_bytes) KOI_data_bytes->KOF_release();
   KOI_data_bytes = nullptr;
   KOI_data_type = type;
   KOI_data = image;
   if (type == KOT_IMAGE_TYPE_NONE) {
+    forget_copies_of(this);
     if (bytes) bytes->KOF_release();
     KOI_data_bytes = nullptr;
     KOI_is_data_retained = 0;
@@ -295,47 +470,57 @@ KOI_Image *KOI_Image::finish_loading(KOF_Bytes *bytes, int32_t hint) {
   }
   KOI_data_bytes = bytes;
   KOI_is_data_retained = 1;
-  if (image) KOI_length = {double(ZQP_image_pixel_width(image)), double(ZQP_image_pixel_height(image))};
+  if (type == KOT_IMAGE_TYPE_PNG || type == KOT_IMAGE_TYPE_JPEG) KOI_length = {double(width), double(height)};
   else if (type == KOT_IMAGE_TYPE_PDF) KOI_length = {100, 100};
   else KOT_svg_declared_size(bytes->elements, bytes->length, &KOI_length.x, &KOI_length.y);
-  if (image) keep_within_budgets();
   return this;
 }
 
-void KOI_Image::keep_within_budgets() {
-  const uint64_t bytes = uint64_t(ZQP_image_pixel_width(KOI_data)) * ZQP_image_pixel_height(KOI_data) * 4;
-  KOI_Picture_Account *account = t_picture_account;
-  if (take_room(g_picture_memory_held, g_picture_memory_budget.load(), bytes)) {
-    if (!account || take_room(account->held, account->budget, bytes)) {
-      charged_bytes_ = bytes;
-      charged_account_ = account;
-      KOI_picture_account_retain(account);
-      return;
-    }
-    g_picture_memory_held.fetch_sub(bytes);
-  }
-  // No room: the bytes stay, the pixels go until they are drawn.
-  ZQP_image_release(KOI_data);
-  KOI_data = nullptr;
-}
+ZQP_Image *KOI_Image::KOI_retained_picture() { return KOI_retained_picture_width_height(0, 0); }
 
-void KOI_Image::give_back_budgets() {
-  if (!charged_bytes_) return;
-  g_picture_memory_held.fetch_sub(charged_bytes_);
-  if (charged_account_) charged_account_->held.fetch_sub(charged_bytes_);
-  KOI_picture_account_release(charged_account_);
-  charged_account_ = nullptr;
-  charged_bytes_ = 0;
-}
-
-ZQP_Image *KOI_Image::KOI_retained_picture() {
+ZQP_Image *KOI_Image::KOI_retained_picture_width_height(uint32_t width, uint32_t height) {
   if (KOI_data) return ZQP_image_retain(KOI_data);
   if (!KOI_data_bytes || !KOI_data_bytes->length) return nullptr;
-  const uint8_t *b = KOI_data_bytes->elements;
-  const uint32_t n = KOI_data_bytes->length;
-  if (KOI_data_type == KOT_IMAGE_TYPE_PNG) return decode(b, n, ZQP_IMAGE_PNG);
-  if (KOI_data_type == KOT_IMAGE_TYPE_JPEG) return decode(b, n, ZQP_IMAGE_JPEG);
-  return nullptr;
+  if (KOI_data_type != KOT_IMAGE_TYPE_PNG && KOI_data_type != KOT_IMAGE_TYPE_JPEG) return nullptr;
+  const uint32_t own_w = uint32_t(KOI_length.x), own_h = uint32_t(KOI_length.y);
+  const uint32_t want_w = width == 0 || width > own_w ? own_w : width;
+  const uint32_t want_h = height == 0 || height > own_h ? own_h : height;
+  {
+    // A copy at least as large as wanted, and not more than about twice
+    // as large (or no larger than the check copy, which small drawings
+    // such as thumbnails share), serves; the one found becomes the most
+    // recently used.
+    std::lock_guard<std::mutex> guard(g_copies_lock);
+    for (auto it = g_copies.begin(); it != g_copies.end(); ++it) {
+      if (it->owner != this || it->width < want_w || it->height < want_h) continue;
+      if (it->width > 2 * want_w + 2 && it->height > 2 * want_h + 2 &&
+          std::max(it->width, it->height) > k_check_side)
+        continue;
+      g_copies.splice(g_copies.begin(), g_copies, it);
+      return ZQP_image_retain(it->picture);
+    }
+  }
+  ZQP_Image *picture =
+      decode(KOI_data_bytes->elements, KOI_data_bytes->length, format_of_type(KOI_data_type), want_w, want_h);
+  if (!picture) return nullptr;
+  std::vector<ZQP_Image *> gone;
+  {
+    // The image keeps its two most recent copies.
+    std::lock_guard<std::mutex> guard(g_copies_lock);
+    g_copies.push_front(Drawn_Copy{this, ZQP_image_retain(picture), ZQP_image_pixel_width(picture),
+                                   ZQP_image_pixel_height(picture), t_picture_account});
+    int kept = 0;
+    for (auto it = g_copies.begin(); it != g_copies.end();) {
+      if (it->owner == this && ++kept > 2) {
+        gone.push_back(it->picture);
+        it = g_copies.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (ZQP_Image *old : gone) ZQP_image_release(old);
+  return picture;
 }
 
 KOI_Image *KOI_Image::KOI_init_with_cg_image_scale(ZQP_Image *image, double) {

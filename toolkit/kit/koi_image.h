@@ -40,12 +40,19 @@ void KOI_image_class_setup(int32_t command);
 }
 
 // ---- Budgets of decoded pictures ----
-// A picture read from PNG or JPEG bytes is decoded once when it is made, to
-// know it can be; its pixels stay with it while the program's budget (and
-// the account of the thread's scope, when one is set) has room for them.
-// Past that it keeps only its compressed bytes and is decoded again for
-// each use (KOI_retained_picture), so pictures never hold more memory than
-// the budgets allow.
+// Every decode of a PNG or JPEG picture takes what it needs from the
+// program's budget (and the account of the thread's scope, when one is
+// set) before it begins, and gives it back when its pixels are freed: the
+// decoder's working memory while it works, the pixels while they live. A
+// decode that finds no room lets go of drawn copies (below), the least
+// recently used first, and fails when none is left.
+//
+// A small picture (up to 1024 x 1024 pixels) keeps its whole pixels while
+// the budgets have room. A larger one never has them in memory: it is
+// drawn from copies decoded at the size it is drawn at (the rows averaged
+// down as they are decoded), each kept among the drawn copies while the
+// budgets have room, so that drawing it again at that size decodes
+// nothing. Made from bytes, a picture is checked with a small copy.
 //
 // The most pixels one picture may have: a picture whose file header gives
 // more is refused before anything is decoded. Default 4096 x 4096; 0
@@ -84,6 +91,30 @@ class KOI_Picture_Account_Scope {
   KOI_Picture_Account *previous_;
 };
 
+// Told of each picture decoded on the thread while its scope lives (a
+// render counts what its decodes cost): the bytes the decode took from the
+// budgets.
+class KOI_Picture_Decode_Meter {
+ public:
+  virtual ~KOI_Picture_Decode_Meter() = default;
+  virtual void KOI_picture_decoded(uint64_t bytes) = 0;
+};
+class KOI_Picture_Decode_Meter_Scope {
+ public:
+  explicit KOI_Picture_Decode_Meter_Scope(KOI_Picture_Decode_Meter *meter);
+  ~KOI_Picture_Decode_Meter_Scope();
+  KOI_Picture_Decode_Meter_Scope(const KOI_Picture_Decode_Meter_Scope &) = delete;
+  KOI_Picture_Decode_Meter_Scope &operator=(const KOI_Picture_Decode_Meter_Scope &) = delete;
+
+ private:
+  KOI_Picture_Decode_Meter *previous_;
+};
+
+// The pixels of pictures fed to decoders so far (their own sizes, however
+// small the copies made), and the bytes the drawn copies keep now.
+uint64_t KOI_picture_source_pixels_decoded();
+uint64_t KOI_picture_drawn_copy_bytes();
+
 class KOI_Image : public KOI_Object {
   ZQ_DECLARE_CLASS(KOI_Image)
 
@@ -116,11 +147,16 @@ class KOI_Image : public KOI_Object {
   virtual KOI_Image *KOI_init_with_bytes_type(KOF_Bytes *bytes, int32_t type);
   virtual KOI_Image *KOI_init_with_cg_image_scale(ZQP_Image *image, double scale);
 
-  // The pixels the image keeps (nil for a picture kept compressed).
+  // The whole pixels the image keeps (nil for a picture kept compressed).
   virtual ZQP_Image *KOI_cg_image() { return KOI_data; }
   // The picture to draw, with a reference for the caller (who releases it
-  // with ZQP_image_release): the pixels kept, or those of a picture kept
-  // compressed decoded for this use alone; nil when there is none.
+  // with ZQP_image_release): the whole pixels kept, or a copy at least
+  // `width` x `height` pixels (its own size where that is smaller; 0 x 0
+  // for the whole picture) and at most about twice that: a drawn copy kept,
+  // else one decoded now within the budgets (and kept). Nil when there is
+  // none, or no room in the budgets.
+  ZQP_Image *KOI_retained_picture_width_height(uint32_t width, uint32_t height);
+  // The whole picture, as above.
   ZQP_Image *KOI_retained_picture();
   // YES while the image keeps its decoded pixels.
   virtual uint8_t KOI_keeps_decoded_pixels() { return KOI_data ? 1 : 0; }
@@ -151,12 +187,8 @@ class KOI_Image : public KOI_Object {
   KOI_Image *finish_loading(KOF_Bytes *bytes, int32_t hint);
 
  private:
-  // Keeps the decoded pixels only where the budgets have room; else lets
-  // them go (the compressed bytes stay).
-  void keep_within_budgets();
-  void give_back_budgets();
-  KOI_Picture_Account *charged_account_ = nullptr;  // retained while charged
-  uint64_t charged_bytes_ = 0;
+  bool read_picture(const uint8_t *bytes, uint32_t length, int32_t type, ZQP_Image **whole, uint32_t *width,
+                    uint32_t *height);
 };
 
 class KOI_Image_View : public KOI_View {

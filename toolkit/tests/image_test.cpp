@@ -189,8 +189,10 @@ std::vector<uint8_t> png_header_only(uint32_t width, uint32_t height) {
 
 // A picture past the pixel budget is refused from its header; pictures
 // keep their pixels while the program's budget and the scope's account
-// have room, and past that keep their bytes and are decoded for each use;
-// what an image kept is given back when it ends.
+// have room (the decoder's rows besides), and past that keep their bytes;
+// every later decode takes its room from the budgets too, letting go of
+// the least recently drawn copies for it, and finds none while pictures
+// kept whole fill them; what an image kept is given back when it ends.
 TEST(ImageBudgets, PicturesKeepPixelsOnlyWithinTheBudgets) {
   EXPECT_EQ(KOI_picture_pixel_budget(), KOI_DEFAULT_PICTURE_PIXEL_BUDGET);
   EXPECT_EQ(KOI_picture_memory_budget(), KOI_DEFAULT_PICTURE_MEMORY_BUDGET);
@@ -210,11 +212,12 @@ TEST(ImageBudgets, PicturesKeepPixelsOnlyWithinTheBudgets) {
   }
   KOI_set_picture_pixel_budget(previous_pixels);
 
-  constexpr uint64_t one = 64 * 64 * 4;
+  // Room for two pictures, and the rows a decode works in beside one.
+  constexpr uint64_t one = 64 * 64 * 4, rows = 4096;
   const uint64_t held_before = KOI_picture_memory_held();
-  const uint64_t previous_memory = KOI_set_picture_memory_budget(held_before + 2 * one);
+  const uint64_t previous_memory = KOI_set_picture_memory_budget(held_before + 2 * one + rows);
   ZQ_Ref<KOF_Bytes> png(bytes_of(encoded(ZQP_IMAGE_PNG, 64, 64)));
-  KOI_Picture_Account *account = KOI_picture_account_create(one);
+  KOI_Picture_Account *account = KOI_picture_account_create(one + rows);
   ZQ_Ref<KOI_Image> first, second;
   {
     const KOI_Picture_Account_Scope scope(account);
@@ -231,12 +234,21 @@ TEST(ImageBudgets, PicturesKeepPixelsOnlyWithinTheBudgets) {
   EXPECT_TRUE(third->KOI_keeps_decoded_pixels());
   EXPECT_FALSE(fourth->KOI_keeps_decoded_pixels());
   EXPECT_EQ(KOI_picture_memory_held(), held_before + 2 * one);
-  // A picture kept compressed is still a whole picture of its size, decoded
-  // for the use and let go after it.
+  // A picture kept compressed is still a whole picture of its size; with
+  // the budget full of pictures kept whole it cannot be decoded.
   for (KOI_Image *image : {second.get(), fourth.get()}) {
     EXPECT_EQ(image->get_KOI_data_type(), 3);
     EXPECT_EQ(image->get_KOI_length().x, 64);
     EXPECT_EQ(image->KOI_cg_image(), nullptr);
+    EXPECT_EQ(image->KOI_retained_picture(), nullptr);
+  }
+  EXPECT_EQ(KOI_picture_memory_held(), held_before + 2 * one);
+  first = ZQ_Ref<KOI_Image>();
+  third = ZQ_Ref<KOI_Image>();
+  EXPECT_EQ(KOI_picture_account_held(account), 0u);
+  EXPECT_EQ(KOI_picture_memory_held(), held_before);
+  // Decoded now, each counts while it lives: kept as a drawn copy.
+  for (KOI_Image *image : {second.get(), fourth.get()}) {
     ZQP_Image *picture = image->KOI_retained_picture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(ZQP_image_pixel_width(picture), 64u);
@@ -244,12 +256,78 @@ TEST(ImageBudgets, PicturesKeepPixelsOnlyWithinTheBudgets) {
     ZQP_image_release(picture);
     EXPECT_FALSE(image->KOI_keeps_decoded_pixels());
   }
-  first = ZQ_Ref<KOI_Image>();
-  third = ZQ_Ref<KOI_Image>();
-  EXPECT_EQ(KOI_picture_account_held(account), 0u);
+  EXPECT_EQ(KOI_picture_memory_held(), held_before + 2 * one);
+  // A new picture takes the room of the least recently drawn copy
+  // (second's); drawing second again takes fourth's.
+  ZQ_Ref<KOI_Image> fifth((new KOI_Image)->KOI_init_with_bytes_type(png.get(), 0));
+  EXPECT_TRUE(fifth->KOI_keeps_decoded_pixels());
+  EXPECT_EQ(KOI_picture_memory_held(), held_before + 2 * one);
+  ZQP_Image *again = second->KOI_retained_picture();
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(KOI_picture_memory_held(), held_before + 2 * one);
+  // A copy let go of while it is being drawn still counts until it ends:
+  // fourth finds no room until then.
+  EXPECT_EQ(fourth->KOI_retained_picture(), nullptr);
+  ZQP_image_release(again);
+  EXPECT_EQ(KOI_picture_memory_held(), held_before + one);
+  ZQP_Image *fourth_picture = fourth->KOI_retained_picture();
+  EXPECT_NE(fourth_picture, nullptr);
+  ZQP_image_release(fourth_picture);
+  second = fourth = fifth = ZQ_Ref<KOI_Image>();
   EXPECT_EQ(KOI_picture_memory_held(), held_before);
   KOI_picture_account_release(account);
   KOI_set_picture_memory_budget(previous_memory);
+}
+
+// A picture past a million pixels never has them all in memory: it is made
+// with a check copy of at most 256 pixels a side and drawn from copies at
+// the sizes asked for (at least as large, at most about twice, or the
+// check copy for drawings smaller than it), each kept for the next drawing
+// at that size; a copy with no room is none.
+TEST(ImageBudgets, LargePicturesAreDecodedAtTheSizeTheyAreDrawn) {
+  const uint64_t held_before = KOI_picture_memory_held();
+  const uint64_t decoded_before = KOI_picture_source_pixels_decoded();
+  constexpr uint64_t picture_pixels = 2048 * 1536;
+  for (ZQP_Image_Format format : {ZQP_IMAGE_PNG, ZQP_IMAGE_JPEG}) {
+    const uint64_t decoded_at_start = KOI_picture_source_pixels_decoded();
+    ZQ_Ref<KOF_Bytes> bytes(bytes_of(encoded(format, 2048, 1536)));
+    ZQ_Ref<KOI_Image> image((new KOI_Image)->KOI_init_with_bytes_type(bytes.get(), 0));
+    EXPECT_EQ(image->get_KOI_length().x, 2048);
+    EXPECT_EQ(image->get_KOI_length().y, 1536);
+    EXPECT_EQ(image->KOI_cg_image(), nullptr);
+    EXPECT_EQ(KOI_picture_source_pixels_decoded(), decoded_at_start + picture_pixels);  // checked once
+    EXPECT_LE(KOI_picture_memory_held(), held_before + 256 * 256 * 4);
+    const struct {
+      uint32_t width, height;
+      bool decodes;
+    } draws[] = {{100, 75, false}, {20, 15, false}, {300, 200, true}, {300, 200, false}, {310, 195, false}, {200, 150, false},
+                 {1000, 700, true}, {1000, 700, false}};
+    for (const auto &draw : draws) {
+      const uint64_t decoded = KOI_picture_source_pixels_decoded();
+      ZQP_Image *picture = image->KOI_retained_picture_width_height(draw.width, draw.height);
+      ASSERT_NE(picture, nullptr);
+      EXPECT_GE(ZQP_image_pixel_width(picture), draw.width);
+      EXPECT_GE(ZQP_image_pixel_height(picture), draw.height);
+      EXPECT_LE(ZQP_image_pixel_width(picture), std::max(2 * draw.width + 2, 256u));
+      EXPECT_LE(ZQP_image_pixel_height(picture), std::max(2 * draw.height + 2, 192u));
+      EXPECT_EQ(KOI_picture_source_pixels_decoded() > decoded, draw.decodes) << draw.width << " x " << draw.height;
+      ZQP_image_release(picture);
+    }
+    // The image keeps its two most recent copies; all it holds is a small
+    // part of its whole pixels.
+    EXPECT_LE(KOI_picture_drawn_copy_bytes(), uint64_t(2048) * 1024 * 4 + 600 * 400 * 4);
+    EXPECT_LT(KOI_picture_memory_held() - held_before, picture_pixels * 4 / 2);
+    // Without room the copies kept are let go of for a new one, and with
+    // none left to let go of a copy is none.
+    const uint64_t previous = KOI_set_picture_memory_budget(held_before + 1024);
+    EXPECT_EQ(image->KOI_retained_picture_width_height(400, 300), nullptr);
+    EXPECT_EQ(KOI_picture_memory_held(), held_before);
+    EXPECT_EQ(KOI_picture_drawn_copy_bytes(), 0u);
+    KOI_set_picture_memory_budget(previous);
+  }
+  EXPECT_EQ(KOI_picture_memory_held(), held_before);
+  EXPECT_EQ(KOI_picture_drawn_copy_bytes(), 0u);
+  EXPECT_GT(KOI_picture_source_pixels_decoded(), decoded_before);
 }
 
 // Records what an image view asks of its device.
