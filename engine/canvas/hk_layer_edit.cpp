@@ -227,6 +227,16 @@ void HK_Layer_Edit::forget_active_graphic() {
   active_graphic = nullptr;
 }
 
+void HK_Layer_Edit::follow_selection() {
+  const uint32_t count = selection_list->get_HK_graphic_count();
+  if (active_graphic && selection_list->HK_index_of_graphic(active_graphic) == 0xFFFFFFFFu) forget_active_graphic();
+  if (active_graphic || count != 1) return;
+  KOT_Graphic_Master *only = selection_list->HK_graphic_at_index(0);
+  if (!only || !only->edit_part) return;
+  active_graphic = only;
+  only->edit_part->set_KOT_is_being_edited(1);
+}
+
 void HK_Layer_Edit::show_layer_in_inspector(KOT_Graphic_Master *for_graphic) {
   KOT_Controls_Holder *document = edit_document();
   ZQ_Root *inspector = document ? document->KOTN_inspector_controller(for_graphic) : nullptr;
@@ -1191,6 +1201,9 @@ void HK_Layer_Edit::HK_select_at_event(KOT_Event_Record *record) {
   } else {
     saved_hit_graphic = h;
     edit->KOT_save_hit_results();
+    // A graphic selected by a history walk rather than a click becomes the
+    // active one when it is the only one selected.
+    follow_selection();
   }
   redisplay_page();
   // The active graphic's label font becomes the font panel's selection.

@@ -493,6 +493,10 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint8_t ask_qualifier(uint32_t kind, KOT_Event_Record *record);
   void notify_qualifier(uint32_t kind, KOT_Event_Record *record);
   void forget_active_graphic();
+  // The active graphic follows the selection a history walk left: one
+  // selected graphic is the active one (its inspector shows, as after a
+  // click on it); an active graphic no longer selected is forgotten.
+  void follow_selection();
   void show_layer_in_inspector(KOT_Graphic_Master *for_graphic);
   void redisplay_page();
   void refresh_selection_list();

@@ -298,6 +298,7 @@ uint8_t HK_Layer_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode) 
     if (step.redo ? redo_element_step(step.index, mode) : read_history_step(step.index, mode)) answer = 1;
   last_history_index = t;
   if (mode == 1) history_index = t;
+  if (answer) follow_selection();
   return answer;
 }
 
