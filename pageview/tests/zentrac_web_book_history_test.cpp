@@ -228,10 +228,10 @@ TEST(Zentrac_Web_Book_History, ARedoneCellIsDrawnInEveryChartThatReadsIt) {
   EXPECT_EQ(redone, entered) << first_difference(redone, entered);
 }
 
-// Sample: the green rectangle dragged and deleted, then Ctrl-Z, Ctrl-Z
-// and Ctrl-Y: after each the inspector names the rectangle the walk
-// selected, and the page is the state of that step; a click on the shape
-// keeps its inspector.
+// Sample: the circle dragged, then the green rectangle dragged and
+// deleted; Ctrl-Z three times and Ctrl-Y twice each show the state of
+// that step of the book's history, and the inspector names the rectangle
+// wherever the walk selected it; a click on the shape keeps its inspector.
 TEST(Zentrac_Web_Book_History, TheInspectorNamesTheRectangleAfterUndoAndRedo) {
   if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   Web_Session session;
@@ -239,9 +239,14 @@ TEST(Zentrac_Web_Book_History, TheInspectorNamesTheRectangleAfterUndoAndRedo) {
   Web_Browser &browser = session.browser;
   ASSERT_TRUE(open_account_sample(browser));
   const std::string opened = drawn_page(browser);
+  auto drag_by = [&](Screen_Point at, int dx, int dy) {
+    move_to(browser, at);
+    drag(browser, at, Screen_Point{at.x + dx, at.y + dy});
+  };
+  drag_by(on_screen(browser, 460, 200), 30, 0);
+  const std::string circle_moved = drawn_page(browser);
   const Screen_Point green = on_screen(browser, 480, 630), moved{green.x + 40, green.y + 30};
-  move_to(browser, green);
-  drag(browser, green, moved);
+  drag_by(green, 40, 30);
   const std::string dragged = drawn_page(browser);
   press(browser, "Delete", 46);
   browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
@@ -250,23 +255,27 @@ TEST(Zentrac_Web_Book_History, TheInspectorNamesTheRectangleAfterUndoAndRedo) {
   click(browser, title_on_screen(browser, "Delete"));
   browser.wait_for(settled, 20);
   const std::string deleted = drawn_page(browser);
+  ASSERT_NE(deleted, dragged);
+  ASSERT_NE(circle_moved, opened);
   struct Walk_Key {
     const char *name;
     void (*press)(Web_Browser &);
     const std::string *state;
+    bool names_rectangle;  // the rectangle is what the step selects
   };
-  const Walk_Key walk[] = {{"Ctrl-Z", control_z, &dragged}, {"Ctrl-Z", control_z, &opened}, {"Ctrl-Y", control_y, &dragged}};
+  const Walk_Key walk[] = {{"Ctrl-Z", control_z, &dragged, true},       {"Ctrl-Z", control_z, &circle_moved, true},
+                           {"Ctrl-Z", control_z, &opened, false},       {"Ctrl-Y", control_y, &circle_moved, false},
+                           {"Ctrl-Y", control_y, &dragged, true}};
   int step = 0;
   for (const Walk_Key &k : walk) {
     SCOPED_TRACE(std::string(k.name) + " #" + std::to_string(++step));
     k.press(browser);
-    EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
     const std::string shown = drawn_page(browser);
     EXPECT_EQ(shown, *k.state) << first_difference(shown, *k.state);
+    if (k.names_rectangle) EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
   }
   click_at(browser, moved);
   EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
-  EXPECT_NE(deleted, dragged);
 }
 
 }  // namespace zentrac_web_book_history_test
