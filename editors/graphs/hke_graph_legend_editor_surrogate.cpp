@@ -12,6 +12,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_graphic_edit.h"
 #include "engine/public/zqpublic_data_table.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/tables/hk_table_event_qualifier.h"
@@ -38,6 +39,10 @@ constexpr uint32_t k_hke_legend_palette_mode = 2;
 // Selection kinds of the descriptions table.
 constexpr uint32_t k_hke_legend_table_selection_kinds = 3;
 constexpr uint32_t k_hke_legend_type_count = 3;
+// A description's step holds the whole graph: the descriptions belong to
+// the graphics of its data layers, which a step of its outer layers
+// leaves out.
+constexpr int32_t k_hke_legend_description_history = static_cast<int32_t>(HK_HISTORY_GRAPHIC);
 
 KOT_Graphic_Master *hke_legend_graphic_of(ZQ_Root *outlet) {
   if (auto *master = dynamic_cast<KOT_Graphic_Master *>(outlet)) return master;
@@ -239,7 +244,11 @@ void HKE_Graph_Legend_Editor_Surrogate::HKE_layer_changed(ZQ_Root *sender) {
 }
 
 void HKE_Graph_Legend_Editor_Surrogate::HKE_begin_table_source_change() {
-  if (graph_editor) graph_editor->HKE_begin_change();
+  if (!graph_editor) return;
+  // A description typed into the table is one step of the book's history.
+  HKE_graph_compose_title(graph_editor->get_HKE_history_label(), nullptr, "Legend Description");
+  graph_editor->set_HKE_history_type(k_hke_legend_description_history);
+  graph_editor->HKE_begin_change();
 }
 
 void HKE_Graph_Legend_Editor_Surrogate::HKE_end_table_source_change() {

@@ -112,14 +112,21 @@ TEST(GraphLegendSurrogate, ADescriptionEditIsOneTransactionAndReachesThePreview)
   EXPECT_EQ(curve->get_KOT_name_part()->get_HK_name()->KOF_utf8_value(), "Damped sine");
   table->HK_copy_element_widestring(cell.get(), HK_table_index(0, 0));
   EXPECT_EQ(cell->KOF_utf8_value(), "Damped sine");
-  // The host's change bracket, with no undo title of its own.
-  EXPECT_EQ(s.scene.history_count(), entries);
+  // The host's change bracket records one step of the whole graph (the
+  // description belongs to a graphic of its data layer).
+  EXPECT_EQ(s.scene.history_count(), entries + 1);
+  EXPECT_EQ(s.scene.last_history_title(), "Legend Description");
   // The preview's label (after the symbol) reads the new description.
   HK_Graphic_List *shown = s.legend->get_HKE_preview_legend()->get_HK_entry_list();
   ASSERT_EQ(shown->get_HK_graphic_count(), 2u);
   auto *label = dynamic_cast<HK_Label_Source *>(shown->HK_graphic_at_index(1)->source_part);
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->get_HK_text()->KOF_utf8_value(), "Damped sine");
+  // Undone, the curve has its description of before.
+  ASSERT_TRUE(s.scene.undo_last());
+  KOT_Graphic_Master *restored = s.legend->get_HKE_edited_list()->HK_graphic_at_index(0);
+  KOF_Widestring *name = restored && restored->get_KOT_name_part() ? restored->get_KOT_name_part()->get_HK_name() : nullptr;
+  EXPECT_NE(name ? name->KOF_utf8_value() : std::string(), "Damped sine");
 }
 
 TEST(GraphLegendSurrogate, AGraphWithoutPlottedGraphicsDisablesTheLayerPopupAndShowsNoEntries) {

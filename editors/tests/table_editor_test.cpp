@@ -808,4 +808,43 @@ TEST(TableEditor, ActiveOffOnOffThenDetachLeavesNothingDangling) {
   EXPECT_NE(owner_script->get_KOT_public_object(), nullptr);
 }
 
+
+// A cell of the sample chart page set from the inspector, undone and
+// redone through the layer's history (nothing selected): the table and
+// the two bar charts and the pie that read it are drawn as after the edit
+// each time. The redo reads the table graphic's whole state, which gave it
+// a table data of its own while the charts still read the old one.
+TEST(TableEditor, ARedoneCellIsDrawnInEveryChartThatReadsIt) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  ZQ_Ref<HK_Undo_Manager> undo((new HK_Undo_Manager)->init_HK_with_page_layer(scene.page_layer));
+  auto draw_page = [&] {
+    ZQP_Bitmap bitmap;
+    stderr_of([&] {
+      HK_draw_document_page_pixels(scene.document.get(), 1, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, &bitmap);
+    });
+    return bitmap.pixels;
+  };
+  scene.store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  scene.store->HK_mark_column_arrangers();
+  scene.store->HK_end_access(HK_TABLE_ACCESS_EDIT);
+  const std::vector<uint8_t> before = draw_page();
+  scene.editor->current_row = 1;
+  scene.editor->current_cell_column = 1;
+  type_into(scene.cell_field.get(), "45");
+  scene.editor->HKE_press_enter(nullptr);
+  ASSERT_EQ(scene.cell(1, 1), "45");
+  const std::vector<uint8_t> entered = draw_page();
+  EXPECT_NE(entered, before);
+  ASSERT_EQ(undo->HK_undo(), 1);
+  EXPECT_EQ(scene.cell(1, 1), "30");
+  EXPECT_TRUE(draw_page() == before);
+  ASSERT_EQ(undo->HK_redo(), 1);
+  auto *source = dynamic_cast<HK_Data_Table_Source *>(scene.table->source_part);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->get_HK_table_data(), static_cast<HK_Table_Data_Source *>(scene.store));
+  EXPECT_EQ(scene.cell(1, 1), "45");
+  EXPECT_TRUE(draw_page() == entered);
+}
+
 }  // namespace table_editor_test

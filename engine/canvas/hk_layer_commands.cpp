@@ -850,7 +850,7 @@ uint8_t HK_Layer_Commands::HK_make_trends() {
 
 KOT_Graphic_Edit *HK_Layer_Commands::get_HK_history_owner() {
   HK_Layer_Edit *edit = layer_edit();
-  KOT_Graphic_Master *focused = edit ? edit->get_HK_focused_graphic() : nullptr;
+  KOT_Graphic_Master *focused = edit ? edit->get_HK_history_graphic() : nullptr;
   // A focused graphic that has recorded nothing of its own (one just
   // made by a drag) leaves Undo and Redo to the layer, whose history holds
   // its creation.

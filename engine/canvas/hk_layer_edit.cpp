@@ -225,6 +225,18 @@ void HK_Layer_Edit::notify_qualifier(uint32_t kind, KOT_Event_Record *record) {
 void HK_Layer_Edit::forget_active_graphic() {
   layer_edit_update_editor(active_graphic);
   active_graphic = nullptr;
+  walk_active_graphic = nullptr;
+}
+
+void HK_Layer_Edit::follow_selection(bool after_walk) {
+  const uint32_t count = selection_list->get_HK_graphic_count();
+  if (active_graphic && selection_list->HK_index_of_graphic(active_graphic) == 0xFFFFFFFFu) forget_active_graphic();
+  if (active_graphic || count != 1) return;
+  KOT_Graphic_Master *only = selection_list->HK_graphic_at_index(0);
+  if (!only || !only->edit_part) return;
+  active_graphic = only;
+  walk_active_graphic = after_walk ? only : nullptr;
+  only->edit_part->set_KOT_is_being_edited(1);
 }
 
 void HK_Layer_Edit::show_layer_in_inspector(KOT_Graphic_Master *for_graphic) {
@@ -260,7 +272,7 @@ void HK_Layer_Edit::HK_set_user_facility(ZQ_Root *facility) {
 
 void HK_Layer_Edit::KOT_reset_edit_state() {
   active_layer = nullptr;
-  active_graphic = nullptr;
+  active_graphic = walk_active_graphic = nullptr;
   hit_graphic = saved_hit_graphic = nullptr;
   hit_index = saved_hit_index = -1;
   previous_active_graphic = nullptr;
@@ -354,7 +366,7 @@ void HK_Layer_Edit::KOT_clear_selection_flags() {
   HK_Graphic_Edit::KOT_clear_selection_flags();
   if (active_layer && active_layer->edit_part) active_layer->edit_part->KOT_clear_selection_flags();
   if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_clear_selection_flags();
-  active_graphic = active_layer = focus_graph = previous_active_graphic = nullptr;
+  active_graphic = active_layer = focus_graph = previous_active_graphic = walk_active_graphic = nullptr;
 }
 
 void HK_Layer_Edit::KOT_child_did_become_active(ZQ_Root *child) {
@@ -362,6 +374,7 @@ void HK_Layer_Edit::KOT_child_did_become_active(ZQ_Root *child) {
   previous_active_graphic = nullptr;
   const bool changed = g != active_graphic;
   active_graphic = g;
+  walk_active_graphic = nullptr;
   if (changed && content_index) refresh_selection_list();
   KOT_Graphic_Master *m = hk_master();
   if (m && m->owner_graphic && m->owner_graphic->edit_part) m->owner_graphic->edit_part->set_KOT_active_layer(m);
@@ -1154,6 +1167,8 @@ void HK_Layer_Edit::HK_select_at_event(KOT_Event_Record *record) {
   const uint32_t n = list ? list->get_HK_graphic_count() : 0;
   if (n == 0) return;
   const bool shift = record->modifier_flags & KOT_SHIFT_KEY_MASK;
+  // A click chooses the graphic whose history Undo walks.
+  walk_active_graphic = nullptr;
   // The hit point in view coordinates, as the children test (see
   // HK_hit_test_event).
   hit_test_context->HK_begin_hit_test_in_at(record, KOG_Point{record->location.x, record->location.y});
@@ -1191,6 +1206,9 @@ void HK_Layer_Edit::HK_select_at_event(KOT_Event_Record *record) {
   } else {
     saved_hit_graphic = h;
     edit->KOT_save_hit_results();
+    // A graphic selected by a history walk rather than a click becomes the
+    // active one when it is the only one selected.
+    follow_selection(false);
   }
   redisplay_page();
   // The active graphic's label font becomes the font panel's selection.

@@ -128,6 +128,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint32_t emphasis_limit = 60;
   uint32_t emphasis_counter = 0;
   KOT_Graphic_Master *previous_active_graphic = nullptr;
+  // The active graphic a history walk chose (compared only, never used).
+  KOT_Graphic_Master *walk_active_graphic = nullptr;
   uint32_t rubber_band_count = 0;
   // The selection's reference rectangles at the start of a move.
   std::vector<KOT_Rectangle> move_rectangles;
@@ -174,7 +176,16 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   ZQ_Root *get_HK_graph_magnifier() override { return graph_magnifier; }
   void set_HK_graph_magnifier(ZQ_Root *magnifier) override { graph_magnifier = magnifier; }
   KOT_Graphic_Master *get_HK_focused_graphic() override { return active_graphic; }
-  void set_HK_focused_graphic(KOT_Graphic_Master *graphic) override { active_graphic = graphic; }
+  void set_HK_focused_graphic(KOT_Graphic_Master *graphic) override {
+    active_graphic = graphic;
+    walk_active_graphic = nullptr;
+  }
+  // The graphic whose own history Undo and Redo walk: the active graphic
+  // when a click (or the caller) chose it; none when a history walk made
+  // it active, so that the next Undo goes on through the layer's history.
+  KOT_Graphic_Master *get_HK_history_graphic() const {
+    return active_graphic == walk_active_graphic ? nullptr : active_graphic;
+  }
   KOF_String *get_HK_message_text_buffer() override;
   KOT_Cursor_Selector *get_HK_message_selector() override { return message_selector; }
   void set_HK_message_selector(KOT_Cursor_Selector *panel) { message_selector = panel; }
@@ -493,11 +504,21 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint8_t ask_qualifier(uint32_t kind, KOT_Event_Record *record);
   void notify_qualifier(uint32_t kind, KOT_Event_Record *record);
   void forget_active_graphic();
+  // The active graphic follows the selection a history walk left: one
+  // selected graphic is the active one (its inspector shows, as after a
+  // click on it); an active graphic no longer selected is forgotten.
+  // After a walk the layer keeps the history (see get_HK_history_graphic).
+  void follow_selection(bool after_walk);
   void show_layer_in_inspector(KOT_Graphic_Master *for_graphic);
   void redisplay_page();
   void refresh_selection_list();
   // Writes one step; `now` has an element step capture the present first.
   uint8_t write_history_step(KOF_Widestring *title, uint32_t type, bool now = false);
+  // An element step of a graph's data layer is a step of the layer that
+  // holds the graph too, naming the graph as a whole (its data layers
+  // with it) as it is before the change: Undo walks that layer once the
+  // graph's focus ends, and finds every change made inside the graph.
+  void record_in_enclosing_layer(KOF_Widestring *title);
   void append_history_step(KOF_Widestring *title, uint32_t type, KOF_Bytes *archive);
   uint8_t read_history_step(uint32_t index, uint32_t mode);
   // Redoes the change the element step was recorded for: each graphic it

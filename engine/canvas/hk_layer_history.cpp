@@ -150,7 +150,23 @@ uint8_t HK_Layer_Edit::HK_record_history_type(KOF_Widestring *title, uint32_t ty
   last_history_index = written;
   if (type == HK_LAYER_HISTORY_ELEMENT || type == HK_LAYER_HISTORY_SORT || type == HK_LAYER_HISTORY_PAGE)
     history_index = written + 1;
+  if (type == HK_LAYER_HISTORY_ELEMENT) record_in_enclosing_layer(title);
   return 1;
+}
+
+void HK_Layer_Edit::record_in_enclosing_layer(KOF_Widestring *title) {
+  KOT_Graphic_Master *m = hk_master();
+  // A data layer has no owner graphic: the graph that encloses it holds it.
+  KOT_Graphic_Master *graph = m && !m->owner_graphic ? enclosing_graph : nullptr;
+  KOT_Graphic_Edit *graph_edit = graph ? graph->edit_part : nullptr;
+  KOT_Graphic_Master *outer = graph ? graph->owner_graphic : nullptr;
+  auto *outer_edit = outer ? dynamic_cast<HK_Layer_Edit *>(outer->edit_part) : nullptr;
+  if (!graph_edit || !outer_edit || outer_edit == this) return;
+  outer_edit->HK_ensure_edit_helpers();
+  if (!graph_edit->HK_record_history_type(title, HK_HISTORY_GRAPHIC)) return;
+  outer_edit->last_state->HK_reset_snapshot();
+  outer_edit->last_state->HK_register_graphic(graph);
+  outer_edit->HK_record_history_type(title, HK_LAYER_HISTORY_ELEMENT);
 }
 
 uint8_t HK_Layer_Edit::HK_record_step_naming_graphic_titled(KOT_Graphic_Master *graphic, KOF_Widestring *title) {
@@ -298,6 +314,7 @@ uint8_t HK_Layer_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode) 
     if (step.redo ? redo_element_step(step.index, mode) : read_history_step(step.index, mode)) answer = 1;
   last_history_index = t;
   if (mode == 1) history_index = t;
+  if (answer) follow_selection(true);
   return answer;
 }
 

@@ -338,8 +338,13 @@ uint8_t HK_Graphic_Edit::HK_record_history_type(KOF_Widestring *title, uint32_t 
   KOT_Page_Layer *page = history_page_layer_of(m);
   if (type != HK_HISTORY_LAST_STATE && page && count >= page->get_KOT_does_use_history()) return 0;
   if (count > 0) {
+    // Where the kind changes to one component, the step before holds the
+    // state before its own change only: a transition of its kind holds the
+    // state that change left, which a redo of it reaches (the component
+    // step after it holds only its own part). A step of the whole graphic
+    // counts as a kind of its own here; the automatic "Last State" does not.
     const uint32_t g = history_types->elements[count - 1];
-    if (g != type && g != HK_HISTORY_REFUSED && g >= HK_HISTORY_FIRST_COMPONENT &&
+    if (g != type && g != HK_HISTORY_REFUSED && g != HK_HISTORY_LAST_STATE &&
         type >= HK_HISTORY_FIRST_COMPONENT) {
       ZQ_Ref<KOF_Widestring> transition((new KOF_Widestring)->KOF_init());
       transition->KOF_append_c_string(KOF_note("Transition"));

@@ -297,10 +297,20 @@ void HK_Data_Table_Source::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
   if (!c) return;
   KOF_String **k = data_table_source_keys()->elements;
   uint32_t status = 0;
+  const uint8_t owned = owns_table_data;
   owns_table_data = c->KOF_decode_bool_for_key_status(owns_table_data, k[k_data_table_owns], &status);
   if (!owns_table_data) return;
-  ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(nullptr, HK_Table_Data_Source::KOF_class_record(),
+  // A history step of the whole table reads its data into the table data
+  // it has: the charts and listings bound to its columns keep reading the
+  // same object, and take the restored cells.
+  ZQ_Root *existing = owned && c->get_KOT_coder_history_type() >= 0 ? table_data : nullptr;
+  if (existing) existing->KOF_retain();  // the coder releases an object it replaces
+  ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(existing, HK_Table_Data_Source::KOF_class_record(),
                                                               k[k_data_table_object], &status);
+  if (existing && read == existing) {
+    existing->KOF_release();
+    return;
+  }
   if (auto *data = dynamic_cast<HK_Table_Data_Source *>(read)) {
     if (table_data != data) {
       ZQ_RELEASE(table_data);

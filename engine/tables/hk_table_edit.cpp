@@ -929,6 +929,18 @@ void take_objects_of_class(KOF_Object_Array *into, KOF_Object_Array *from, ZQ_Cl
   }
 }
 
+// Whether two lists of columns hold the same cells (texts compared).
+bool same_columns(KOF_Object_Array *a, KOF_Object_Array *b) {
+  const uint32_t n = std::max(a ? a->length : 0u, b ? b->length : 0u);
+  for (uint32_t i = 0; i < n; ++i) {
+    auto *x = dynamic_cast<KOF_Widestring_List *>(a && i < a->length ? a->elements[i] : nullptr);
+    auto *y = dynamic_cast<KOF_Widestring_List *>(b && i < b->length ? b->elements[i] : nullptr);
+    if ((x ? x->length : 0) == 0 && (y ? y->length : 0) == 0) continue;
+    if (!x || !y || !x->KOF_equals_contents_of(y)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -939,17 +951,23 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
     if (table_name) table_name->KOF_widestring_copy_from(name);
     name->KOF_release();
   }
+  // Whether the cells, titles or types read differ from those held (a
+  // step of the whole table graphic re-arranges its readers only then).
+  bool content_changed = false;
   if (KOF_Object_Array *lists = decoded_of<KOF_Object_Array>(c, edit_key(edit_key_columns))) {
+    content_changed = !same_columns(column_lists, lists);
     take_objects_of_class(column_lists, lists, KOF_Widestring_List::KOF_class_record());
     lists->KOF_release();
   }
   if (KOF_Widestring_List *titles = decoded_of<KOF_Widestring_List>(c, edit_key(edit_key_titles))) {
+    if (!column_titles->KOF_equals_contents_of(titles)) content_changed = true;
     column_titles->KOF_widestring_list_copy_from(titles);
     titles->KOF_release();
   }
   uint32_t status = 0;
   uses_validators = c->KOF_decode_bool_for_key_status(uses_validators, edit_key(edit_key_uses_validators), &status);
   if (KOF_Unsigned_Array *types = decoded_of<KOF_Unsigned_Array>(c, edit_key(edit_key_types))) {
+    if (!column_types->KOF_equals_contents_of(types)) content_changed = true;
     column_types->KOF_unsigned_array_copy_from(types);
     types->KOF_release();
   }
@@ -970,7 +988,8 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
       number->set_KOT_number_type(0);
       number->set_KOT_format_flags(1);
     }
-  if (c->get_KOT_coder_history_type() != static_cast<int32_t>(HK_HISTORY_TABLE_DATA)) {
+  const int32_t history_type = c->get_KOT_coder_history_type();
+  if (history_type != static_cast<int32_t>(HK_HISTORY_TABLE_DATA)) {
     table_identifier =
         c->KOF_decode_hex_unsigned_long_for_key_status(table_identifier, edit_key(edit_key_identifier), &status);
     // Every list reaches the columns' count; an existing column gets an
@@ -981,6 +1000,13 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
         ZQ_Ref<KOF_Object_Array> arrangers(new_array(k_not_owning));
         set_element(column_arrangers, i, arrangers.get());
       }
+    // A step of the whole table graphic read into this table (its undo or
+    // redo) that changed its cells: the arrangers bound to the columns take
+    // the restored cells, as after the edit itself.
+    if (history_type >= 0 && content_changed) {
+      HK_mark_column_arrangers();
+      if (arrangement_pending) arrange_pending();
+    }
   } else {
     // An undone or redone edit: representations made since the step go, and
     // the arrangers bound to the columns take the restored cells, as after

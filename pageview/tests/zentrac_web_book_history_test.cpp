@@ -1,0 +1,281 @@
+// The book's one history in the browser, on the real program in headless
+// Chromium, for edits made on the data side: a legend description typed
+// in the graph's Legend tab undone and redone with its text; the axis
+// metrics applied and a curve's width, made in either order, undone and
+// redone one state at a time; a table cell redone into every chart that
+// reads it; and the inspector naming the rectangle a walk of the history
+// selected.
+#include "zentrac_browser_support.h"
+#include "web_book_support.h"
+
+#include "foundation/tests/support/zq_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zentrac_web_book_history_test {
+
+using namespace zentrac_browser;
+
+void press(Web_Browser &browser, const char *name, int code, int modifiers = 0, const char *code_name = nullptr) {
+  key(browser, name, code, modifiers, code_name);
+  browser.wait_for(settled, 20);
+}
+void control_z(Web_Browser &browser) { press(browser, "z", 90, 2, "KeyZ"); }
+void control_y(Web_Browser &browser) { press(browser, "y", 89, 2, "KeyY"); }
+
+// What the drawn page shows: its view box and every drawn path and text
+// but the selection markers, in order, each with where it lies.
+std::string drawn_page(Web_Browser &browser) {
+  return page_text(browser,
+                   "(function() { var s = document.getElementById('main'); if (!s) return '';"
+                   "  var v = s.viewBox.baseVal, out = [v.width + 'x' + v.height];"
+                   "  Array.prototype.forEach.call(s.querySelectorAll('path, text'), function(e) {"
+                   "    var fill = e.getAttribute('fill') || '';"
+                   "    if (/^rgba\\((0,0,255|255,0,0),/.test(fill)) return;"
+                   "    var b = e.getBoundingClientRect(), at = [b.left, b.top, b.width, b.height].map(Math.round).join(' ');"
+                   "    out.push(at + '|' + (e.tagName == 'text' ? 't:' + e.textContent.trim() :"
+                   "      fill + '|' + (e.getAttribute('stroke') || '') + '|' + (e.getAttribute('stroke-width') || '') +"
+                   "      '|' + e.getAttribute('d'))); });"
+                   "  return out.join('\\n'); })()");
+}
+
+// The first line where two drawn pages differ, for the failure message.
+std::string first_difference(const std::string &got, const std::string &want) {
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  const size_t from = got.rfind('\n', at) == std::string::npos ? 0 : got.rfind('\n', at) + 1;
+  return "got: " + got.substr(from, got.find('\n', at) - from) + "\nwant: " +
+         want.substr(from, want.find('\n', at) - from);
+}
+
+// The texts the inspector shows (everything but the page), joined by "|".
+std::string inspector_texts(Web_Browser &browser) {
+  return page_text(browser, "Array.prototype.map.call(document.querySelectorAll('svg:not(#main) text'),"
+                            "  function(e) { return e.textContent.trim(); }).join('|')");
+}
+
+// The texts of the drawn page, joined by "|".
+std::string page_texts(Web_Browser &browser) {
+  return page_text(browser, "Array.prototype.map.call(document.querySelectorAll('#main text'),"
+                            "  function(e) { return e.textContent.trim(); }).join('|')");
+}
+
+// A program with an account "ida" holding the sample book and the sample
+// chart and graph books the build wrote, and a browser logged in to it.
+struct Web_Session {
+  ZQ_Temporary_Folder home{"zentrac_book_history"};
+  Served_Account server{home.path(), "ida", "Ida-web-pass1"};
+  Web_Browser browser;
+  bool ready = false;
+
+  Web_Session() {
+    if (!server.add_account() || !test_write_sample_book(server.folder / "Sample.zqibook") ||
+        !server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_charts.zqibook", "sample_graph.zqibook"}) ||
+        !server.start())
+      return;
+    const uint16_t port = server.wait_serving();
+    ready = port != 0 && server.log_in(browser, port, 1280, 841);
+  }
+};
+
+// The sample graph's curve and the page's empty corner.
+const std::string curve_stroke = "#cc1a1a";
+Screen_Point page_corner(Web_Browser &browser) { return on_screen(browser, 20, 780); }
+
+// The graph selected (not focused) by a click on its curve, the inspector
+// on its tab of that title.
+void graph_tab(Web_Browser &browser, const char *tab) {
+  click_at(browser, on_path(browser, curve_stroke));
+  click_at(browser, text_in(browser, "#onboard_inspector_selectors", tab));
+}
+
+// The curve's stroke width set from its inspector inside the focused
+// graph; the focus ends and nothing stays selected.
+bool set_curve_width(Web_Browser &browser, const char *width) {
+  const Screen_Point curve = on_path(browser, curve_stroke);
+  bool picked = false;
+  for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+    double_click(browser, curve);
+    click_at(browser, curve);
+    picked = tab_titles(browser).rfind("Function,", 0) == 0;
+  }
+  if (!picked) return false;
+  click_at(browser, text_in(browser, "#onboard_inspector_selectors", "Graphics"));
+  enter_into(browser, "stroke_width_text_field", width);
+  click_at(browser, page_corner(browser));
+  press(browser, "Escape", 27);
+  click_at(browser, page_corner(browser));
+  return true;
+}
+
+// The X axis's maximum typed and every metric applied from the graph's
+// Metrics tab; nothing stays selected.
+void apply_x_maximum(Web_Browser &browser, const char *maximum) {
+  graph_tab(browser, "Metrics");
+  enter_into(browser, "maximum_text_field", maximum);
+  click_at(browser, title_on_screen(browser, "Apply All Metrics"));
+  click_at(browser, page_corner(browser));
+}
+
+TEST(Zentrac_Web_Book_History, ALegendDescriptionIsOneStepUndoneAndRedoneWithItsText) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Web_Session session;
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_from_account(browser, "sample_graph"));
+  // Tick Count 5 and Apply All Metrics first, as a user sets up the axis.
+  graph_tab(browser, "Metrics");
+  enter_into(browser, "tick_count_text_field", "5");
+  click_at(browser, title_on_screen(browser, "Apply All Metrics"));
+  const std::string applied = page_texts(browser);
+  // The description typed into the Legend tab's table.
+  click_at(browser, text_in(browser, "#onboard_inspector_selectors", "Legend"));
+  const std::string before = inspector_texts(browser);
+  click_at(browser, text_in(browser, "svg:not(#main)", "Data 1"));
+  enter_into(browser, "edit_text_field", "Damped wave");
+  click_at(browser, page_corner(browser));
+  // What the Legend tab lists, read with a click on the curve and one on
+  // the page after it (neither is a step).
+  auto described = [&] {
+    graph_tab(browser, "Legend");
+    const std::string texts = inspector_texts(browser);
+    click_at(browser, page_corner(browser));
+    return texts;
+  };
+  const std::string typed = described();
+  control_z(browser);
+  const std::string undone = described();
+  const std::string undone_page = page_texts(browser);
+  control_y(browser);
+  const std::string redone = described();
+
+  EXPECT_NE(before.find("|Data 1|"), std::string::npos) << before;
+  EXPECT_NE(typed.find("|Damped wave|"), std::string::npos) << typed;
+  // The undo takes back the description, not the Apply before it.
+  EXPECT_NE(undone.find("|Data 1|"), std::string::npos) << undone;
+  EXPECT_EQ(undone.find("Damped wave"), std::string::npos) << undone;
+  EXPECT_EQ(undone_page, applied);
+  EXPECT_NE(redone.find("|Damped wave|"), std::string::npos) << redone;
+  EXPECT_EQ(redone.find("|Data 1|"), std::string::npos) << redone;
+}
+
+// The axis metrics applied and the curve's width changed, in either order,
+// then two undos and two redos after a click on the page: each shows the
+// state before it again, the drawn page whole.
+TEST(Zentrac_Web_Book_History, ApplyAllMetricsIsUndoneAndRedoneAmongCurveEditsInBothOrders) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  for (const bool metrics_first : {false, true}) {
+    SCOPED_TRACE(metrics_first ? "metrics, then the width" : "the width, then metrics");
+    Web_Session session;
+    ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+    Web_Browser &browser = session.browser;
+    ASSERT_TRUE(open_from_account(browser, "sample_graph"));
+    std::vector<std::string> states{drawn_page(browser)};
+    for (int edit = 0; edit < 2; ++edit) {
+      if ((edit == 0) == metrics_first) apply_x_maximum(browser, "20");
+      else ASSERT_TRUE(set_curve_width(browser, "4"));
+      states.push_back(drawn_page(browser));
+      EXPECT_NE(states[edit + 1], states[edit]) << "edit " << edit << " changed nothing drawn";
+    }
+    control_z(browser);
+    const std::string first_undo = drawn_page(browser);
+    control_z(browser);
+    const std::string second_undo = drawn_page(browser);
+    control_y(browser);
+    const std::string first_redo = drawn_page(browser);
+    control_y(browser);
+    const std::string second_redo = drawn_page(browser);
+    EXPECT_EQ(first_undo, states[1]) << first_difference(first_undo, states[1]);
+    EXPECT_EQ(second_undo, states[0]) << first_difference(second_undo, states[0]);
+    EXPECT_EQ(first_redo, states[1]) << first_difference(first_redo, states[1]);
+    EXPECT_EQ(second_redo, states[2]) << first_difference(second_redo, states[2]);
+  }
+}
+
+// sample_charts: South's 30 set to 45 in the table, undone and redone
+// after a click on the page: the two bar charts and the pie that read the
+// cell draw it each time as the table holds it.
+TEST(Zentrac_Web_Book_History, ARedoneCellIsDrawnInEveryChartThatReadsIt) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Web_Session session;
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_from_account(browser, "sample_charts"));
+  const std::string opened = drawn_page(browser);
+  // The table's cell of South's amount (the first "30" of the page).
+  click_at(browser, screen_point(browser.evaluate(
+                        "(function() { var e = Array.prototype.filter.call(document.querySelectorAll('#main text'),"
+                        "  function(e) { return e.textContent.trim() == '30'; })[0]; if (!e) return '';"
+                        "  var b = e.getBoundingClientRect();"
+                        "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()")));
+  ASSERT_EQ(field_value(browser, "cell_value_text_field"), "30");
+  enter_into(browser, "cell_value_text_field", "45");
+  const std::string entered = drawn_page(browser);
+  click_at(browser, page_corner(browser));
+  control_z(browser);
+  const std::string undone = page_texts(browser);
+  control_y(browser);
+  const std::string redone = drawn_page(browser);
+
+  // The pie names South's amount; the bars are drawn anew too.
+  EXPECT_NE(opened.find("t:South (30)"), std::string::npos);
+  EXPECT_NE(entered.find("t:South (45)"), std::string::npos);
+  EXPECT_NE(undone.find("|South (30)|"), std::string::npos) << undone;
+  EXPECT_EQ(undone.find("45"), std::string::npos) << undone;
+  EXPECT_EQ(redone, entered) << first_difference(redone, entered);
+}
+
+// Sample: the circle dragged, then the green rectangle dragged and
+// deleted; Ctrl-Z three times and Ctrl-Y twice each show the state of
+// that step of the book's history, and the inspector names the rectangle
+// wherever the walk selected it; a click on the shape keeps its inspector.
+TEST(Zentrac_Web_Book_History, TheInspectorNamesTheRectangleAfterUndoAndRedo) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Web_Session session;
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_account_sample(browser));
+  const std::string opened = drawn_page(browser);
+  auto drag_by = [&](Screen_Point at, int dx, int dy) {
+    move_to(browser, at);
+    drag(browser, at, Screen_Point{at.x + dx, at.y + dy});
+  };
+  drag_by(on_screen(browser, 460, 200), 30, 0);
+  const std::string circle_moved = drawn_page(browser);
+  const Screen_Point green = on_screen(browser, 480, 630), moved{green.x + 40, green.y + 30};
+  drag_by(green, 40, 30);
+  const std::string dragged = drawn_page(browser);
+  press(browser, "Delete", 46);
+  browser.wait_for("Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+                   "  return e.textContent.trim() == 'Really Delete?'; })",
+                   20);
+  click(browser, title_on_screen(browser, "Delete"));
+  browser.wait_for(settled, 20);
+  const std::string deleted = drawn_page(browser);
+  ASSERT_NE(deleted, dragged);
+  ASSERT_NE(circle_moved, opened);
+  struct Walk_Key {
+    const char *name;
+    void (*press)(Web_Browser &);
+    const std::string *state;
+    bool names_rectangle;  // the rectangle is what the step selects
+  };
+  const Walk_Key walk[] = {{"Ctrl-Z", control_z, &dragged, true},       {"Ctrl-Z", control_z, &circle_moved, true},
+                           {"Ctrl-Z", control_z, &opened, false},       {"Ctrl-Y", control_y, &circle_moved, false},
+                           {"Ctrl-Y", control_y, &dragged, true}};
+  int step = 0;
+  for (const Walk_Key &k : walk) {
+    SCOPED_TRACE(std::string(k.name) + " #" + std::to_string(++step));
+    k.press(browser);
+    const std::string shown = drawn_page(browser);
+    EXPECT_EQ(shown, *k.state) << first_difference(shown, *k.state);
+    if (k.names_rectangle) EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+  }
+  click_at(browser, moved);
+  EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+}
+
+}  // namespace zentrac_web_book_history_test
