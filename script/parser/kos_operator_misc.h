@@ -67,11 +67,18 @@ class KOS_OP_Pre_Decrement : public KOS_Step_Operation {
 // "Not implemented" and fails.
 class KOS_Unevaluated_Unary_Operation : public KOS_Unary_Operation {
   ZQ_DECLARE_CLASS(KOS_Unevaluated_Unary_Operation)
+  // A composition the node made for its own type (the pointer type of "&",
+  // the pointed-to type of "*" over more than two mappings); retained.
+  RTK_Type *KOS_made_type = nullptr;
+
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The protective-security refusal; nil for none.
   virtual const char *KOS_protective_refusal() { return nullptr; }
  protected:
+  ~KOS_Unevaluated_Unary_Operation() override;
   bool KOS_refused();
+  // Takes the type as the node's own, retained until the node goes.
+  void KOS_keep_type(RTK_Type *type);
 };
 
 class KOS_OP_Address_Of : public KOS_Unevaluated_Unary_Operation {
@@ -112,10 +119,15 @@ class KOS_OP_Size_Of : public KOS_Unary_Operation {
 // "." and "->": the component's type; not evaluated.
 class KOS_Select_Operation : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_Select_Operation)
+  // The pointed-to type of "->" when the node made it; retained.
+  RTK_Type *KOS_made_type = nullptr;
+
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
   virtual uint8_t KOS_is_indirect() { return 0; }
+ protected:
+  ~KOS_Select_Operation() override;
 };
 class KOS_OP_Direct_Select : public KOS_Select_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Direct_Select)
