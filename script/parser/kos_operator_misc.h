@@ -101,7 +101,7 @@ class KOS_OP_Type_Conversion : public KOS_Unevaluated_Unary_Operation {
   uint8_t KOS_resolve_type() override;
   const char *KOS_protective_refusal() override { return "Type convert not allowed during protective security"; }
   KOF_C_String KOS_operation_name() override { return {"Type Conversion", 15}; }
-  KOF_C_String KOS_operation_symbol() override { return {"(type cast)", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {"(type)", 6}; }
 };
 
 // sizeof: unsigned, the operand's byte size; the operand is not evaluated.
@@ -113,7 +113,7 @@ class KOS_OP_Size_Of : public KOS_Unary_Operation {
   uint32_t get_KOS_size_value() const { return KOS_size_value; }
   void set_KOS_size_value(uint32_t value) { KOS_size_value = value; }
   KOF_C_String KOS_operation_name() override { return {"Size Of", 7}; }
-  KOF_C_String KOS_operation_symbol() override { return {"sizeof", 6}; }
+  KOF_C_String KOS_operation_symbol() override { return {"sizeof()", 8}; }
 };
 
 // "." and "->": the component's type; not evaluated.

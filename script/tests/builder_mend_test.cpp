@@ -118,6 +118,22 @@ TEST(BuilderMends, OperationsNameAndWriteThemselvesAlike) {
       {"int x = 1; x += 2;", "KOF_assign_add_from:"},
       {"int x = 1; x <= 2;", "KOF_less_than_equal_to:"},
   };
+  // The operator as the class-level texts write it.
+  struct Symbol {
+    const char *text;
+    const char *symbol;
+  } symbols[] = {
+      {"int x = 1; sizeof x;", "sizeof()"},
+      {"double d = 1.5; (int) d;", "(type)"},
+      {"int x = 1; x = 2, 3;", ","},
+  };
+  for (const Symbol &y : symbols) {
+    ASSERT_TRUE(s.compile(y.text)) << y.text << "\n" << s.compiler_faults();
+    KOS_Node *node = last_statement_node(s.g);
+    ASSERT_NE(node, nullptr) << y.text;
+    const KOF_C_String symbol = node->KOS_operation_symbol();
+    EXPECT_EQ(std::string(symbol.char_c_array, symbol.length), y.symbol) << y.text;
+  }
   for (const Message &m : messages) {
     ASSERT_TRUE(s.compile(m.text)) << m.text << "\n" << s.compiler_faults();
     auto *operation = dynamic_cast<KOS_Operation *>(last_statement_node(s.g));
