@@ -264,6 +264,30 @@ KOS_Binary_Operation *KOS_Binary_Operation::KOS_init_with_context(KOM_Context_St
   return this;
 }
 
+void KOS_Binary_Operation::KOS_write_implementation_text(KOF_String *output) {
+  constexpr int32_t k_translator_code = 20;
+  auto carries_code = [](KOS_Node *operand) {
+    return operand && operand->KOS_type && operand->KOS_type->RTK_r_type == k_translator_code;
+  };
+  if (!output || !carries_code(KOS_left_operand) || !carries_code(KOS_right_operand)) {
+    KOS_Operation::KOS_write_implementation_text(output);
+    return;
+  }
+  auto append_token = [output](KOS_Node *operand) {
+    if (KOF_String *text = operand->get_KOS_token_string())
+      output->KOF_append_characters_length(text->characters, text->length);
+  };
+  const KOF_C_String message = KOS_operation_message_name();
+  output->KOF_append_characters_length("([", 2);
+  append_token(KOS_left_operand);
+  output->KOF_append_characters_length(" ", 1);
+  output->KOF_append_characters_length(message.char_c_array, message.length);
+  append_token(KOS_right_operand);
+  output->KOF_append_characters_length("], ", 3);
+  append_token(KOS_left_operand);
+  output->KOF_append_characters_length(")", 1);
+}
+
 bool KOS_Binary_Operation::KOS_bind_operands() {
   if (KOS_subnodes->length == 0) return false;
   KOS_left_operand = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]);

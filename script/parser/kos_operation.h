@@ -83,6 +83,9 @@ class KOS_Binary_Operation : public KOS_Operation {
   KOS_Node_Protocol *get_KOS_right_operand() override { return KOS_right_operand; }
   KOF_C_String KOS_operation_name() override { return {"Generic Binary Operation", 24}; }
   KOF_C_String KOS_operation_symbol() override { return {"binary", 6}; }
+  // Operands whose types both carry code 20 are written as a send whose
+  // value is the left operand: "([a KOF_add_with:b], a)".
+  void KOS_write_implementation_text(KOF_String *output) override;
 
  protected:
   // The first and last subnodes; "Missing operand." when they are one.

@@ -182,6 +182,27 @@ TEST(BuilderMends, TranslatorKeepsAParenthesisedComparisonOperand) {
   EXPECT_EQ(KOF_text(out.get()), "(((a)).u == b.u)");
 }
 
+// Operands whose types carry code 20 are written as a message send whose
+// value is the left operand; any other operands as they stand.
+TEST(BuilderMends, TranslatorWritesCode20OperandsAsASend) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  ASSERT_TRUE(s.compile("typedef int T; T a, b; a + b;")) << s.compiler_faults();
+  auto *add = dynamic_cast<KOS_Binary_Operation *>(last_statement_node(s.g));
+  ASSERT_NE(add, nullptr);
+  RTK_Type *named = add->KOS_left_operand->KOS_type;
+  ASSERT_NE(named, RTK_type_int);
+  ASSERT_EQ(add->KOS_right_operand->KOS_type, named);
+  ZQ_Ref<KOF_String> plain(zq_string(""));
+  add->KOS_write_implementation_text(plain.get());
+  EXPECT_EQ(KOF_text(plain.get()), "a + b");
+  const int32_t code = named->RTK_r_type;
+  named->RTK_r_type = 20;
+  ZQ_Ref<KOF_String> sent(zq_string(""));
+  add->KOS_write_implementation_text(sent.get());
+  named->RTK_r_type = code;
+  EXPECT_EQ(KOF_text(sent.get()), "([a KOF_add_with:b], a)");
+}
+
 // The faults of a text, one a line.
 std::vector<std::string> fault_lines(const std::string &text) {
   std::vector<std::string> lines;
