@@ -12,6 +12,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_assignment.h"
 #include "script/parser/kos_operation.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_script.h"
@@ -201,6 +202,24 @@ TEST(BuilderMends, TranslatorWritesCode20OperandsAsASend) {
   add->KOS_write_implementation_text(sent.get());
   named->RTK_r_type = code;
   EXPECT_EQ(KOF_text(sent.get()), "([a KOF_add_with:b], a)");
+}
+
+// At the global declaration an assignment's interface text is its left
+// operand's; inside a class it is the whole assignment.
+TEST(BuilderMends, GlobalAssignmentInterfaceTextIsItsLeftOperand) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  ASSERT_TRUE(s.compile("int x = 1; x = 2;")) << s.compiler_faults();
+  KOS_Node *assign = last_statement_node(s.g);
+  ASSERT_NE(dynamic_cast<KOS_OP_Assign *>(assign), nullptr);
+  s.g->current_class = s.g->global_declaration;
+  ZQ_Ref<KOF_String> global(zq_string(""));
+  assign->KOS_write_interface_text(global.get());
+  EXPECT_EQ(KOF_text(global.get()), "x");
+  s.g->current_class = nullptr;
+  ZQ_Ref<KOF_String> inside(zq_string(""));
+  assign->KOS_write_interface_text(inside.get());
+  s.g->current_class = s.g->global_declaration;
+  EXPECT_EQ(KOF_text(inside.get()), "x = 2");
 }
 
 // The faults of a text, one a line.
