@@ -155,13 +155,16 @@ uint8_t KOS_Operation::KOS_resolve_operand_types() {
   return 1;
 }
 
+KOS_Node_Protocol *KOS_Operation::KOS_operator_token() {
+  return KOS_operator_position < KOS_subnodes->length
+             ? dynamic_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[KOS_operator_position])
+             : nullptr;
+}
+
 uint8_t KOS_Operation::KOS_resolve_type() {
   if (KOS_type == RTK_type_deferred) {
-    auto *token = KOS_operator_position < KOS_subnodes->length
-                      ? dynamic_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[KOS_operator_position])
-                      : nullptr;
-    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, token, this,
-                       ZQ_SEL("KOS_resolve_type"));
+    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, KOS_operator_token(),
+                       this, ZQ_SEL("KOS_resolve_type"));
   }
   KOS_resolve_operand_types();
   return 1;
@@ -309,8 +312,8 @@ RTK_Type *KOS_Binary_Operation::KOS_result_type_for(int32_t common_u_type) {
 uint8_t KOS_Binary_Operation::KOS_resolve_type() {
   if (KOS_type != RTK_type_deferred) return 1;
   if (get_KOF_class() == KOS_Binary_Operation::KOF_class_record()) {
-    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, nullptr, this,
-                       ZQ_SEL("KOS_resolve_type"));
+    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, KOS_operator_token(),
+                       this, ZQ_SEL("KOS_resolve_type"));
     return KOS_check_fault_answer();
   }
   if (!KOS_resolve_operand_types()) return 0;
@@ -595,6 +598,14 @@ KOS_Unary_Result_Function KOS_Unary_Operation::KOS_result_function_for(uint32_t)
 
 uint8_t KOS_Unary_Operation::KOS_resolve_type() {
   if (KOS_type != RTK_type_deferred) return 1;
+  if (get_KOF_class() == KOS_Unary_Operation::KOF_class_record()) {
+    // No operator class of its own: reported, the operand bound, resolved.
+    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, KOS_operator_token(),
+                       this, ZQ_SEL("KOS_resolve_type"));
+    if (!KOS_resolve_operand_types()) return 0;
+    KOS_operand = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]) : nullptr;
+    return 1;
+  }
   if (!KOS_resolve_operand_types()) return 0;
   KOS_operand = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[KOS_subnodes->length - 1])
                                      : nullptr;

@@ -57,6 +57,8 @@ class KOS_Operation : public KOS_Node {
 
  protected:
   ~KOS_Operation() override;
+  // The subnode at the operator position (nil when there is none).
+  KOS_Node_Protocol *KOS_operator_token();
 
  private:
   KOF_String *normal_form = nullptr;  // owned cache
