@@ -178,18 +178,30 @@ uint8_t KOS_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
 }
 
 void KOS_Operation::write_operands(KOF_String *output, void (KOS_Node::*writer)(KOF_String *)) {
+  // A binary operation puts a blank before and after its operator as its
+  // two space flags say.
+  auto *binary = dynamic_cast<KOS_Binary_Operation *>(this);
   KOS_Node *previous = nullptr;
+  uint32_t previous_index = 0;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
     if (!node || node->KOS_node_class == KOS_NODE_FILLER) continue;
     if (previous) {
-      const uint32_t after = previous->get_KOS_trailing_spacing(), before = node->get_KOS_leading_spacing();
-      if (after == KOS_SPACING_ALWAYS || before == KOS_SPACING_ALWAYS ||
-          (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD) || dynamic_cast<KOS_Binary_Operation *>(this))
-        output->KOF_append_characters_length(" ", 1);
+      bool blank;
+      if (binary && i == KOS_operator_position) {
+        blank = binary->KOS_space_before_operator != 0;
+      } else if (binary && previous_index == KOS_operator_position) {
+        blank = binary->KOS_space_after_operator != 0;
+      } else {
+        const uint32_t after = previous->get_KOS_trailing_spacing(), before = node->get_KOS_leading_spacing();
+        blank = after == KOS_SPACING_ALWAYS || before == KOS_SPACING_ALWAYS ||
+                (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD) || binary;
+      }
+      if (blank) output->KOF_append_characters_length(" ", 1);
     }
     (node->*writer)(output);
     previous = node;
+    previous_index = i;
   }
 }
 

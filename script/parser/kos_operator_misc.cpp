@@ -359,6 +359,12 @@ uint8_t KOS_Select_Operation::KOS_resolve_type() {
   return 1;
 }
 
+KOS_Select_Operation *KOS_Select_Operation::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Binary_Operation::KOS_init_with_context(context);
+  KOS_space_before_operator = KOS_space_after_operator = 0;
+  return this;
+}
+
 KOS_Select_Operation::~KOS_Select_Operation() { ZQ_RELEASE(KOS_made_type); }
 
 uint8_t KOS_Select_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {

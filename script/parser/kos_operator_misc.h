@@ -122,6 +122,9 @@ class KOS_Select_Operation : public KOS_Binary_Operation {
   // The pointed-to type of "->" when the node made it; retained.
   RTK_Type *KOS_made_type = nullptr;
 
+  // No blanks around the operator in the translation texts.
+  KOS_Select_Operation *KOS_init_with_context(KOM_Context_State *context) override;
+
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;

@@ -204,6 +204,30 @@ TEST(BuilderMends, TranslatorWritesCode20OperandsAsASend) {
   EXPECT_EQ(KOF_text(sent.get()), "([a KOF_add_with:b], a)");
 }
 
+// The selections write their operator without blanks; other binary
+// operations with one blank on each side.
+TEST(BuilderMends, SelectionsWriteNoBlanksAroundTheOperator) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  struct Case {
+    const char *text;
+    const char *written;
+  } cases[] = {
+      {"struct p {int u;}; struct p a; a.u;", "a.u"},
+      {"struct p {int u;}; struct p a; (&a)->u;", "(&a)->u"},
+      {"int a = 1, b = 2; a + b;", "a + b"},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    KOS_Node *node = last_statement_node(s.g);
+    ASSERT_NE(node, nullptr) << c.text;
+    ZQ_Ref<KOF_String> implementation(zq_string("")), interface(zq_string(""));
+    node->KOS_write_implementation_text(implementation.get());
+    node->KOS_write_interface_text(interface.get());
+    EXPECT_EQ(KOF_text(implementation.get()), c.written) << c.text;
+    EXPECT_EQ(KOF_text(interface.get()), c.written) << c.text;
+  }
+}
+
 // At the global declaration an assignment's interface text is its left
 // operand's; inside a class it is the whole assignment.
 TEST(BuilderMends, GlobalAssignmentInterfaceTextIsItsLeftOperand) {
