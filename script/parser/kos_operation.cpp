@@ -608,6 +608,40 @@ KOS_Unary_Operation *KOS_Unary_Operation::KOS_init_with_context(KOM_Context_Stat
 
 KOS_Unary_Result_Function KOS_Unary_Operation::KOS_result_function_for(uint32_t) { return nullptr; }
 
+namespace {
+uint32_t leading_of(KOS_Node_Protocol *node) {
+  auto *n = dynamic_cast<KOS_Node *>(node);
+  return n ? n->get_KOS_leading_spacing() : KOS_SPACING_NONE;
+}
+uint32_t trailing_of(KOS_Node_Protocol *node) {
+  auto *n = dynamic_cast<KOS_Node *>(node);
+  return n ? n->get_KOS_trailing_spacing() : KOS_SPACING_NONE;
+}
+KOS_Node_Protocol *subnode_at(KOF_Object_Array *subnodes, bool last) {
+  if (!subnodes || !subnodes->length) return nullptr;
+  return dynamic_cast<KOS_Node_Protocol *>(subnodes->elements[last ? subnodes->length - 1 : 0]);
+}
+}  // namespace
+
+uint32_t KOS_Unary_Operation::get_KOS_leading_spacing() {
+  KOS_Node_Protocol *operand = KOS_operand ? KOS_operand : subnode_at(KOS_subnodes, !KOS_is_postfix());
+  if (get_KOF_class() == KOS_Unary_Operation::KOF_class_record() || KOS_is_postfix()) return leading_of(operand);
+  return KOS_SPACING_NONE;
+}
+
+uint32_t KOS_Unary_Operation::get_KOS_trailing_spacing() {
+  if (KOS_is_postfix()) return KOS_SPACING_NONE;
+  return trailing_of(KOS_operand ? KOS_operand : subnode_at(KOS_subnodes, true));
+}
+
+uint32_t KOS_Binary_Operation::get_KOS_leading_spacing() {
+  return leading_of(KOS_left_operand ? KOS_left_operand : subnode_at(KOS_subnodes, false));
+}
+
+uint32_t KOS_Binary_Operation::get_KOS_trailing_spacing() {
+  return trailing_of(KOS_right_operand ? KOS_right_operand : subnode_at(KOS_subnodes, true));
+}
+
 uint8_t KOS_Unary_Operation::KOS_resolve_type() {
   if (KOS_type != RTK_type_deferred) return 1;
   if (get_KOF_class() == KOS_Unary_Operation::KOF_class_record()) {

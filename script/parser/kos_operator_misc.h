@@ -19,7 +19,6 @@ class KOS_Step_Operation : public KOS_Unary_Operation {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // Stores go on to the operand.
   uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
-  virtual uint8_t KOS_is_postfix() { return 0; }
   virtual uint8_t KOS_is_increment() { return 1; }
 
  private:
@@ -110,6 +109,9 @@ class KOS_OP_Size_Of : public KOS_Unary_Operation {
   uint32_t KOS_size_value = 0;
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Word-like before, nothing after ("sizeof x").
+  uint32_t get_KOS_leading_spacing() override { return KOS_SPACING_WORD; }
+  uint32_t get_KOS_trailing_spacing() override { return KOS_SPACING_NONE; }
   uint32_t get_KOS_size_value() const { return KOS_size_value; }
   void set_KOS_size_value(uint32_t value) { KOS_size_value = value; }
   KOF_C_String KOS_operation_name() override { return {"Size Of", 7}; }

@@ -228,6 +228,30 @@ TEST(BuilderMends, SelectionsWriteNoBlanksAroundTheOperator) {
   }
 }
 
+// The spacing classes of an operation's two edges come from its operands:
+// a binary operation's from its left and right operand, a prefix
+// operator's trailing and a postfix operator's leading from its operand.
+TEST(BuilderMends, OperationsTakeTheirEdgeSpacingFromTheirOperands) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  struct Case {
+    const char *text;
+    uint32_t leading, trailing;
+  } cases[] = {
+      {"int a = 1, b = 2; a + b;", 1, 1},
+      {"int a = 1; a * -a;", 1, 1},
+      {"int x = 1; x++;", 1, 0},
+      {"int x = 1; -x;", 0, 1},
+      {"int x = 1; sizeof x;", 1, 0},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    KOS_Node *node = last_statement_node(s.g);
+    ASSERT_NE(dynamic_cast<KOS_Operation *>(node), nullptr) << c.text;
+    EXPECT_EQ(node->get_KOS_leading_spacing(), c.leading) << c.text;
+    EXPECT_EQ(node->get_KOS_trailing_spacing(), c.trailing) << c.text;
+  }
+}
+
 // At the global declaration an assignment's interface text is its left
 // operand's; inside a class it is the whole assignment.
 TEST(BuilderMends, GlobalAssignmentInterfaceTextIsItsLeftOperand) {
