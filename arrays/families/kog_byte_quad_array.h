@@ -42,6 +42,8 @@ class KOG_Byte_Quad_Array_Algorithms : public KOG_Byte_Quad_Array_Interface {
   KOG_Byte_Quad *elements = nullptr;
   uint32_t count = 0;
 
+  // Class-wide: the count of the plain initialiser (16 at load).
+  static inline uint32_t minimum_capacity = 16;
   static uint32_t get_KOF_minimum_capacity();
   static void set_KOF_minimum_capacity(uint32_t minimum);
 
@@ -185,6 +187,8 @@ class KOG_Byte_Quad_Array : public KOG_Byte_Quad_Array_Algorithms {
   // Elements allocated; 0xFFFFFFFF on a link.
   uint32_t capacity = 0;
 
+  // Class-wide: the floor of every growth rule (16 at load).
+  static inline uint32_t minimum_capacity = 16;
   static uint32_t get_KOF_minimum_capacity();
   static void set_KOF_minimum_capacity(uint32_t minimum);
 

@@ -50,6 +50,8 @@ class KOG_Float_Bezier_Segment_Array_Algorithms : public KOG_Float_Bezier_Segmen
   KOG_Float_Bezier_Segment *elements = nullptr;
   uint32_t count = 0;
 
+  // Class-wide: the count of the plain initialiser (16 at load).
+  static inline uint32_t minimum_capacity = 16;
   static uint32_t get_KOF_minimum_capacity();
   static void set_KOF_minimum_capacity(uint32_t minimum);
 
@@ -200,6 +202,8 @@ class KOG_Float_Bezier_Segment_Array : public KOG_Float_Bezier_Segment_Array_Alg
   // Elements allocated; 0xFFFFFFFF on a link.
   uint32_t capacity = 0;
 
+  // Class-wide: the floor of every growth rule (16 at load).
+  static inline uint32_t minimum_capacity = 16;
   static uint32_t get_KOF_minimum_capacity();
   static void set_KOF_minimum_capacity(uint32_t minimum);
 

@@ -61,6 +61,8 @@ class KOG_Point3D_Array_Algorithms : public KOG_Point3D_Array_Interface {
   KOG_Point3D *elements = nullptr;
   uint32_t count = 0;
 
+  // Class-wide: the count of the plain initialiser (16 at load).
+  static inline uint32_t minimum_capacity = 16;
   static uint32_t get_KOF_minimum_capacity();
   static void set_KOF_minimum_capacity(uint32_t minimum);
 
@@ -219,6 +221,8 @@ class KOG_Point3D_Array : public KOG_Point3D_Array_Algorithms {
   // Elements allocated; 0xFFFFFFFF on a link.
   uint32_t capacity = 0;
 
+  // Class-wide: the floor of every growth rule (16 at load).
+  static inline uint32_t minimum_capacity = 16;
   static uint32_t get_KOF_minimum_capacity();
   static void set_KOF_minimum_capacity(uint32_t minimum);
 

@@ -232,6 +232,15 @@ KOF_C_String KOS_Assignment_Operation::KOS_operation_symbol() {
   return {symbol, uint32_t(std::strlen(symbol))};
 }
 
+void KOS_OP_Assign::KOS_write_interface_text(KOF_String *output) {
+  if (KOS_context && KOS_context->global_declaration &&
+      KOS_context->current_class == KOS_context->global_declaration && KOS_left_operand) {
+    KOS_left_operand->KOS_write_interface_text(output);
+    return;
+  }
+  KOS_Assignment_Operation::KOS_write_interface_text(output);
+}
+
 KOS_Node_Protocol *KOS_Assignment_Operation::KOS_declarator_identifier(KOS_Node_Protocol *node) {
   if (!KOS_subnodes->length) return nullptr;
   auto *left = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]);

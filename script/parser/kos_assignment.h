@@ -71,6 +71,10 @@ class KOS_Assignment_Operation : public KOS_Binary_Operation {
 class KOS_OP_Assign : public KOS_Assignment_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Assign)
   uint32_t KOS_assignment_kind() override { return KOS_ASSIGN; }
+  // While the context's current class is its global declaration the
+  // interface text is the left operand's alone (a header declares, it does
+  // not assign); elsewhere that of any binary operation.
+  void KOS_write_interface_text(KOF_String *output) override;
 };
 class KOS_OP_Assign_Add : public KOS_Assignment_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Assign_Add)

@@ -155,13 +155,16 @@ uint8_t KOS_Operation::KOS_resolve_operand_types() {
   return 1;
 }
 
+KOS_Node_Protocol *KOS_Operation::KOS_operator_token() {
+  return KOS_operator_position < KOS_subnodes->length
+             ? dynamic_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[KOS_operator_position])
+             : nullptr;
+}
+
 uint8_t KOS_Operation::KOS_resolve_type() {
   if (KOS_type == RTK_type_deferred) {
-    auto *token = KOS_operator_position < KOS_subnodes->length
-                      ? dynamic_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[KOS_operator_position])
-                      : nullptr;
-    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, token, this,
-                       ZQ_SEL("KOS_resolve_type"));
+    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, KOS_operator_token(),
+                       this, ZQ_SEL("KOS_resolve_type"));
   }
   KOS_resolve_operand_types();
   return 1;
@@ -175,18 +178,30 @@ uint8_t KOS_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
 }
 
 void KOS_Operation::write_operands(KOF_String *output, void (KOS_Node::*writer)(KOF_String *)) {
+  // A binary operation puts a blank before and after its operator as its
+  // two space flags say.
+  auto *binary = dynamic_cast<KOS_Binary_Operation *>(this);
   KOS_Node *previous = nullptr;
+  uint32_t previous_index = 0;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
     if (!node || node->KOS_node_class == KOS_NODE_FILLER) continue;
     if (previous) {
-      const uint32_t after = previous->get_KOS_trailing_spacing(), before = node->get_KOS_leading_spacing();
-      if (after == KOS_SPACING_ALWAYS || before == KOS_SPACING_ALWAYS ||
-          (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD) || dynamic_cast<KOS_Binary_Operation *>(this))
-        output->KOF_append_characters_length(" ", 1);
+      bool blank;
+      if (binary && i == KOS_operator_position) {
+        blank = binary->KOS_space_before_operator != 0;
+      } else if (binary && previous_index == KOS_operator_position) {
+        blank = binary->KOS_space_after_operator != 0;
+      } else {
+        const uint32_t after = previous->get_KOS_trailing_spacing(), before = node->get_KOS_leading_spacing();
+        blank = after == KOS_SPACING_ALWAYS || before == KOS_SPACING_ALWAYS ||
+                (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD) || binary;
+      }
+      if (blank) output->KOF_append_characters_length(" ", 1);
     }
     (node->*writer)(output);
     previous = node;
+    previous_index = i;
   }
 }
 
@@ -264,6 +279,30 @@ KOS_Binary_Operation *KOS_Binary_Operation::KOS_init_with_context(KOM_Context_St
   return this;
 }
 
+void KOS_Binary_Operation::KOS_write_implementation_text(KOF_String *output) {
+  constexpr int32_t k_translator_code = 20;
+  auto carries_code = [](KOS_Node *operand) {
+    return operand && operand->KOS_type && operand->KOS_type->RTK_r_type == k_translator_code;
+  };
+  if (!output || !carries_code(KOS_left_operand) || !carries_code(KOS_right_operand)) {
+    KOS_Operation::KOS_write_implementation_text(output);
+    return;
+  }
+  auto append_token = [output](KOS_Node *operand) {
+    if (KOF_String *text = operand->get_KOS_token_string())
+      output->KOF_append_characters_length(text->characters, text->length);
+  };
+  const KOF_C_String message = KOS_operation_message_name();
+  output->KOF_append_characters_length("([", 2);
+  append_token(KOS_left_operand);
+  output->KOF_append_characters_length(" ", 1);
+  output->KOF_append_characters_length(message.char_c_array, message.length);
+  append_token(KOS_right_operand);
+  output->KOF_append_characters_length("], ", 3);
+  append_token(KOS_left_operand);
+  output->KOF_append_characters_length(")", 1);
+}
+
 bool KOS_Binary_Operation::KOS_bind_operands() {
   if (KOS_subnodes->length == 0) return false;
   KOS_left_operand = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]);
@@ -285,8 +324,8 @@ RTK_Type *KOS_Binary_Operation::KOS_result_type_for(int32_t common_u_type) {
 uint8_t KOS_Binary_Operation::KOS_resolve_type() {
   if (KOS_type != RTK_type_deferred) return 1;
   if (get_KOF_class() == KOS_Binary_Operation::KOF_class_record()) {
-    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, nullptr, this,
-                       ZQ_SEL("KOS_resolve_type"));
+    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, KOS_operator_token(),
+                       this, ZQ_SEL("KOS_resolve_type"));
     return KOS_check_fault_answer();
   }
   if (!KOS_resolve_operand_types()) return 0;
@@ -569,8 +608,50 @@ KOS_Unary_Operation *KOS_Unary_Operation::KOS_init_with_context(KOM_Context_Stat
 
 KOS_Unary_Result_Function KOS_Unary_Operation::KOS_result_function_for(uint32_t) { return nullptr; }
 
+namespace {
+uint32_t leading_of(KOS_Node_Protocol *node) {
+  auto *n = dynamic_cast<KOS_Node *>(node);
+  return n ? n->get_KOS_leading_spacing() : KOS_SPACING_NONE;
+}
+uint32_t trailing_of(KOS_Node_Protocol *node) {
+  auto *n = dynamic_cast<KOS_Node *>(node);
+  return n ? n->get_KOS_trailing_spacing() : KOS_SPACING_NONE;
+}
+KOS_Node_Protocol *subnode_at(KOF_Object_Array *subnodes, bool last) {
+  if (!subnodes || !subnodes->length) return nullptr;
+  return dynamic_cast<KOS_Node_Protocol *>(subnodes->elements[last ? subnodes->length - 1 : 0]);
+}
+}  // namespace
+
+uint32_t KOS_Unary_Operation::get_KOS_leading_spacing() {
+  KOS_Node_Protocol *operand = KOS_operand ? KOS_operand : subnode_at(KOS_subnodes, !KOS_is_postfix());
+  if (get_KOF_class() == KOS_Unary_Operation::KOF_class_record() || KOS_is_postfix()) return leading_of(operand);
+  return KOS_SPACING_NONE;
+}
+
+uint32_t KOS_Unary_Operation::get_KOS_trailing_spacing() {
+  if (KOS_is_postfix()) return KOS_SPACING_NONE;
+  return trailing_of(KOS_operand ? KOS_operand : subnode_at(KOS_subnodes, true));
+}
+
+uint32_t KOS_Binary_Operation::get_KOS_leading_spacing() {
+  return leading_of(KOS_left_operand ? KOS_left_operand : subnode_at(KOS_subnodes, false));
+}
+
+uint32_t KOS_Binary_Operation::get_KOS_trailing_spacing() {
+  return trailing_of(KOS_right_operand ? KOS_right_operand : subnode_at(KOS_subnodes, true));
+}
+
 uint8_t KOS_Unary_Operation::KOS_resolve_type() {
   if (KOS_type != RTK_type_deferred) return 1;
+  if (get_KOF_class() == KOS_Unary_Operation::KOF_class_record()) {
+    // No operator class of its own: reported, the operand bound, resolved.
+    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, KOS_operator_token(),
+                       this, ZQ_SEL("KOS_resolve_type"));
+    if (!KOS_resolve_operand_types()) return 0;
+    KOS_operand = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]) : nullptr;
+    return 1;
+  }
   if (!KOS_resolve_operand_types()) return 0;
   KOS_operand = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[KOS_subnodes->length - 1])
                                      : nullptr;

@@ -57,6 +57,8 @@ class KOS_Operation : public KOS_Node {
 
  protected:
   ~KOS_Operation() override;
+  // The subnode at the operator position (nil when there is none).
+  KOS_Node_Protocol *KOS_operator_token();
 
  private:
   KOF_String *normal_form = nullptr;  // owned cache
@@ -83,6 +85,12 @@ class KOS_Binary_Operation : public KOS_Operation {
   KOS_Node_Protocol *get_KOS_right_operand() override { return KOS_right_operand; }
   KOF_C_String KOS_operation_name() override { return {"Generic Binary Operation", 24}; }
   KOF_C_String KOS_operation_symbol() override { return {"binary", 6}; }
+  // The left operand's leading and the right operand's trailing spacing.
+  uint32_t get_KOS_leading_spacing() override;
+  uint32_t get_KOS_trailing_spacing() override;
+  // Operands whose types both carry code 20 are written as a send whose
+  // value is the left operand: "([a KOF_add_with:b], a)".
+  void KOS_write_implementation_text(KOF_String *output) override;
 
  protected:
   // The first and last subnodes; "Missing operand." when they are one.
@@ -176,7 +184,13 @@ class KOS_Unary_Operation : public KOS_Operation {
   KOS_Node_Protocol *get_KOS_right_operand() override { return nullptr; }
   KOF_C_String KOS_operation_name() override { return {"Generic Unary Operation", 23}; }
   KOF_C_String KOS_operation_symbol() override { return {"unary", 5}; }
-  uint32_t get_KOS_leading_spacing() override { return KOS_SPACING_NONE; }
+  // Whether the operator follows its operand (x++).
+  virtual uint8_t KOS_is_postfix() { return 0; }
+  // The base answers its operand's spacing on both edges; a prefix
+  // operator 0 before and its operand's after, a postfix operator its
+  // operand's before and 0 after.
+  uint32_t get_KOS_leading_spacing() override;
+  uint32_t get_KOS_trailing_spacing() override;
 
  protected:
   virtual KOS_Unary_Result_Function KOS_result_function_for(uint32_t code);

@@ -10,6 +10,7 @@
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_composite.h"
+#include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_token.h"
@@ -68,6 +69,29 @@ void report_unresolved(KOS_Binary_Operation *operation) {
   if (!operation->KOS_context) return;
   if (KOS_Fault_List *list = operation->KOS_context->get_KOM_compiler_faults())
     list->KOM_report_unresolved_binary_operation_selector(operation, ZQ_SEL("KOS_resolve_type"));
+}
+
+// The type a pointer of the given type points to: the composition's inverse
+// when it has more than one mapping and the last is the pointer type. Any
+// other type is reported (no node) and answers nil.
+RTK_Type *pointed_to_type(KOS_Node *node, RTK_Type *type) {
+  const char *fault = nullptr;
+  RTK_Type_Composition *composition = type && type->RTK_is_a_composition_type()
+                                          ? dynamic_cast<RTK_Type_Composition *>(type)
+                                          : nullptr;
+  KOF_Object_Array *maps = composition ? composition->get_RTK_map_types() : nullptr;
+  if (!maps)
+    fault = "Indirection operand type is not a composition type";
+  else if (maps->length < 2)
+    fault = "Indirection operand type does not have enough mappings";
+  else if (maps->elements[maps->length - 1] != RTK_type_pointer)
+    fault = "Indirection can only operate upon pointers";
+  if (fault) {
+    KOM_compiler_fault(node->KOS_context, fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, node,
+                       ZQ_SEL("KOS_resolve_type"));
+    return nullptr;
+  }
+  return composition->RTK_inverse_type();
 }
 
 }  // namespace
@@ -189,6 +213,15 @@ bool KOS_Unevaluated_Unary_Operation::KOS_refused() {
   return true;
 }
 
+KOS_Unevaluated_Unary_Operation::~KOS_Unevaluated_Unary_Operation() { ZQ_RELEASE(KOS_made_type); }
+
+void KOS_Unevaluated_Unary_Operation::KOS_keep_type(RTK_Type *type) {
+  if (type) type->KOF_retain();
+  ZQ_RELEASE(KOS_made_type);
+  KOS_made_type = type;
+  KOS_type = type;
+}
+
 uint8_t KOS_Unevaluated_Unary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (!dynamic_cast<KOS_OP_Indirection *>(this)) not_implemented_at_run_time(this, thread);
   thread->XBI_report_unresolved_unary_operation_thread(this, thread);
@@ -204,8 +237,15 @@ uint8_t KOS_OP_Address_Of::KOS_resolve_type() {
   if (!KOS_resolve_operand_types()) return 0;
   KOS_operand = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[KOS_subnodes->length - 1])
                                      : nullptr;
-  // The address of anything is a pointer.
-  KOS_type = RTK_type_pointer;
+  // A pointer to the operand's type: its mappings and then the pointer.
+  RTK_Type *pointed = KOS_operand && KOS_operand->KOS_type ? KOS_operand->KOS_type : RTK_type_not_resolvable;
+  auto *composition = static_cast<RTK_Type_Composition *>((new RTK_Type_Composition)->KOF_init());
+  composition->RTK_add_type(pointed);
+  composition->RTK_add_resultant_type(RTK_type_pointer);
+  KOF_string_append(composition->RTK_pattern, '&');
+  composition->RTK_name->KOF_string_copy_from(composition->RTK_pattern);
+  KOS_keep_type(composition);
+  composition->KOF_release();
   return 1;
 }
 ZQ_DEFINE_CLASS(KOS_OP_Address_Of, KOS_Unevaluated_Unary_Operation, {}, {})
@@ -220,10 +260,10 @@ uint8_t KOS_OP_Indirection::KOS_resolve_type() {
   if (!KOS_resolve_operand_types()) return 0;
   KOS_operand = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[KOS_subnodes->length - 1]);
   if (KOS_operand) KOS_is_lvalue = KOS_operand->KOS_is_lvalue;
-  RTK_Type *type = KOS_operand ? KOS_operand->KOS_type : nullptr;
-  if (!type || !type->RTK_is_a_composition_type())
-    KOM_compiler_fault(KOS_context, "Indirection operand type is not a composition type",
-                       KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this, ZQ_SEL("KOS_resolve_type"));
+  if (RTK_Type *pointed = pointed_to_type(this, KOS_operand ? KOS_operand->KOS_type : nullptr)) {
+    KOS_keep_type(pointed);
+    return 1;
+  }
   KOS_type = RTK_type_none;
   if (KOS_context && KOS_context->interface_context)
     KOS_context->interface_context->XBI_report_unresolved_unary_operation_thread(this, KOS_context->interface_context);
@@ -300,10 +340,13 @@ uint8_t KOS_Select_Operation::KOS_resolve_type() {
     return KOS_is_indirect();
   }
   KOS_is_lvalue = KOS_left_operand->KOS_is_lvalue;
-  RTK_Type *structure = KOS_is_indirect() ? nullptr : KOS_left_operand->KOS_type;
-  if (KOS_is_indirect())
-    KOM_compiler_fault(KOS_context, "Indirection operand type is not a composition type",
-                       KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this, ZQ_SEL("KOS_resolve_type"));
+  RTK_Type *structure = KOS_left_operand->KOS_type;
+  if (KOS_is_indirect()) {
+    structure = pointed_to_type(this, structure);
+    if (structure) structure->KOF_retain();
+    ZQ_RELEASE(KOS_made_type);
+    KOS_made_type = structure;
+  }
   auto *composite = dynamic_cast<RTK_Type_Composite *>(structure);
   auto *name = dynamic_cast<KOS_Common_Identifier *>(KOS_right_operand);
   RTK_Type *component = composite && name ? composite->RTK_component_type_named(name->get_KOS_token_string()) : nullptr;
@@ -315,6 +358,14 @@ uint8_t KOS_Select_Operation::KOS_resolve_type() {
   KOS_type = component;
   return 1;
 }
+
+KOS_Select_Operation *KOS_Select_Operation::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Binary_Operation::KOS_init_with_context(context);
+  KOS_space_before_operator = KOS_space_after_operator = 0;
+  return this;
+}
+
+KOS_Select_Operation::~KOS_Select_Operation() { ZQ_RELEASE(KOS_made_type); }
 
 uint8_t KOS_Select_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (KOS_left_operand && !dynamic_cast<KOS_Operator_Token *>(KOS_left_operand) &&

@@ -19,7 +19,6 @@ class KOS_Step_Operation : public KOS_Unary_Operation {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // Stores go on to the operand.
   uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
-  virtual uint8_t KOS_is_postfix() { return 0; }
   virtual uint8_t KOS_is_increment() { return 1; }
 
  private:
@@ -67,11 +66,18 @@ class KOS_OP_Pre_Decrement : public KOS_Step_Operation {
 // "Not implemented" and fails.
 class KOS_Unevaluated_Unary_Operation : public KOS_Unary_Operation {
   ZQ_DECLARE_CLASS(KOS_Unevaluated_Unary_Operation)
+  // A composition the node made for its own type (the pointer type of "&",
+  // the pointed-to type of "*" over more than two mappings); retained.
+  RTK_Type *KOS_made_type = nullptr;
+
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The protective-security refusal; nil for none.
   virtual const char *KOS_protective_refusal() { return nullptr; }
  protected:
+  ~KOS_Unevaluated_Unary_Operation() override;
   bool KOS_refused();
+  // Takes the type as the node's own, retained until the node goes.
+  void KOS_keep_type(RTK_Type *type);
 };
 
 class KOS_OP_Address_Of : public KOS_Unevaluated_Unary_Operation {
@@ -94,7 +100,7 @@ class KOS_OP_Type_Conversion : public KOS_Unevaluated_Unary_Operation {
   uint8_t KOS_resolve_type() override;
   const char *KOS_protective_refusal() override { return "Type convert not allowed during protective security"; }
   KOF_C_String KOS_operation_name() override { return {"Type Conversion", 15}; }
-  KOF_C_String KOS_operation_symbol() override { return {"(type cast)", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {"(type)", 6}; }
 };
 
 // sizeof: unsigned, the operand's byte size; the operand is not evaluated.
@@ -103,19 +109,30 @@ class KOS_OP_Size_Of : public KOS_Unary_Operation {
   uint32_t KOS_size_value = 0;
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Word-like before, nothing after ("sizeof x").
+  uint32_t get_KOS_leading_spacing() override { return KOS_SPACING_WORD; }
+  uint32_t get_KOS_trailing_spacing() override { return KOS_SPACING_NONE; }
   uint32_t get_KOS_size_value() const { return KOS_size_value; }
   void set_KOS_size_value(uint32_t value) { KOS_size_value = value; }
   KOF_C_String KOS_operation_name() override { return {"Size Of", 7}; }
-  KOF_C_String KOS_operation_symbol() override { return {"sizeof", 6}; }
+  KOF_C_String KOS_operation_symbol() override { return {"sizeof()", 8}; }
 };
 
 // "." and "->": the component's type; not evaluated.
 class KOS_Select_Operation : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_Select_Operation)
+  // The pointed-to type of "->" when the node made it; retained.
+  RTK_Type *KOS_made_type = nullptr;
+
+  // No blanks around the operator in the translation texts.
+  KOS_Select_Operation *KOS_init_with_context(KOM_Context_State *context) override;
+
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
   virtual uint8_t KOS_is_indirect() { return 0; }
+ protected:
+  ~KOS_Select_Operation() override;
 };
 class KOS_OP_Direct_Select : public KOS_Select_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Direct_Select)

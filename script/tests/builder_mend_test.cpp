@@ -12,6 +12,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_assignment.h"
 #include "script/parser/kos_operation.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_script.h"
@@ -118,6 +119,22 @@ TEST(BuilderMends, OperationsNameAndWriteThemselvesAlike) {
       {"int x = 1; x += 2;", "KOF_assign_add_from:"},
       {"int x = 1; x <= 2;", "KOF_less_than_equal_to:"},
   };
+  // The operator as the class-level texts write it.
+  struct Symbol {
+    const char *text;
+    const char *symbol;
+  } symbols[] = {
+      {"int x = 1; sizeof x;", "sizeof()"},
+      {"double d = 1.5; (int) d;", "(type)"},
+      {"int x = 1; x = 2, 3;", ","},
+  };
+  for (const Symbol &y : symbols) {
+    ASSERT_TRUE(s.compile(y.text)) << y.text << "\n" << s.compiler_faults();
+    KOS_Node *node = last_statement_node(s.g);
+    ASSERT_NE(node, nullptr) << y.text;
+    const KOF_C_String symbol = node->KOS_operation_symbol();
+    EXPECT_EQ(std::string(symbol.char_c_array, symbol.length), y.symbol) << y.text;
+  }
   for (const Message &m : messages) {
     ASSERT_TRUE(s.compile(m.text)) << m.text << "\n" << s.compiler_faults();
     auto *operation = dynamic_cast<KOS_Operation *>(last_statement_node(s.g));
@@ -164,6 +181,93 @@ TEST(BuilderMends, TranslatorKeepsAParenthesisedComparisonOperand) {
   ZQ_Ref<KOF_String> out(zq_string(""));
   equal->KOS_write_implementation_text(out.get());
   EXPECT_EQ(KOF_text(out.get()), "(((a)).u == b.u)");
+}
+
+// Operands whose types carry code 20 are written as a message send whose
+// value is the left operand; any other operands as they stand.
+TEST(BuilderMends, TranslatorWritesCode20OperandsAsASend) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  ASSERT_TRUE(s.compile("typedef int T; T a, b; a + b;")) << s.compiler_faults();
+  auto *add = dynamic_cast<KOS_Binary_Operation *>(last_statement_node(s.g));
+  ASSERT_NE(add, nullptr);
+  RTK_Type *named = add->KOS_left_operand->KOS_type;
+  ASSERT_NE(named, RTK_type_int);
+  ASSERT_EQ(add->KOS_right_operand->KOS_type, named);
+  ZQ_Ref<KOF_String> plain(zq_string(""));
+  add->KOS_write_implementation_text(plain.get());
+  EXPECT_EQ(KOF_text(plain.get()), "a + b");
+  const int32_t code = named->RTK_r_type;
+  named->RTK_r_type = 20;
+  ZQ_Ref<KOF_String> sent(zq_string(""));
+  add->KOS_write_implementation_text(sent.get());
+  named->RTK_r_type = code;
+  EXPECT_EQ(KOF_text(sent.get()), "([a KOF_add_with:b], a)");
+}
+
+// The selections write their operator without blanks; other binary
+// operations with one blank on each side.
+TEST(BuilderMends, SelectionsWriteNoBlanksAroundTheOperator) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  struct Case {
+    const char *text;
+    const char *written;
+  } cases[] = {
+      {"struct p {int u;}; struct p a; a.u;", "a.u"},
+      {"struct p {int u;}; struct p a; (&a)->u;", "(&a)->u"},
+      {"int a = 1, b = 2; a + b;", "a + b"},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    KOS_Node *node = last_statement_node(s.g);
+    ASSERT_NE(node, nullptr) << c.text;
+    ZQ_Ref<KOF_String> implementation(zq_string("")), interface(zq_string(""));
+    node->KOS_write_implementation_text(implementation.get());
+    node->KOS_write_interface_text(interface.get());
+    EXPECT_EQ(KOF_text(implementation.get()), c.written) << c.text;
+    EXPECT_EQ(KOF_text(interface.get()), c.written) << c.text;
+  }
+}
+
+// The spacing classes of an operation's two edges come from its operands:
+// a binary operation's from its left and right operand, a prefix
+// operator's trailing and a postfix operator's leading from its operand.
+TEST(BuilderMends, OperationsTakeTheirEdgeSpacingFromTheirOperands) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  struct Case {
+    const char *text;
+    uint32_t leading, trailing;
+  } cases[] = {
+      {"int a = 1, b = 2; a + b;", 1, 1},
+      {"int a = 1; a * -a;", 1, 1},
+      {"int x = 1; x++;", 1, 0},
+      {"int x = 1; -x;", 0, 1},
+      {"int x = 1; sizeof x;", 1, 0},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    KOS_Node *node = last_statement_node(s.g);
+    ASSERT_NE(dynamic_cast<KOS_Operation *>(node), nullptr) << c.text;
+    EXPECT_EQ(node->get_KOS_leading_spacing(), c.leading) << c.text;
+    EXPECT_EQ(node->get_KOS_trailing_spacing(), c.trailing) << c.text;
+  }
+}
+
+// At the global declaration an assignment's interface text is its left
+// operand's; inside a class it is the whole assignment.
+TEST(BuilderMends, GlobalAssignmentInterfaceTextIsItsLeftOperand) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  ASSERT_TRUE(s.compile("int x = 1; x = 2;")) << s.compiler_faults();
+  KOS_Node *assign = last_statement_node(s.g);
+  ASSERT_NE(dynamic_cast<KOS_OP_Assign *>(assign), nullptr);
+  s.g->current_class = s.g->global_declaration;
+  ZQ_Ref<KOF_String> global(zq_string(""));
+  assign->KOS_write_interface_text(global.get());
+  EXPECT_EQ(KOF_text(global.get()), "x");
+  s.g->current_class = nullptr;
+  ZQ_Ref<KOF_String> inside(zq_string(""));
+  assign->KOS_write_interface_text(inside.get());
+  s.g->current_class = s.g->global_declaration;
+  EXPECT_EQ(KOF_text(inside.get()), "x = 2");
 }
 
 // The faults of a text, one a line.

@@ -6,6 +6,7 @@
 #include "script/core/kom_fault_lists.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
+#include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_comparison.h"
 #include "script/parser/kos_form.h"
@@ -217,6 +218,47 @@ TEST(StepAndOtherOperators, ProtectiveModeRefusals) {
   auto *select = dynamic_cast<KOS_Node *>(statement->KOS_subnodes->elements[0]);
   EXPECT_EQ(select->KOS_type, RTK_type_double);
   g->KOF_release();
+}
+
+// Without protection "&" makes a pointer composition over its operand's
+// type, and "*" and "->" go back one mapping of such a composition.
+TEST(StepAndOtherOperators, PointerTypesWithoutProtection) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  struct Case {
+    const char *text;
+    RTK_Type *root;   // the node's type, or the root of its composition
+    uint32_t maps;    // 0: not a composition
+    const char *name; // the composition's name; nil: not checked
+  } cases[] = {
+      {"int x; &x;", RTK_type_int, 2, "COMPOSITION&"},
+      {"int x; *&x;", RTK_type_int, 0, nullptr},
+      {"int x; *& &x;", RTK_type_int, 2, nullptr},
+      {"struct s {int x; double y;}; struct s v; (&v)->y;", RTK_type_double, 0, nullptr},
+      {"int x; *x;", RTK_type_none, 0, nullptr},  // reported: no pointer composition
+  };
+  for (const Case &c : cases) {
+    s.compile(c.text);
+    auto *root = dynamic_cast<KOS_Expression *>(s.g->root_node);
+    ASSERT_NE(root, nullptr) << c.text;
+    auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+    auto *statement = dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[body->KOS_subnodes->length - 1]);
+    auto *node = dynamic_cast<KOS_Node *>(statement->KOS_subnodes->elements[0]);
+    ASSERT_NE(node, nullptr) << c.text;
+    if (!c.maps) {
+      EXPECT_EQ(node->KOS_type, c.root) << c.text;
+      continue;
+    }
+    auto *composition = dynamic_cast<RTK_Type_Composition *>(node->KOS_type);
+    ASSERT_NE(composition, nullptr) << c.text;
+    KOF_Object_Array *maps = composition->get_RTK_map_types();
+    ASSERT_EQ(maps->length, c.maps) << c.text;
+    EXPECT_EQ(maps->elements[0], c.root) << c.text;
+    EXPECT_EQ(maps->elements[c.maps - 1], RTK_type_pointer) << c.text;
+    EXPECT_EQ(composition->RTK_r_type, RTK_type_pointer->RTK_r_type) << c.text;
+    if (c.name) {
+      EXPECT_EQ(KOF_text(composition->RTK_name), c.name) << c.text;
+    }
+  }
 }
 
 }  // namespace

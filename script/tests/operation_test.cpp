@@ -46,8 +46,10 @@ struct Fixture {
   // "left op right" (or "op operand" with an empty left) as an operation
   // node, resolved.
   KOS_Operation *operation(uint32_t kind, const std::string &left, const std::string &right,
-                           uint8_t *resolved = nullptr) {
-    KOS_Operation *node = KOS_Operation::KOS_operation_for_nodes_kind_parent(nullptr, kind, root);
+                           uint8_t *resolved = nullptr, ZQ_Class *made_as = nullptr) {
+    KOS_Operation *node =
+        made_as ? static_cast<KOS_Operation *>(static_cast<KOS_Operation *>(made_as->KOF_alloc())->KOS_init_with_parent(root))
+                : KOS_Operation::KOS_operation_for_nodes_kind_parent(nullptr, kind, root);
     if (!left.empty()) node->KOS_add_subnode(constant(node, left));
     auto *token = new KOS_Operator_Token;
     token->KOS_init_with_parent(node);
@@ -151,6 +153,31 @@ TEST(Operations, RemainderNeedsWholeNumbers) {
   EXPECT_FALSE(answer);
   shown = stderr_of([&] { ZQ_Ref<KOS_Operation> right(f.operation(KOS_SK_REMAINDER, "5", "2.0")); });
   EXPECT_NE(shown.find("Remainder with non-whole-number right operand"), std::string::npos);
+}
+
+// An operator kind without a class of its own reaches a base class, which
+// reports itself with the operator token as the node and resolves.
+TEST(Operations, BaseClassesReportTheyNeedSubclassing) {
+  Fixture f;
+  KOS_Fault_List *faults = f.g->get_KOM_compiler_faults();
+  faults->record_mode = KOM_RECORD_MESSAGE;
+  struct Case {
+    ZQ_Class *made_as;
+    uint32_t kind;
+    const char *left;
+    const char *token;
+  } cases[] = {
+      {KOS_Binary_Operation::KOF_class_record(), KOS_SK_ADD, "1", "+"},
+      {KOS_Unary_Operation::KOF_class_record(), KOS_SK_ARITHMETIC_NEGATE, "", "-"},
+  };
+  for (const Case &c : cases) {
+    faults->KOM_reset_record();
+    uint8_t resolved = 0;
+    stderr_of([&] { ZQ_Ref<KOS_Operation> op(f.operation(c.kind, c.left, "2", &resolved, c.made_as)); });
+    const std::string recorded = KOF_text(faults->get_KOM_fault_text());
+    EXPECT_NE(recorded.find("Operation Needs to be subclassed."), std::string::npos) << c.token << recorded;
+    EXPECT_NE(recorded.find(c.token), std::string::npos) << c.token << recorded;
+  }
 }
 
 TEST(Operations, MissingOperandAndTruncatedSpans) {
