@@ -193,9 +193,23 @@ void KOS_Expression::KOS_write_implementation_text(KOF_String *output) {
   write_subnodes(output, &KOS_Node::KOS_write_implementation_text);
 }
 
+// A container's trace frames its subnodes' traces with its depth, the
+// parent's cursor, its class and its syntax kind (and type, when named).
 void KOS_Expression::KOS_write_trace(KOF_String *output) {
+  if (!output) return;
+  char header[512];
+  auto *parent = dynamic_cast<KOS_Node *>(KOS_parent);
+  const int position = parent ? parent->get_KOS_output_position() : -1;
+  const char *class_name = get_KOF_class()->name;
+  int n = std::snprintf(header, sizeof header, "\n*START-SUBEXP-{%d, %d; %s}: %s; type=", int(KOS_depth), position,
+                        class_name, KOS_syntax_kind_record(KOS_syntax_kind).name);
+  if (n > 0) output->KOF_append_characters_length(header, uint32_t(n < int(sizeof header) ? n : sizeof header - 1));
+  if (KOS_type && KOS_type->RTK_name)
+    output->KOF_append_characters_length(KOS_type->RTK_name->characters, KOS_type->RTK_name->length);
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
     if (KOS_Node *node = kos_build::node_at(KOS_subnodes, i)) node->KOS_write_trace(output);
+  n = std::snprintf(header, sizeof header, "\n*END-SUBEXP-{%d, %d; %s}", int(KOS_depth), position, class_name);
+  if (n > 0) output->KOF_append_characters_length(header, uint32_t(n < int(sizeof header) ? n : sizeof header - 1));
 }
 
 uint32_t KOS_Expression::get_KOS_leading_spacing() {

@@ -1004,6 +1004,32 @@ uint8_t KOS_Define_Statement::KOS_take_definition_end(const char *start, const c
   return KOS_collect_macro_body();
 }
 
+namespace {
+
+// Interface files name the SDK they are written for: the first token of
+// the SDK macro's body becomes that SDK's name.
+void name_interface_sdk(KOS_Define_Statement *definition, KOF_String *body) {
+  const char *a = body->characters, *b = body->characters + body->length;
+  uint32_t only_white = 1;
+  const char *start = KOS_skip_white_and_comments(a, b, &only_white);
+  uint32_t syntax_kind = 0, token_class = 0;
+  const char *token_end = start < b ? KOS_scan_token(start, b, &syntax_kind, &token_class) : nullptr;
+  if (!only_white || !token_end || token_end <= start) {
+    preprocessor_fault(definition->KOS_context,
+                       "Special processing simple macro body is not a token and will not be reduced to a token.",
+                       KOM_SEVERITY_ALGORITHM_ERROR, nullptr, definition, "KOS_collect_macro_body");
+    return;
+  }
+  static const char k_sdk[] = "ZQ_WINOBJC_SDK_TYPE";
+  std::string text(a, size_t(start - a));
+  text.append(k_sdk, sizeof k_sdk - 1);
+  text.append(token_end, size_t(b - token_end));
+  body->length = 0;
+  body->KOF_append_characters_length(text.data(), uint32_t(text.size()));
+}
+
+}  // namespace
+
 uint8_t KOS_Define_Statement::KOS_collect_macro_body() {
   const char *body = rest_.data();
   const char *end = body + rest_.size();
@@ -1044,8 +1070,12 @@ uint8_t KOS_Define_Statement::KOS_collect_macro_body() {
     preprocessor_fault(KOS_context, "Define declaration does not have a body.", KOM_SEVERITY_ALGORITHM_ERROR, KOS_symbol,
                        this, "KOS_collect_macro_body");
   KOS_body = (new KOF_String)->KOF_string_init_with_elements_count(a, uint32_t(b - a));
+  if (KOS_macro_kind == 0 && a < b && KOS_context && KOS_context->translation_target == KOM_TARGET_INTERFACE_FILES &&
+      name_ == "ZQ_CURRENT_SDK_TYPE")
+    name_interface_sdk(this, KOS_body);
   return 1;
 }
+
 
 KOS_Node_Protocol *KOS_Define_Statement::KOS_symbol_named_by_node(KOS_Node_Protocol *node) {
   return node ? KOS_symbol_named(node->get_KOS_token_string()) : nullptr;

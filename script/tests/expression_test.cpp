@@ -460,6 +460,31 @@ TEST(Statements, FactoryAndTerminationModes) {
 
 namespace {
 
+// The node-tree dump frames each container's subnodes with its own
+// depth, class and syntax kind, as tokens frame their text.
+TEST(Statements, TreeDumpFramesContainers) {
+  Context c;
+  ASSERT_TRUE(c.compile("1;"));
+  auto *root = dynamic_cast<KOS_Expression *>(c.g->root_node);
+  auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  auto *statement = dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[0]);
+  ASSERT_NE(statement, nullptr);
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init_with_capacity(256));
+  statement->KOS_write_trace(out.get());
+  const std::string dump = KOF_text(out.get());
+  const std::string depth = std::to_string(statement->KOS_depth);
+  const std::string start = "\n*START-SUBEXP-{" + depth + ", -1; KOS_Statement}: Complex; type=";
+  const std::string end = "\n*END-SUBEXP-{" + depth + ", -1; KOS_Statement}";
+  EXPECT_EQ(dump.compare(0, start.size(), start), 0) << dump;
+  EXPECT_NE(dump.find("*START-T-NODE-"), std::string::npos) << dump;
+  ASSERT_GE(dump.size(), end.size());
+  EXPECT_EQ(dump.substr(dump.size() - end.size()), end) << dump;
+}
+
+}  // namespace
+
+namespace {
+
 TEST(Statements, VariantPassesKeywordLookUpsToItsItem) {
   Context c;
   auto *variant = new KOS_Statement_Variant;

@@ -65,6 +65,7 @@ TEST(Preprocessor, Macros) {
   struct Case {
     const char *text;
     const char *after;  // the text after the last pass-through section
+    uint32_t target = KOM_TARGET_PACKAGE_SOURCES;
   };
   const Case cases[] = {
       {"#define A 1\nx = A;", "x = 1;"},
@@ -81,9 +82,14 @@ TEST(Preprocessor, Macros) {
       {"#define A 1\n#undef A\nA", "A"},
       {"#define A 1\n#define A 2\nA", "2"},
       {"#define S(x) x + \\\n  x\nS(3)", "3 +   3"},
+      // Interface files name their SDK through the SDK macro's first token.
+      {"#define ZQ_CURRENT_SDK_TYPE ZQ_MAC_SDK_TYPE + 1\nZQ_CURRENT_SDK_TYPE", "ZQ_WINOBJC_SDK_TYPE + 1",
+       KOM_TARGET_INTERFACE_FILES},
+      {"#define ZQ_CURRENT_SDK_TYPE ZQ_MAC_SDK_TYPE\nZQ_CURRENT_SDK_TYPE", "ZQ_MAC_SDK_TYPE"},
   };
   for (const Case &c : cases) {
     KOM_Test_Script s;
+    s.g->set_KOM_translation_target(c.target);
     EXPECT_EQ(tail(preprocess(s, c.text)), c.after) << c.text;
   }
 }
