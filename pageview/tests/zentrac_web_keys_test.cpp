@@ -1,7 +1,11 @@
 // Keys and commands that must work in every state of a browser session,
 // on the real program in headless Chromium: Control-5 brings the account
 // page after a walk of every inspector page of a book's kinds (and after
-// the page is loaded again).
+// the page is loaded again); Insert and Help leave the editor's page in
+// place; a corner radius the shape cannot hold is refused with the alert;
+// a Save under a new name names the page's title; the colour panel opens
+// inside a small window; and the program prints nothing but its serving
+// line.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -25,6 +29,20 @@ const std::string menu_open = "document.querySelector('svg[id^=HKF_Menu] text') 
 void press(Web_Browser &browser, const char *name, int code, int modifiers = 0, const char *code_name = nullptr) {
   key(browser, name, code, modifiers, code_name);
   browser.wait_for(settled, 20);
+}
+
+// The lines of the program's output but its serving line (a program run
+// without --verbose prints nothing else over a whole browser session).
+std::string output_but_serving_line(const std::string &output) {
+  std::string kept;
+  for (size_t at = 0; at < output.size();) {
+    size_t end = output.find('\n', at);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(at, end - at);
+    if (!line.empty() && line.rfind("Serving Zentrac on ", 0) != 0) kept += line + "\n";
+    at = end + 1;
+  }
+  return kept;
 }
 
 // The texts of the inspector's strip (its main pop-up's title, then its
@@ -186,7 +204,157 @@ TEST(Zentrac_Web_Keys, ControlFiveBringsTheAccountPageAfterAWalkOfEveryInspector
     keep_for_review(walked.log, std::string("walk_") + c.book + ".txt");
     EXPECT_TRUE(walked.after_walk) << c.book << "\n" << walked.log << output.substr(0, 3000);
     EXPECT_TRUE(walked.after_reload) << c.book;
+    EXPECT_EQ(output_but_serving_line(output), "") << c.book;
   }
+}
+
+
+// A served account with the sample books, its browser logged in at the
+// size; `ready` once the editor's page shows.
+struct Keys_Session {
+  ZQ_Temporary_Folder home;
+  Served_Account server;
+  Web_Browser browser;
+  bool ready = false;
+  Keys_Session(const char *folder, int width = 1280, int height = 841)
+      : home{folder}, server(home.path(), "kay", "Kay-web-pass1") {
+    if (!server.add_account() || !server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"Sample.zqibook"})) return;
+    if (!server.start()) return;
+    const uint16_t port = server.wait_serving();
+    ready = port && server.log_in(browser, port, width, height);
+    if (ready) browser.wait_for(settled, 20);
+  }
+};
+
+// Insert and Help, with no manual address set: the editor's page stays
+// where it is (no other address in its tab, none opened in a new one),
+// and the shortcuts menu leaves its Manual item out.
+TEST(Zentrac_Web_Keys, InsertAndHelpLeaveTheEditorPageInPlace) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Keys_Session session("zentrac_keys_help");
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  const std::string address = page_text(browser, "location.href");
+  browser.evaluate("window.zqs_opened = []; window.open = function(a) { window.zqs_opened.push(String(a)); return null; }; 1");
+  const struct {
+    const char *name, *code_name;
+    int code;
+  } keys[] = {{"Insert", "Insert", 45}, {"Help", "Help", 47}, {"Insert", "Insert", 45}};
+  std::string after;
+  for (const auto &k : keys) {
+    click_at(browser, on_screen(browser, 20, 780));
+    press(browser, k.name, k.code, 0, k.code_name);
+    browser.wait_for(settled, 5);
+    after += std::string(k.name) + ":" + browser.evaluate("location.href == '" + address + "'") + ":" +
+             browser.evaluate("document.getElementById('main') !== null") + ":" +
+             browser.evaluate("window.zqs_opened ? window.zqs_opened.length : -1") + " ";
+  }
+  const std::string output = session.server.stop();
+  EXPECT_EQ(after, "Insert:true:true:0 Help:true:true:0 Insert:true:true:0 ") << output;
+  EXPECT_EQ(output_but_serving_line(output), "");
+}
+
+// Corner Radius 24, then -5 and 1000: each refused with the "Value Not
+// Taken" alert, the field showing 24 again; the program's output has
+// nothing of it.
+TEST(Zentrac_Web_Keys, ACornerRadiusTheShapeCannotHoldIsRefusedWithTheAlert) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Keys_Session session("zentrac_keys_radius");
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_account_sample(browser));
+  click_at(browser, on_screen(browser, 500, 700));  // the green square
+  browser.wait_for("!!(" + field_script("corner_radius_text_field") + ")", 20);
+  const std::string alert_shown = "Array.prototype.some.call(document.querySelectorAll('text'), function(e) {"
+                                  "  return e.textContent.trim() == 'Value Not Taken'; })";
+  const struct {
+    const char *typed, *shown;
+    bool told;
+  } cases[] = {{"24", "24", false}, {"-5", "24", true}, {"1000", "24", true}, {"10", "10", false}};
+  std::string got, want;
+  for (const auto &c : cases) {
+    enter_into(browser, "corner_radius_text_field", c.typed);
+    const bool told = browser.wait_for(alert_shown, c.told ? 20 : 2);
+    got += std::string(c.typed) + ":" + (told ? "told" : "taken") + ":" + field_value(browser, "corner_radius_text_field") + " ";
+    want += std::string(c.typed) + ":" + (c.told ? "told" : "taken") + ":" + c.shown + " ";
+    if (told) {
+      click(browser, text_in(browser, "svg", "OK"));
+      browser.wait_for(settled, 20);
+      browser.wait_for("!(" + alert_shown + ")", 20);
+    }
+  }
+  const std::string output = session.server.stop();
+  EXPECT_EQ(got, want) << output;
+  EXPECT_EQ(output_but_serving_line(output), "");
+}
+
+// A book saved under a typed new name: the page's title names that book,
+// no untitled name and no "Not Saved".
+TEST(Zentrac_Web_Keys, TheTitleAfterASaveUnderANewNameIsTheBooksName) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Keys_Session session("zentrac_keys_title");
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  const std::string title_before = page_text(browser, "document.title");
+  show_account_page(browser);
+  const Screen_Point field = remote_name_field(browser);
+  ASSERT_TRUE(field.found());
+  click(browser, field);
+  browser.wait_for(settled, 20);
+  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
+  type_keys(browser, "audit9_chart");
+  click(browser, title_on_screen(browser, "Save"));
+  browser.wait_for(settled, 30);
+  zentrac_wait([&] { return fs::exists(session.server.folder / "audit9_chart.zqibook" / "document.zqidefinition"); }, 60);
+  const bool written = fs::exists(session.server.folder / "audit9_chart.zqibook" / "document.zqidefinition");
+  browser.wait_for("document.title.indexOf('audit9_chart') == 0", 20);
+  const std::string title_saved = page_text(browser, "document.title");
+  keep_for_review(screenshot(browser), "title_saved.png");
+  const std::string output = session.server.stop();
+  EXPECT_TRUE(written) << output;
+  EXPECT_EQ(title_saved.rfind("audit9_chart", 0), 0u) << title_before << " then " << title_saved << "\n" << output;
+  EXPECT_EQ(title_saved.find("Untitled"), std::string::npos) << title_saved;
+  EXPECT_EQ(title_saved.find("Not Saved"), std::string::npos) << title_saved;
+  EXPECT_EQ(output_but_serving_line(output), "");
+}
+
+// The blue rectangle's Fill well in a 900 by 600 window: the colour panel opens
+// inside the window, its spectrum's top within reach.
+TEST(Zentrac_Web_Keys, TheColourPanelOpensInsideASmallWindow) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Keys_Session session("zentrac_keys_colour", 900, 600);
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_account_sample(browser));
+  // The blue rectangle, where the small window shows it.
+  const Screen_Point blue = screen_point(browser.evaluate(
+      "(function() { var p = document.querySelector('#main path[fill=\"#1a59d9\"]'); if (!p) return '';"
+      "  var b = p.getBoundingClientRect(); return Math.round(b.left + 30) + ' ' + Math.round(b.top + 30); })()"));
+  ASSERT_TRUE(blue.found());
+  click_at(browser, blue);
+  browser.wait_for(markers_in_page_script + " > 0", 20);
+  const Screen_Point well = screen_point(browser.evaluate(
+      "(function() { var p = Array.prototype.filter.call(document.querySelectorAll('svg[id^=HKE_] path'),"
+      "  function(e) { return e.getAttribute('fill') == '#1a59d9'; })[0]; if (!p) return '';"
+      "  p.scrollIntoView({block: 'center'}); var b = p.getBoundingClientRect();"
+      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+  ASSERT_TRUE(well.found());
+  click_at(browser, well);
+  const bool shown = browser.wait_for("document.getElementById('HK_Color_Selector1z') !== null", 20);
+  browser.wait_for(settled, 20);
+  const std::string box = browser.evaluate(
+      "(function() { var s = document.getElementById('HK_Color_Selector1z'); if (!s) return '';"
+      "  var b = s.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom].map(Math.round).join(' '); })()");
+  keep_for_review(screenshot(browser), "colour_panel_900x600.png");
+  const std::string output = session.server.stop();
+  ASSERT_TRUE(shown) << output;
+  int left = -1, top = -1, right = -1, bottom = -1;
+  ASSERT_EQ(std::sscanf(box.c_str() + 1, "%d %d %d %d", &left, &top, &right, &bottom), 4) << box;
+  EXPECT_GE(left, 0) << box;
+  EXPECT_GE(top, 0) << box;
+  EXPECT_LE(right, 900) << box;
+  EXPECT_LE(bottom, 600) << box;
+  EXPECT_EQ(output_but_serving_line(output), "");
 }
 
 }  // namespace zentrac_web_keys_test
