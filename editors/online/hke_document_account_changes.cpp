@@ -290,6 +290,10 @@ uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
     }
     KOT_check_transfer(nullptr);
   }
+  // A book saved under a new name is that book from now on: the window's
+  // title names it (not the untitled name it had), as when it is opened.
+  if (saved && new_name) current->set_KOTN_name(name_string.get());
+  else if (saved) current->KOTN_update_window_title();
   account_process_events(user_facility, current, 2);
   if (remote)
     HKE_update_remote_save_button();

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 
 ZQ_DEFINE_CLASS(HKE_Rectangle_Editor, HKE_Shape_Editor_Base, {}, {})
 ZQ_DEFINE_CLASS(HKE_Curve_Editor, HKE_Shape_Editor_Base, {}, {})
@@ -55,6 +56,9 @@ template <class Source>
 void hke_corner_refresh(Source *source, const HKE_Corner_Outlets &outlets) {
   const double maximum = source && hke_corner_normalized(source) ? 1.0 : hke_corner_half_side(source);
   const double radius = source ? source->get_HK_corner_radius() : 0;
+  // The field refuses what the shape cannot hold, as every number field
+  // does: the alert says why and the field shows the radius again.
+  if (auto *field = dynamic_cast<KOI_Text_Field *>(outlets.field)) field->set_KOI_entry_minimum_maximum(0, maximum);
   for (ZQ_Root *control : {outlets.stepper, outlets.slider}) {
     HKE_shape_set_control_range(control, 0, maximum);
     HKE_shape_show_control_value(control, radius);
@@ -81,9 +85,22 @@ void hke_corner_apply(HKE_Graphic_Editor *editor, Source *source, const HKE_Corn
     hke_corner_refresh(source, outlets);
     return;
   }
-  double radius = 0;
-  if (source && hke_corner_normalized(source)) radius = value < 0 ? 0 : value > 1 ? 1 : value;
-  else radius = std::min(std::max(value, 0.0), hke_corner_half_side(source));
+  const double maximum = source && hke_corner_normalized(source) ? 1.0 : hke_corner_half_side(source);
+  // A typed radius the shape cannot hold is refused, not bent to fit: the
+  // field shows the shape's radius again and the alert says why. (The
+  // slider and the stepper keep to their range.)
+  if (!from_slider && !from_stepper && (value < 0 || value > maximum)) {
+    if (value < 0) {
+      HKE_shape_report(editor, message, outlets.field);
+    } else {
+      char text[160];
+      std::snprintf(text, sizeof text, "The corner radius can be at most %g for this shape.\n", maximum);
+      HKE_shape_report(editor, text, outlets.field);
+    }
+    hke_corner_refresh(source, outlets);
+    return;
+  }
+  const double radius = std::min(std::max(value, 0.0), maximum);
   // A clamped value shows as stored in all three controls, the field too.
   if (from_slider || from_stepper || radius != value) HKE_shape_show_field_double(outlets.field, radius);
   if (!from_stepper) HKE_shape_show_control_value(outlets.stepper, radius);

@@ -286,29 +286,38 @@ struct Rectangle_Scene : Shape_Scene<HKE_Rectangle_Editor, HK_Rectangle> {
   HK_Rectangle_Source *source() { return static_cast<HK_Rectangle_Source *>(graphic->source_part); }
 };
 
-TEST(RectangleEditor, TheRadiusIsClampedSilentlyAndShownInAllThree) {
+// A typed radius the shape can hold is taken and shown in all three
+// controls; one it cannot hold (below 0, above half the shorter side or,
+// normalized, above 1) is refused with the alert: the shape keeps its
+// radius, the field shows it again and no history entry is made.
+TEST(RectangleEditor, ATypedRadiusOutsideTheShapeIsRefusedWithTheAlert) {
   const struct {
     uint8_t normalized;
     const char *typed;
     double stored;
     uint32_t corner_kind;
+    bool refused;
   } cases[] = {
-      {0, "-5", 0, 0}, {0, "1000", 20, 2}, {0, "7", 7, 2}, {1, "0.5", 0.5, 2}, {1, "3", 1, 2}, {1, "-1", 0, 0},
+      {0, "-5", 3, 0, true},  {0, "1000", 3, 0, true}, {0, "7", 7, 2, false}, {0, "20", 20, 2, false},
+      {1, "0.5", 0.5, 2, false}, {1, "3", 3, 0, true}, {1, "-1", 3, 0, true}, {0, "0", 0, 0, false},
   };
   for (const auto &c : cases) {
     Rectangle_Scene scene;
     scene.source()->set_HK_corner_radius(3);
     scene.source()->set_HK_radius_is_normalized(c.normalized);
+    const uint32_t kind_before = scene.source()->get_HK_corner_kind();
     type_into(scene.field.get(), c.typed);
     scene.editor->HKE_corner_radius_action(scene.field.get());
     EXPECT_EQ(scene.source()->get_HK_corner_radius(), c.stored) << c.typed;
-    EXPECT_EQ(scene.source()->get_HK_corner_kind(), c.corner_kind) << c.typed;
-    EXPECT_EQ(scene.stepper->get_HK_control_value(), c.stored) << c.typed;
-    EXPECT_EQ(scene.slider->get_HK_control_value(), c.stored) << c.typed;
+    EXPECT_EQ(scene.source()->get_HK_corner_kind(), c.refused ? kind_before : c.corner_kind) << c.typed;
     EXPECT_EQ(scene.field->KOI_double_value(), c.stored) << c.typed;
-    EXPECT_TRUE(scene.companion->messages.empty());
-    EXPECT_EQ(scene.history_count(), 1u);
-    EXPECT_EQ(scene.history_title(0), "Corner Radius");
+    EXPECT_EQ(scene.companion->messages.size(), c.refused ? 1u : 0u) << c.typed;
+    EXPECT_EQ(scene.history_count(), c.refused ? 0u : 1u) << c.typed;
+    if (!c.refused) {
+      EXPECT_EQ(scene.stepper->get_HK_control_value(), c.stored) << c.typed;
+      EXPECT_EQ(scene.slider->get_HK_control_value(), c.stored) << c.typed;
+      EXPECT_EQ(scene.history_title(0), "Corner Radius");
+    }
   }
   // The slider's range follows the shape box, and its value shows in the field.
   Rectangle_Scene scene;

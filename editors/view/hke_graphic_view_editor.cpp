@@ -542,6 +542,8 @@ void HKE_Graphic_View_Editor::HKE_fill_tools_tab() {
 void HKE_Graphic_View_Editor::HKE_fill_pages_tab() {
   HKE_show_pages_tab_extras();
   HKE_show_pages_table();
+  // Shown, the page takes the inspector page asked for, as the other tabs do.
+  if (auto *edit = dynamic_cast<KOT_View_Edit_Part *>(view_edit_part)) edit->KOT_reset_inspector_page();
 }
 
 void HKE_Graphic_View_Editor::HKE_show_pages_table() {
@@ -558,6 +560,9 @@ uint8_t HKE_Graphic_View_Editor::KOT_handle_kind_change(ZQ_Root *sender) {
   auto *edit = dynamic_cast<KOT_View_Edit_Part *>(view_edit_part);
   const uint32_t page = edit ? edit->get_KOT_inspector_page() : 0;
   if (page == 0) return 0;
+  // The page asked for is taken once: a request left standing would turn
+  // every later choice of a sibling page back to this one.
+  edit->KOT_reset_inspector_page();
   kind_change_in_progress = 1;
   if (page == 1) KOT_select_tab_at_index(0);
   else if (page == 3) KOT_select_tab_at_index(4);

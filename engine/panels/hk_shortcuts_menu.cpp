@@ -135,7 +135,12 @@ void HK_Shortcuts_Menu::HK_control_did_begin_panel(ZQ_Root *control) {
   add(shortcut_units(logged_in ? "Logout" : "Login") + HK_shortcut_key_hint(kind, u'l'), free);
   add(kind == KOT_FACILITY_REMOTE ? u"Open" + HK_shortcut_key_hint(kind, u'o') : std::u16string(u"Cloud Documents"), free);
   add(u"App Preferences" + HK_shortcut_key_hint(kind, u','), free);
-  add(std::u16string(u"Manual ") + u'\u2026', true);
+  // A browser session offers the manual only where a deployment set its
+  // address (a desktop window has the manual of the build).
+  ZQ_Ref<KOF_String> manual(kind == KOT_FACILITY_REMOTE ? KOT_new_set_online_address(KOT_ADDRESS_ONLINE_MANUAL)
+                                                         : KOF_new_string("local"));
+  HK_shortcuts_offers_manual = manual ? 1 : 0;
+  if (manual) add(std::u16string(u"Manual ") + u'\u2026', true);
   // Support mail is offered only where a deployment set the address.
   ZQ_Ref<KOF_String> support(KOT_new_set_online_address(KOT_ADDRESS_SUPPORT_MAIL));
   HK_shortcuts_offers_email = support ? 1 : 0;
@@ -149,7 +154,9 @@ void HK_Shortcuts_Menu::HK_shortcut_selected(ZQ_Root *control) {
   auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HK_panel_control_behaviour(control));
   if (!popup || HK_shortcuts_mode != HK_SHORTCUTS_BUILT) return;
   uint32_t index = popup->get_HK_selected_index();
-  // Without the support item the release notes sit at its index.
+  // Without the manual's or the support item the items after it sit one
+  // index up.
+  if (!HK_shortcuts_offers_manual && index >= HK_SHORTCUT_MANUAL) ++index;
   if (!HK_shortcuts_offers_email && index >= HK_SHORTCUT_EMAIL_SUPPORT) ++index;
   switch (index) {
     case HK_SHORTCUT_FOCUS: HK_shortcut_focus(); break;
@@ -245,8 +252,9 @@ void HK_Shortcuts_Menu::HK_shortcut_manual() {
 uint8_t HK_open_manual_for_window(KOT_Manual_Page_Locator *&locator, KOT_User_Facility *facility,
                                   ZQ_Root *focused_graphic, ZQ_Root *window) {
   if (facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE) {
-    ZQ_Ref<KOF_String> address(KOT_new_online_address(KOT_ADDRESS_ONLINE_MANUAL));
-    return facility->KOT_open_url(address.get());
+    // A browser opens only an address a deployment set; none, no manual.
+    ZQ_Ref<KOF_String> address(KOT_new_set_online_address(KOT_ADDRESS_ONLINE_MANUAL));
+    return address ? facility->KOT_open_url(address.get()) : 0;
   }
   if (!locator) {
     ZQ_Ref<KOF_String> name(KOF_new_string("Zentrac"));

@@ -53,6 +53,7 @@ class HK_Shortcuts_Menu : public ZQ_Root {
   uint8_t HK_shortcuts_is_read_only = 0;
   uint32_t HK_shortcuts_mode = 0;
   uint8_t HK_shortcuts_offers_email = 0;  // the last build listed "Email Support"
+  uint8_t HK_shortcuts_offers_manual = 1;  // the last build listed "Manual …"
   KOT_Manual_Page_Locator *HK_shortcuts_page_locator = nullptr;  // made on first use
 
   virtual HK_Shortcuts_Menu *init_HK_with_document(ZQ_Root *document);

@@ -992,11 +992,10 @@ void HKFN_Document_Status_Bar::HK_shortcut_selected(ZQ_Root *sender) {
 void HKFN_Document_Status_Bar::HKFN_show_manual(ZQ_Root *) {
   auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility());
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  // A browser session opens the manual in a tab of its own (the page's
+  // reply names the address); the editor's page stays as it is.
   HK_open_manual_for_window(manual_page_locator, facility, HK_panel_object(root_edit_part(), "get_HK_focused_graphic"),
                             holder ? holder->get_KOTN_window() : nullptr);
-  // A server-side page reloads to show what was opened.
-  if (facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE)
-    facility->set_KOT_response_kind(HK_STATUS_REPLY_RELOAD);
 }
 
 void HKFN_Document_Status_Bar::HKFN_tab_selected(ZQ_Root *sender) {

@@ -577,7 +577,9 @@ TEST_F(Menu_Fixture, TheManualOpensThroughTheLocator) {
   document->user_facility = local;
   EXPECT_EQ(remote->opened, (std::vector<std::string>{"https://manual.test.invalid/pages",
                                                        "https://manual.test.invalid/pages"}));
-  EXPECT_EQ(remote->get_KOT_response_kind(), HK_STATUS_REPLY_RELOAD);
+  // The browser opens the address in a tab of its own: the editor's page
+  // is not reloaded over it.
+  EXPECT_NE(remote->get_KOT_response_kind(), HK_STATUS_REPLY_RELOAD);
   EXPECT_EQ(workspace.opened.size(), 3u);
   KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, nullptr);
 }

@@ -335,7 +335,9 @@ TEST(Zentrac_Web_Inspector, HostileValuesInTheStrokeWidthAreRefusedAndThePageSay
     EXPECT_EQ(entry.width, taken ? "3" : drawn_before);
   }
   EXPECT_FALSE(refused_png.empty());
-  EXPECT_NE(output.find("The value must be a finite number; the field keeps its value."), std::string::npos) << output;
+  // The refusal is the page's to tell: the program's output (no --verbose)
+  // does not repeat it.
+  EXPECT_EQ(output.find("The value must be a finite number; the field keeps its value."), std::string::npos) << output;
 }
 
 }  // namespace zentrac_web_inspector_test

@@ -52,12 +52,13 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     bool clicked = false, menu = false;
     std::vector<std::string> centres{};
     std::string png{};
-    // A title the menu leaves out (no support address is set here).
+    // Titles the menu leaves out (no support or manual address is set
+    // here), "|"-separated.
     std::string absent{};
     std::string texts{};
   };
   std::vector<Pop_Up> pop_ups = {
-      {"Go to", {"Manual \u2026"}, "shortcuts_menu", false, false, {}, {}, "Email Support"},
+      {"Go to", {"Graphic View"}, "shortcuts_menu", false, false, {}, {}, "Email Support|Manual \u2026"},
       {"Tools", {"Enable Event Qualifiers", "Execute", "Start Animation"}, "tools_menu"},
       {"Export", {"Print\u2026 (^p)", "Clip Board\u2026", "Export SVG\u2026"}, "export_menu"},
       {"Books", {"Make New Document"}, "books_menu"},
@@ -141,7 +142,11 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
     if (!pop_up.absent.empty()) {
       // (The texts come as the browser's quoted answer.)
       EXPECT_NE(pop_up.texts.find("|App Preferences"), std::string::npos) << pop_up.texts;
-      EXPECT_EQ(pop_up.texts.find(pop_up.absent), std::string::npos) << pop_up.texts;
+      for (size_t at = 0; at < pop_up.absent.size();) {
+        const size_t end = std::min(pop_up.absent.find('|', at), pop_up.absent.size());
+        EXPECT_EQ(pop_up.texts.find(pop_up.absent.substr(at, end - at)), std::string::npos) << pop_up.texts;
+        at = end + 1;
+      }
     }
     const ZQP_Bitmap menu = zentrac_bitmap_of(pop_up.png);
     ASSERT_EQ(pop_up.centres.size(), pop_up.items.size());

@@ -374,6 +374,7 @@ void DRU_Web_Image_Maker::DRU_write_main_page(KOF_String *output) {
   if (writer) pages_draw_window(writer.get(), window);
   pages_line(output, "<script>");
   pages_line(output, "window.document.title=" + DRU_web_script_literal(title) + ";");
+  if (session) session->last_sent_title = title;
   pages_line(output, "dru_finish_body = function(is_starting){");
   if (writer && writer->get_HK_finish_script() && writer->get_HK_finish_script()->length)
     pages_append(output, KOF_view(writer->get_HK_finish_script()));
@@ -405,8 +406,16 @@ void DRU_Web_Image_Maker::DRU_write_body_update(KOF_String *output) {
   const uint32_t sent = session->get_DRU_last_sent_poll_state();
   const uint32_t asks_file = session->DRU_file_request_number();
   ZQ_Ref<KOF_String> told(session->DRU_take_page_message());
-  if (has_finish || autofocus || asks_file || told.get() || client_poll_state != sent) {
+  // A title that changed (a book saved under a new name, another book
+  // shown) goes to the page with the body.
+  const std::string title = pages_display_title(current_document);
+  const bool retitled = title != session->last_sent_title;
+  if (has_finish || autofocus || asks_file || told.get() || client_poll_state != sent || retitled) {
     pages_line(output, "<script>");
+    if (retitled) {
+      pages_line(output, "window.document.title=" + DRU_web_script_literal(title) + ";");
+      session->last_sent_title = title;
+    }
     pages_line(output, "dru_finish_body = function(is_starting){");
     if (has_finish) pages_append(output, KOF_view(finish));
     if (autofocus) pages_line(output, "dru_autofocus(is_starting);");

@@ -304,6 +304,40 @@ node.addEventListener("keyup", dru_keyup_form_event);
 node.addEventListener("focusin", dru_focusin_form_event);
 }
 
+// An outside address the session asks for (the manual, a service) opens
+// in a tab of its own; the editor's page stays. Where the browser keeps
+// the tab from opening, a notice offers the address as a link. Only web
+// and mail addresses are opened.
+function dru_open_outside(address)
+{
+address = String(address).trim();
+if (!/^(https?:|mailto:)/i.test(address)) return;
+var shown = window.open(address, "_blank");
+if (shown) {
+try { shown.opener = null; } catch (e) {}
+return;
+}
+var notice = document.getElementById("dru_outside_notice");
+if (!notice) {
+notice = document.createElement("div");
+notice.id = "dru_outside_notice";
+notice.setAttribute("role", "status");
+notice.style.cssText = "position:fixed; left:50%; top:8px; transform:translateX(-50%); z-index:1001; padding:4px 12px; border-radius:4px; background:#235; color:#fff; font:13px FreeSans, Helvetica, Arial, sans-serif;";
+document.documentElement.appendChild(notice);
+}
+notice.textContent = "";
+var link = document.createElement("a");
+link.href = address;
+link.target = "_blank";
+link.rel = "noopener noreferrer";
+link.style.color = "#fff";
+link.textContent = address;
+link.addEventListener("click", function() { notice.style.display = "none"; });
+notice.appendChild(document.createTextNode("Open in a new tab: "));
+notice.appendChild(link);
+notice.style.display = "block";
+}
+
 function dru_is_page_without_session(response_text)
 {
 return response_text.startsWith("<!DOCTYPE") && response_text.indexOf("var dru_token = ") < 0;
@@ -432,7 +466,7 @@ dru_ts_full = Date.now();
 dru_ts_inner = Date.now();
 if (dru_poll_timer === undefined) dru_poll_timer = setInterval(dru_poll, 200);
 } else {
-window.location.assign(response_text);
+dru_open_outside(response_text);
 }
 } finally {
 dru_does_lockout_events = 0;

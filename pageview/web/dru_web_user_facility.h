@@ -15,6 +15,7 @@
 #include "engine/panels/hk_print_export_panel.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct KOI_Picture_Account;
@@ -109,6 +110,7 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   ZQ_Root *tracked_view = nullptr;  // not owned
   KOF_String *tracked_view_name = nullptr;  // owned
   uint32_t last_reply_length = DRU_WEB_INITIAL_REPLY_LENGTH;
+  std::string last_sent_title;  // the document title the page was last given
   uint8_t key_pending = 0;
   uint32_t last_sent_poll_state = 0;
   double last_poll_time = 0;

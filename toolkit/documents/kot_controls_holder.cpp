@@ -4,6 +4,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file_service.h"
 #include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/coding/kot_once.h"
@@ -11,6 +12,7 @@
 #include "toolkit/documents/kot_account_transfer_interface.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/online/kot_online_addresses.h"
 #include "platform/ui/window/zqp_window.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -231,7 +233,12 @@ void KOT_Document_Edit_Object::KOT_window_key_down_using_record(KOT_Event_Record
       if (full) take();
       return;
     case KOT_KEY_HELP:
-      if (remote && !full) take();
+      // Help is a command of a browser session only where the deployment
+      // set the manual's address.
+      if (remote && !full) {
+        ZQ_Ref<KOF_String> manual(KOT_new_set_online_address(KOT_ADDRESS_ONLINE_MANUAL));
+        if (manual) take();
+      }
       return;
     default:
       return;
@@ -272,13 +279,12 @@ void KOT_Document_Edit_Object::KOT_window_key_up_using_record(KOT_Event_Record *
       }
       break;
     case KOT_KEY_HELP:
-      if (remote && !full && document->user_facility) {
-        KOF_String *address = (new KOF_String)->KOF_init_with_capacity(64);
-        address->KOF_copy_c_string(KOF_note("https://www.quorvel.com/manual/index.html"));
-        address->KOF_null_terminate();
-        document->user_facility->KOT_open_url(address);
-        address->KOF_release();
-        record->is_handled = 1;
+      if (remote && !full && document->user_facility && key == pressed_key) {
+        ZQ_Ref<KOF_String> manual(KOT_new_set_online_address(KOT_ADDRESS_ONLINE_MANUAL));
+        if (manual) {
+          document->user_facility->KOT_open_url(manual.get());
+          record->is_handled = 1;
+        }
       }
       break;
     default:

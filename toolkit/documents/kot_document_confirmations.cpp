@@ -108,7 +108,10 @@ std::string KOT_Document::location_name(bool *kept) {
   if (KOTN_facility_kind() == KOT_FACILITY_REMOTE) {
     const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
     const bool active = server_transfer && seam && seam->is_active(server_transfer);
-    if (active) where = confirm_text(dynamic_cast<KOF_String *>(kot_loose_object(server_transfer, "get_KOT_document_name")));
+    // A book the account holds is kept there under its name between the
+    // transfers too (a Save ends the one it made).
+    if (active || has_saved_path)
+      where = confirm_text(dynamic_cast<KOF_String *>(kot_loose_object(server_transfer, "get_KOT_document_name")));
     *kept = !where.empty();
   } else if (has_saved_path) {
     std::string book = document_folder ? confirm_text(document_folder->get_KOTN_book_path()) : std::string();

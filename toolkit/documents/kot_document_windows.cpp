@@ -67,11 +67,13 @@ void windows_set_wide(KOF_Widestring **field, const std::string &text) {
   *field = (new KOF_Widestring)->KOF_init_from_utf8(text);
 }
 
-// A refused entry is told where the person typed it: the console has the
-// message, and the document of the field's window presents it in an alert
-// inside that window, which is what a browser session draws.
+// A refused entry is told where the person typed it: the document of the
+// field's window presents it in an alert inside that window, which is what
+// a browser session draws; the console has the message as a routine notice
+// (a program run for users prints it only when asked to be verbose).
 void windows_tell_refused_entry(KOI_Text_Field *field, const std::string &message) {
-  KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{message.data(), uint32_t(message.size())});
+  KOF_Console::get_KOF_shared_console()->KOF_print_notice_characters(
+      KOF_C_String{message.data(), uint32_t(message.size())});
   // The window's document: the one a document window shows, else the
   // window's delegate (the engine's document windows delegate to it).
   auto *window = field ? dynamic_cast<KOI_Window *>(field->get_KOI_window()) : nullptr;

@@ -88,9 +88,12 @@ void KOT_Application_Companion::show_at(uint32_t place_kind, ZQ_Root *place, ZQ_
 
 namespace {
 
+// A message for the person at the page is a routine notice on the
+// console: a program run for users prints it only when asked to be verbose.
 void companion_print(KOF_String *message) {
   if (message && message->length)
-    KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{message->characters, message->length});
+    KOF_Console::get_KOF_shared_console()->KOF_print_notice_characters(
+        KOF_C_String{message->characters, message->length});
 }
 
 }  // namespace

@@ -344,6 +344,22 @@ uint8_t KOT_Selector_Presenter::KOT_place_container_in_at_within(ZQ_Root *window
       arrow_offset = 0;
     }
   }
+  if (keep_inside) {
+    // Along the edge's own axis: a panel with no room on any side of its
+    // target still opens inside the bounds (its top and left edges kept
+    // inside where it is larger than they are).
+    double &along = vertical ? x : y;
+    const double extent = vertical ? c.x : c.y;
+    const double bound_low = vertical ? B.minimum.x : B.minimum.y;
+    const double bound_high = vertical ? B.maximum.x : B.maximum.y;
+    if (vertical) {
+      if (along + extent > bound_high) along = bound_high - extent;
+      if (along < bound_low) along = bound_low;
+    } else {
+      if (along < bound_low) along = bound_low;
+      if (along + extent > bound_high) along = bound_high - extent;
+    }
+  }
   const KOT_Point origin{std::floor(x + 0.5), std::floor(y + 0.5)};
   if (arrow_offset != previous_offset || background_is_stale) {
     // The outline is drawn again for the new offset (the background lays
