@@ -19,6 +19,7 @@
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
+#include "script/parser/kos_method_call.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
 
@@ -102,6 +103,7 @@ class KOS_Typed_Program_Builder {
   }
 
   bool loop_program(KOS_For_Form *form) {
+    sends_ = true;
     if (!loop(form)) return false;
     emit(OP_LOOP_DONE, {}, {}, {});
     const uint32_t done = uint32_t(p->code_.size() - 1);
@@ -117,6 +119,10 @@ class KOS_Typed_Program_Builder {
   bool notes_ = false;  // where the register's value must be noted (an if form's program, outside loops)
   bool returns_ = false;  // a function body's program: returns anywhere in it
   bool in_script_arguments_ = false;  // a script call's arguments: no calls among them
+  // A loop's program: its statements may be sends, and "=" may store into a
+  // plain char variable (neither in an if form's or a function body's
+  // program, which follow the register or keep a body's own variables).
+  bool sends_ = false;
   std::vector<bool> constants_;       // by cell: holds a constant
   uint32_t depth_ = 0;
   struct Operand_Ref {
@@ -531,7 +537,7 @@ class KOS_Typed_Program_Builder {
     const uint32_t kind = assignment->KOS_assignment_kind() % KOS_ASSIGNMENT_KIND_COUNT;
     if (!assignment->operands_prepared_) assignment->prepare_constant_operands();
     if (!assignment->typed_assignment_) assignment->prepare_typed_assignment(kind);
-    if (assignment->typed_assignment_ <= 1) return false;
+    if (assignment->typed_assignment_ <= 1) return char_assignment_value(assignment, kind, out);
     const uint8_t code = uint8_t(assignment->typed_assignment_ - 1);
     if (code != RTK_R_INT && code != RTK_R_DOUBLE) return false;
     const Ref target = variable(assignment->KOS_left_operand, code);
@@ -555,6 +561,54 @@ class KOS_Typed_Program_Builder {
       default: return false;
     }
     *out = target;
+    return true;
+  }
+
+  // "=" of a plain char variable from int work, in a loop's program: the
+  // general "=" takes the int's low 8 bits (its function for a char and an
+  // int) and stores the char; so does OP_STORE_CHAR. Its value is the
+  // variable's.
+  bool char_assignment_value(KOS_Assignment_Operation *assignment, uint32_t kind, Ref *out) {
+    if (!sends_ || notes_ || returns_ || kind != KOS_ASSIGN ||
+        assignment->left_kind_ != KOS_Binary_Operation::KOS_OPERAND_VARIABLE || assignment->KOS_left_converter ||
+        assignment->KOS_right_converter ||
+        assignment->KOS_assignment_function != KOS_assignment_pair_function(KOS_ASSIGN, RTK_R_CHAR, RTK_R_INT))
+      return false;
+    KOS_Node *left = assignment->KOS_left_operand;
+    const RTK_Type *type = left->KOS_type;
+    if (left->get_KOF_class() != KOS_Common_Identifier::KOF_class_record() || !type ||
+        type->RTK_r_type != RTK_R_CHAR || type->RTK_byte_size != 1 ||
+        type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
+      return false;
+    guard_word(&assignment->KOS_left_operand);
+    guard_word(&assignment->KOS_right_operand);
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&assignment->KOS_assignment_function),
+                               reinterpret_cast<const void *>(assignment->KOS_assignment_function)});
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&assignment->KOS_left_converter), nullptr});
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&assignment->KOS_right_converter), nullptr});
+    const Ref target = variable(left, RTK_R_CHAR);
+    Ref value;
+    if (!value_of(assignment->KOS_right_operand, &value) || value.code != RTK_R_INT) return false;
+    emit(OP_STORE_CHAR, value, {}, target, true, false, true);
+    *out = target;
+    return true;
+  }
+
+  // A statement that is a send, in a loop's program: one instruction that
+  // runs the send as the statement would. Its unit holds what the body's
+  // general run does after it when the send answers but leaves an error.
+  bool send_statement(KOS_Method_Call *send) {
+    if (!sends_ || notes_ || returns_ || in_script_arguments_) return false;
+    const KOS_Typed_Program::Unit body = p->units_[unit_];
+    const uint16_t rest = add_unit(KOS_Typed_Program::UNIT_REST, body.node);
+    p->units_[rest].statements = body.statements;
+    p->units_[rest].first = body.statements ? body.first + 1 : 0;
+    p->units_[rest].end = body.statements ? body.end : 0;
+    body_units_->push_back(rest);  // goes on where the body's part goes on
+    unit_ = rest;
+    emit(OP_SEND, {}, {}, {}, false, false, false);
+    p->code_.back().function = send;
+    p->has_sends_ = true;
     return true;
   }
 
@@ -882,6 +936,8 @@ class KOS_Typed_Program_Builder {
     if (!target) return true;  // an empty statement
     if (target->get_KOF_class() == KOS_If_Form::KOF_class_record())
       return if_form(static_cast<KOS_If_Form *>(target));
+    if (target->get_KOF_class() == KOS_Method_Call::KOF_class_record())
+      return send_statement(static_cast<KOS_Method_Call *>(target));
     // Typed work, or a plain value (a variable, a constant, a math call).
     Ref value;
     auto *operation = dynamic_cast<KOS_Binary_Operation *>(target);

@@ -13,7 +13,10 @@
 //
 // A program is built from nodes whose typed evaluation is already decided
 // (typed operations and assignments, see KOS_Binary_Operation::typed_code)
-// and from for and if forms whose parts consist only of such work. It keeps what it decided from the tree (list lengths, the nodes at
+// and from for and if forms whose parts consist only of such work. A
+// loop's program may also hold statements that are sends (each run as
+// one instruction, as its statement would run it, see OP_SEND) and "="
+// of a plain char variable from int work. It keeps what it decided from the tree (list lengths, the nodes at
 // their places, the operations' flags) as guards; each run first checks
 // them and binds every variable it reads or writes to its storage slot
 // (once per run of the script context's tree, see XBI_run_serial), and
@@ -144,7 +147,10 @@ class KOS_Typed_Program {
 
  private:
   friend class KOS_Typed_Program_Builder;
-  enum Unit_Kind : uint8_t { UNIT_OWN, UNIT_SIMPLE, UNIT_CONDITION, UNIT_BODY };
+  // UNIT_REST: the statements after a send of the body (none when the
+  // body is the send's statement alone), run the general way when the send
+  // answered but left an error, as the body's general run goes on.
+  enum Unit_Kind : uint8_t { UNIT_OWN, UNIT_SIMPLE, UNIT_CONDITION, UNIT_BODY, UNIT_REST };
   struct Unit {
     Unit_Kind kind = UNIT_OWN;
     KOS_Node_Protocol *node = nullptr;    // run the general way (a body: its statement or block)
@@ -239,6 +245,11 @@ class KOS_Typed_Program {
   bool has_calls_ = false;     // math or script calls (each charges a step)
   bool has_script_calls_ = false;  // calls of the script's own functions (see OP_CALL_SCRIPT)
   bool has_divisions_ = false;  // int divisions or remainders that may lack a result (a part may run again the general way)
+  // Sends run as instructions (OP_SEND): the program runs only within a
+  // run of the context's tree (XBI_run_serial), and after a send that made
+  // a nested run (its number then differs) the guards and slots are
+  // checked again.
+  bool has_sends_ = false;
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
   bool notes_ = false;         // an if form's program: notes each value the register would hold
   RTK_Register last_{};        // the value noted last
@@ -259,6 +270,7 @@ class KOS_Typed_Program {
   bool has_node_guards_ = false;  // statement or block guards
   bool callable_ = false;  // a function body's program that calls may run straight away (see call_run_)
   bool call_script(const Instruction *in, XBI_Context *thread);
+  bool bind_after_nested_run(XBI_Context *thread);
   bool call_generally(const Instruction *in, XBI_Context *thread);
   static uint8_t run_ready_body(KOS_Function_Body_Form *definition, KOS_Typed_Program *program,
                                 KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);

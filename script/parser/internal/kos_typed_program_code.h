@@ -89,6 +89,14 @@ enum KOS_Typed_Op : uint8_t {
   // a % 2^k != 0 (NOT_MULTIPLE); `resume` holds the mask 2^k - 1.
   OP_BRANCH_MULTIPLE_I,
   OP_BRANCH_NOT_MULTIPLE_I,
+  // A loop's statement that is a send (`function` the send node), run as
+  // the statement runs it: its own step, checks and reports. A send that
+  // fails stops the run; one that answers but leaves an error goes on the
+  // general way with the statements after it (`unit`).
+  OP_SEND,
+  // "=" of a plain char variable from an int: its low 8 bits stored, as
+  // the general "=" converts it.
+  OP_STORE_CHAR,
   OP_COUNT
 };
 

@@ -16,6 +16,7 @@
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
+#include "script/parser/kos_method_call.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
 
@@ -149,7 +150,8 @@ __attribute__((noinline)) bool KOS_Typed_Program::bind_slots() {
     const KOS_Common_Identifier *node = variables_[i].node;
     const RTK_Type *type = node->KOS_type;
     const KOS_Storage_Frame *frame = node->KOS_symbol_storage;
-    const uint32_t width = variables_[i].code == RTK_R_INT ? 4 : 8;
+    const uint32_t code = variables_[i].code;
+    const uint32_t width = code == RTK_R_INT ? 4 : code == RTK_R_CHAR ? 1 : 8;
     if (!frame || !type || uint32_t(type->RTK_r_type) != variables_[i].code || type->RTK_byte_size != width ||
         type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
       return false;
@@ -228,6 +230,14 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
         return RAN_FAILED;
       }
       if (notes_) RTK_copy_register(&last_, r);
+      *pc = unit.resume;
+      return Outcome(k_go_on);
+    case UNIT_REST:
+      for (uint32_t i = unit.first; unit.statements && i < unit.end; ++i) {
+        auto *node = static_cast<KOS_Node_Protocol *>(unit.statements->elements[i]);
+        if (node && !node->KOS_execute_node_with_thread(thread)) return RAN_FAILED;
+      }
+      if (failed(thread)) return RAN_FAILED;
       *pc = unit.resume;
       return Outcome(k_go_on);
   }
@@ -385,6 +395,17 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   return store_call_value(r, result, in->dst);
 }
 
+// A send ran a nested run of the context's tree (which ends with number
+// 0): the guards and slots are checked again, and after every send while
+// the run has no number (the run noted as none, which no number equals).
+__attribute__((noinline)) bool KOS_Typed_Program::bind_after_nested_run(XBI_Context *thread) {
+  const uint64_t run = thread->XBI_run_serial;
+  note_bound_run(0);
+  if (!bind()) return false;  // cannot happen: a run does not change the tree
+  note_bound_run(run ? run : k_no_run);
+  return true;
+}
+
 void KOS_Typed_Program::note_bound_run(uint64_t run) {
   bound_run_ = run;
   call_run_ = callable_ && run != 0 && own_fits() ? run : k_no_run;
@@ -396,6 +417,9 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // twice: under a budget, a program with calls and integer divisions that
   // may have no result runs the general way.
   if (has_calls_ && has_divisions_ && thread->XBI_budgeted) return NOT_RUN;
+  // A send runs the host's code: only within a run of the tree, which does
+  // not change it (outside one, every statement checks its own work).
+  if (has_sends_ && thread->XBI_run_serial == 0) return NOT_RUN;
   if (has_checks_ && (thread->XBI_run_serial == 0 || thread->XBI_run_serial != bound_run_)) {
     note_bound_run(0);
     if (!bind()) return NOT_RUN;
@@ -518,6 +542,8 @@ KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::ru
       &&at_subtract_multiply_wide_d,  // OP_SUBTRACT_MULTIPLY_WIDE_D
       &&at_branch_multiple_i,  // OP_BRANCH_MULTIPLE_I
       &&at_branch_not_multiple_i,  // OP_BRANCH_NOT_MULTIPLE_I
+      &&at_send,  // OP_SEND
+      &&at_store_char,  // OP_STORE_CHAR
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -889,6 +915,22 @@ at_body_done:
   return RAN;
 at_call_script:
   if (!call_script(in, thread)) return RAN_FAILED;
+  goto *k_handlers[(in = next++)->op];
+  // (Called by its own class's run, not through the node protocol: the
+  // builder took the node for a send of that class.)
+at_send:
+  if (!static_cast<KOS_Method_Call *>(in->function)->KOS_Method_Call::KOS_execute_node_with_thread(thread))
+    return RAN_FAILED;
+  if (failed(thread)) [[unlikely]]
+    goto no_result;
+  if (thread->XBI_run_serial != bound_run_ && !bind_after_nested_run(thread)) [[unlikely]]
+    return RAN_FAILED;
+  goto *k_handlers[(in = next++)->op];
+at_store_char:
+  {
+    const int8_t value = int8_t(uint32_t(load_int(in->a)));
+    std::memcpy(in->dst, &value, 1);
+  }
   goto *k_handlers[(in = next++)->op];
 no_result : {
   // The part runs the general way, which reports; the program goes on
