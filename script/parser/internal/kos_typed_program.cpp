@@ -279,6 +279,7 @@ class KOS_Typed_Program_Builder {
     p->word_guards_.push_back({reinterpret_cast<const void *const *>(&call->KOS_script_function), function});
     p->word_guards_.push_back({reinterpret_cast<const void *const *>(&function->KOS_definition), definition});
     p->word_guards_.push_back({reinterpret_cast<const void *const *>(&call->KOS_type), result});
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&function->KOS_result_type), result});
     Ref values[2];
     uint8_t codes[2] = {0, 0};
     for (uint32_t i = 0; i < parameters->length; ++i) {
@@ -303,6 +304,7 @@ class KOS_Typed_Program_Builder {
     *out = cell(code);
     emit(OP_CALL_SCRIPT, values[0], values[1], *out, true, parameters->length == 2, true);
     p->code_.back().function = call;
+    p->code_.back().c = definition;  // held by the guards above
     p->code_.back().target = typed_program_call_codes(parameters->length, codes[0], codes[1], code);
     p->has_calls_ = p->has_script_calls_ = true;
     return true;
@@ -1213,6 +1215,17 @@ class KOS_Typed_Program_Builder {
     if (p->has_script_calls_) {
       if (p->has_divisions_) return false;
       if (!keep_cells_across_calls()) return false;
+    }
+    // Each script call's kept cells by their addresses, which stay put
+    // from here on: the instruction holds where its list starts (`d`) and
+    // how long it is (`resume`).
+    p->kept_addresses_.clear();
+    for (uint32_t cell : p->kept_cells_) p->kept_addresses_.push_back(&p->cells_[cell]);
+    for (KOS_Typed_Program::Instruction &instruction : p->code_) {
+      if (instruction.op != OP_CALL_SCRIPT) continue;
+      const KOS_Typed_Program::Kept_Range range = p->kept_ranges_[instruction.unit];
+      instruction.d = p->kept_addresses_.data() + range.first;
+      instruction.resume = range.count;
     }
     p->slots_.assign(p->variables_.size(), nullptr);
     p->has_node_guards_ = !p->statement_guards_.empty() || !p->block_guards_.empty();

@@ -241,6 +241,7 @@ class KOS_Typed_Program {
   };
   std::vector<Kept_Range> kept_ranges_;
   std::vector<uint32_t> kept_cells_;
+  std::vector<Cell *> kept_addresses_;  // the cells of kept_cells_, by address (see OP_CALL_SCRIPT)
   bool has_checks_ = false;    // any guard or variable: bind() runs first
   bool has_calls_ = false;     // math or script calls (each charges a step)
   bool has_script_calls_ = false;  // calls of the script's own functions (see OP_CALL_SCRIPT)

@@ -44,7 +44,8 @@ enum KOS_Typed_Op : uint8_t {
   OP_NOTE_I,        // an if form's program: the value the register would now hold
   OP_NOTE_D,
   OP_RESULT_LAST,   // the value noted last into the register; the run ends
-  OP_CALL_SCRIPT,   // a call of the script's own function (`function` the call node, `target` the codes)
+  OP_CALL_SCRIPT,   // a call of the script's own function (`function` the call node, `c` its definition,
+                    // `target` the codes, `d` and `resume` the list of cells kept across it)
   OP_RETURN_I,      // a return statement's value (`function` the statement): back to the function's call
   OP_RETURN_D,
   OP_BODY_DONE,     // a function body's end without a return: the run ends

@@ -326,8 +326,11 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_generally(const Instructi
 // whose every check holds then.
 __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction *in, XBI_Context *thread) {
   auto *call = static_cast<KOS_Function_Call *>(in->function);
-  KOS_Function_Body_Form *definition = call->KOS_script_function->KOS_definition;
-  KOS_Script_Function *function = definition ? definition->KOS_function : nullptr;
+  // The call's function and its definition are the ones the program was
+  // built for (its guards hold them): the definition is taken from the
+  // instruction, one load less on the way to the callee.
+  auto *definition = static_cast<KOS_Function_Body_Form *>(in->c);
+  KOS_Script_Function *function = definition->KOS_function;
   KOS_Typed_Program *callee = function ? definition->program_ : nullptr;
   const uint32_t codes = in->target;
   if (!callee || callee->call_run_ != thread->XBI_run_serial || callee->entry_codes_ != (codes & 0xFFFFFF) ||
@@ -335,10 +338,9 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
       !KOS_call_nesting_allowed(thread, uintptr_t(__builtin_frame_address(0))))
     return call_generally(in, thread);
   Cell kept[typed_program_call_cells];
-  const Kept_Range range = kept_ranges_[in->unit];
-  const uint32_t *kept_at = kept_cells_.data() + range.first;
-  Cell *cells = cells_.data();
-  for (uint32_t i = 0; i < range.count; ++i) kept[i] = cells[kept_at[i]];
+  Cell *const *kept_at = static_cast<Cell *const *>(in->d);
+  const uint32_t kept_count = in->resume;
+  for (uint32_t i = 0; i < kept_count; ++i) kept[i] = *kept_at[i];
   // As run_ready_body runs it, the values stored in the parameters (each
   // read before any is stored: a value may be read from a parameter).
   alignas(8) uint8_t own[k_own_bytes];
@@ -367,30 +369,22 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   const bool returned = thread->XBI_returning;
   thread->XBI_returning = 0;
   if (nested) callee->restore_own(own);
-  const RTK_Type *type = function->KOS_result_type;
   RTK_Register *r = thread->XBI_current_register;
   const uint8_t result = uint8_t(codes >> 24);
-  // A value of the function's own type handed back, the type the program
-  // was built for: the call's value.
-  if (returned && thread->XBI_return_value.RTK_register_type == result && type &&
-      uint32_t(type->RTK_r_type) == result && type != RTK_type_void) {
+  // A value of the function's own type handed back: the call's value. (The
+  // function's result type is the one the program was built for, an int or
+  // a double of that code: the program's guards hold it.)
+  if (returned && thread->XBI_return_value.RTK_register_type == result) [[likely]] {
     RTK_copy_register(r, &thread->XBI_return_value);
-    for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
+    for (uint32_t i = 0; i < kept_count; ++i) *kept_at[i] = kept[i];
     if (result == RTK_R_INT)
       store_int(in->dst, thread->XBI_return_value.RTK_register_value.RTK_int);
     else
       store_double(in->dst, thread->XBI_return_value.RTK_register_value.RTK_double);
     return true;
   }
-  bool ran;
-  if (returned && type && thread->XBI_return_value.RTK_register_type == uint32_t(type->RTK_r_type) &&
-      type != RTK_type_void) {
-    RTK_copy_register(r, &thread->XBI_return_value);
-    ran = true;
-  } else {
-    ran = definition->finish_call(call, thread, outcome == RAN, returned);
-  }
-  for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
+  const bool ran = definition->finish_call(call, thread, outcome == RAN, returned);
+  for (uint32_t i = 0; i < kept_count; ++i) *kept_at[i] = kept[i];
   if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
   return store_call_value(r, result, in->dst);
 }
