@@ -103,17 +103,20 @@ class KOS_Typed_Program {
   // most k_own_bytes bytes; NO when they do not fit) and puts back.
   static constexpr uint32_t k_own_bytes = 64;
   bool own_fits() const { return own_bytes_ <= k_own_bytes; }
+  // (One piece, a recursion's usual int, without the loop.)
   bool save_own(uint8_t *to) const {
     if (!own_fits()) return false;
-    uint8_t *const *slot = own_slots_;
-    for (uint32_t i = 0; i < own_ints_; ++i, ++slot, to += 4) std::memcpy(to, *slot, 4);
-    for (uint32_t i = 0; i < own_doubles_; ++i, ++slot, to += 8) std::memcpy(to, *slot, 8);
+    if (own_pieces_ == 1) [[likely]]
+      std::memcpy(to, own_slots_[0], 4);
+    else
+      for (uint32_t i = 0; i < own_pieces_; ++i) std::memcpy(to + 4 * i, own_slots_[i], 4);
     return true;
   }
   void restore_own(const uint8_t *from) const {
-    uint8_t *const *slot = own_slots_;
-    for (uint32_t i = 0; i < own_ints_; ++i, ++slot, from += 4) std::memcpy(*slot, from, 4);
-    for (uint32_t i = 0; i < own_doubles_; ++i, ++slot, from += 8) std::memcpy(*slot, from, 8);
+    if (own_pieces_ == 1) [[likely]]
+      std::memcpy(own_slots_[0], from, 4);
+    else
+      for (uint32_t i = 0; i < own_pieces_; ++i) std::memcpy(own_slots_[i], from + 4 * i, 4);
   }
   // A function body's program (nil or not) when it is ready to run now.
   static KOS_Typed_Program *ready_body(KOS_Typed_Program *program, const XBI_Context *thread) {
@@ -228,10 +231,11 @@ class KOS_Typed_Program {
   };
   std::vector<Entry> entries_;  // the parameters' slots, bound with the others
   const KOF_Object_Array *own_frames_ = nullptr;  // a function body's: its scopes' storage
-  // The slots of the variables in own_frames_, bound with the others: the
-  // ints, then the doubles (when they fit k_own_bytes).
+  // The slots of the variables in own_frames_, bound with the others (when
+  // they fit k_own_bytes), as 4-byte pieces: the ints, then each double's
+  // two halves.
   uint8_t *own_slots_[k_own_bytes / 4] = {};
-  uint32_t own_ints_ = 0, own_doubles_ = 0;
+  uint32_t own_pieces_ = 0;
   uint32_t own_bytes_ = 0;
   const RTK_Register *entry_values_ = nullptr;  // the call's values, read at the start of a run
   // Per script call, the cells written before it and read after it: kept

@@ -166,7 +166,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::bind_slots() {
     entry_codes_ |= uint32_t(variables_[parameters_[i]].code) << (8 + 8 * i);
   if (own_frames_) {
     // (Past k_own_bytes the count alone matters: they are not kept.)
-    uint8_t *doubles[k_own_bytes / 8];
+    uint8_t *whole_slots[k_own_bytes / 4], *doubles[k_own_bytes / 8];
     uint32_t ints = 0, wides = 0;
     own_bytes_ = 0;
     for (size_t i = 0; i < variables_.size() && own_fits(); ++i) {
@@ -174,20 +174,24 @@ __attribute__((noinline)) bool KOS_Typed_Program::bind_slots() {
       bool own = false;
       for (uint32_t f = 0; f < own_frames_->length; ++f) own = own || own_frames_->elements[f] == frame;
       auto *slot = static_cast<uint8_t *>(slots_[i]);
-      for (uint32_t k = 0; k < ints; ++k) own = own && own_slots_[k] != slot;
+      for (uint32_t k = 0; k < ints; ++k) own = own && whole_slots[k] != slot;
       for (uint32_t k = 0; k < wides; ++k) own = own && doubles[k] != slot;
       if (!own) continue;
       const bool whole = variables_[i].code == RTK_R_INT;
       own_bytes_ += whole ? 4 : 8;
       if (!own_fits()) break;
       if (whole)
-        own_slots_[ints++] = slot;
+        whole_slots[ints++] = slot;
       else
         doubles[wides++] = slot;
     }
-    for (uint32_t k = 0; k < wides; ++k) own_slots_[ints + k] = doubles[k];
-    own_ints_ = ints;
-    own_doubles_ = wides;
+    // The ints, then each double's two halves: one list of 4-byte pieces.
+    own_pieces_ = 0;
+    for (uint32_t k = 0; k < ints; ++k) own_slots_[own_pieces_++] = whole_slots[k];
+    for (uint32_t k = 0; k < wides; ++k) {
+      own_slots_[own_pieces_++] = doubles[k];
+      own_slots_[own_pieces_++] = doubles[k] + 4;
+    }
   }
   for (const Patch &patch : patches_) {
     Instruction &instruction = code_[patch.instruction];
