@@ -361,7 +361,10 @@ class KOS_Typed_Program_Builder {
                                       read.instruction > at);
         bool listed = false;
         for (uint32_t i = first; i < p->kept_cells_.size(); ++i) listed = listed || p->kept_cells_[i] == write.ref.index;
-        if (read_after && !listed) p->kept_cells_.push_back(write.ref.index);
+        if (read_after && !listed) {
+          p->kept_cells_.push_back(write.ref.index);
+          p->kept_codes_.push_back(write.ref.code);
+        }
       }
       const uint32_t count = uint32_t(p->kept_cells_.size()) - first;
       if (count > typed_program_call_cells || p->kept_ranges_.size() >= UINT16_MAX) return false;
@@ -1220,7 +1223,8 @@ class KOS_Typed_Program_Builder {
     // from here on: the instruction holds where its list starts (`d`) and
     // how long it is (`resume`).
     p->kept_addresses_.clear();
-    for (uint32_t cell : p->kept_cells_) p->kept_addresses_.push_back(&p->cells_[cell]);
+    for (size_t i = 0; i < p->kept_cells_.size(); ++i)
+      p->kept_addresses_.push_back({&p->cells_[p->kept_cells_[i]], p->kept_codes_[i] == RTK_R_INT});
     for (KOS_Typed_Program::Instruction &instruction : p->code_) {
       if (instruction.op != OP_CALL_SCRIPT) continue;
       const KOS_Typed_Program::Kept_Range range = p->kept_ranges_[instruction.unit];

@@ -245,7 +245,27 @@ class KOS_Typed_Program {
   };
   std::vector<Kept_Range> kept_ranges_;
   std::vector<uint32_t> kept_cells_;
-  std::vector<Cell *> kept_addresses_;  // the cells of kept_cells_, by address (see OP_CALL_SCRIPT)
+  std::vector<uint8_t> kept_codes_;  // each kept cell's code (RTK_R_INT or RTK_R_DOUBLE)
+  // The cells of kept_cells_ by address, each read and written at its own
+  // width (an int's 4 bytes, just stored, are read back as they were
+  // stored): see OP_CALL_SCRIPT.
+  struct Kept_Cell {
+    Cell *cell;
+    bool whole;
+  };
+  std::vector<Kept_Cell> kept_addresses_;
+  static void keep_cell(const Kept_Cell &kept, Cell *to) {
+    if (kept.whole)
+      std::memcpy(to, kept.cell, 4);
+    else
+      std::memcpy(to, kept.cell, 8);
+  }
+  static void put_back_cell(const Kept_Cell &kept, const Cell &from) {
+    if (kept.whole)
+      std::memcpy(kept.cell, &from, 4);
+    else
+      std::memcpy(kept.cell, &from, 8);
+  }
   bool has_checks_ = false;    // any guard or variable: bind() runs first
   bool has_calls_ = false;     // math or script calls (each charges a step)
   bool has_script_calls_ = false;  // calls of the script's own functions (see OP_CALL_SCRIPT)

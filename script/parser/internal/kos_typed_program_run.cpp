@@ -342,9 +342,9 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
       !KOS_call_nesting_allowed(thread, uintptr_t(__builtin_frame_address(0))))
     return call_generally(in, thread);
   Cell kept[typed_program_call_cells];
-  Cell *const *kept_at = static_cast<Cell *const *>(in->d);
+  const Kept_Cell *kept_at = static_cast<const Kept_Cell *>(in->d);
   const uint32_t kept_count = in->resume;
-  for (uint32_t i = 0; i < kept_count; ++i) kept[i] = *kept_at[i];
+  for (uint32_t i = 0; i < kept_count; ++i) keep_cell(kept_at[i], &kept[i]);
   // As run_ready_body runs it, the values stored in the parameters (each
   // read before any is stored: a value may be read from a parameter).
   alignas(8) uint8_t own[k_own_bytes];
@@ -380,7 +380,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   // a double of that code: the program's guards hold it.)
   if (returned && thread->XBI_return_value.RTK_register_type == result) [[likely]] {
     RTK_copy_register(r, &thread->XBI_return_value);
-    for (uint32_t i = 0; i < kept_count; ++i) *kept_at[i] = kept[i];
+    for (uint32_t i = 0; i < kept_count; ++i) put_back_cell(kept_at[i], kept[i]);
     if (result == RTK_R_INT)
       store_int(in->dst, thread->XBI_return_value.RTK_register_value.RTK_int);
     else
@@ -388,7 +388,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
     return true;
   }
   const bool ran = definition->finish_call(call, thread, outcome == RAN, returned);
-  for (uint32_t i = 0; i < kept_count; ++i) *kept_at[i] = kept[i];
+  for (uint32_t i = 0; i < kept_count; ++i) put_back_cell(kept_at[i], kept[i]);
   if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
   return store_call_value(r, result, in->dst);
 }
