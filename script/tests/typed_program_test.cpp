@@ -579,6 +579,13 @@ TEST(TypedPrograms, FusedInstructionsAgreeWithUnfusedOnesAndTheGeneralPath) {
       {"double f(double v, int k) { if (k <= 0) return v; return f(v * 0.5, k - 1) * 0.5 + v * v; }"
        " d = f(1.25, 6); x = d * d - 2.0 * f(0.5, 3); y = d * 3.0 + f(x, 2) * f(d, 1);",
        true},
+      // A call's one int argument computed by the call (a sum or a
+      // difference, of a constant or a variable, wrapping) and a return of
+      // an int sum: the recursion's own shapes.
+      {"int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } s = fib(15);", true},
+      {"int r(int k) { if (k < 3) return k + 2147483647; return r(k - 1) + r(k - 3); } s = r(9);", true},
+      {"int up(int k) { if (k < 0) return k; return up(k + t) + k; } t = 300000000; s = up(2000000000) + up(5);",
+       true},
       // An int product into its sum, on either side, wrapping, and on into
       // a remainder: the benchmark's, by 1, by a power of two, and by
       // divisors that leave no result (0, and -1 of the most negative int).

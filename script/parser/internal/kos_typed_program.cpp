@@ -351,7 +351,7 @@ class KOS_Typed_Program_Builder {
   // read by one after it (a program with calls runs straight through).
   bool keep_cells_across_calls() {
     for (uint32_t at = 0; at < p->code_.size(); ++at) {
-      if (p->code_[at].op != OP_CALL_SCRIPT) continue;
+      if (!typed_program_calls(p->code_[at].op)) continue;
       const uint32_t first = uint32_t(p->kept_cells_.size());
       for (const Operand_Ref &write : refs_) {
         if (write.operand != 2 || write.ref.variable || write.instruction >= at) continue;
@@ -1150,6 +1150,21 @@ class KOS_Typed_Program_Builder {
           ops = {operands[at][0], Ref{}, Ref{}, Ref{}, Ref{}, Ref{}};
           taken = 2;
         }
+      } else if ((in.op == OP_ADD_I || in.op == OP_SUBTRACT_I) && followed(1) && next_op == OP_CALL_SCRIPT &&
+                 (old[at + 1].target & 0xFFFF) == typed_program_call_codes(1, RTK_R_INT, 0, 0) && handed_on(at) &&
+                 same(operands[at + 1][0], operands[at][2])) {
+        // A call's one int argument, computed by the call itself.
+        out = old[at + 1];
+        out.op = in.op == OP_ADD_I ? OP_ADD_CALL_SCRIPT : OP_SUBTRACT_CALL_SCRIPT;
+        ops = {operands[at][2], operands[at][0], operands[at + 1][2], Ref{}, Ref{}, operands[at][1]};
+        taken = 2;
+      } else if (in.op == OP_ADD_I && followed(1) && next_op == OP_RETURN_I && handed_on(at) &&
+                 same(operands[at + 1][0], operands[at][2])) {
+        // return a + b;
+        out = old[at + 1];
+        out.op = OP_ADD_RETURN_I;
+        ops = {operands[at][0], operands[at][1], Ref{}, Ref{}, Ref{}, Ref{}};
+        taken = 2;
       } else if (in.op == OP_ADD_I && followed(1) && next_op == OP_CHARGE_JUMP && old[at + 1].target < count) {
         // A loop's int step, its turn back and its condition's first test.
         const uint32_t test = old[at + 1].target;
@@ -1226,7 +1241,7 @@ class KOS_Typed_Program_Builder {
     for (size_t i = 0; i < p->kept_cells_.size(); ++i)
       p->kept_addresses_.push_back({&p->cells_[p->kept_cells_[i]], p->kept_codes_[i] == RTK_R_INT});
     for (KOS_Typed_Program::Instruction &instruction : p->code_) {
-      if (instruction.op != OP_CALL_SCRIPT) continue;
+      if (!typed_program_calls(instruction.op)) continue;
       const KOS_Typed_Program::Kept_Range range = p->kept_ranges_[instruction.unit];
       instruction.d = p->kept_addresses_.data() + range.first;
       instruction.resume = range.count;

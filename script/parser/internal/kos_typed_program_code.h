@@ -98,6 +98,12 @@ enum KOS_Typed_Op : uint8_t {
   // "=" of a plain char variable from an int: its low 8 bits stored, as
   // the general "=" converts it.
   OP_STORE_CHAR,
+  // Fused as the ones above: a call of one int argument that computes it
+  // first, a = b + e or a = b - e (wrapping; `a` the argument's cell, the
+  // rest as OP_CALL_SCRIPT), and a return of the int sum a + b.
+  OP_ADD_CALL_SCRIPT,
+  OP_SUBTRACT_CALL_SCRIPT,
+  OP_ADD_RETURN_I,
   OP_COUNT
 };
 
@@ -105,6 +111,11 @@ enum KOS_Typed_Op : uint8_t {
 // many cells aside around a call (the call may run the same program again,
 // when the function recurses).
 inline constexpr size_t typed_program_call_cells = 8;
+
+// A call of the script's own function, fused or not.
+constexpr bool typed_program_calls(uint8_t op) {
+  return op == OP_CALL_SCRIPT || op == OP_ADD_CALL_SCRIPT || op == OP_SUBTRACT_CALL_SCRIPT;
+}
 
 // The codes of a script call's instruction: the argument count, each
 // argument's code and the result's, a byte each.

@@ -542,6 +542,9 @@ KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::ru
       &&at_branch_not_multiple_i,  // OP_BRANCH_NOT_MULTIPLE_I
       &&at_send,  // OP_SEND
       &&at_store_char,  // OP_STORE_CHAR
+      &&at_add_call_script,  // OP_ADD_CALL_SCRIPT
+      &&at_subtract_call_script,  // OP_SUBTRACT_CALL_SCRIPT
+      &&at_add_return_i,  // OP_ADD_RETURN_I
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -886,6 +889,16 @@ at_result_last:
   // A return, as the statement runs: inside a function the value goes back
   // to the call and everything up to it stops; elsewhere it is reported
   // and the run goes on.
+at_add_return_i: {
+  const int32_t value = int32_t(uint32_t(load_int(in->a)) + uint32_t(load_int(in->b)));
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, value);
+  if (thread->XBI_call_depth) {
+    RTK_put_register(&thread->XBI_return_value, RTK_R_INT, value);
+    thread->XBI_returning = 1;
+    return RAN_FAILED;
+  }
+  goto returning;
+}
 at_return_i: {
   const int32_t value = load_int(in->a);
   RTK_put_register(thread->XBI_current_register, RTK_R_INT, value);
@@ -911,6 +924,14 @@ returning:
   goto *k_handlers[(in = next++)->op];
 at_body_done:
   return RAN;
+at_add_call_script:
+  store_int(in->a, int32_t(uint32_t(load_int(in->b)) + uint32_t(load_int(in->e))));
+  if (!call_script(in, thread)) return RAN_FAILED;
+  goto *k_handlers[(in = next++)->op];
+at_subtract_call_script:
+  store_int(in->a, int32_t(uint32_t(load_int(in->b)) - uint32_t(load_int(in->e))));
+  if (!call_script(in, thread)) return RAN_FAILED;
+  goto *k_handlers[(in = next++)->op];
 at_call_script:
   if (!call_script(in, thread)) return RAN_FAILED;
   goto *k_handlers[(in = next++)->op];
