@@ -12,7 +12,9 @@
 #include "script/core/rtk_type_composite.h"
 #include "script/core/rtk_type_database.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_control_form.h"
 #include "script/parser/kos_method_call.h"
+#include "script/parser/kos_token.h"
 #include "script/parser/kos_operation.h"
 #include "script/session/kom_global.h"
 #include "script/session/kom_public_classes.h"
@@ -67,6 +69,16 @@ class Send_Target : public ZQ_Root {
   // Answers the object set last by in_turn_next.
   static ZQ_Root *in_turn();
   static inline ZQ_Root *in_turn_next = nullptr;
+  // Runs the context's tree again from within a send (once: the send the
+  // nested run reaches does nothing).
+  static inline KOM_Global *run_again_in = nullptr;
+  void again() {
+    static bool running = false;
+    if (!run_again_in || running) return;
+    running = true;
+    run_again_in->KOM_execute_node(run_again_in->interface_context);
+    running = false;
+  }
 };
 
 // A C++ type of its own whose objects answer Send_Target's class (it has no
@@ -95,6 +107,7 @@ static const ZQ_Method_Entry k_target_methods[] = {
     ZQ_METHOD("longResult", &Send_Target::long_result),
     ZQ_METHOD("floatResult", &Send_Target::float_result),
     ZQ_METHOD("copyFrom:", &Send_Target::copy_from),
+    ZQ_METHOD("again", &Send_Target::again),
 };
 static const ZQ_Method_Entry k_target_class_methods[] = {
     ZQ_METHOD("shared", &Send_Target::shared),
@@ -418,6 +431,85 @@ TEST(MethodCalls, VariablesAndConstantsReadInPlaceAnswerAsTheirNodes) {
   KOS_fast_evaluation = 1;
   EXPECT_EQ(other->received, "<Bz<Cz<Dz<Ez");
   EXPECT_EQ(shared->received, "1500!");
+}
+
+namespace {
+
+// The for forms of a tree that compile into a typed program.
+int typed_loops_of(KOS_Node_Protocol *node) {
+  if (!node || dynamic_cast<KOS_Token *>(node)) return 0;
+  int typed = 0;
+  if (auto *form = dynamic_cast<KOS_For_Form *>(node)) typed += form->KOS_compiles_to_typed_program();
+  KOF_Object_Array *subnodes = node->get_KOS_subnodes();
+  for (uint32_t i = 0; subnodes && i < subnodes->length; ++i)
+    typed += typed_loops_of(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]));
+  return typed;
+}
+
+}  // namespace
+
+TEST(MethodCalls, LoopsOfSendsAnswerAsTheirGeneralRun) {
+  // A loop whose statements are sends (and "=" of a char from int work)
+  // runs as one typed program; run twice with typed evaluation on and
+  // twice with it off, each script makes the same sends with the same
+  // values, stops at the same send and leaves the same register and fault
+  // reports: a refused argument, a receiver that does not answer, nil
+  // receivers, an argument without a result, a typed statement without a
+  // result between sends, sends in branches and nested loops, chars that
+  // wrap, and a send that runs the context's tree again.
+  static Mute_Target *mute = new Mute_Target;
+  struct Case {
+    const char *loop;
+    int typed_loops;  // for forms compiling into a typed program
+  } cases[] = {
+      {"for (i = 0; i < 12; i += 1) { [t note: \"ab\"]; c = 48 + i % 10; [t noteChar: c]; }", 1},
+      {"for (i = 0; i < 5; i += 1) { c = 120 + i * 70; [t noteChar: c]; c = -(i * 1000) - 7; [t noteChar: c]; }", 1},
+      {"for (i = 250; i < 260; i += 1) { [t setX: s y: i]; [t setByte: i]; s += 1; }", 1},
+      {"for (i = 0; i < 5; i += 1) { [t bump]; if (i == 3) [u bump]; [t note: \"-\"]; }", 1},
+      {"for (i = 0; i < 3; i += 1) { [n bump]; [n note: \"x\"]; [t bump]; }", 1},
+      {"k = 3; for (i = 0; i < 5; i += 1) { k -= 1; [t setX: 6 / k y: i]; }", 1},
+      {"for (i = 0; i < 5; i += 1) { [t note: \"a\"]; s = 6 / (2 - i); [t note: \"b\"]; }", 1},
+      {"for (i = 0; i < 4; i += 1) { if (i % 2 == 0) [t note: \"e\"]; else { [t note: \"o\"];"
+       " for (j = 0; j < i; j += 1) [t noteChar: 'x']; } }",
+       2},
+      {"for (i = 0; i < 3; i += 1) [t note: \"one\"];", 1},
+      {"for (i = 0; i < 3; i += 1) { s += 1; [t again]; [t setX: s y: i]; }", 1},
+      // Left to the general walk: a short "=", and a char from a char.
+      {"for (i = 0; i < 3; i += 1) { h = 300 * i; [t setShort: h]; }", 0},
+      {"for (i = 0; i < 3; i += 1) { c = 'q'; [t noteChar: c]; }", 0},
+  };
+  Send_Target *target = Send_Target::shared();
+  for (const Case &c : cases) {
+    const std::string text = std::string("id t; id u; id n; int i; int j; int k; int s; char c; short h;"
+                                         " t = [Send_Target shared]; u = [Send_Target inTurn]; n = [Send_Target none];"
+                                         " s = 0; ") +
+                             c.loop;
+    std::string seen[2];
+    for (int fast : {1, 0}) {
+      KOS_fast_evaluation = uint8_t(fast);
+      Send_Target::in_turn_next = mute;
+      Script s;
+      ASSERT_TRUE(s.compile(text)) << text << "\n" << s.compiler_faults();
+      if (fast) {
+        EXPECT_EQ(typed_loops_of(s.g->root_node), c.typed_loops) << text;
+      }
+      Send_Target::run_again_in = s.g;
+      for (int run = 0; run < 2; ++run) {
+        target->received.clear();
+        target->x = target->y = target->bumps = 0;
+        RTK_Register r{};
+        const bool ran = s.evaluate(&r);
+        seen[fast] += std::to_string(ran) + " " + std::to_string(r.RTK_register_type) + " " +
+                      std::to_string(r.RTK_register_value.RTK_int) + " [" + target->received + "] " +
+                      std::to_string(target->x) + "," + std::to_string(target->y) + "," +
+                      std::to_string(target->bumps) + " " + s.runtime_faults() + "\n";
+      }
+      Send_Target::run_again_in = nullptr;
+    }
+    KOS_fast_evaluation = 1;
+    EXPECT_EQ(seen[1], seen[0]) << text;
+  }
+  Send_Target::in_turn_next = nullptr;
 }
 
 TEST(MethodCalls, IntegerArgumentsConvertWhenTheyFitOtherTypesAreRefused) {

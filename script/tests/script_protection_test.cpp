@@ -1,6 +1,7 @@
 // Protected scripts (books, templates, requests) against their host: what
 // they may send, the functions they may call, the size of their text and
 // the processor time and steps of one run.
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -9,6 +10,9 @@
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_composite.h"
 #include "script/core/rtk_type_database.h"
+#include "script/parser/kos_control_form.h"
+#include "script/parser/kos_operation.h"
+#include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_script.h"
 
@@ -195,6 +199,59 @@ TEST_F(Protection, ASendThatRanOpenIsAskedAgainOnceTheContextIsProtected) {
             std::string::npos)
       << nested.runtime_faults();
   EXPECT_EQ(ZQPUBLIC_StripChartSpectrum::shared_state()->bumps, bumps + 2);
+}
+
+// The for forms of a tree that compile into a typed program.
+int typed_loops_of(KOS_Node_Protocol *node) {
+  if (!node || dynamic_cast<KOS_Token *>(node)) return 0;
+  int typed = 0;
+  if (auto *form = dynamic_cast<KOS_For_Form *>(node)) typed += form->KOS_compiles_to_typed_program();
+  KOF_Object_Array *subnodes = node->get_KOS_subnodes();
+  for (uint32_t i = 0; subnodes && i < subnodes->length; ++i)
+    typed += typed_loops_of(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]));
+  return typed;
+}
+
+// A loop of sends runs as a typed program and stops where the general walk
+// stops: at the same send when the step budget runs out (each turn and
+// each send a step), and at the send a class that lists nothing refuses.
+TEST_F(Protection, ALoopOfSendsStopsWhereTheGeneralRunStops) {
+  auto *state = ZQPUBLIC_StripChartSpectrum::shared_state();
+  const char *const loops[] = {
+      "for (i = 0; i < 1000; i += 1) { [t bump]; n += 1; [t bump]; }",
+      "for (i = 0; i < 1000; i += 1) { if (i % 3 == 0) [t bump]; else { n += 2; [t bump]; [t bump]; } }",
+      "for (i = 0; i < 6; i += 1) { [t bump]; if (i == 4) [o bump]; n += 1; }",
+  };
+  for (const char *loop : loops) {
+    for (uint64_t steps : {9u, 10u, 11u, 12u, 13u, 40u}) {
+      const std::string text = std::string("id t; id o; int i; int n; t = [StripChartSpectrum sharedState];"
+                                           " o = [StripChartSpectrum sharedOther]; n = 0; ") +
+                               loop;
+      std::string seen[2];
+      for (int fast : {1, 0}) {
+        KOS_fast_evaluation = uint8_t(fast);
+        KOM_set_script_node_budget(steps);
+        Script s(1);
+        ASSERT_TRUE(s.compile(text)) << text << "\n" << s.compiler_faults();
+        if (fast) {
+          EXPECT_EQ(typed_loops_of(s.g->root_node), 1) << text;
+        }
+        for (int run = 0; run < 2; ++run) {
+          const int before = state->bumps;
+          RTK_Register r{};
+          const bool ran = s.run(&r);
+          seen[fast] += std::to_string(ran) + " " + std::to_string(r.RTK_register_type) + " " +
+                        std::to_string(state->bumps - before) + " " + s.runtime_faults() + "\n";
+        }
+      }
+      KOS_fast_evaluation = 1;
+      KOM_set_script_node_budget(0);
+      EXPECT_EQ(seen[1], seen[0]) << text << " (" << steps << " steps)";
+      EXPECT_TRUE(seen[1].find("step budget") != std::string::npos ||
+                  seen[1].find("does not let protected scripts send method: bump") != std::string::npos)
+          << text << "\n" << seen[1];
+    }
+  }
 }
 
 TEST_F(Protection, ProcessorTimeBudgetStopsARun) {

@@ -18,6 +18,7 @@
 #include "script/core/rtk_type.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_control_form.h"
+#include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
 #include "script/tests/support/kom_test_script.h"
 
@@ -144,7 +145,7 @@ void expect_same(const Script_Run &fast, const Script_Run &general, const std::s
 }
 
 const char *const k_declarations =
-    "int i; int j; int n; int s; int t; int b; int k; double d; double x; double z; "
+    "int i; int j; int n; int s; int t; int b; int k; double d; double x; double z; char c; "
     "int m; m = -2147483647 - 1; ";
 
 }  // namespace
@@ -239,6 +240,11 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       "s = 0; for (n = 0; n < 3; n += 1) { s += 1; t = 7 / (2 - 2); s += 10; }",
       "s = 0; for (n = 0; n < 3; n += 1) { s += 1; t = (0 - 2147483647 - 1) / (1 - 2); s += 10; }",
       "s = 0; for (n = 0; n < 3; n += 1) { s += 1; t = (0 - 2147483647 - 1) % (0 - 1); s += 10; }",
+      // "=" of a char from int work keeps the int's low 8 bits.
+      "for (n = 0; n < 5; n += 1) { c = 48 + n % 10; s += n; }",
+      "for (n = 0; n < 300; n += 7) c = n * 3 - 400;",
+      "for (n = 0; n < 3; n += 1) c = m + n * 129;",
+      "s = 0; for (n = 0; n < 6; n += 1) { s += 1; c = 7 / (3 - n); s += 10; }",
       nullptr,  // the loops after this one are left to the general path
       "s = 0; for (n = 4; ; n += 1) 0;",
       "s = 0; for (n = 0; n < 3; n += 1) { s += 1; { s += 10; } }",
@@ -260,7 +266,7 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       "s = 0; for (n = 0; n < 10 && s > -20; n += 1) s = s + ~n;",
       "s = 0; for (i = 0; i < 4; i += 1) for (j = i; j < 4; j += 1) { s = s + ~j; i += j == 2; }",
   };
-  const std::vector<std::string> variables = {"i", "j", "n", "s", "t", "b", "k", "d", "x"};
+  const std::vector<std::string> variables = {"i", "j", "n", "s", "t", "b", "k", "d", "x", "c"};
   bool typed = true;
   for (const char *loop : loops) {
     if (!loop) {
@@ -573,6 +579,13 @@ TEST(TypedPrograms, FusedInstructionsAgreeWithUnfusedOnesAndTheGeneralPath) {
       {"double f(double v, int k) { if (k <= 0) return v; return f(v * 0.5, k - 1) * 0.5 + v * v; }"
        " d = f(1.25, 6); x = d * d - 2.0 * f(0.5, 3); y = d * 3.0 + f(x, 2) * f(d, 1);",
        true},
+      // A call's one int argument computed by the call (a sum or a
+      // difference, of a constant or a variable, wrapping) and a return of
+      // an int sum: the recursion's own shapes.
+      {"int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } s = fib(15);", true},
+      {"int r(int k) { if (k < 3) return k + 2147483647; return r(k - 1) + r(k - 3); } s = r(9);", true},
+      {"int up(int k) { if (k < 0) return k; return up(k + t) + k; } t = 300000000; s = up(2000000000) + up(5);",
+       true},
       // An int product into its sum, on either side, wrapping, and on into
       // a remainder: the benchmark's, by 1, by a power of two, and by
       // divisors that leave no result (0, and -1 of the most negative int).
@@ -772,6 +785,24 @@ TEST(TypedPrograms, ChangesBetweenRunsAreReadAsTheyNowAre) {
         headers[0]->KOS_init_node = headers[0]->KOS_step_node;
       },
   };
+  // A recursive function whose result type becomes double between the
+  // runs: its callers' programs no longer apply.
+  {
+    const std::string text = std::string(k_declarations) +
+                             "int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } s = fib(9);";
+    const auto to_double = [](KOM_Global *g) {
+      std::vector<KOS_Function_Body_Form *> bodies;
+      nodes_of(g->root_node, &bodies);
+      ASSERT_EQ(bodies.size(), 1u);
+      ASSERT_NE(bodies[0]->KOS_function, nullptr);
+      bodies[0]->KOS_function->KOS_result_type = RTK_type_double;
+    };
+    const Outcome fast = outcome_of(text, {"s"}, true, to_double), general = outcome_of(text, {"s"}, false, to_double);
+    ASSERT_TRUE(fast.compiled);
+    EXPECT_EQ(fast.typed_bodies, 1);
+    expect_same(fast.first, general.first, text + " (first run)");
+    expect_same(fast.second, general.second, text + " (second run)");
+  }
   for (const char *loop : {"s = 0; t = 0; for (n = 0; n < 3; n += 1) { s += n; t = t * 2 + n; } s + 100;",
                            "s = 0; t = 0; for (n = 0; n < 3; n += 1) { s += n; t = t * 2 + ~n; } s + 100;"}) {
     const std::string text = std::string(k_declarations) + loop;

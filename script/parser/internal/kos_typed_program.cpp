@@ -19,6 +19,7 @@
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
+#include "script/parser/kos_method_call.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
 
@@ -102,6 +103,7 @@ class KOS_Typed_Program_Builder {
   }
 
   bool loop_program(KOS_For_Form *form) {
+    sends_ = true;
     if (!loop(form)) return false;
     emit(OP_LOOP_DONE, {}, {}, {});
     const uint32_t done = uint32_t(p->code_.size() - 1);
@@ -117,6 +119,10 @@ class KOS_Typed_Program_Builder {
   bool notes_ = false;  // where the register's value must be noted (an if form's program, outside loops)
   bool returns_ = false;  // a function body's program: returns anywhere in it
   bool in_script_arguments_ = false;  // a script call's arguments: no calls among them
+  // A loop's program: its statements may be sends, and "=" may store into a
+  // plain char variable (neither in an if form's or a function body's
+  // program, which follow the register or keep a body's own variables).
+  bool sends_ = false;
   std::vector<bool> constants_;       // by cell: holds a constant
   uint32_t depth_ = 0;
   struct Operand_Ref {
@@ -273,6 +279,7 @@ class KOS_Typed_Program_Builder {
     p->word_guards_.push_back({reinterpret_cast<const void *const *>(&call->KOS_script_function), function});
     p->word_guards_.push_back({reinterpret_cast<const void *const *>(&function->KOS_definition), definition});
     p->word_guards_.push_back({reinterpret_cast<const void *const *>(&call->KOS_type), result});
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&function->KOS_result_type), result});
     Ref values[2];
     uint8_t codes[2] = {0, 0};
     for (uint32_t i = 0; i < parameters->length; ++i) {
@@ -297,6 +304,7 @@ class KOS_Typed_Program_Builder {
     *out = cell(code);
     emit(OP_CALL_SCRIPT, values[0], values[1], *out, true, parameters->length == 2, true);
     p->code_.back().function = call;
+    p->code_.back().c = definition;  // held by the guards above
     p->code_.back().target = typed_program_call_codes(parameters->length, codes[0], codes[1], code);
     p->has_calls_ = p->has_script_calls_ = true;
     return true;
@@ -343,7 +351,7 @@ class KOS_Typed_Program_Builder {
   // read by one after it (a program with calls runs straight through).
   bool keep_cells_across_calls() {
     for (uint32_t at = 0; at < p->code_.size(); ++at) {
-      if (p->code_[at].op != OP_CALL_SCRIPT) continue;
+      if (!typed_program_calls(p->code_[at].op)) continue;
       const uint32_t first = uint32_t(p->kept_cells_.size());
       for (const Operand_Ref &write : refs_) {
         if (write.operand != 2 || write.ref.variable || write.instruction >= at) continue;
@@ -353,7 +361,10 @@ class KOS_Typed_Program_Builder {
                                       read.instruction > at);
         bool listed = false;
         for (uint32_t i = first; i < p->kept_cells_.size(); ++i) listed = listed || p->kept_cells_[i] == write.ref.index;
-        if (read_after && !listed) p->kept_cells_.push_back(write.ref.index);
+        if (read_after && !listed) {
+          p->kept_cells_.push_back(write.ref.index);
+          p->kept_codes_.push_back(write.ref.code);
+        }
       }
       const uint32_t count = uint32_t(p->kept_cells_.size()) - first;
       if (count > typed_program_call_cells || p->kept_ranges_.size() >= UINT16_MAX) return false;
@@ -531,7 +542,7 @@ class KOS_Typed_Program_Builder {
     const uint32_t kind = assignment->KOS_assignment_kind() % KOS_ASSIGNMENT_KIND_COUNT;
     if (!assignment->operands_prepared_) assignment->prepare_constant_operands();
     if (!assignment->typed_assignment_) assignment->prepare_typed_assignment(kind);
-    if (assignment->typed_assignment_ <= 1) return false;
+    if (assignment->typed_assignment_ <= 1) return char_assignment_value(assignment, kind, out);
     const uint8_t code = uint8_t(assignment->typed_assignment_ - 1);
     if (code != RTK_R_INT && code != RTK_R_DOUBLE) return false;
     const Ref target = variable(assignment->KOS_left_operand, code);
@@ -555,6 +566,54 @@ class KOS_Typed_Program_Builder {
       default: return false;
     }
     *out = target;
+    return true;
+  }
+
+  // "=" of a plain char variable from int work, in a loop's program: the
+  // general "=" takes the int's low 8 bits (its function for a char and an
+  // int) and stores the char; so does OP_STORE_CHAR. Its value is the
+  // variable's.
+  bool char_assignment_value(KOS_Assignment_Operation *assignment, uint32_t kind, Ref *out) {
+    if (!sends_ || notes_ || returns_ || kind != KOS_ASSIGN ||
+        assignment->left_kind_ != KOS_Binary_Operation::KOS_OPERAND_VARIABLE || assignment->KOS_left_converter ||
+        assignment->KOS_right_converter ||
+        assignment->KOS_assignment_function != KOS_assignment_pair_function(KOS_ASSIGN, RTK_R_CHAR, RTK_R_INT))
+      return false;
+    KOS_Node *left = assignment->KOS_left_operand;
+    const RTK_Type *type = left->KOS_type;
+    if (left->get_KOF_class() != KOS_Common_Identifier::KOF_class_record() || !type ||
+        type->RTK_r_type != RTK_R_CHAR || type->RTK_byte_size != 1 ||
+        type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
+      return false;
+    guard_word(&assignment->KOS_left_operand);
+    guard_word(&assignment->KOS_right_operand);
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&assignment->KOS_assignment_function),
+                               reinterpret_cast<const void *>(assignment->KOS_assignment_function)});
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&assignment->KOS_left_converter), nullptr});
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&assignment->KOS_right_converter), nullptr});
+    const Ref target = variable(left, RTK_R_CHAR);
+    Ref value;
+    if (!value_of(assignment->KOS_right_operand, &value) || value.code != RTK_R_INT) return false;
+    emit(OP_STORE_CHAR, value, {}, target, true, false, true);
+    *out = target;
+    return true;
+  }
+
+  // A statement that is a send, in a loop's program: one instruction that
+  // runs the send as the statement would. Its unit holds what the body's
+  // general run does after it when the send answers but leaves an error.
+  bool send_statement(KOS_Method_Call *send) {
+    if (!sends_ || notes_ || returns_ || in_script_arguments_) return false;
+    const KOS_Typed_Program::Unit body = p->units_[unit_];
+    const uint16_t rest = add_unit(KOS_Typed_Program::UNIT_REST, body.node);
+    p->units_[rest].statements = body.statements;
+    p->units_[rest].first = body.statements ? body.first + 1 : 0;
+    p->units_[rest].end = body.statements ? body.end : 0;
+    body_units_->push_back(rest);  // goes on where the body's part goes on
+    unit_ = rest;
+    emit(OP_SEND, {}, {}, {}, false, false, false);
+    p->code_.back().function = send;
+    p->has_sends_ = true;
     return true;
   }
 
@@ -882,6 +941,8 @@ class KOS_Typed_Program_Builder {
     if (!target) return true;  // an empty statement
     if (target->get_KOF_class() == KOS_If_Form::KOF_class_record())
       return if_form(static_cast<KOS_If_Form *>(target));
+    if (target->get_KOF_class() == KOS_Method_Call::KOF_class_record())
+      return send_statement(static_cast<KOS_Method_Call *>(target));
     // Typed work, or a plain value (a variable, a constant, a math call).
     Ref value;
     auto *operation = dynamic_cast<KOS_Binary_Operation *>(target);
@@ -1089,6 +1150,21 @@ class KOS_Typed_Program_Builder {
           ops = {operands[at][0], Ref{}, Ref{}, Ref{}, Ref{}, Ref{}};
           taken = 2;
         }
+      } else if ((in.op == OP_ADD_I || in.op == OP_SUBTRACT_I) && followed(1) && next_op == OP_CALL_SCRIPT &&
+                 (old[at + 1].target & 0xFFFF) == typed_program_call_codes(1, RTK_R_INT, 0, 0) && handed_on(at) &&
+                 same(operands[at + 1][0], operands[at][2])) {
+        // A call's one int argument, computed by the call itself.
+        out = old[at + 1];
+        out.op = in.op == OP_ADD_I ? OP_ADD_CALL_SCRIPT : OP_SUBTRACT_CALL_SCRIPT;
+        ops = {operands[at][2], operands[at][0], operands[at + 1][2], Ref{}, Ref{}, operands[at][1]};
+        taken = 2;
+      } else if (in.op == OP_ADD_I && followed(1) && next_op == OP_RETURN_I && handed_on(at) &&
+                 same(operands[at + 1][0], operands[at][2])) {
+        // return a + b;
+        out = old[at + 1];
+        out.op = OP_ADD_RETURN_I;
+        ops = {operands[at][0], operands[at][1], Ref{}, Ref{}, Ref{}, Ref{}};
+        taken = 2;
       } else if (in.op == OP_ADD_I && followed(1) && next_op == OP_CHARGE_JUMP && old[at + 1].target < count) {
         // A loop's int step, its turn back and its condition's first test.
         const uint32_t test = old[at + 1].target;
@@ -1157,6 +1233,18 @@ class KOS_Typed_Program_Builder {
     if (p->has_script_calls_) {
       if (p->has_divisions_) return false;
       if (!keep_cells_across_calls()) return false;
+    }
+    // Each script call's kept cells by their addresses, which stay put
+    // from here on: the instruction holds where its list starts (`d`) and
+    // how long it is (`resume`).
+    p->kept_addresses_.clear();
+    for (size_t i = 0; i < p->kept_cells_.size(); ++i)
+      p->kept_addresses_.push_back({&p->cells_[p->kept_cells_[i]], p->kept_codes_[i] == RTK_R_INT});
+    for (KOS_Typed_Program::Instruction &instruction : p->code_) {
+      if (!typed_program_calls(instruction.op)) continue;
+      const KOS_Typed_Program::Kept_Range range = p->kept_ranges_[instruction.unit];
+      instruction.d = p->kept_addresses_.data() + range.first;
+      instruction.resume = range.count;
     }
     p->slots_.assign(p->variables_.size(), nullptr);
     p->has_node_guards_ = !p->statement_guards_.empty() || !p->block_guards_.empty();

@@ -13,7 +13,10 @@
 //
 // A program is built from nodes whose typed evaluation is already decided
 // (typed operations and assignments, see KOS_Binary_Operation::typed_code)
-// and from for and if forms whose parts consist only of such work. It keeps what it decided from the tree (list lengths, the nodes at
+// and from for and if forms whose parts consist only of such work. A
+// loop's program may also hold statements that are sends (each run as
+// one instruction, as its statement would run it, see OP_SEND) and "="
+// of a plain char variable from int work. It keeps what it decided from the tree (list lengths, the nodes at
 // their places, the operations' flags) as guards; each run first checks
 // them and binds every variable it reads or writes to its storage slot
 // (once per run of the script context's tree, see XBI_run_serial), and
@@ -100,17 +103,20 @@ class KOS_Typed_Program {
   // most k_own_bytes bytes; NO when they do not fit) and puts back.
   static constexpr uint32_t k_own_bytes = 64;
   bool own_fits() const { return own_bytes_ <= k_own_bytes; }
+  // (One piece, a recursion's usual int, without the loop.)
   bool save_own(uint8_t *to) const {
     if (!own_fits()) return false;
-    uint8_t *const *slot = own_slots_;
-    for (uint32_t i = 0; i < own_ints_; ++i, ++slot, to += 4) std::memcpy(to, *slot, 4);
-    for (uint32_t i = 0; i < own_doubles_; ++i, ++slot, to += 8) std::memcpy(to, *slot, 8);
+    if (own_pieces_ == 1) [[likely]]
+      std::memcpy(to, own_slots_[0], 4);
+    else
+      for (uint32_t i = 0; i < own_pieces_; ++i) std::memcpy(to + 4 * i, own_slots_[i], 4);
     return true;
   }
   void restore_own(const uint8_t *from) const {
-    uint8_t *const *slot = own_slots_;
-    for (uint32_t i = 0; i < own_ints_; ++i, ++slot, from += 4) std::memcpy(*slot, from, 4);
-    for (uint32_t i = 0; i < own_doubles_; ++i, ++slot, from += 8) std::memcpy(*slot, from, 8);
+    if (own_pieces_ == 1) [[likely]]
+      std::memcpy(own_slots_[0], from, 4);
+    else
+      for (uint32_t i = 0; i < own_pieces_; ++i) std::memcpy(own_slots_[i], from + 4 * i, 4);
   }
   // A function body's program (nil or not) when it is ready to run now.
   static KOS_Typed_Program *ready_body(KOS_Typed_Program *program, const XBI_Context *thread) {
@@ -144,7 +150,10 @@ class KOS_Typed_Program {
 
  private:
   friend class KOS_Typed_Program_Builder;
-  enum Unit_Kind : uint8_t { UNIT_OWN, UNIT_SIMPLE, UNIT_CONDITION, UNIT_BODY };
+  // UNIT_REST: the statements after a send of the body (none when the
+  // body is the send's statement alone), run the general way when the send
+  // answered but left an error, as the body's general run goes on.
+  enum Unit_Kind : uint8_t { UNIT_OWN, UNIT_SIMPLE, UNIT_CONDITION, UNIT_BODY, UNIT_REST };
   struct Unit {
     Unit_Kind kind = UNIT_OWN;
     KOS_Node_Protocol *node = nullptr;    // run the general way (a body: its statement or block)
@@ -222,10 +231,11 @@ class KOS_Typed_Program {
   };
   std::vector<Entry> entries_;  // the parameters' slots, bound with the others
   const KOF_Object_Array *own_frames_ = nullptr;  // a function body's: its scopes' storage
-  // The slots of the variables in own_frames_, bound with the others: the
-  // ints, then the doubles (when they fit k_own_bytes).
+  // The slots of the variables in own_frames_, bound with the others (when
+  // they fit k_own_bytes), as 4-byte pieces: the ints, then each double's
+  // two halves.
   uint8_t *own_slots_[k_own_bytes / 4] = {};
-  uint32_t own_ints_ = 0, own_doubles_ = 0;
+  uint32_t own_pieces_ = 0;
   uint32_t own_bytes_ = 0;
   const RTK_Register *entry_values_ = nullptr;  // the call's values, read at the start of a run
   // Per script call, the cells written before it and read after it: kept
@@ -235,10 +245,36 @@ class KOS_Typed_Program {
   };
   std::vector<Kept_Range> kept_ranges_;
   std::vector<uint32_t> kept_cells_;
+  std::vector<uint8_t> kept_codes_;  // each kept cell's code (RTK_R_INT or RTK_R_DOUBLE)
+  // The cells of kept_cells_ by address, each read and written at its own
+  // width (an int's 4 bytes, just stored, are read back as they were
+  // stored): see OP_CALL_SCRIPT.
+  struct Kept_Cell {
+    Cell *cell;
+    bool whole;
+  };
+  std::vector<Kept_Cell> kept_addresses_;
+  static void keep_cell(const Kept_Cell &kept, Cell *to) {
+    if (kept.whole)
+      std::memcpy(to, kept.cell, 4);
+    else
+      std::memcpy(to, kept.cell, 8);
+  }
+  static void put_back_cell(const Kept_Cell &kept, const Cell &from) {
+    if (kept.whole)
+      std::memcpy(kept.cell, &from, 4);
+    else
+      std::memcpy(kept.cell, &from, 8);
+  }
   bool has_checks_ = false;    // any guard or variable: bind() runs first
   bool has_calls_ = false;     // math or script calls (each charges a step)
   bool has_script_calls_ = false;  // calls of the script's own functions (see OP_CALL_SCRIPT)
   bool has_divisions_ = false;  // int divisions or remainders that may lack a result (a part may run again the general way)
+  // Sends run as instructions (OP_SEND): the program runs only within a
+  // run of the context's tree (XBI_run_serial), and after a send that made
+  // a nested run (its number then differs) the guards and slots are
+  // checked again.
+  bool has_sends_ = false;
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
   bool notes_ = false;         // an if form's program: notes each value the register would hold
   RTK_Register last_{};        // the value noted last
@@ -259,6 +295,7 @@ class KOS_Typed_Program {
   bool has_node_guards_ = false;  // statement or block guards
   bool callable_ = false;  // a function body's program that calls may run straight away (see call_run_)
   bool call_script(const Instruction *in, XBI_Context *thread);
+  bool bind_after_nested_run(XBI_Context *thread);
   bool call_generally(const Instruction *in, XBI_Context *thread);
   static uint8_t run_ready_body(KOS_Function_Body_Form *definition, KOS_Typed_Program *program,
                                 KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);

@@ -44,7 +44,8 @@ enum KOS_Typed_Op : uint8_t {
   OP_NOTE_I,        // an if form's program: the value the register would now hold
   OP_NOTE_D,
   OP_RESULT_LAST,   // the value noted last into the register; the run ends
-  OP_CALL_SCRIPT,   // a call of the script's own function (`function` the call node, `target` the codes)
+  OP_CALL_SCRIPT,   // a call of the script's own function (`function` the call node, `c` its definition,
+                    // `target` the codes, `d` and `resume` the list of cells kept across it)
   OP_RETURN_I,      // a return statement's value (`function` the statement): back to the function's call
   OP_RETURN_D,
   OP_BODY_DONE,     // a function body's end without a return: the run ends
@@ -89,6 +90,20 @@ enum KOS_Typed_Op : uint8_t {
   // a % 2^k != 0 (NOT_MULTIPLE); `resume` holds the mask 2^k - 1.
   OP_BRANCH_MULTIPLE_I,
   OP_BRANCH_NOT_MULTIPLE_I,
+  // A loop's statement that is a send (`function` the send node), run as
+  // the statement runs it: its own step, checks and reports. A send that
+  // fails stops the run; one that answers but leaves an error goes on the
+  // general way with the statements after it (`unit`).
+  OP_SEND,
+  // "=" of a plain char variable from an int: its low 8 bits stored, as
+  // the general "=" converts it.
+  OP_STORE_CHAR,
+  // Fused as the ones above: a call of one int argument that computes it
+  // first, a = b + e or a = b - e (wrapping; `a` the argument's cell, the
+  // rest as OP_CALL_SCRIPT), and a return of the int sum a + b.
+  OP_ADD_CALL_SCRIPT,
+  OP_SUBTRACT_CALL_SCRIPT,
+  OP_ADD_RETURN_I,
   OP_COUNT
 };
 
@@ -96,6 +111,11 @@ enum KOS_Typed_Op : uint8_t {
 // many cells aside around a call (the call may run the same program again,
 // when the function recurses).
 inline constexpr size_t typed_program_call_cells = 8;
+
+// A call of the script's own function, fused or not.
+constexpr bool typed_program_calls(uint8_t op) {
+  return op == OP_CALL_SCRIPT || op == OP_ADD_CALL_SCRIPT || op == OP_SUBTRACT_CALL_SCRIPT;
+}
 
 // The codes of a script call's instruction: the argument count, each
 // argument's code and the result's, a byte each.

@@ -16,6 +16,7 @@
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
+#include "script/parser/kos_method_call.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
 
@@ -149,7 +150,8 @@ __attribute__((noinline)) bool KOS_Typed_Program::bind_slots() {
     const KOS_Common_Identifier *node = variables_[i].node;
     const RTK_Type *type = node->KOS_type;
     const KOS_Storage_Frame *frame = node->KOS_symbol_storage;
-    const uint32_t width = variables_[i].code == RTK_R_INT ? 4 : 8;
+    const uint32_t code = variables_[i].code;
+    const uint32_t width = code == RTK_R_INT ? 4 : code == RTK_R_CHAR ? 1 : 8;
     if (!frame || !type || uint32_t(type->RTK_r_type) != variables_[i].code || type->RTK_byte_size != width ||
         type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
       return false;
@@ -164,7 +166,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::bind_slots() {
     entry_codes_ |= uint32_t(variables_[parameters_[i]].code) << (8 + 8 * i);
   if (own_frames_) {
     // (Past k_own_bytes the count alone matters: they are not kept.)
-    uint8_t *doubles[k_own_bytes / 8];
+    uint8_t *whole_slots[k_own_bytes / 4], *doubles[k_own_bytes / 8];
     uint32_t ints = 0, wides = 0;
     own_bytes_ = 0;
     for (size_t i = 0; i < variables_.size() && own_fits(); ++i) {
@@ -172,20 +174,24 @@ __attribute__((noinline)) bool KOS_Typed_Program::bind_slots() {
       bool own = false;
       for (uint32_t f = 0; f < own_frames_->length; ++f) own = own || own_frames_->elements[f] == frame;
       auto *slot = static_cast<uint8_t *>(slots_[i]);
-      for (uint32_t k = 0; k < ints; ++k) own = own && own_slots_[k] != slot;
+      for (uint32_t k = 0; k < ints; ++k) own = own && whole_slots[k] != slot;
       for (uint32_t k = 0; k < wides; ++k) own = own && doubles[k] != slot;
       if (!own) continue;
       const bool whole = variables_[i].code == RTK_R_INT;
       own_bytes_ += whole ? 4 : 8;
       if (!own_fits()) break;
       if (whole)
-        own_slots_[ints++] = slot;
+        whole_slots[ints++] = slot;
       else
         doubles[wides++] = slot;
     }
-    for (uint32_t k = 0; k < wides; ++k) own_slots_[ints + k] = doubles[k];
-    own_ints_ = ints;
-    own_doubles_ = wides;
+    // The ints, then each double's two halves: one list of 4-byte pieces.
+    own_pieces_ = 0;
+    for (uint32_t k = 0; k < ints; ++k) own_slots_[own_pieces_++] = whole_slots[k];
+    for (uint32_t k = 0; k < wides; ++k) {
+      own_slots_[own_pieces_++] = doubles[k];
+      own_slots_[own_pieces_++] = doubles[k] + 4;
+    }
   }
   for (const Patch &patch : patches_) {
     Instruction &instruction = code_[patch.instruction];
@@ -228,6 +234,14 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
         return RAN_FAILED;
       }
       if (notes_) RTK_copy_register(&last_, r);
+      *pc = unit.resume;
+      return Outcome(k_go_on);
+    case UNIT_REST:
+      for (uint32_t i = unit.first; unit.statements && i < unit.end; ++i) {
+        auto *node = static_cast<KOS_Node_Protocol *>(unit.statements->elements[i]);
+        if (node && !node->KOS_execute_node_with_thread(thread)) return RAN_FAILED;
+      }
+      if (failed(thread)) return RAN_FAILED;
       *pc = unit.resume;
       return Outcome(k_go_on);
   }
@@ -316,8 +330,11 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_generally(const Instructi
 // whose every check holds then.
 __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction *in, XBI_Context *thread) {
   auto *call = static_cast<KOS_Function_Call *>(in->function);
-  KOS_Function_Body_Form *definition = call->KOS_script_function->KOS_definition;
-  KOS_Script_Function *function = definition ? definition->KOS_function : nullptr;
+  // The call's function and its definition are the ones the program was
+  // built for (its guards hold them): the definition is taken from the
+  // instruction, one load less on the way to the callee.
+  auto *definition = static_cast<KOS_Function_Body_Form *>(in->c);
+  KOS_Script_Function *function = definition->KOS_function;
   KOS_Typed_Program *callee = function ? definition->program_ : nullptr;
   const uint32_t codes = in->target;
   if (!callee || callee->call_run_ != thread->XBI_run_serial || callee->entry_codes_ != (codes & 0xFFFFFF) ||
@@ -325,10 +342,9 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
       !KOS_call_nesting_allowed(thread, uintptr_t(__builtin_frame_address(0))))
     return call_generally(in, thread);
   Cell kept[typed_program_call_cells];
-  const Kept_Range range = kept_ranges_[in->unit];
-  const uint32_t *kept_at = kept_cells_.data() + range.first;
-  Cell *cells = cells_.data();
-  for (uint32_t i = 0; i < range.count; ++i) kept[i] = cells[kept_at[i]];
+  const Kept_Cell *kept_at = static_cast<const Kept_Cell *>(in->d);
+  const uint32_t kept_count = in->resume;
+  for (uint32_t i = 0; i < kept_count; ++i) keep_cell(kept_at[i], &kept[i]);
   // As run_ready_body runs it, the values stored in the parameters (each
   // read before any is stored: a value may be read from a parameter).
   alignas(8) uint8_t own[k_own_bytes];
@@ -357,32 +373,35 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   const bool returned = thread->XBI_returning;
   thread->XBI_returning = 0;
   if (nested) callee->restore_own(own);
-  const RTK_Type *type = function->KOS_result_type;
   RTK_Register *r = thread->XBI_current_register;
   const uint8_t result = uint8_t(codes >> 24);
-  // A value of the function's own type handed back, the type the program
-  // was built for: the call's value.
-  if (returned && thread->XBI_return_value.RTK_register_type == result && type &&
-      uint32_t(type->RTK_r_type) == result && type != RTK_type_void) {
+  // A value of the function's own type handed back: the call's value. (The
+  // function's result type is the one the program was built for, an int or
+  // a double of that code: the program's guards hold it.)
+  if (returned && thread->XBI_return_value.RTK_register_type == result) [[likely]] {
     RTK_copy_register(r, &thread->XBI_return_value);
-    for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
+    for (uint32_t i = 0; i < kept_count; ++i) put_back_cell(kept_at[i], kept[i]);
     if (result == RTK_R_INT)
       store_int(in->dst, thread->XBI_return_value.RTK_register_value.RTK_int);
     else
       store_double(in->dst, thread->XBI_return_value.RTK_register_value.RTK_double);
     return true;
   }
-  bool ran;
-  if (returned && type && thread->XBI_return_value.RTK_register_type == uint32_t(type->RTK_r_type) &&
-      type != RTK_type_void) {
-    RTK_copy_register(r, &thread->XBI_return_value);
-    ran = true;
-  } else {
-    ran = definition->finish_call(call, thread, outcome == RAN, returned);
-  }
-  for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
+  const bool ran = definition->finish_call(call, thread, outcome == RAN, returned);
+  for (uint32_t i = 0; i < kept_count; ++i) put_back_cell(kept_at[i], kept[i]);
   if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
   return store_call_value(r, result, in->dst);
+}
+
+// A send ran a nested run of the context's tree (which ends with number
+// 0): the guards and slots are checked again, and after every send while
+// the run has no number (the run noted as none, which no number equals).
+__attribute__((noinline)) bool KOS_Typed_Program::bind_after_nested_run(XBI_Context *thread) {
+  const uint64_t run = thread->XBI_run_serial;
+  note_bound_run(0);
+  if (!bind()) return false;  // cannot happen: a run does not change the tree
+  note_bound_run(run ? run : k_no_run);
+  return true;
 }
 
 void KOS_Typed_Program::note_bound_run(uint64_t run) {
@@ -396,6 +415,9 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // twice: under a budget, a program with calls and integer divisions that
   // may have no result runs the general way.
   if (has_calls_ && has_divisions_ && thread->XBI_budgeted) return NOT_RUN;
+  // A send runs the host's code: only within a run of the tree, which does
+  // not change it (outside one, every statement checks its own work).
+  if (has_sends_ && thread->XBI_run_serial == 0) return NOT_RUN;
   if (has_checks_ && (thread->XBI_run_serial == 0 || thread->XBI_run_serial != bound_run_)) {
     note_bound_run(0);
     if (!bind()) return NOT_RUN;
@@ -518,6 +540,11 @@ KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::ru
       &&at_subtract_multiply_wide_d,  // OP_SUBTRACT_MULTIPLY_WIDE_D
       &&at_branch_multiple_i,  // OP_BRANCH_MULTIPLE_I
       &&at_branch_not_multiple_i,  // OP_BRANCH_NOT_MULTIPLE_I
+      &&at_send,  // OP_SEND
+      &&at_store_char,  // OP_STORE_CHAR
+      &&at_add_call_script,  // OP_ADD_CALL_SCRIPT
+      &&at_subtract_call_script,  // OP_SUBTRACT_CALL_SCRIPT
+      &&at_add_return_i,  // OP_ADD_RETURN_I
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -862,6 +889,16 @@ at_result_last:
   // A return, as the statement runs: inside a function the value goes back
   // to the call and everything up to it stops; elsewhere it is reported
   // and the run goes on.
+at_add_return_i: {
+  const int32_t value = int32_t(uint32_t(load_int(in->a)) + uint32_t(load_int(in->b)));
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, value);
+  if (thread->XBI_call_depth) {
+    RTK_put_register(&thread->XBI_return_value, RTK_R_INT, value);
+    thread->XBI_returning = 1;
+    return RAN_FAILED;
+  }
+  goto returning;
+}
 at_return_i: {
   const int32_t value = load_int(in->a);
   RTK_put_register(thread->XBI_current_register, RTK_R_INT, value);
@@ -887,8 +924,32 @@ returning:
   goto *k_handlers[(in = next++)->op];
 at_body_done:
   return RAN;
+at_add_call_script:
+  store_int(in->a, int32_t(uint32_t(load_int(in->b)) + uint32_t(load_int(in->e))));
+  if (!call_script(in, thread)) return RAN_FAILED;
+  goto *k_handlers[(in = next++)->op];
+at_subtract_call_script:
+  store_int(in->a, int32_t(uint32_t(load_int(in->b)) - uint32_t(load_int(in->e))));
+  if (!call_script(in, thread)) return RAN_FAILED;
+  goto *k_handlers[(in = next++)->op];
 at_call_script:
   if (!call_script(in, thread)) return RAN_FAILED;
+  goto *k_handlers[(in = next++)->op];
+  // (Called by its own class's run, not through the node protocol: the
+  // builder took the node for a send of that class.)
+at_send:
+  if (!static_cast<KOS_Method_Call *>(in->function)->KOS_Method_Call::KOS_execute_node_with_thread(thread))
+    return RAN_FAILED;
+  if (failed(thread)) [[unlikely]]
+    goto no_result;
+  if (thread->XBI_run_serial != bound_run_ && !bind_after_nested_run(thread)) [[unlikely]]
+    return RAN_FAILED;
+  goto *k_handlers[(in = next++)->op];
+at_store_char:
+  {
+    const int8_t value = int8_t(uint32_t(load_int(in->a)));
+    std::memcpy(in->dst, &value, 1);
+  }
   goto *k_handlers[(in = next++)->op];
 no_result : {
   // The part runs the general way, which reports; the program goes on
