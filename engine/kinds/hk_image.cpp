@@ -3,6 +3,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_descriptor.h"
@@ -203,8 +204,10 @@ KOT_Affine HK_Image_Draw::HK_picture_transform(KOT_Point size) const {
 void HK_Image_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!c || !m || !attributes || !should_draw_itself(c)) return;
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing && edit->KOT_draw_from_cache(c)) return;
+  if (!c || !m || !attributes || !does_draw) return;
+  // On screen a cached picture stands in first; only without one does an
+  // edit part that draws through itself take the drawing.
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache_or_draw)) return;
   if (attributes->fill_mode != 0) {
     attributes->HK_apply_fill_attributes_to(c);
     add_outline(c);

@@ -218,3 +218,49 @@ TEST(ImageKind, CreationToolShowsTheDefaultPicture) {
   EXPECT_EQ(draw->attributes->stroke_mode, 0u);
   EXPECT_EQ(g->edit_part->is_selected, 1);
 }
+
+namespace image_kind_test {
+
+// An image edit part that counts the draws handed to it.
+class Counting_Image_Edit : public HK_Image_Edit {
+ public:
+  int handed = 0;
+  void HK_draw_in_context(ZQ_Root *context) override {
+    ++handed;
+    HK_Image_Edit::HK_draw_in_context(context);
+  }
+};
+
+// Counts the cached images drawn.
+class Cache_Recorder : public Picture_Recorder {
+ public:
+  int cached = 0;
+  void KOT_draw_image_kind_flag_size_rect(ZQ_Root *, uint32_t, uint8_t, KOT_Point, KOT_Rectangle) override {
+    ++cached;
+  }
+};
+
+}  // namespace image_kind_test
+
+TEST(ImageKind, CachedPictureIsDrawnBeforeTheEditPartIsAsked) {
+  Image_Scene s;
+  auto *edit = new Counting_Image_Edit;
+  edit->KOT_init_with_master(s.g.get());
+  edit->does_draw_through_edit_part = 1;
+  KOT_Graphic_Edit *old = s.g->edit_part;
+  s.g->edit_part = edit;
+  ZQ_RELEASE(old);
+  s.source()->HK_set_frame(KOT_Rectangle{{20, 30}, {120, 130}});
+  s.draw()->HK_pull_source_data();
+  s.g->bounds_part->set_KOT_cached_image((new KOF_Bytes)->KOF_init_with_capacity(1));
+  ZQ_Ref<Cache_Recorder> c(new Cache_Recorder);
+  c->KOF_init();
+  c->culling = 0;
+  c->draws_from_image_caches = 1;
+  s.draw()->HK_draw_in_context(c.get());
+  // The cached picture stands in for the graphic: the edit part is not
+  // asked to draw it again.
+  EXPECT_EQ(edit->handed, 0);
+  EXPECT_EQ(c->cached, 1);
+  EXPECT_EQ(c->pictures, 0);
+}
