@@ -49,6 +49,9 @@ class HK_Single_Coordinate_Graph_Edit : public HK_Graph_Edit {
   // The layer becomes the focused one and draws through the graph's data
   // coordinate, which the unit scale record reads out too.
   void HK_set_focused_data_layer(KOT_Graphic_Master *layer);
+  // The graph edit base's name for the same step (focusing by a double
+  // click, a data layer becoming the active one, the defocus).
+  void HK_bind_focused_layer(KOT_Graphic_Master *layer) override { HK_set_focused_data_layer(layer); }
 
   // The base's values; the unit scale record reads through the graph's
   // data coordinate again.

@@ -336,6 +336,17 @@ TEST(SingleGraphEdit, ToolVariantsHitOrderAndFocusOverlays) {
       EXPECT_EQ(y_edit->get_HK_focus_kind(), f.axes_mode) << f.index << " noted " << noted;
     }
   }
+  // A data layer that becomes the active one reads out and draws through
+  // the graph's data coordinate.
+  HK_Position_Readout *readout = edit->get_HK_unit_scale();
+  ASSERT_NE(readout, nullptr);
+  readout->set_HK_readout_mapping(nullptr);
+  static_cast<HK_Graphic_Draw *>(graph->data_background_layer->draw_part)->set_HK_coordinate_mapping(nullptr);
+  edit->set_KOT_active_layer(graph->data_background_layer);
+  EXPECT_EQ(edit->get_HK_focused_layer(), graph->data_background_layer);
+  EXPECT_EQ(readout->get_HK_readout_mapping(), data_coordinate_of(graph));
+  EXPECT_EQ(static_cast<HK_Graphic_Draw *>(graph->data_background_layer->draw_part)->get_HK_coordinate_mapping(),
+            data_coordinate_of(graph));
   // With the highlight style off nothing is highlighted.
   edit->highlight_style = HK_HIGHLIGHT_OFF;
   EXPECT_EQ(edit->HK_set_highlight(1), 0);
