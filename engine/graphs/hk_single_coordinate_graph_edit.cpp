@@ -136,6 +136,10 @@ uint8_t HK_Single_Coordinate_Graph_Edit::KOT_hit_test(HK_Hit_Test_Context *conte
 }
 
 ZQ_Root *HK_Single_Coordinate_Graph_Edit::HK_vertex_index_helper_font() {
+  if (saved_hit_child) {
+    auto *edit = dynamic_cast<HK_Graphic_Edit *>(saved_hit_child->edit_part);
+    return edit ? edit->HK_vertex_index_helper_font() : nullptr;
+  }
   HK_Single_Coordinate_Graph *graph = single_graph_edit_graph(master);
   HK_Tick_Label_Formatter *formatter = graph ? single_graph_edit_formatter(graph->x_axis) : nullptr;
   return formatter ? formatter->get_HK_label_font() : nullptr;
@@ -143,16 +147,24 @@ ZQ_Root *HK_Single_Coordinate_Graph_Edit::HK_vertex_index_helper_font() {
 
 void HK_Single_Coordinate_Graph_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
   HK_Single_Coordinate_Graph *graph = single_graph_edit_graph(master);
-  auto *kit_font = dynamic_cast<KOT_Font *>(font);
-  if (!graph || !kit_font) return;
-  for (KOT_Graphic_Master *axis : {graph->x_axis, graph->y_axis}) {
-    if (HK_Tick_Label_Formatter *formatter = single_graph_edit_formatter(axis)) {
-      formatter->set_HK_label_font(kit_font);
-      formatter->HK_restyle_tick_labels();
+  if (!graph) return;
+  if (saved_hit_child) {
+    // The member picked last (the title or an axis) takes the font alone.
+    if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(saved_hit_child->edit_part)) edit->HK_set_label_font_refit(font, 1);
+  } else if (auto *kit_font = dynamic_cast<KOT_Font *>(font)) {
+    for (KOT_Graphic_Master *axis : {graph->x_axis, graph->y_axis}) {
+      if (HK_Tick_Label_Formatter *formatter = single_graph_edit_formatter(axis)) {
+        formatter->set_HK_label_font(kit_font);
+        formatter->HK_restyle_tick_labels();
+      }
     }
+  } else {
+    return;
   }
   if (graph->draw_part) graph->draw_part->HK_pull_source_data();
 }
+
+void HK_Single_Coordinate_Graph_Edit::HK_set_label_font(ZQ_Root *font) { HK_set_vertex_index_helper_font(font); }
 
 void HK_Single_Coordinate_Graph_Edit::HK_set_focus_layer_index(uint32_t index) {
   uint32_t graph_mode = 0, axes_mode = 0;

@@ -30,11 +30,16 @@ class HK_Single_Coordinate_Graph_Edit : public HK_Graph_Edit {
   // foreground, data background and background layers; else the graph
   // painted into the context.
   uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
-  // The X axis formatter's label font.
+  // The saved hit member's font when one was picked, else the X axis
+  // formatter's label font.
   ZQ_Root *HK_vertex_index_helper_font() override;
-  // Both axes' formatters take the font and restyle their labels; the
+  // The saved hit member takes the font and refits when one was picked;
+  // otherwise both axes' formatters take it and restyle their labels. The
   // graph is laid out again.
   void HK_set_vertex_index_helper_font(ZQ_Root *font);
+  // The edit parts' common name for the same operation (groups and tables
+  // send it to their members).
+  void HK_set_label_font(ZQ_Root *font) override;
   // Focus index 1 foreground, 2 background, 3 data foreground, 4 data
   // background: the overlay modes of the graph and of its axes.
   void HK_set_focus_layer_index(uint32_t index);
@@ -44,6 +49,9 @@ class HK_Single_Coordinate_Graph_Edit : public HK_Graph_Edit {
   // The layer becomes the focused one and draws through the graph's data
   // coordinate, which the unit scale record reads out too.
   void HK_set_focused_data_layer(KOT_Graphic_Master *layer);
+  // The graph edit base's name for the same step (focusing by a double
+  // click, a data layer becoming the active one, the defocus).
+  void HK_bind_focused_layer(KOT_Graphic_Master *layer) override { HK_set_focused_data_layer(layer); }
 
   // The base's values; the unit scale record reads through the graph's
   // data coordinate again.

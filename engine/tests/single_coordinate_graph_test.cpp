@@ -38,6 +38,8 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
@@ -334,9 +336,60 @@ TEST(SingleGraphEdit, ToolVariantsHitOrderAndFocusOverlays) {
       EXPECT_EQ(y_edit->get_HK_focus_kind(), f.axes_mode) << f.index << " noted " << noted;
     }
   }
+  // A data layer that becomes the active one reads out and draws through
+  // the graph's data coordinate.
+  HK_Position_Readout *readout = edit->get_HK_unit_scale();
+  ASSERT_NE(readout, nullptr);
+  readout->set_HK_readout_mapping(nullptr);
+  static_cast<HK_Graphic_Draw *>(graph->data_background_layer->draw_part)->set_HK_coordinate_mapping(nullptr);
+  edit->set_KOT_active_layer(graph->data_background_layer);
+  EXPECT_EQ(edit->get_HK_focused_layer(), graph->data_background_layer);
+  EXPECT_EQ(readout->get_HK_readout_mapping(), data_coordinate_of(graph));
+  EXPECT_EQ(static_cast<HK_Graphic_Draw *>(graph->data_background_layer->draw_part)->get_HK_coordinate_mapping(),
+            data_coordinate_of(graph));
   // With the highlight style off nothing is highlighted.
   edit->highlight_style = HK_HIGHLIGHT_OFF;
   EXPECT_EQ(edit->HK_set_highlight(1), 0);
+}
+
+TEST(SingleGraphEdit, AFontChangeGoesToTheSavedHitMemberOrToBothAxes) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(0);
+  ASSERT_NE(graph, nullptr);
+  auto *edit = static_cast<HK_Single_Coordinate_Graph_Edit *>(graph->edit_part);
+  KOT_Graphic_Master *title = template_of(graph)->get_HK_title_graphic();
+  ASSERT_NE(title, nullptr);
+  KOT_Font_Cover *cover = KOT_User_Facility::KOT_shared_user_facility_of_kind(1)->get_KOT_font_cover();
+  ASSERT_NE(cover, nullptr);
+  KOT_Font *big = cover->KOT_font_named_utf8_size("Helvetica", 20);
+  KOT_Font *small = cover->KOT_font_named_utf8_size("Helvetica", 9);
+  ASSERT_TRUE(big && small);
+  auto label_font = [](KOT_Graphic_Master *g) { return static_cast<HK_Label_Source *>(g->source_part)->font; };
+  auto formatter = [](KOT_Graphic_Master *axis) { return HK_axis_draw_of(axis)->get_HK_tick_label_formatter(); };
+  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
+  context->bounds_precheck = 0;
+  auto pick = [&](KOG_Point p) {
+    context->HK_begin_hit_test_in_at(nullptr, p);
+    edit->KOT_hit_test(context.get());
+    edit->KOT_save_hit_results();
+  };
+  // The title picked: it alone takes the font, and answers for the graph.
+  const KOT_Rectangle at = title->bounds_part->bounds.frame;
+  pick(KOG_Point{(at.minimum.x + at.maximum.x) / 2, (at.minimum.y + at.maximum.y) / 2});
+  ASSERT_EQ(edit->get_HK_saved_hit_child(), title);
+  edit->HK_set_vertex_index_helper_font(big);
+  EXPECT_EQ(label_font(title), big);
+  EXPECT_NE(formatter(graph->x_axis)->get_HK_label_font(), big);
+  EXPECT_NE(formatter(graph->y_axis)->get_HK_label_font(), big);
+  EXPECT_EQ(edit->HK_vertex_index_helper_font(), big);
+  // Nothing picked: both axes take the font, under either name.
+  pick(KOG_Point{590, 790});
+  ASSERT_EQ(edit->get_HK_saved_hit_child(), nullptr);
+  edit->HK_set_label_font(small);
+  EXPECT_EQ(formatter(graph->x_axis)->get_HK_label_font(), small);
+  EXPECT_EQ(formatter(graph->y_axis)->get_HK_label_font(), small);
+  EXPECT_EQ(label_font(title), big);
+  EXPECT_EQ(edit->HK_vertex_index_helper_font(), small);
 }
 
 // A container that counts the resizes it is asked for.
