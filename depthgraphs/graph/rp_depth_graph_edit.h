@@ -19,8 +19,6 @@ class RP_Perspective_Graph_Edit : public HK_Single_Coordinate_Graph_Edit {
   uint32_t focus_component_index = 1;
   KOT_Graphic_Master *walk_list[RP_WALK_COUNT] = {};  // not retained
   uint32_t walk_cursor = 0;
-  uint8_t skips_child_walk = 0;
-  uint8_t walks_children = 1;
 
   RP_Perspective_Graph_Edit *KOT_init_with_master(ZQ_Root *master) override;
   // "Perspective Linear Single Coordinate Graph", one variant; the
@@ -58,10 +56,6 @@ class RP_Perspective_Graph_Edit : public HK_Single_Coordinate_Graph_Edit {
   void HK_cache_changed_in(ZQ_Root *cache) override { KOT_update_cache_in(cache); }
   void KOT_clear_cached_image(ZQ_Root *cache) override;
   void set_HK_hit_component(KOT_Graphic_Master *component) { set_HK_hit_child(component); }
-  uint8_t get_KOT_skips_child_walk() const { return skips_child_walk; }
-  void set_KOT_skips_child_walk(uint8_t value) { skips_child_walk = value; }
-  uint8_t get_KOT_walks_children() const { return walks_children; }
-  void set_KOT_walks_children(uint8_t value) { walks_children = value; }
   // Every plane gets the mode (index 0 or 1, or mode 0), or only the
   // focused plane and the others 0.
   void HK_set_focus_mode(uint32_t mode);

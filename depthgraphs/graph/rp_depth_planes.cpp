@@ -188,6 +188,7 @@ KOT_Graphic_Master *RP_Perspective_Planes::assemble(KOT_Graphic_Master *parent, 
   if (edit) {
     edit->set_KOT_editor_variant(variant);
     if (is_plane) {
+      edit->set_KOT_skips_child_walk(1);
       edit->set_KOT_is_locked(1);
       edit->set_KOT_is_geometry_editable(0);
       edit->set_KOT_size_state(KOT_SIZE_STATE_FIXED);

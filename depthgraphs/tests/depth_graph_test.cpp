@@ -90,6 +90,9 @@ TEST(PerspectiveGraph, ANewGraphHasTheThreeMinimumPlanesWithTheirWallsAndTitles)
   for (uint32_t k = 0; k < 3; ++k) {
     ASSERT_NE(s.graph->RP_plane_of_kind(k), nullptr) << k;
     EXPECT_EQ(s.graph->RP_plane_of_kind(k)->get_KOT_owning_graph(), s.graph);
+    // A plane's wall is passed by a walk over child edit parts.
+    ASSERT_NE(s.graph->RP_plane_of_kind(k)->edit_part, nullptr);
+    EXPECT_EQ(s.graph->RP_plane_of_kind(k)->edit_part->get_KOT_skips_child_walk(), 1) << k;
     auto *attributes = static_cast<HK_Graphic_Draw *>(s.graph->RP_plane_of_kind(k)->draw_part)->attributes;
     ASSERT_NE(attributes, nullptr);
     EXPECT_EQ(attributes->get_HK_fill_mode(), HK_FILL_WINDING);

@@ -61,6 +61,11 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   uint8_t is_inspectable = 1;
   uint8_t is_locked = 0;
   uint8_t is_geometry_editable = 1;
+  // Whether a walk over child edit parts passes this graphic by, and
+  // whether the graphic offers children to such a walk at all; plain flags
+  // that the graph kinds read (a perspective graph's plane walls skip it).
+  uint8_t skips_child_walk = 0;
+  uint8_t walks_children = 1;
   uint32_t drag_type = 1;
   uint32_t sizing_option = 0;
   uint32_t scale_mode = 0;
@@ -216,6 +221,10 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   void set_KOT_is_locked(uint8_t v) { is_locked = v; }
   uint8_t get_KOT_is_geometry_editable() const { return is_geometry_editable; }
   void set_KOT_is_geometry_editable(uint8_t v) { is_geometry_editable = v; }
+  uint8_t get_KOT_skips_child_walk() const { return skips_child_walk; }
+  void set_KOT_skips_child_walk(uint8_t v) { skips_child_walk = v; }
+  uint8_t get_KOT_walks_children() const { return walks_children; }
+  void set_KOT_walks_children(uint8_t v) { walks_children = v; }
   uint32_t get_KOT_drag_type() const { return drag_type; }
   void set_KOT_drag_type(uint32_t v) { drag_type = v; }
   uint32_t get_KOT_sizing_option() const { return sizing_option; }
