@@ -3,6 +3,7 @@
 #include "toolkit/documents/kot_inspector_controller.h"
 
 #include "engine/export/hk_representations.h"
+#include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/render/hk_position_readout.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -510,7 +511,15 @@ void HKFN_Graphic_Document_UI::HKFN_does_draw_grid_changed(ZQ_Root *sender) {
       ui_do(grid->draw_part, "set_KOT_does_draw_locally:", state);
     }
     ui_do(grid->get_KOT_edit_part(), "HK_end_change:", uint8_t(1));
-    if (state) ui_do(page, "HK_update_grid_graph:for_context:", static_cast<ZQ_Root *>(grid), static_cast<ZQ_Root *>(nullptr));
+    if (state) {
+      ui_do(page, "HK_update_grid_graph:for_context:", static_cast<ZQ_Root *>(grid), static_cast<ZQ_Root *>(nullptr));
+      // A grid that was off is in none of its owner's part lists: they are
+      // rebuilt so that it is drawn again.
+      if (KOT_Graphic_Master *owner = grid->get_KOT_owner_graphic()) {
+        ZQ_Ref<HK_Layer_Content_Index> index((new HK_Layer_Content_Index)->init_HK_with_graphic(owner));
+        index->HK_rebuild_part_lists();
+      }
+    }
     shown = grid;
   } else {
     return;

@@ -1,5 +1,6 @@
 #include "engine/panels/hkfn_document_status_bar.h"
 
+#include "engine/canvas/hk_layer_content_index.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_public_graphic_interface.h"
@@ -923,7 +924,16 @@ void HKFN_Document_Status_Bar::HKFN_does_draw_grid_changed(ZQ_Root *sender) {
       HK_panel_do(draw, "set_KOT_does_draw:", state);
       HK_panel_do(draw, "set_KOT_does_draw_locally:", state);
       HK_panel_do(HK_panel_object(grid, "get_KOT_edit_part"), "HK_end_change:", uint8_t(1));
-      if (state) HK_panel_do(page, "HK_update_grid_graph:for_context:", grid, static_cast<ZQ_Root *>(nullptr));
+      if (state) {
+        HK_panel_do(page, "HK_update_grid_graph:for_context:", grid, static_cast<ZQ_Root *>(nullptr));
+        // A grid that was off is in none of its owner's part lists: they
+        // are rebuilt so that it is drawn again.
+        auto *grid_master = dynamic_cast<KOT_Graphic_Master *>(grid);
+        if (KOT_Graphic_Master *owner = grid_master ? grid_master->get_KOT_owner_graphic() : nullptr) {
+          ZQ_Ref<HK_Layer_Content_Index> index((new HK_Layer_Content_Index)->init_HK_with_graphic(owner));
+          index->HK_rebuild_part_lists();
+        }
+      }
     }
     shown = grid;
   }

@@ -5,6 +5,11 @@
 // document, print read-out labels and merged display requests.
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/documents/hk_document_interfaces.h"
+#include "engine/documents/hk_document_window_controller.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/panels/hkfn_document_status_bar.h"
+#include "toolkit/kit/koi_control.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_magnification_layer.h"
@@ -105,9 +110,60 @@ struct Page_Document {
   }
 };
 
+// A window controller on a real page layer, with no enclosing graph.
+class ZQT_Page_Controller : public HKFN_Graphic_Document_UI {
+ public:
+  ZQ_Root *page = nullptr;
+  ZQ_Root *get_HKFN_page_layer() override { return page; }
+  ZQ_Root *get_HKFN_enclosing_graph() override { return nullptr; }
+};
+
+bool draw_list_holds(KOT_Graphic_Master *layer, KOT_Graphic_Master *graphic) {
+  auto *draw = dynamic_cast<HK_Layer_Draw *>(layer->draw_part);
+  HK_Graphic_List *list = draw ? draw->get_HK_graphic_list() : nullptr;
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
+    if (list->HK_graphic_at_index(i) == graphic) return true;
+  return false;
+}
+
 }  // namespace page_layer_test
 
 using namespace page_layer_test;
+
+// A grid that was off when its overlay's lists were last built (as after
+// reading a book saved without it) is drawn again once a show-grid button
+// (the window's or the status bar's) turns it on.
+TEST(PageLayer, ShowingTheGridPutsItBackInItsOverlaysDrawList) {
+  for (const bool from_status_bar : {false, true}) {
+    SCOPED_TRACE(from_status_bar ? "status bar" : "window");
+    Page_Document p;
+    ASSERT_NE(p.page(), nullptr);
+    p.page()->HK_make_grid();
+    KOT_Graphic_Master *grid = p.page()->get_HK_grid_graph();
+    ASSERT_NE(grid, nullptr);
+    auto *overlay = dynamic_cast<HK_Layer *>(p.page()->HK_background_overlay());
+    ASSERT_NE(overlay, nullptr);
+    grid->draw_part->set_KOT_does_draw(0);
+    overlay->HK_rebuild_part_lists_recompute(0);
+    ASSERT_FALSE(draw_list_holds(overlay, grid));
+    if (from_status_bar) {
+      ZQ_Ref<HKFN_Document_Status_Bar> bar(
+          static_cast<HKFN_Document_Status_Bar *>((new HKFN_Document_Status_Bar)->KOF_init()));
+      bar->document = p.document.get();
+      ZQ_Ref<HK_Button_Behavior> button(static_cast<HK_Button_Behavior *>((new HK_Button_Behavior)->KOF_init()));
+      button->set_HK_stored_state(1);
+      bar->HKFN_does_draw_grid_changed(button.get());
+    } else {
+      ZQ_Ref<ZQT_Page_Controller> ui(static_cast<ZQT_Page_Controller *>((new ZQT_Page_Controller)->KOF_init()));
+      ui->page = p.page();
+      ZQ_Ref<KOI_Button> button(static_cast<KOI_Button *>((new KOI_Button)->KOF_init()));
+      button->set_KOI_state(1);
+      ui->HKFN_does_draw_grid_changed(button.get());
+    }
+    EXPECT_EQ(grid->draw_part->get_KOT_does_draw(), 1);
+    EXPECT_TRUE(draw_list_holds(overlay, grid));
+  }
+}
 
 TEST(PageLayer, NewDocumentsHaveAStandardBackgroundAndTheGridGraphOnDemand) {
   Console_Reports reports;
