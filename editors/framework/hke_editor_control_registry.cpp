@@ -11,6 +11,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/koi_view.h"
 
@@ -65,11 +66,21 @@ void hke_set_up_text_view(ZQ_Root *object, uint8_t editable) {
   scroll->set_KOI_does_use_vertical_scroller(1);
   scroll->set_KOI_does_auto_hide_scrollers(1);
   auto *text = dynamic_cast<KOI_Text_View *>(scroll->KOI_document_view());
+  if (auto *scroll_text = text ? nullptr : dynamic_cast<KOI_Scroll_Text_View *>(scroll))
+    text = scroll_text->KOI_text_document_view();
   if (!text) return;
   text->set_KOI_auto_resizing_mask(18);
   text->set_KOI_does_autoresizes_subviews(1);
   text->set_KOI_is_editable(editable);
   text->set_KOI_is_selectable(1);
+  text->set_KOI_text_alignment_type(0);
+  // Code, logs and prose all read in the fixed-width face at 11 points
+  // (the font cover keeps the font).
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+  if (!cover) cover = KOT_Font_Cover::get_KOT_default_cover();
+  if (cover)
+    if (KOT_Font *font = cover->KOT_font_named_utf8_size("Menlo-Regular", 11)) text->set_KOI_content_text_font(font);
 }
 
 }  // namespace

@@ -435,7 +435,13 @@ void HKE_Group_Editor::HKE_ungroup_answered(ZQ_Root *answer) {
 
 // ---- The alignment tool ----
 
-uint8_t HKE_Alignment_Editor::KOT_can_attach_to(ZQ_Root *) { return 1; }
+// The tool attaches to any graphic; every check leaves a developer note
+// so that a tool shown for something other than a group is noticed.
+uint8_t HKE_Alignment_Editor::KOT_can_attach_to(ZQ_Root *) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      ZQ_SEL("KOT_can_attach_to:"), this, KOF_note("NOTE: _can_attach_ always returns YES for tb debugging.\n"));
+  return 1;
+}
 
 ZQ_Class *HKE_Alignment_Editor::get_KOT_edited_class() { return HK_Group::KOF_class_record(); }
 

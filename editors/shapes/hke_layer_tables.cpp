@@ -186,7 +186,22 @@ void HKE_Bounds_Table::HK_replace_element_at_with_color(uint64_t, const KOT_Doub
 
 // ---- The graphics table ----
 
+HKE_Layer_Graphics_Table *HKE_Layer_Graphics_Table::KOF_init() {
+  HKE_Strings_Table_Source::KOF_init();
+  ZQ_RELEASE(table_title);
+  table_title = (new KOF_Widestring)->KOF_init_from_utf8("Selected/Draw");
+  return this;
+}
+
 HKE_Layer_Graphics_Table::~HKE_Layer_Graphics_Table() { ZQ_RELEASE(table_title); }
+
+void HKE_Layer_Graphics_Table::HK_copy_empty_cell_prompt_column(KOF_Widestring *prompt, uint32_t) {
+  hke_bounds_set(prompt, "Click To Focus");
+}
+
+void HKE_Layer_Graphics_Table::HK_copy_instruction_into_for_table_index(KOF_Widestring *instruction, uint64_t index) {
+  HK_copy_empty_cell_prompt_column(instruction, HK_table_index_column(index));
+}
 
 void HKE_Layer_Graphics_Table::set_HKE_table_title(KOF_Widestring *title) {
   if (title) title->KOF_retain();

@@ -86,9 +86,15 @@ class HKE_Layer_Graphics_Table : public HKE_Strings_Table_Source {
 
   KOF_Widestring *table_title = nullptr;  // owned: the first column's title
 
+  // Titled "Selected/Draw" until its owner names it.
+  HKE_Layer_Graphics_Table *KOF_init() override;
   void set_HKE_table_title(KOF_Widestring *title);
   KOF_Widestring *get_HKE_table_title() { return table_title; }
   void HK_copy_column_title_into_at_index(KOF_Widestring *text, uint32_t column) override;
+  uint32_t get_HK_import_element_kind() { return 0; }
+  // Every empty cell prompts "Click To Focus".
+  void HK_copy_instruction_into_for_table_index(KOF_Widestring *instruction, uint64_t index) override;
+  void HK_copy_empty_cell_prompt_column(KOF_Widestring *prompt, uint32_t column);
   uint64_t get_HK_minimum_table_length() override;
   uint64_t get_HK_maximum_table_length() override;
   uint32_t HK_number_of_elements_in_column(uint32_t column) override;

@@ -5,6 +5,7 @@
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_editor_surrogate.h"
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/documents/hk_sample_book.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
@@ -14,7 +15,9 @@
 #include "platform/ui/window/zqp_main_thread.h"
 #include "platform/ui/zqp_clock.h"
 #include "platform/ui/zqp_run_loop.h"
+#include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 
@@ -294,4 +297,27 @@ TEST(ActionProxy, StandsInForADocument) {
   proxy->KOT_close_holder();
   EXPECT_EQ(proxy->get_HK_graphic_selector(), nullptr);
   EXPECT_EQ(proxy->get_KOT_owner(), nullptr);
+}
+
+// The three plain-text set-ups: one face and size, editable but for logs.
+TEST(TextViewSetUp, CodeLogAndProseViews) {
+  struct Case {
+    void (*set_up)(ZQ_Root *);
+    uint8_t editable;
+  } const cases[] = {{HKE_set_up_code_view, 1}, {HKE_set_up_log_view, 0}, {HKE_set_up_prose_view, 1}};
+  ASSERT_TRUE(HK_ensure_font_pool());
+  for (const Case &c : cases) {
+    ZQ_Ref<KOI_Scroll_Text_View> scroll(
+        static_cast<KOI_Scroll_Text_View *>((new KOI_Scroll_Text_View)->KOI_init_with_frame({{0, 0}, {200, 100}})));
+    KOI_Text_View *text = scroll->KOI_text_document_view();
+    ASSERT_NE(text, nullptr);
+    text->set_KOI_text_alignment_type(2);
+    c.set_up(scroll.get());
+    EXPECT_EQ(text->get_KOI_is_editable(), c.editable);
+    EXPECT_EQ(text->get_KOI_is_selectable(), 1);
+    EXPECT_EQ(text->get_KOI_text_alignment_type(), 0u);
+    KOT_Font *font = text->get_KOI_content_text_font();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->get_KOT_font_size(), 11.0f);
+  }
 }

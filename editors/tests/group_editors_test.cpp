@@ -182,6 +182,18 @@ TEST(AlignmentEditor, FillInOneAddsTheSixthMember) {
   EXPECT_DOUBLE_EQ(page.frame(5).minimum.y, page.frame(4).minimum.y - 10.0);
 }
 
+// The tool attaches to any graphic and says so on the console each time.
+TEST(AlignmentEditor, AttachesToAnyGraphicWithADeveloperNote) {
+  Group_Page page;
+  KOT_Graphic_Master *box = page.members()->HK_graphic_at_index(0);
+  uint8_t answer = 0;
+  testing::internal::CaptureStderr();
+  answer = page.tool->KOT_can_attach_to(box);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(answer, 1);
+  EXPECT_NE(report.find("NOTE: _can_attach_ always returns YES for tb debugging.\n"), std::string::npos) << report;
+}
+
 TEST(AlignmentEditor, RefusedFieldsShareOneReportAndApplyNothing) {
   struct Case {
     const char *rows, *columns;
@@ -349,6 +361,11 @@ TEST(LayerGraphicsTable, TwelveRowsAndNoEdits) {
   EXPECT_EQ(text->KOF_utf8_value(), "c");
   table->HK_copy_element_widestring(text.get(), HK_table_index(0, 11));
   EXPECT_EQ(text->KOF_utf8_value(), "");
+  // Its own title and the prompt of its empty cells.
+  table->HK_copy_column_title_into_at_index(text.get(), 0);
+  EXPECT_EQ(text->KOF_utf8_value(), "Selected/Draw");
+  table->HK_copy_instruction_into_for_table_index(text.get(), HK_table_index(0, 11));
+  EXPECT_EQ(text->KOF_utf8_value(), "Click To Focus");
   ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8("x"));
   testing::internal::CaptureStderr();
   table->HK_replace_element_at_with_string(HK_table_index(0, 0), typed.get());
