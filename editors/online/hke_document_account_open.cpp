@@ -214,13 +214,14 @@ void HKE_Document_Operation::HKE_ask_alert_message_first_second_action(KOF_Strin
                                                                        KOF_String *first, KOF_String *second,
                                                                        ZQ_Selector action) {
   ZQ_Ref<KOT_Answer_Callback> callback((new KOT_Answer_Callback)->KOT_init_with_target_action(this, action));
-  if (account_facility_kind(user_facility) == KOT_FACILITY_REMOTE) {
-    // The page's alert answers when one of its buttons is pressed.
+  // A front end that shows the alert in its page keeps the callback, which
+  // a press on one of the alert's buttons answers.
+  KOI_Notice notice{account_text(title), account_text(message), {}, callback.get()};
+  for (KOF_String *button : {first, second})
+    if (button) notice.buttons.push_back(account_text(button));
+  if (KOI_present_notice(notice)) {
     if (last_alert_title) last_alert_title->KOF_string_copy_from(title);
     if (last_alert_message) last_alert_message->KOF_string_copy_from(message);
-    KOI_Alert::
-        KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-            title, message, first, second, nullptr, nullptr, callback.get());
     return;
   }
   callback->set_KOT_result_code(HKE_run_alert_message_first_second(title, message, first, second));

@@ -37,10 +37,7 @@ bool text_of(ZQ_Root *object, std::string *out) {
 thread_local KOI_Notice_Function t_notice_function = nullptr;
 thread_local void *t_notice_context = nullptr;
 
-void log_unanswered(const ZQP_Alert &alert);
-
-// The alert's parts as the platform layer takes them.
-ZQP_Alert alert_form(ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title,
+ZQP_Alert make_alert(ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title,
                      ZQ_Root *other_title, uint32_t style) {
   ZQP_Alert alert;
   alert.style = style;
@@ -50,26 +47,16 @@ ZQP_Alert alert_form(ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, Z
     std::string text;
     if (text_of(button, &text)) alert.buttons.push_back(text);
   }
-  return alert;
-}
-
-ZQP_Alert make_alert(ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title,
-                     ZQ_Root *other_title, uint32_t style) {
-  const ZQP_Alert alert = alert_form(title, message, default_title, alternate_title, other_title, style);
   // Shown in the page of the front end that serves the request (with one
-  // OK: a blocking alert's caller has its answer before anyone could press
-  // another button); else nobody will read it on a screen, and its text is
-  // logged instead.
-  if (KOI_present_notice(KOI_Notice{alert.message_text, alert.informative_text, {}, nullptr})) return alert;
-  log_unanswered(alert);
-  return alert;
-}
-
-void log_unanswered(const ZQP_Alert &alert) {
+  // OK: the caller has its answer before anyone could press another
+  // button); else nobody will read it on a screen, and its text is logged
+  // instead.
+  if (KOI_present_notice(alert.message_text, alert.informative_text)) return alert;
   if (ZQP_alert_is_unattended())
     KOF_console_printf("Unanswered alert: %s%s%s\n", alert.message_text.c_str(),
                        alert.message_text.empty() || alert.informative_text.empty() ? "" : ": ",
                        alert.informative_text.c_str());
+  return alert;
 }
 
 ZQP_Window *layer_window_of(KOI_Window *window) {
@@ -122,11 +109,7 @@ void KOI_Alert::
     KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
         ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title, ZQ_Root *other_title,
         KOI_Window *window, KOT_Answer_Callback *callback) {
-  const ZQP_Alert alert = alert_form(title, message, default_title, alternate_title, other_title, ZQP_ALERT_CRITICAL);
-  // Shown in the page of the front end that serves the request, whose
-  // buttons answer the callback.
-  if (KOI_present_notice(KOI_Notice{alert.message_text, alert.informative_text, alert.buttons, callback})) return;
-  log_unanswered(alert);
+  const ZQP_Alert alert = make_alert(title, message, default_title, alternate_title, other_title, ZQP_ALERT_CRITICAL);
   if (callback) callback->KOF_retain();  // held by the completion until the sheet ends
   ZQP_alert_begin_sheet(alert, layer_window_of(window), [callback](int64_t response) {
     KOI_alert_did_end_return_code_callback(nullptr, response, callback);
