@@ -96,6 +96,12 @@ class HKE_Document_Operation : public ZQ_Root {
   // first, 0 when nobody answered. The title and message are kept.
   virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
                                                       KOF_String *second);
+  // The same question, its answer sent to the operation's action with the
+  // answer callback: where the front end shows the alert in its page (a
+  // browser), once a button of it is pressed; elsewhere at once, with the
+  // answer of the alert shown above.
+  virtual void HKE_ask_alert_message_first_second_action(KOF_String *title, KOF_String *message, KOF_String *first,
+                                                         KOF_String *second, ZQ_Selector action);
 
   ZQ_Root *get_HKE_target_folder() { return target_folder; }
   void set_HKE_target_folder(ZQ_Root *value) { target_folder = value; }
@@ -139,6 +145,10 @@ class HKE_Document_Open_Operation : public HKE_Document_Operation {
   virtual void HKE_update_remote_open_button();
   virtual void HKE_open_local_document(ZQ_Root *sender);
   virtual void HKE_open_local_document_answered(uint32_t answer);
+  // The answers of the alerts that ask before an unsaved document is
+  // replaced (answer callbacks).
+  virtual void HKE_replace_by_local_document_answered(ZQ_Root *answer);
+  virtual void HKE_replace_by_remote_document_answered(ZQ_Root *answer);
   // Logged out: the login page. Otherwise the selected cloud book replaces
   // the document's contents (desktop, or the same name), or is retrieved
   // into a separate document (server-side use, another name).

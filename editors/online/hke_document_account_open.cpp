@@ -24,6 +24,7 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_alert.h"
+#include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/coding/kot_copy_service.h"
@@ -209,6 +210,24 @@ uint32_t HKE_Document_Operation::HKE_run_alert_message_first_second(KOF_String *
   return answer;
 }
 
+void HKE_Document_Operation::HKE_ask_alert_message_first_second_action(KOF_String *title, KOF_String *message,
+                                                                       KOF_String *first, KOF_String *second,
+                                                                       ZQ_Selector action) {
+  ZQ_Ref<KOT_Answer_Callback> callback((new KOT_Answer_Callback)->KOT_init_with_target_action(this, action));
+  // A front end that shows the alert in its page keeps the callback, which
+  // a press on one of the alert's buttons answers.
+  KOI_Notice notice{account_text(title), account_text(message), {}, callback.get()};
+  for (KOF_String *button : {first, second})
+    if (button) notice.buttons.push_back(account_text(button));
+  if (KOI_present_notice(notice)) {
+    if (last_alert_title) last_alert_title->KOF_string_copy_from(title);
+    if (last_alert_message) last_alert_message->KOF_string_copy_from(message);
+    return;
+  }
+  callback->set_KOT_result_code(HKE_run_alert_message_first_second(title, message, first, second));
+  callback->KOT_send_answer();
+}
+
 HKE_Document_Operation::~HKE_Document_Operation() {
   if (last_alert_button) last_alert_button->KOF_release();
   if (last_alert_title) last_alert_title->KOF_release();
@@ -260,11 +279,29 @@ void HKE_Document_Open_Operation::HKE_open_local_document(ZQ_Root *) {
         "The current document is not saved so opening up a different document will replace the current document "
         "without saving its changes. Do you want to Open?"));
     ZQ_Ref<KOF_String> open(account_string("Open")), cancel(account_string("Cancel"));
-    HKE_open_local_document_answered(
-        HKE_run_alert_message_first_second(title.get(), message.get(), open.get(), cancel.get()));
+    HKE_ask_alert_message_first_second_action(title.get(), message.get(), open.get(), cancel.get(),
+                                              ZQ_SEL("HKE_replace_by_local_document_answered:"));
     return;
   }
   HKE_open_local_document_answered(1);
+}
+
+namespace {
+
+// The answer an answer callback carries (0 for anything else).
+uint32_t answer_code(ZQ_Root *answer) {
+  auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
+  return callback ? callback->get_KOT_result_code() : 0;
+}
+
+}  // namespace
+
+void HKE_Document_Open_Operation::HKE_replace_by_local_document_answered(ZQ_Root *answer) {
+  HKE_open_local_document_answered(answer_code(answer));
+}
+
+void HKE_Document_Open_Operation::HKE_replace_by_remote_document_answered(ZQ_Root *answer) {
+  HKE_open_remote_document_answered(answer_code(answer));
 }
 
 void HKE_Document_Open_Operation::HKE_open_local_document_answered(uint32_t answer) {
@@ -324,8 +361,8 @@ void HKE_Document_Open_Operation::HKE_open_remote_document(ZQ_Root *) {
         "The current document is not saved so opening up a remote document will replace the current document "
         "without saving its changes. Do you want to Open?"));
     ZQ_Ref<KOF_String> open(account_string("Open")), cancel(account_string("Cancel"));
-    HKE_open_remote_document_answered(
-        HKE_run_alert_message_first_second(title.get(), message.get(), open.get(), cancel.get()));
+    HKE_ask_alert_message_first_second_action(title.get(), message.get(), open.get(), cancel.get(),
+                                              ZQ_SEL("HKE_replace_by_remote_document_answered:"));
     return;
   }
   HKE_open_remote_document_answered(1);

@@ -18,11 +18,21 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/kit/koi_text.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_view_master.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 ZQ_DEFINE_CLASS(HK_Alert_Selector, KOT_Alert_Selector, {}, {})
 ZQ_DEFINE_CLASS(HK_Data_Selector_Editor, KOT_Enter_Data_Selector, {}, {})
@@ -51,6 +61,61 @@ KOT_View_Master *panel_view_master(KOT_Selector_Panel *panel) {
 HK_Control_Qualifier *behaviour_of(ZQ_Root *public_object) {
   auto *p = dynamic_cast<HK_Public_Graphic_Interface *>(public_object);
   return p ? dynamic_cast<HK_Control_Qualifier *>(p->get_HK_control_behavior()) : nullptr;
+}
+
+// The graphic a panel's outlet shows: the graphic itself, a public
+// object's graphic or a kit view's adapter graphic.
+KOT_Graphic_Master *graphic_of_outlet(ZQ_Root *outlet) {
+  if (auto *master = dynamic_cast<KOT_Graphic_Master *>(outlet)) return master;
+  if (auto *p = dynamic_cast<HK_Public_Graphic_Interface *>(outlet)) return p->get_KOT_graphic_master();
+  if (auto *view = dynamic_cast<KOI_View *>(outlet)) return dynamic_cast<KOT_Graphic_Master *>(view->get_KOI_adapter());
+  return nullptr;
+}
+
+KOT_Rectangle frame_of(KOT_Graphic_Master *graphic) {
+  return graphic && graphic->bounds_part ? graphic->bounds_part->get_KOT_frame_rectangle() : KOT_Rectangle{};
+}
+
+// Places the graphic in the frame (its kit view, if it has one, follows).
+void place_graphic(KOT_Graphic_Master *graphic, KOT_Rectangle frame) {
+  if (!graphic || !graphic->source_part) return;
+  graphic->source_part->HK_set_frame(frame);
+  if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+}
+
+KOT_Rectangle raised(KOT_Rectangle r, double dy) { return {{r.minimum.x, r.minimum.y + dy}, {r.maximum.x, r.maximum.y + dy}}; }
+KOT_Rectangle grown_up(KOT_Rectangle r, double dy) { return {r.minimum, {r.maximum.x, r.maximum.y + dy}}; }
+
+// The lines a text takes wrapped at words to the width in the font (a
+// word wider than the width takes a line of its own); line ends break.
+uint32_t wrapped_lines(KOT_Font *font, const std::string &text, double width) {
+  uint32_t lines = 0;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string paragraph = text.substr(at, end - at);
+    ++lines;
+    std::string line;
+    size_t from = 0;
+    while (from < paragraph.size()) {
+      size_t space = paragraph.find(' ', from);
+      if (space == std::string::npos) space = paragraph.size();
+      const std::string word = paragraph.substr(from, space - from);
+      from = space + 1;
+      if (word.empty()) continue;
+      const std::string longer = line.empty() ? word : line + " " + word;
+      ZQ_Ref<KOF_Widestring> measured((new KOF_Widestring)->KOF_init_from_utf8(longer));
+      if (line.empty() || font->KOT_width_of_text(measured.get()) <= width) {
+        line = longer;
+      } else {
+        ++lines;
+        line = word;
+      }
+    }
+    at = end + 1;
+  }
+  return lines;
 }
 
 void panel_report_missing(ZQ_Root *panel, const char *note) {
@@ -153,8 +218,61 @@ uint8_t HK_Alert_Selector::KOT_load_interface(KOF_String *template_name) {
   auto *page = master ? dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer()) : nullptr;
   if (layer && page) page->set_HK_root_layer(layer);
   if (page) page->KOT_update_interface_theme();
+  // The template's layout, which the message's room changes.
+  frame_graphic = graphic_of_outlet(background_graphic);
+  title_graphic = graphic_of_outlet(title_label);
+  indicator_master = graphic_of_outlet(indicator_graphic);
+  message_graphic = graphic_of_outlet(message_label);
+  frame_rectangle = frame_of(frame_graphic);
+  title_rectangle = frame_of(title_graphic);
+  indicator_rectangle = frame_of(indicator_master);
+  message_rectangle = frame_of(message_graphic);
+  auto *view = dynamic_cast<KOI_View *>(get_KOT_panel_view());
+  template_height = view ? view->get_KOI_frame().maximum.y - view->get_KOI_frame().minimum.y : 0;
+  message_growth = 0;
   background_graphic = nullptr;
   return 1;
+}
+
+double HK_Alert_Selector::HK_message_height() {
+  auto *label = dynamic_cast<KOI_Label *>(message_label);
+  KOT_Font *font = label ? label->get_KOI_content_text_font() : nullptr;
+  const double width = message_rectangle.maximum.x - message_rectangle.minimum.x;
+  if (!font || !message_string || !(width > 0)) return 0;
+  // A little narrower than the label and a little taller than the font's
+  // line: a front end that breaks lines by its own measure of the words
+  // (a browser) still finds room for every line.
+  const double wrap = width - 8;
+  ZQ_Ref<KOF_Widestring> sample((new KOF_Widestring)->KOF_init_from_utf8("Ag"));
+  const double line = std::max(font->KOT_size_of_text(sample.get()).y, 1.25 * font->get_KOT_font_size());
+  const uint32_t lines = wrapped_lines(font, message_string->KOF_utf8_value(), wrap);
+  return lines * line + 4;
+}
+
+void HK_Alert_Selector::HK_fit_page_to_message() {
+  if (!message_graphic || !(template_height > 0)) return;
+  const double room = message_rectangle.maximum.y - message_rectangle.minimum.y;
+  const double growth = std::max(0.0, std::ceil(HK_message_height() - room));
+  if (growth == message_growth) return;
+  message_growth = growth;
+  place_graphic(message_graphic, grown_up(message_rectangle, growth));
+  place_graphic(title_graphic, raised(title_rectangle, growth));
+  place_graphic(indicator_master, raised(indicator_rectangle, growth));
+  place_graphic(frame_graphic, grown_up(frame_rectangle, growth));
+  // The page follows its view; the presenter lays its container out again
+  // for the view's new size when it next presents it.
+  if (auto *view = dynamic_cast<KOI_View *>(get_KOT_panel_view())) {
+    const KOT_Rectangle frame = view->get_KOI_frame();
+    view->KOI_update_to_frame({frame.minimum, {frame.maximum.x, frame.minimum.y + template_height + growth}});
+    if (HKF_Selector_Inspector_Background *owner = HK_panel_background(this)) owner->set_KOT_content_view(view);
+  }
+}
+
+KOT_Point HK_Alert_Selector::KOT_preferred_panel_size() {
+  auto *view = dynamic_cast<KOI_View *>(get_KOT_panel_view());
+  if (!view || !(template_height > 0)) return KOT_Alert_Selector::KOT_preferred_panel_size();
+  const KOT_Rectangle frame = view->get_KOI_frame();
+  return {frame.maximum.x - frame.minimum.x, frame.maximum.y - frame.minimum.y};
 }
 
 void HK_Alert_Selector::KOT_update_labels() {
@@ -173,6 +291,7 @@ void HK_Alert_Selector::KOT_update_labels() {
     }
     b->set_HK_control_enabled(texts[i] && texts[i]->length ? 1 : 0);
   }
+  HK_fit_page_to_message();
 }
 
 void HK_Alert_Selector::HK_activate_default_button() {

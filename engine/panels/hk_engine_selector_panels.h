@@ -10,6 +10,7 @@
 
 class HKF_Selector_Inspector_Background;
 class KOI_View;
+class KOT_Graphic_Master;
 class KOT_View_Master;
 class ZQPUBLIC_GraphicDocument;
 
@@ -43,6 +44,16 @@ class HK_Alert_Selector : public KOT_Alert_Selector {
   ZQ_Root *first_button_label = nullptr;
   ZQ_Root *second_button_label = nullptr;
   ZQ_Root *third_button_label = nullptr;
+  // The template's graphics the message's room moves, as loaded (not
+  // retained: the panel's page holds them), their frames then and the
+  // page's height then; the height the message's label has grown by.
+  KOT_Graphic_Master *frame_graphic = nullptr;
+  KOT_Graphic_Master *title_graphic = nullptr;
+  KOT_Graphic_Master *indicator_master = nullptr;
+  KOT_Graphic_Master *message_graphic = nullptr;
+  KOT_Rectangle frame_rectangle{}, title_rectangle{}, indicator_rectangle{}, message_rectangle{};
+  double template_height = 0;
+  double message_growth = 0;
 
   HK_Alert_Selector *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager, uint32_t code) override;
   void KOT_register_outlets() override;
@@ -53,6 +64,18 @@ class HK_Alert_Selector : public KOT_Alert_Selector {
   // that cannot show a title shows it in the label under it), state 0,
   // and is enabled exactly when the text is not empty.
   void KOT_update_labels() override;
+  // The page laid out for the message, as shown: the message's label holds
+  // every line of it as it wraps at the label's width (never less than the
+  // template's room), the title and the indicator keep their places above
+  // it, the buttons theirs below, and the page and the panel's view grow
+  // with it; a shorter message gives the template's layout back. The
+  // labels call it.
+  virtual void HK_fit_page_to_message();
+  // The height the message's lines need at the label's width in its font
+  // (0 without a label or font).
+  virtual double HK_message_height();
+  // The page's size as laid out for the message.
+  KOT_Point KOT_preferred_panel_size() override;
   virtual void HK_activate_default_button();
   // Opens beside the control; 1 when presented (the control's panel
   // session runs, variant 101 animates).

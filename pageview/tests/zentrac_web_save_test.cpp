@@ -671,3 +671,131 @@ TEST(Zentrac_Web_Save, ANewBookSavedUnderATypedNameIsWrittenListedAndOpensAgain)
 }
 
 }  // namespace zentrac_web_save_test
+
+namespace zentrac_web_save_test {
+
+// Where an alert drawn in the page puts its parts, as "name top bottom left
+// right" lines in screen pixels: "box" the alert's page, "text" the lines
+// of its message as laid out (clipped or not), "room" the block the
+// message is shown in, and one line per button title found in the alert.
+std::string alert_layout(Web_Browser &browser, const std::vector<std::string> &buttons) {
+  std::string titles;
+  for (const std::string &title : buttons) titles += (titles.empty() ? "'" : ", '") + title + "'";
+  return page_text(
+      browser,
+      "(function() { var box = document.querySelector('svg[id^=HK_Alert_Selector]:not([id$=z])'); if (!box) return 'no alert';"
+      "  function line(name, r) { return name + ' ' + Math.round(r.top) + ' ' + Math.round(r.bottom) + ' ' +"
+      "    Math.round(r.left) + ' ' + Math.round(r.right) + '\\n'; }"
+      "  var out = line('box', box.getBoundingClientRect());"
+      "  var div = box.querySelector('foreignObject div');"
+      "  if (div) { var range = document.createRange(); range.selectNodeContents(div);"
+      "    out += line('text', range.getBoundingClientRect()) + line('room', div.parentNode.getBoundingClientRect()); }"
+      "  [" + titles + "].forEach(function(title) {"
+      "    var t = Array.prototype.filter.call(box.querySelectorAll('text'), function(e) {"
+      "      return e.textContent.trim() == title; })[0];"
+      "    if (t) out += line(title, t.getBoundingClientRect()); });"
+      "  return out; })()");
+}
+
+struct Placed {
+  bool found = false;
+  double top = 0, bottom = 0, left = 0, right = 0;
+};
+
+Placed placed(const std::string &layout, const std::string &name) {
+  Placed p;
+  const size_t at = layout.find(name + " ");
+  if (at == std::string::npos || (at > 0 && layout[at - 1] != '\n')) return p;
+  p.found = std::sscanf(layout.c_str() + at + name.size(), "%lf %lf %lf %lf", &p.top, &p.bottom, &p.left, &p.right) == 4;
+  return p;
+}
+
+bool inside(const Placed &inner, const Placed &outer) {
+  return inner.found && outer.found && inner.top >= outer.top && inner.bottom <= outer.bottom &&
+         inner.left >= outer.left && inner.right <= outer.right;
+}
+
+// The alerts of a session's Save and Open show their whole message and
+// every button inside their box: a Save refused for want of room, whose
+// message says why in five lines, and the question before an unsaved book
+// is replaced by its saved form, whose Open, the first button, then opens
+// it.
+TEST(Zentrac_Web_Save, AnAlertShowsItsWholeMessageAndEveryButtonInsideItsBox) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Save_Run_Root run;
+  ASSERT_TRUE(run.make());
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
+  const std::string log = run.home.path() + "/alerts.txt";
+  const pid_t pid = start_bound_program(run, base_port, log);
+  ASSERT_GT(pid, 0);
+  const uint16_t port = zentrac_wait_serving(pid, log);
+  ASSERT_NE(port, 0) << text_of(log);
+  struct Alert_Case {
+    const char *message;                // the start of the alert's message
+    std::vector<std::string> buttons;  // its buttons' titles
+    std::string layout;
+  };
+  std::vector<Alert_Case> cases = {
+      {"An error occurred while saving the document.", {"OK"}, ""},
+      {"The current document is not saved so opening up a remote document", {"Open", "Cancel"}, ""},
+  };
+  const char *const drawn_paths = "document.querySelectorAll('#main path').length";
+  std::string paths_before, paths_after_open;
+  bool replaced = false;
+  {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(run.home.path() + "/profile"));
+    ASSERT_TRUE(log_in(browser, "http://127.0.0.1:" + std::to_string(port), k_user, k_password)) << text_of(log);
+    browser.wait_for("document.getElementById('onboard_inspector_selectors') !== null", 20);
+    ASSERT_TRUE(open_account_sample(browser)) << text_of(log);
+    browser.wait_for(settled, 20);
+    paths_before = browser.evaluate(drawn_paths);
+    delete_shape_at(browser, 460, 200);
+    // The Save on a disk with no room.
+    ASSERT_TRUE(limit_file_size(pid, 64));
+    press_save(browser);
+    page_shows(browser, cases[0].message, 30);
+    browser.wait_for(settled, 20);
+    cases[0].layout = alert_layout(browser, cases[0].buttons);
+    keep_for_review(screenshot(browser), "web_alert_save_failed.png");
+    click(browser, title_on_screen(browser, "OK"));
+    browser.wait_for(settled, 20);
+    ASSERT_TRUE(limit_file_size(pid, RLIM_INFINITY));
+    // Open of the book shown, unsaved: the question first.
+    show_account_page(browser);
+    ASSERT_TRUE(browser.wait_for(account_lists_sample, 20));
+    click(browser, title_on_screen(browser, "Sample"));
+    browser.wait_for(settled, 20);
+    click(browser, title_on_screen(browser, "Open"));
+    page_shows(browser, cases[1].message, 30);
+    browser.wait_for(settled, 20);
+    cases[1].layout = alert_layout(browser, cases[1].buttons);
+    keep_for_review(screenshot(browser), "web_alert_replace_document.png");
+    // Its Open brings the saved book back, the deleted shape with it.
+    const std::string open_in_alert =
+        "(function() { var box = document.querySelector('svg[id^=HK_Alert_Selector]:not([id$=z])');"
+        "  var t = box && Array.prototype.filter.call(box.querySelectorAll('text'), function(e) {"
+        "    return e.textContent.trim() == 'Open'; })[0]; if (!t) return '';"
+        "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()";
+    click(browser, screen_point(browser.evaluate(open_in_alert)));
+    replaced = browser.wait_for(std::string(drawn_paths) + " == " + paths_before, 30);
+    browser.wait_for(settled, 20);
+    paths_after_open = browser.evaluate(drawn_paths);
+  }
+  const Zentrac_Stopped stopped = zentrac_stop(pid, log);
+  for (const Alert_Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    const Placed box = placed(c.layout, "box"), text = placed(c.layout, "text"), room = placed(c.layout, "room");
+    ASSERT_TRUE(box.found) << c.layout << stopped.output;
+    // Every line of the message shows: inside the block that shows it, and
+    // that inside the alert.
+    EXPECT_TRUE(inside(text, room)) << c.layout;
+    EXPECT_TRUE(inside(room, box)) << c.layout;
+    for (const std::string &button : c.buttons) EXPECT_TRUE(inside(placed(c.layout, button), box)) << button << "\n" << c.layout;
+  }
+  EXPECT_TRUE(replaced) << paths_before << " " << paths_after_open << "\n" << stopped.output;
+  EXPECT_EQ(stopped.output.find("Unanswered alert"), std::string::npos) << stopped.output;
+}
+
+}  // namespace zentrac_web_save_test

@@ -29,6 +29,7 @@
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/koi_alert.h"
+#include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_cursor_set.h"
@@ -781,13 +782,20 @@ void DRU_Web_Image_Maker::drop_session() {
 // ---- Rendering ----
 
 uint8_t DRU_Web_Image_Maker::DRU_show_notice_title_message(const std::string &title, const std::string &message) {
+  return DRU_show_notice(KOI_Notice{title, message, {}, nullptr});
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_show_notice(const KOI_Notice &notice) {
   auto *manager = dynamic_cast<KOT_Document_Manager_Interface *>(document_manager);
-  return DRU_show_notice_in_document_title_message(manager ? manager->get_KOTN_current_document() : nullptr, title,
-                                                  message);
+  return DRU_show_notice_in_document_notice(manager ? manager->get_KOTN_current_document() : nullptr, notice);
 }
 
 uint8_t DRU_Web_Image_Maker::DRU_show_notice_in_document_title_message(ZQ_Root *target, const std::string &title,
                                                                       const std::string &message) {
+  return DRU_show_notice_in_document_notice(target, KOI_Notice{title, message, {}, nullptr});
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_show_notice_in_document_notice(ZQ_Root *target, const KOI_Notice &notice) {
   // The window's alert is the one its status bar's controls present (as a
   // refused export or print is reported), drawn over the window.
   auto *document = dynamic_cast<KOT_Document *>(target);
@@ -800,26 +808,35 @@ uint8_t DRU_Web_Image_Maker::DRU_show_notice_in_document_title_message(ZQ_Root *
                           : nullptr;
   if (!alert) return 0;
   // Line ends at the end of a status message are the output's, not the page's.
-  std::string shown = message;
+  std::string shown = notice.message;
   while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
-  if (shown.empty() && title.empty()) return 0;
+  if (shown.empty() && notice.title.empty()) return 0;
   alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
-  for (auto [field, text] : {std::pair<KOF_Widestring **, std::string>{&alert->title_string, title},
-                             {&alert->message_string, shown},
-                             {&alert->first_button_title, "OK"}}) {
+  // Up to three buttons, the first the default (one OK when none is given).
+  const std::vector<std::string> buttons = notice.buttons.empty() ? std::vector<std::string>{"OK"} : notice.buttons;
+  KOF_Widestring **titles[] = {&alert->first_button_title, &alert->second_button_title, &alert->third_button_title};
+  for (auto [field, text] : {std::pair<KOF_Widestring **, std::string>{&alert->title_string, notice.title},
+                             {&alert->message_string, shown}}) {
     ZQ_RELEASE(*field);
     *field = (new KOF_Widestring)->KOF_init_from_utf8(text.c_str());
   }
-  ZQ_RELEASE(alert->second_button_title);
-  ZQ_RELEASE(alert->third_button_title);
+  for (size_t i = 0; i < 3; ++i) {
+    ZQ_RELEASE(*titles[i]);
+    if (i < buttons.size()) *titles[i] = (new KOF_Widestring)->KOF_init_from_utf8(buttons[i].c_str());
+  }
+  // The alert keeps the callback its buttons answer.
+  if (notice.callback) {
+    notice.callback->KOF_retain();
+    alert->alert_callback = notice.callback;
+  }
   return alert->HK_run_for_control(behaviour) == 1 ? 1 : 0;
 }
 
 namespace {
 
-bool web_maker_notice(void *context, const std::string &title, const std::string &message) {
+bool web_maker_notice(void *context, const KOI_Notice &notice) {
   auto *maker = static_cast<DRU_Web_Image_Maker *>(context);
-  return maker && maker->DRU_show_notice_title_message(title, message);
+  return maker && maker->DRU_show_notice(notice);
 }
 
 // The maker shows the notices of the request it serves in its session's page.

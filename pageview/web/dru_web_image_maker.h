@@ -20,6 +20,7 @@
 #include "pageview/accounts/dru_account_lock.h"
 #include "pageview/core/dru_maker_protocol.h"
 #include "pageview/web/dru_web_downloads.h"
+#include "toolkit/kit/koi_alert.h"
 
 #include <cstdint>
 #include <string>
@@ -315,6 +316,11 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // The same in the given document's window.
   static uint8_t DRU_show_notice_in_document_title_message(ZQ_Root *document, const std::string &title,
                                                            const std::string &message);
+  // A notice with its own buttons (one OK when it has none) in the
+  // session's current document window; a press on one answers the
+  // notice's callback, as closing it otherwise answers 0. 1 when shown.
+  uint8_t DRU_show_notice(const KOI_Notice &notice);
+  static uint8_t DRU_show_notice_in_document_notice(ZQ_Root *document, const KOI_Notice &notice);
   void DRU_write_html_output(KOF_String *output) override;
   void DRU_write_text_output(KOF_String *output) override;
   void DRU_write_svg_output(KOF_String *output) override;

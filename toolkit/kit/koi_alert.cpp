@@ -47,8 +47,10 @@ ZQP_Alert make_alert(ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, Z
     std::string text;
     if (text_of(button, &text)) alert.buttons.push_back(text);
   }
-  // Shown in the page of the front end that serves the request; else
-  // nobody will read it on a screen, and its text is logged instead.
+  // Shown in the page of the front end that serves the request (with one
+  // OK: the caller has its answer before anyone could press another
+  // button); else nobody will read it on a screen, and its text is logged
+  // instead.
   if (KOI_present_notice(alert.message_text, alert.informative_text)) return alert;
   if (ZQP_alert_is_unattended())
     KOF_console_printf("Unanswered alert: %s%s%s\n", alert.message_text.c_str(),
@@ -68,8 +70,12 @@ void KOI_set_notice_presenter(KOI_Notice_Function function, void *context) {
   t_notice_context = function ? context : nullptr;
 }
 
+bool KOI_present_notice(const KOI_Notice &notice) {
+  return t_notice_function && t_notice_function(t_notice_context, notice);
+}
+
 bool KOI_present_notice(const std::string &title, const std::string &message) {
-  return t_notice_function && t_notice_function(t_notice_context, title, message);
+  return KOI_present_notice(KOI_Notice{title, message, {}, nullptr});
 }
 
 ZQ_DEFINE_CLASS(KOI_Alert, KOI_Object, {}, {})

@@ -8,6 +8,7 @@
 #include "toolkit/kit/koi_object.h"
 
 #include <string>
+#include <vector>
 
 class KOF_String;
 class KOI_Window;
@@ -16,13 +17,24 @@ class KOT_Answer_Callback;
 // A front end that draws the windows itself (a browser session) shows the
 // alerts and status messages of the requests it serves in its own page:
 // while it serves one on the calling thread it sets a presenter, which
-// shows a notice (a title, possibly empty, and a message) and answers true
-// when it did. An alert shown so is not logged as unanswered; its answer is
-// the one an unattended run takes (closed without a button, which keeps
-// the user's data). A nil function clears the thread's presenter.
-using KOI_Notice_Function = bool (*)(void *context, const std::string &title, const std::string &message);
+// shows a notice and answers true when it did. A notice has a title
+// (possibly empty), a message, its button titles (one "OK" when none is
+// given) and, for an alert that answers later, the answer callback its
+// buttons answer (the notice keeps it until answered). An alert shown so is
+// not logged as unanswered; a blocking alert's answer is the one an
+// unattended run takes (closed without a button, which keeps the user's
+// data). A nil function clears the thread's presenter.
+struct KOI_Notice {
+  std::string title;
+  std::string message;
+  std::vector<std::string> buttons;
+  KOT_Answer_Callback *callback = nullptr;  // not owned
+};
+using KOI_Notice_Function = bool (*)(void *context, const KOI_Notice &notice);
 void KOI_set_notice_presenter(KOI_Notice_Function function, void *context);
 // Shows the notice through the thread's presenter: false without one.
+bool KOI_present_notice(const KOI_Notice &notice);
+// A notice with one "OK" that answers nobody.
 bool KOI_present_notice(const std::string &title, const std::string &message);
 
 class KOI_Alert : public KOI_Object {
