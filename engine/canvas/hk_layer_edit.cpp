@@ -380,6 +380,14 @@ void HK_Layer_Edit::KOT_child_did_become_active(ZQ_Root *child) {
   if (m && m->owner_graphic && m->owner_graphic->edit_part) m->owner_graphic->edit_part->set_KOT_active_layer(m);
 }
 
+void HK_Layer_Edit::set_KOT_active_layer(ZQ_Root *layer) {
+  active_graphic = walk_active_graphic = nullptr;
+  active_layer = HK_graphic_master_of(layer);
+  previous_active_graphic = nullptr;
+  KOT_Graphic_Master *m = hk_master();
+  if (m && m->owner_graphic && m->owner_graphic->edit_part) m->owner_graphic->edit_part->set_KOT_active_layer(m);
+}
+
 uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
   if (!inspector) return 0;
   if (active_graphic && active_graphic->edit_part && active_graphic->edit_part->KOT_show_in_inspector(inspector))
