@@ -117,8 +117,15 @@ TEST(LayerEdit, ClickAndShiftClickSelect) {
 TEST(LayerEdit, AGraphicBecomingActiveInALayerChildMakesThatLayerTheActiveLayer) {
   Layer_Scene s;
   KOT_Graphic_Master *plain = s.add(0, 0, 40, 40);
+  // A page that caches graphic by graphic (mode 2) is told of the child.
+  ZQ_Ref<KOT_Page_Image_Cache> cache(static_cast<KOT_Page_Image_Cache *>((new KOT_Page_Image_Cache)->KOF_init()));
+  s.page->set_KOT_page_image_cache(cache.get());
+  s.page->set_KOT_page_cache_mode(2);
   s.edit()->KOT_child_did_become_active(plain);
   ASSERT_EQ(s.edit()->get_HK_focused_graphic(), plain);
+  EXPECT_EQ(cache->get_KOT_deferred_graphic(), plain);
+  EXPECT_EQ(cache->get_KOT_deferred_focus(), s.layer.get());
+  s.page->set_KOT_page_cache_mode(0);
   ZQ_Ref<HK_Layer> inner(zqt_new_layer(s.layer.get()));
   auto *inner_edit = (new HK_Layer_Edit)->KOT_init_with_master(inner.get());
   inner_edit->is_owned = 1;
