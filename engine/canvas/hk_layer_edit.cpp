@@ -378,6 +378,19 @@ void HK_Layer_Edit::KOT_child_did_become_active(ZQ_Root *child) {
   if (changed && content_index) refresh_selection_list();
   KOT_Graphic_Master *m = hk_master();
   if (m && m->owner_graphic && m->owner_graphic->edit_part) m->owner_graphic->edit_part->set_KOT_active_layer(m);
+  // A page that caches graphic by graphic hears which child became active.
+  KOT_Page_Layer *page = edit_page_layer();
+  if (g && page && page->get_KOT_page_cache_mode() == 2)
+    if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page->get_KOT_page_image_cache()))
+      cache->KOT_request_focus_caching_for(g, m);
+}
+
+void HK_Layer_Edit::set_KOT_active_layer(ZQ_Root *layer) {
+  active_graphic = walk_active_graphic = nullptr;
+  active_layer = HK_graphic_master_of(layer);
+  previous_active_graphic = nullptr;
+  KOT_Graphic_Master *m = hk_master();
+  if (m && m->owner_graphic && m->owner_graphic->edit_part) m->owner_graphic->edit_part->set_KOT_active_layer(m);
 }
 
 uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {

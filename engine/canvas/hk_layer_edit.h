@@ -245,6 +245,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void HK_deactivate_selection();
   void KOT_clear_selection_flags() override;
   void KOT_child_did_become_active(ZQ_Root *child) override;
+  // A layer child became active: it is the active layer, no child graphic
+  // is active, and the activation goes on to the owner graphic.
+  void set_KOT_active_layer(ZQ_Root *layer) override;
   uint8_t KOT_show_in_inspector(ZQ_Root *inspector) override;
   void HK_prototypes_menu_title(KOF_Widestring *title) override;
   // The edit part of the next child in the navigator, nil at the end.

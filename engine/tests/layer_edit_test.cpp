@@ -114,6 +114,33 @@ TEST(LayerEdit, ClickAndShiftClickSelect) {
   EXPECT_EQ(b->edit_part->get_KOT_is_selected(), 0);
 }
 
+TEST(LayerEdit, AGraphicBecomingActiveInALayerChildMakesThatLayerTheActiveLayer) {
+  Layer_Scene s;
+  KOT_Graphic_Master *plain = s.add(0, 0, 40, 40);
+  // A page that caches graphic by graphic (mode 2) is told of the child.
+  ZQ_Ref<KOT_Page_Image_Cache> cache(static_cast<KOT_Page_Image_Cache *>((new KOT_Page_Image_Cache)->KOF_init()));
+  s.page->set_KOT_page_image_cache(cache.get());
+  s.page->set_KOT_page_cache_mode(2);
+  s.edit()->KOT_child_did_become_active(plain);
+  ASSERT_EQ(s.edit()->get_HK_focused_graphic(), plain);
+  EXPECT_EQ(cache->get_KOT_deferred_graphic(), plain);
+  EXPECT_EQ(cache->get_KOT_deferred_focus(), s.layer.get());
+  s.page->set_KOT_page_cache_mode(0);
+  ZQ_Ref<HK_Layer> inner(zqt_new_layer(s.layer.get()));
+  auto *inner_edit = (new HK_Layer_Edit)->KOT_init_with_master(inner.get());
+  inner_edit->is_owned = 1;
+  inner->set_KOT_edit_part(inner_edit);
+  KOT_Graphic_Master *deep = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(inner.get());
+  Console_Reports reports;
+  inner_edit->KOT_child_did_become_active(deep);
+  EXPECT_EQ(inner_edit->get_HK_focused_graphic(), deep);
+  // The outer layer takes the inner one as its active layer, with no child
+  // graphic of its own active, and nothing is reported.
+  EXPECT_EQ(s.edit()->get_HK_active_layer(), inner.get());
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), nullptr);
+  EXPECT_EQ(reports.count(), 0u);
+}
+
 TEST(LayerEdit, MovingASelectionLeavesItsLockedMemberAndRecordsOneStep) {
   Snapshot_Class snapshots;
   Layer_Scene s;
