@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/tests/support/hk_picture_book_test_support.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_adapter.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -36,15 +37,8 @@ inline bool test_write_sample_book(const std::filesystem::path &path) {
 // were written.
 inline bool test_write_book_with_text_field(const std::filesystem::path &scratch, const std::filesystem::path &path) {
   if (!test_write_sample_book(scratch)) return false;
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(scratch.c_str());
-  ZQ_Ref<HK_Graphic_Document> document(
-      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
-  if (!document) return false;
-  document->KOTN_show_page(1);
-  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
-  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
-  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  ZQ_Ref<HK_Graphic_Document> document;
+  KOT_Graphic_Master *layer = hk_test_open_first_page_layer(scratch, &document);
   if (!layer) return false;
   KOT_Graphic_Master *field = HK_Adapter_Graphic::HK_class_information()->HK_new_graphic_with_parent(layer);
   auto *source = field ? dynamic_cast<HK_Adapter_Source *>(field->source_part) : nullptr;
@@ -56,8 +50,5 @@ inline bool test_write_book_with_text_field(const std::filesystem::path &scratch
   if (field->draw_part) field->draw_part->HK_pull_source_data();
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   index->HK_register_graphic(field);
-  document->KOTN_mark_all_pages_changed(0);
-  document->KOTN_mark_changed();
-  ZQ_Ref<KOF_String> target(KOF_new_string(path.string()));
-  return document->KOTN_write_document_to(target.get()) != 0;
+  return hk_test_write_document_whole(document.get(), path);
 }

@@ -664,4 +664,30 @@ inline Screen_Point remote_name_field(Web_Browser &browser) {
       "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
 }
 
+// What the drawn page shows: its view box and every drawn path and text
+// but the selection markers, in order, each with where it lies on the
+// screen.
+inline std::string drawn_page(Web_Browser &browser) {
+  return page_text(browser,
+                   "(function() { var s = document.getElementById('main'); if (!s) return '';"
+                   "  var v = s.viewBox.baseVal, out = [v.width + 'x' + v.height];"
+                   "  Array.prototype.forEach.call(s.querySelectorAll('path, text'), function(e) {"
+                   "    var fill = e.getAttribute('fill') || '';"
+                   "    if (/^rgba\\((0,0,255|255,0,0),/.test(fill)) return;"
+                   "    var b = e.getBoundingClientRect(), at = [b.left, b.top, b.width, b.height].map(Math.round).join(' ');"
+                   "    out.push(at + '|' + (e.tagName == 'text' ? 't:' + e.textContent.trim() :"
+                   "      fill + '|' + (e.getAttribute('stroke') || '') + '|' + (e.getAttribute('stroke-width') || '') +"
+                   "      '|' + e.getAttribute('d'))); });"
+                   "  return out.join('\\n'); })()");
+}
+
+// The first line where two drawn pages differ, for the failure message.
+inline std::string first_difference(const std::string &got, const std::string &want) {
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  const size_t from = got.rfind('\n', at) == std::string::npos ? 0 : got.rfind('\n', at) + 1;
+  return "got: " + got.substr(from, got.find('\n', at) - from) + "\nwant: " +
+         want.substr(from, want.find('\n', at) - from);
+}
+
 }  // namespace zentrac_browser

@@ -217,6 +217,28 @@ struct Jpeg_Error {
 void jpeg_error_exit(j_common_ptr info) { longjmp(reinterpret_cast<Jpeg_Error *>(info->err)->jump, 1); }
 void jpeg_no_message(j_common_ptr) {}
 
+// The coder's error manager: a fault jumps to `err.jump` (set by the
+// caller's setjmp), and nothing is printed.
+jpeg_error_mgr *jpeg_quiet_errors(const ZQP_Images_Jpeg *api, Jpeg_Error *err) {
+  jpeg_error_mgr *manager = api->jpeg_std_error(&err->manager);
+  err->manager.error_exit = jpeg_error_exit;
+  err->manager.output_message = jpeg_no_message;
+  return manager;
+}
+
+// Starts decoding the bytes and reads their header, the decoder's working
+// memory (a progressive picture keeps all its coefficients) out of the
+// decode budget with the pixels. Called after the caller's setjmp: a fault
+// jumps back there.
+void jpeg_start_reading(const ZQP_Images_Jpeg *api, jpeg_decompress_struct *info, const uint8_t *bytes,
+                        size_t length) {
+  api->jpeg_CreateDecompress(info, JPEG_LIB_VERSION, sizeof *info);
+  const uint64_t budget = g_decode_budget.load();
+  info->mem->max_memory_to_use = long(std::min<uint64_t>(budget, uint64_t(LONG_MAX)));
+  api->jpeg_mem_src(info, bytes, static_cast<unsigned long>(length));
+  api->jpeg_read_header(info, TRUE);
+}
+
 void jpeg_density(ZQP_Bitmap *out, int unit, double x, double y) {
   if (unit == 1) {
     out->x_resolution = x;
@@ -234,21 +256,13 @@ bool jpeg_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string
   if (!api) return false;
   jpeg_decompress_struct info;
   Jpeg_Error err;
-  info.err = api->jpeg_std_error(&err.manager);
-  err.manager.error_exit = jpeg_error_exit;
-  err.manager.output_message = jpeg_no_message;
+  info.err = jpeg_quiet_errors(api, &err);
   std::vector<uint8_t> row;
   if (setjmp(err.jump)) {
     api->jpeg_destroy_decompress(&info);
     return fail(error, "unreadable JPEG data");
   }
-  api->jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
-  // The decoder's working memory (a progressive picture keeps all its
-  // coefficients) comes out of the decode budget with the pixels.
-  const uint64_t budget = g_decode_budget.load();
-  info.mem->max_memory_to_use = long(std::min<uint64_t>(budget, uint64_t(LONG_MAX)));
-  api->jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
-  api->jpeg_read_header(&info, TRUE);
+  jpeg_start_reading(api, &info, bytes, length);
   // The size is told whatever the limits, so a caller can say how large
   // a picture is that no reader takes.
   if (size_only && info.image_width > 0 && info.image_height > 0) {
@@ -267,6 +281,7 @@ bool jpeg_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string
     return fail(error, "JPEG picture has too many scans");
   }
   const uint64_t pixel_bytes = uint64_t(info.image_width) * info.image_height * 4;
+  const uint64_t budget = g_decode_budget.load();
   info.mem->max_memory_to_use = long(budget > pixel_bytes ? budget - pixel_bytes : 0);
   bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
@@ -302,9 +317,7 @@ bool jpeg_write(const ZQP_Bitmap &bitmap, const ZQP_Image_Write_Options &options
   if (!api) return false;
   jpeg_compress_struct info;
   Jpeg_Error err;
-  info.err = api->jpeg_std_error(&err.manager);
-  err.manager.error_exit = jpeg_error_exit;
-  err.manager.output_message = jpeg_no_message;
+  info.err = jpeg_quiet_errors(api, &err);
   unsigned char *buffer = nullptr;
   unsigned long size = 0;
   if (setjmp(err.jump)) {
@@ -908,20 +921,14 @@ bool jpeg_plan_or_read(const uint8_t *bytes, size_t length, ZQP_Reduced_Plan *pl
   if (!api) return false;
   jpeg_decompress_struct info;
   Jpeg_Error err;
-  info.err = api->jpeg_std_error(&err.manager);
-  err.manager.error_exit = jpeg_error_exit;
-  err.manager.output_message = jpeg_no_message;
+  info.err = jpeg_quiet_errors(api, &err);
   std::vector<uint8_t> row;
   std::optional<Box_Reducer> reducer;
   if (setjmp(err.jump)) {
     api->jpeg_destroy_decompress(&info);
     return fail(error, "unreadable JPEG data");
   }
-  api->jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
-  const uint64_t budget = g_decode_budget.load();
-  info.mem->max_memory_to_use = long(std::min<uint64_t>(budget, uint64_t(LONG_MAX)));
-  api->jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
-  api->jpeg_read_header(&info, TRUE);
+  jpeg_start_reading(api, &info, bytes, length);
   const uint32_t width = info.image_width, height = info.image_height;
   if (!(width > 0 && height > 0 && uint64_t(width) * height <= g_pixel_limit.load())) {
     api->jpeg_destroy_decompress(&info);

@@ -50,6 +50,29 @@ inline std::vector<uint8_t> hk_test_banded_picture_png(uint32_t side, uint8_t sh
   return png;
 }
 
+// The book at `book` opened on its first page: the document, held by
+// `document`, and that page's active layer (nil when either fails).
+inline KOT_Graphic_Master *hk_test_open_first_page_layer(const std::filesystem::path &book,
+                                                         ZQ_Ref<HK_Graphic_Document> *document) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  document->reset(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  if (!*document) return nullptr;
+  (*document)->KOTN_show_page(1);
+  auto *view = dynamic_cast<KOT_View_Master *>((*document)->get_KOT_page_widget());
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  return page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+}
+
+// The document written whole at `path`, every page marked changed.
+inline bool hk_test_write_document_whole(HK_Graphic_Document *document, const std::filesystem::path &path) {
+  document->KOTN_mark_all_pages_changed(0);
+  document->KOTN_mark_changed();
+  ZQ_Ref<KOF_String> target(KOF_new_string(path.string()));
+  return document->KOTN_write_document_to(target.get()) != 0;
+}
+
 // The sample book (written at `scratch`) with each picture placed on its
 // first page over its box (page units), its bytes embedded as the image
 // tool embeds a chosen file, saved at `path`. Whether both were written.
@@ -61,15 +84,8 @@ inline bool hk_test_write_book_with_pictures(const std::filesystem::path &scratc
     ZQ_Ref<KOF_String> sample(KOF_new_string(scratch.string()));
     if (!HK_write_sample_book(sample.get())) return false;
   }
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(scratch.c_str());
-  ZQ_Ref<HK_Graphic_Document> document(
-      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
-  if (!document) return false;
-  document->KOTN_show_page(1);
-  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
-  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
-  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  ZQ_Ref<HK_Graphic_Document> document;
+  KOT_Graphic_Master *layer = hk_test_open_first_page_layer(scratch, &document);
   if (!layer) return false;
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   for (size_t i = 0; i < pictures.size(); ++i) {
@@ -90,10 +106,7 @@ inline bool hk_test_write_book_with_pictures(const std::filesystem::path &scratc
     draw->HK_pull_source_data();
     index->HK_register_graphic(image);
   }
-  document->KOTN_mark_all_pages_changed(0);
-  document->KOTN_mark_changed();
-  ZQ_Ref<KOF_String> target(KOF_new_string(path.string()));
-  return document->KOTN_write_document_to(target.get()) != 0;
+  return hk_test_write_document_whole(document.get(), path);
 }
 
 // Six 4096 x 4096 pictures (one file placed six times) at 200 x 150 units
