@@ -596,7 +596,12 @@ TEST(FetchTool, APickedFileIsShownAsItsPathAndTheToolComesBackWhenTheWindowIsFre
   ZQP_file_panel_queue_paths({path});
   tool->EX_select_data_file(nullptr);
   EXPECT_EQ(tool->get_EX_does_show_open_panel(), 1);
+  ZQP_file_panel_clear_history();
   tool->EX_did_end_tool();  // the sheet ended: the open panel runs
+  const std::vector<ZQP_File_Panel_Record> shown = ZQP_file_panel_history();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].panel.title, "Select Data File Path");
+  EXPECT_EQ(shown[0].panel.message, "Select Path To Data File");
   EXPECT_EQ(ex_tool_text(tool->get_EX_fetch_url_text_field()), path);
   EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_fetch_url_text_field())) << "a picked path cannot be typed over";
   EXPECT_EQ(tool->get_EX_did_modify_data(), 1);
