@@ -23,6 +23,7 @@
 #include "tasks/windows/ex_tools.h"
 #include "toolkit/documents/kot_printing.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_facades.h"
 #include "toolkit/kit/koi_value_controls.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
@@ -431,6 +432,11 @@ void EX_Chart_Tasks_UI::EX_set_window_class(ZQ_Class *cls) {
 EX_Chart_Tasks_UI *EX_Chart_Tasks_UI::KOF_init() {
   EX_Tasks_UI::KOF_init();
   EX_current_tool = nullptr;
+  // The task colour wells change their graphs while the panel is dragged,
+  // opacity included.
+  KOI_Color_Panel *colours = KOI_Color_Panel::KOI_shared();
+  colours->set_KOI_is_continuous(1);
+  colours->set_KOI_does_show_alpha(1);
   auto *project = (new EX_Project)->KOF_init();
   set_EX_project(project);
   project->KOF_release();
