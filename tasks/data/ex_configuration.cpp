@@ -2,6 +2,7 @@
 
 #include "platform/plist/zqp_plist.h"
 #include "platform/ui/layout/zqp_bundle.h"
+#include "toolkit/online/kotn_manual_ui.h"
 
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,9 @@ EX_Configuration *EX_Configuration::KOF_init() {
   EX_configuration_type = EX_CONFIGURATION_TYPE_DEFAULT;
   EX_export_tool_type = EX_EXPORT_TOOL_TYPE_DEFAULT;
   EX_distribution_type = EX_DISTRIBUTION_TYPE_DEFAULT;
+  // The manual window offers its switch between manual and forums in
+  // every configuration.
+  KOTN_Manual_UI::KOTN_set_shows_content_switch(1);
   return this;
 }
 
@@ -67,8 +71,8 @@ bool EX_Configuration::EX_update_from_plist_bytes_length(const char *bytes, size
 }
 
 void EX_Configuration::EX_update_configuration_type_from_dictionary(const ZQP_Plist_Value *dictionary) {
-  // The manual window's content switch is shown in every configuration;
-  // that window is not part of the chart tasks here.
+  // The manual window's content switch is already shown (the record's
+  // initialisation shows it in every configuration).
   if (const std::string *type = ex_configuration_string_entry(dictionary, "Type"))
     EX_configuration_type = *type == "Full" ? EX_CONFIGURATION_TYPE_FULL : EX_CONFIGURATION_TYPE_DEFAULT;
 }

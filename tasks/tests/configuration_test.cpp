@@ -3,6 +3,7 @@
 
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/ui/layout/zqp_bundle.h"
+#include "toolkit/online/kotn_manual_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,13 @@ TEST_F(Configuration_Record_Test, NoListKeepsTheDefaults) {
   EXPECT_EQ(2u, record->get_EX_distribution_type());
   // Made once: the same record afterwards.
   EXPECT_EQ(record, EX_Configuration::EX_shared());
+}
+
+TEST_F(Configuration_Record_Test, MakingTheRecordShowsTheManualsContentSwitch) {
+  KOTN_Manual_UI::KOTN_set_shows_content_switch(0);
+  ZQ_Ref<EX_Configuration> record((new EX_Configuration)->KOF_init());
+  EXPECT_EQ(record->get_EX_configuration_type(), 0u);
+  EXPECT_EQ(KOTN_Manual_UI::KOTN_shows_content_type_control(), 1);
 }
 
 TEST_F(Configuration_Record_Test, KeysAreComparedExactly) {

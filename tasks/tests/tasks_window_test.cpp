@@ -24,6 +24,7 @@
 #include "tasks/windows/ex_tool_controls.h"
 #include "tasks/windows/ex_tools.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_facades.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_native_controls.h"
@@ -306,6 +307,16 @@ TEST(ChartTasksWindow, TheStoredTaskIndexIsClampedToTheTaskTable) {
     EXPECT_STREQ(cls->name, row.task);
   }
   etw_defaults()->KOF_remove_object_for_key(key);
+}
+
+TEST(ChartTasksWindow, MakingTheControllerSetsTheColourPanelContinuousWithOpacity) {
+  use_test_configuration_folder();
+  KOI_Color_Panel *panel = KOI_Color_Panel::KOI_shared();
+  panel->set_KOI_is_continuous(0);
+  panel->set_KOI_does_show_alpha(0);
+  ZQ_Ref<EX_Chart_Tasks_UI> ui((new EX_Chart_Tasks_UI)->KOF_init());
+  EXPECT_EQ(panel->get_KOI_is_continuous(), 1);
+  EXPECT_EQ(panel->get_KOI_does_show_alpha(), 1);
 }
 
 TEST(ChartTasksWindow, TheTitleNamesTaskProjectAndDescription) {

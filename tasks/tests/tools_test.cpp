@@ -561,6 +561,31 @@ TEST(RootFolderTool, TheDefaultFolderIsChosenThenTakenWithRedirect) {
   EX_Root_Directory_Preferences::EX_set_shared(nullptr);
 }
 
+TEST(RootFolderTool, TheOpenPanelAsksForADataFolder) {
+  ETT_Bundles bundles;
+  ZQ_Temporary_Folder folder{"ett_root_panel"};
+  ZQ_Ref<KOF_String> library(KOF_new_string(folder.file("Library")));
+  EX_Root_Directory_Preferences::EX_set_library_directory(library.get());
+  EX_Root_Directory_Preferences::EX_set_shared(nullptr);
+  ZQ_Ref<EX_Chart_Tasks_UI> ui((new EX_Chart_Tasks_UI)->KOF_init());
+  ZQ_Ref<EX_Root_Directory_View_Controller> tool =
+      ett_tool<EX_Root_Directory_View_Controller>("EX_Root_Directory_View", ui.get());
+  tool->EX_start_loading();
+  ZQP_file_panel_clear_history();
+  ZQP_file_panel_queue_cancel();
+  tool->EX_select_new_root_directory(nullptr);
+  tool->EX_did_end_tool();  // the sheet ended: the open panel runs
+  const std::vector<ZQP_File_Panel_Record> shown = ZQP_file_panel_history();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].panel.title, "Select Data Folder");
+  EXPECT_EQ(shown[0].panel.message, "Select Data Folder");
+  EXPECT_FALSE(shown[0].panel.can_choose_files);
+  EXPECT_TRUE(shown[0].panel.can_choose_folders);
+  ZQP_file_panel_clear_answers();
+  EX_Root_Directory_Preferences::EX_set_library_directory(nullptr);
+  EX_Root_Directory_Preferences::EX_set_shared(nullptr);
+}
+
 namespace {
 // The tasks window while another sheet closes on it: it holds the sheet
 // until the test lets it go, and notes the sheets begun.
@@ -596,7 +621,12 @@ TEST(FetchTool, APickedFileIsShownAsItsPathAndTheToolComesBackWhenTheWindowIsFre
   ZQP_file_panel_queue_paths({path});
   tool->EX_select_data_file(nullptr);
   EXPECT_EQ(tool->get_EX_does_show_open_panel(), 1);
+  ZQP_file_panel_clear_history();
   tool->EX_did_end_tool();  // the sheet ended: the open panel runs
+  const std::vector<ZQP_File_Panel_Record> shown = ZQP_file_panel_history();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].panel.title, "Select Data File Path");
+  EXPECT_EQ(shown[0].panel.message, "Select Path To Data File");
   EXPECT_EQ(ex_tool_text(tool->get_EX_fetch_url_text_field()), path);
   EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_fetch_url_text_field())) << "a picked path cannot be typed over";
   EXPECT_EQ(tool->get_EX_did_modify_data(), 1);

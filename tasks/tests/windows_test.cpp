@@ -8,6 +8,7 @@
 #include "tasks/tests/ex_test_support.h"
 #include "tasks/windows/ex_tasks_ui.h"
 #include "tasks/windows/ex_tools.h"
+#include "toolkit/kit/koi_menu.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/online/kot_manual_page_locator.h"
 #include "toolkit/online/kot_online_addresses.h"
@@ -167,7 +168,17 @@ TEST(TasksWindows, TheCloseCommandEndsAnAttachedToolInsteadOfTheWindow) {
   tool->setEX_main_window(panel);
   window->KOI_make_key_and_order_front();
   window->attach(panel);
-  window->KOI_perform_close();
+  // The File menu reaches the window by the menu's names: its Close item
+  // is valid while the sheet is up, and the close command ends the tool.
+  ZQ_Ref<KOI_Menu_Item> close((new KOI_Menu_Item)->KOF_init());
+  close->set_KOI_action(ZQ_SEL("performClose:"));
+  ZQ_Root *item = close.get();
+  void *args[] = {&item};
+  uint8_t valid = 0;
+  ASSERT_TRUE(window->KOF_perform_selector_with_arguments(ZQ_SEL("validateMenuItem:"), "C@", args, &valid));
+  EXPECT_EQ(valid, 1);
+  ASSERT_TRUE(window->KOF_responds_to_selector(ZQ_SEL("performClose:")));
+  window->KOF_perform_selector_with_object(ZQ_SEL("performClose:"), close.get());
   EXPECT_EQ(tool->done, 1);
   EXPECT_TRUE(window->ended.empty());
   EXPECT_EQ(window->get_KOI_is_visible(), 1);

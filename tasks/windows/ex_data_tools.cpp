@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/ui/zqp_run_loop.h"
@@ -274,6 +275,7 @@ void EX_Fetch_View_Controller::EX_did_end_tool() {
   EX_open_panel = (new KOT_Open_Panel)->KOF_init();
   ZQ_Ref<KOF_String> title(KOF_new_string("Select Data File Path"));
   EX_open_panel->set_KOT_title(title.get());
+  EX_open_panel->get_KOT_message_string()->KOF_set_from_utf8("Select Path To Data File");
   EX_open_panel->set_KOT_allows_multiple_selection(0);
   EX_open_panel->set_KOT_can_choose_files(1);
   EX_open_panel->set_KOT_can_choose_folders(0);

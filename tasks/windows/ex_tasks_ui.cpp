@@ -23,6 +23,8 @@
 #include "tasks/windows/ex_tools.h"
 #include "toolkit/documents/kot_printing.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_value_controls.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
@@ -431,6 +433,11 @@ void EX_Chart_Tasks_UI::EX_set_window_class(ZQ_Class *cls) {
 EX_Chart_Tasks_UI *EX_Chart_Tasks_UI::KOF_init() {
   EX_Tasks_UI::KOF_init();
   EX_current_tool = nullptr;
+  // The task colour wells change their graphs while the panel is dragged,
+  // opacity included.
+  KOI_Color_Panel *colours = KOI_Color_Panel::KOI_shared();
+  colours->set_KOI_is_continuous(1);
+  colours->set_KOI_does_show_alpha(1);
   auto *project = (new EX_Project)->KOF_init();
   set_EX_project(project);
   project->KOF_release();
@@ -773,7 +780,14 @@ EX_Chart_Tasks_UI::~EX_Chart_Tasks_UI() {
 // ---------------------------------------------------------------------------
 // Tasks window.
 
-ZQ_DEFINE_CLASS(EX_Tasks_Window, KOI_Window, {}, {})
+namespace {
+const ZQ_Method_Entry k_ex_tasks_window_methods[] = {
+    ZQ_METHOD("performClose:", &EX_Tasks_Window::performClose),
+    ZQ_METHOD("validateMenuItem:", &EX_Tasks_Window::validateMenuItem),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(EX_Tasks_Window, KOI_Window, k_ex_tasks_window_methods, {})
 
 EX_Tasks_Window *EX_Tasks_Window::KOF_init() {
   KOI_Window::KOF_init();
@@ -791,6 +805,15 @@ void EX_Tasks_Window::KOI_perform_close() {
   } else {
     KOI_end_sheet(sheet);
   }
+}
+
+void EX_Tasks_Window::performClose(ZQ_Root *) { KOI_perform_close(); }
+
+uint8_t EX_Tasks_Window::validateMenuItem(ZQ_Root *item) {
+  auto *menu_item = dynamic_cast<KOI_Menu_Item *>(item);
+  if (!menu_item || menu_item->get_KOI_action() != ZQ_SEL("performClose:")) return 1;
+  if (get_KOI_attached_sheet()) return 1;
+  return (get_KOI_style_mask() & ZQP_STYLE_CLOSABLE) ? 1 : 0;
 }
 
 void EX_Tasks_Window::KOI_close() {

@@ -251,6 +251,12 @@ class EX_Tasks_Window : public KOI_Window {
   // With a sheet attached: the sheet's delegate's EX_done: (nil) when it
   // answers it, else the sheet ends. Without one, the window's own.
   void KOI_perform_close() override;
+  // The menus' name of the same close command.
+  virtual void performClose(ZQ_Root *sender);
+  // The menus ask the window about their items: the Close item (action
+  // "performClose:") is valid whenever a sheet is attached, else while the
+  // window has a close button; every other item the window takes is valid.
+  virtual uint8_t validateMenuItem(ZQ_Root *item);
   // With the quit flag the application is asked to terminate in place of
   // closing; the window closes as any other when the flag is NO.
   void KOI_close() override;

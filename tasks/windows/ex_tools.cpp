@@ -1050,6 +1050,7 @@ void EX_Root_Directory_View_Controller::EX_did_end_tool() {
   EX_open_panel = (new KOT_Open_Panel)->KOF_init();
   ZQ_Ref<KOF_String> title(KOF_new_string("Select Data Folder"));
   EX_open_panel->set_KOT_title(title.get());
+  EX_open_panel->get_KOT_message_string()->KOF_set_from_utf8("Select Data Folder");
   EX_open_panel->set_KOT_allows_multiple_selection(0);
   EX_open_panel->set_KOT_can_choose_files(0);
   EX_open_panel->set_KOT_can_choose_folders(1);
