@@ -359,8 +359,10 @@ class NEV_Socket_Server : public ZQ_Root {
   // The requests of the peer waiting for a delegate or being served, the
   // record given left out.
   uint32_t requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides);
-  // The same, and whether any other address (not local) holds a place.
-  uint32_t requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides, bool *others_hold);
+  // The same, whether any other address (not local) holds a place, and
+  // how many of the peer's requests are at work (handed to a worker).
+  uint32_t requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides, bool *others_hold,
+                                 uint32_t *at_work);
   // The queue is full and a request of `peer`, which holds `held` places,
   // came: when `peer` holds less than an even share of the places and
   // another address more, that address's newest waiting request is

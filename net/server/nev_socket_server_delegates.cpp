@@ -205,20 +205,25 @@ bool socket_server_shared_address(const char *peer) { return peer[0] && std::str
 }  // namespace
 
 uint32_t NEV_Socket_Server::requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides) {
-  return requests_held_by_peer(peer, besides, nullptr);
+  return requests_held_by_peer(peer, besides, nullptr, nullptr);
 }
 
 uint32_t NEV_Socket_Server::requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides,
-                                                  bool *others_hold) {
-  uint32_t held = 0;
+                                                  bool *others_hold, uint32_t *at_work) {
+  uint32_t held = 0, working = 0;
   bool others = false;
   for (uint32_t slot = 0; slot < client_high_water_mark && slot < NEV_MAXIMUM_CLIENTS; ++slot) {
     NEV_Server_Client_Record *record = inner->clients[slot];
     if (!record || record == besides || inner->descriptors[slot] < 0 || !socket_server_holds_place(record)) continue;
-    if (std::strcmp(record->peer_address, peer) == 0) ++held;
-    else if (socket_server_shared_address(record->peer_address)) others = true;
+    if (std::strcmp(record->peer_address, peer) == 0) {
+      ++held;
+      if (nev_server::load_status(record) != NEV_STATUS_READY) ++working;
+    } else if (socket_server_shared_address(record->peer_address)) {
+      others = true;
+    }
   }
   if (others_hold) *others_hold = others;
+  if (at_work) *at_work = working;
   return held;
 }
 
@@ -235,7 +240,10 @@ bool NEV_Socket_Server::displace_for(const char *peer, uint32_t held, double now
   }
   const size_t addresses = places.size() + (places.count(peer) ? 0 : 1);
   const double even_share = double(queue_limit + worker_limit) / double(addresses);
-  if (double(held) + 1 > even_share) return false;
+  // (With more addresses than places, one with nothing yet still goes
+  // before one holding two.)
+  if (held != 0 && double(held) + 1 > even_share) return false;
+  const double above = std::max(even_share, double(held) + 1);
   // The waiting request to let go: the newest of the address holding the
   // most, when that is more than an even share.
   std::string_view most;
@@ -250,7 +258,7 @@ bool NEV_Socket_Server::displace_for(const char *peer, uint32_t held, double now
       most = places.find(record->peer_address)->first;
     }
   }
-  if (most.empty() || double(most_places) <= even_share) return false;
+  if (most.empty() || double(most_places) <= above) return false;
   for (auto at = inner->queued.rbegin(); at != inner->queued.rend(); ++at) {
     auto [slot, record] = *at;
     if (inner->clients[slot] != record || inner->descriptors[slot] < 0 ||

@@ -24,10 +24,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentrac_hostile_client_test {
@@ -301,13 +303,14 @@ TEST_F(Zentrac_Hostile_Client, ChartDataPastTheValueBudgetGetsTheErrorPageWith40
   }
 }
 
-// One peer's flood takes only its share of the queue: the requests past it
-// are answered busy at once, with Retry-After, and another peer's request
-// is taken and served while the flood is still rendering.
-TEST_F(Zentrac_Hostile_Client, OnePeersFloodTakesOnlyItsShareOfTheRenderQueue) {
+// One peer's flood past the queue: alone, it fills the queue and what is
+// past it is answered busy at once, with Retry-After; another peer's
+// request is then still taken (the flood's newest waiting one answered
+// busy in its place) and served while the flood is still rendering.
+TEST_F(Zentrac_Hostile_Client, OnePeersFloodPastTheQueueLeavesRoomForAnotherPeer) {
   const std::string big = "GET /direct?1&d&error&1&3000,3000 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
   const std::string small = "GET /direct?1&d&error&1&100,100 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-  const int flood = hostile_workers + hostile_queue;
+  const int flood = hostile_workers + hostile_queue + 4;
   std::vector<int> flooding;
   for (int i = 0; i < flood; ++i) flooding.push_back(hostile_send(port, "127.50.0.1", big));
   const int other = hostile_send(port, "127.50.0.2", small);
@@ -324,9 +327,41 @@ TEST_F(Zentrac_Hostile_Client, OnePeersFloodTakesOnlyItsShareOfTheRenderQueue) {
     }
   }
   EXPECT_EQ(other_head.rfind("HTTP/1.1 200", 0), 0u) << other_head;
-  EXPECT_LE(served, hostile_share);
+  EXPECT_LE(served, hostile_workers + hostile_queue);
   EXPECT_EQ(served + busy, flood);
-  EXPECT_GE(busy, flood - hostile_share);
+  EXPECT_GE(busy, flood - (hostile_workers + hostile_queue));
+}
+
+// Eight addresses keep the render queue full, each far below its share;
+// a ninth address's small pages, asked one after another, are all served.
+TEST_F(Zentrac_Hostile_Client, AFreshAddressIsServedWhileEightAddressesKeepTheQueueFull) {
+  const std::string big = "GET /direct?1&d&error&1&2000,2000 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const std::string small = "GET /direct?1&d&error&1&100,100 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  std::atomic<bool> flooding{true};
+  std::atomic<int> flood_replies{0};
+  std::vector<std::thread> flooders;
+  for (int address = 0; address < 8; ++address)
+    for (int client = 0; client < 2; ++client)
+      flooders.emplace_back([&, address] {
+        const std::string peer = hostile_peer(51, address);
+        while (flooding) {
+          const int fd = hostile_send(port, peer, big);
+          if (fd < 0) break;
+          if (!hostile_read_head(fd).empty()) ++flood_replies;
+        }
+      });
+  // The queue is full before the fresh address asks.
+  for (int waited = 0; flood_replies < 16 && waited < 600; ++waited) usleep(50000);
+  std::vector<std::string> heads;
+  for (int i = 0; i < 8; ++i) {
+    const int fd = hostile_send(port, "127.52.0.1", small);
+    ASSERT_GE(fd, 0);
+    heads.push_back(hostile_read_head(fd));
+  }
+  flooding = false;
+  for (std::thread &flooder : flooders) flooder.join();
+  EXPECT_GE(flood_replies.load(), 16);
+  for (const std::string &head : heads) EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
 }
 
 // Browser values reach the program's log escaped: no forged line and no

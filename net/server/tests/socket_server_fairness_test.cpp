@@ -198,9 +198,9 @@ struct Held_Fairness : Fairness {
 };
 
 TEST_F(Held_Fairness, AnAddressWithNothingAtWorkStartsOnASpareWorkerWhileOneAddressHoldsEveryWorker) {
-  start_pool(2, 50, 1);
+  start_pool(2, 50, 1, 4);
   // One address holds both workers for as long as the test says, with
-  // more of its requests waiting.
+  // more of its requests filling the queue.
   std::vector<int> flood;
   for (int i = 0; i < 6; ++i) {
     flood.push_back(ask("127.0.0.2", "hold a" + std::to_string(i)));
@@ -209,8 +209,9 @@ TEST_F(Held_Fairness, AnAddressWithNothingAtWorkStartsOnASpareWorkerWhileOneAddr
   ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 4; }, 5.0));
   ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
   // A newcomer's requests, one after another, are each answered while
-  // the flood still holds both workers: the spare worker is its, and the
-  // flood's waiting requests never take it.
+  // the flood still holds both workers: the spare worker is its (it needs
+  // no place in the full queue), and the flood's waiting requests never
+  // take it.
   for (const char *text : {"b1", "b2"}) {
     const int fresh = ask("127.0.0.3", text);
     ASSERT_GE(fresh, 0);
@@ -218,6 +219,8 @@ TEST_F(Held_Fairness, AnAddressWithNothingAtWorkStartsOnASpareWorkerWhileOneAddr
   }
   EXPECT_EQ(server->NEV_queued_request_count(), 4u);
   EXPECT_EQ(server->get_NEV_spare_worker_starts(), 2u);
+  EXPECT_EQ(server->get_NEV_displaced_requests(), 0u);
+  EXPECT_EQ(server->get_NEV_busy_replies(), 0u);
   test_counters().hold_requests = false;
   for (int descriptor : flood) EXPECT_NE(read_reply(descriptor).find("echo:hold a"), std::string::npos);
   // Only two of the flood were ever at work at once (with a newcomer's
