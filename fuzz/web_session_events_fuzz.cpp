@@ -261,6 +261,17 @@ void fuzz_reset_session(DRU_Web_User_Facility *session) {
 
 }  // namespace
 
+// The system's font libraries keep caches for the life of the process
+// that the leak checker cannot see through (read only under it); with the
+// session kept from input to input their blocks are checked at every
+// input that ends holding more than it began with.
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangocairo-1.0.so\nleak:libpangoft2-1.0.so\n"
+         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libcairo.so\n";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   bench = new Session_Fuzz;
   char pattern[] = "/tmp/zq_web_session_fuzz_XXXXXX";
@@ -297,6 +308,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   bench->delegate = (new DRU_Page_View_Delegate)->NEV_init_with_server(bench->server);
   bench->record = (new NEV_Server_Client_Record)->KOF_init();
   std::snprintf(bench->record->peer_address, sizeof bench->record->peer_address, "%s", "127.0.0.1");
+  // The session logged in and each book shown once: what the libraries
+  // make on first use and keep (the fonts' caches, the class records of
+  // each book's objects) is made here, not during an input.
+  for (uint8_t book = 0; book < k_book_count; ++book) LLVMFuzzerTestOneInput(&book, 1);
   return 0;
 }
 
