@@ -2,11 +2,15 @@
 // event requests the served page sends: presses, moves, releases, clicks,
 // touches, the pointer leaving the page, keys, wheels and scrolls, and the
 // choice of each palette tool, at coordinates inside and far outside the
-// page. Each input logs in afresh, opens one book as the session's
-// document, shows its page in a browser window of 1100 by 1000, serves the
-// events through the page-view server's delegate as the text requests of
-// a socket client, and ends with the session removed, so that an input
-// leaves nothing behind for the next one.
+// page. The session logs in once, before the first input, with a browser
+// window of 1100 by 1000; each input opens one book as the session's only
+// document, shows its page, and serves the events through the page-view
+// server's delegate as the posts of the served page. What an input
+// changed is put back before the next one: the session's documents are let
+// go unsaved, its pointer and key state is a page's just shown, its clock
+// an hour on, and should an input have ended the session (Control-L logs
+// out) the next one logs in afresh. So each input finds what any other
+// found, without a login and a session's end of its own.
 //
 // Input: the first byte picks the book; then 6 bytes per event (at most
 // 64 events):
@@ -38,6 +42,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
 #include "net/server/nev_server_client_record.h"
 #include "pageview/accounts/dru_file_image_maker.h"
@@ -109,6 +114,8 @@ struct Session_Fuzz {
   DRU_Page_View_Server *server = nullptr;
   DRU_Page_View_Delegate *delegate = nullptr;
   NEV_Server_Client_Record *record = nullptr;
+  std::string token;  // the session's
+  uint64_t clock_ms = 1000000000000ull;  // the page's clock (its time stamps)
 };
 Session_Fuzz *bench = nullptr;
 
@@ -133,18 +140,19 @@ std::string form_escape(const std::string &value) {
   return out;
 }
 
-// One web-maker request of the fields, as a socket client's text request;
-// the reply is dropped.
+// One web-maker request of the fields, posted as the served page posts
+// its events, handed to the delegate as the socket server hands it a
+// browser's POST (its form after "GET /direct?"); the reply is dropped. The
+// head asks for no deflated reply: compressing the page's update is no
+// part of what an event does, and it would take most of each input's time.
 void serve(const Fields &fields) {
-  std::string text(128, '\0');
-  text[0] = '1';
-  text[1] = '1';
-  text[2] = 2;
-  text += "dru_version=1&image_maker=web";
+  std::string text = "GET /direct?dru_version=1&image_maker=web";
   for (const auto &field : fields) text += "&" + field.first + "=" + form_escape(field.second);
+  text += " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n";
   ZQ_Ref<KOF_Bytes> payload((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
       reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size())));
   bench->record->set_NEV_input_bytes(payload.get());
+  bench->record->posted_request = 1;
   bench->delegate->NEV_process_client(bench->record);
   bench->record->NEV_drop_output();
 }
@@ -197,7 +205,72 @@ std::string coordinate(const uint8_t *bytes) {
   return std::to_string((int32_t(raw) % 1400 + 1400) % 1400 - 100);
 }
 
+// The session, logged in afresh when there is none (before the first
+// input, or after an input logged out), its window 1100 by 1000.
+DRU_Web_User_Facility *fuzz_session() {
+  if (!bench->token.empty()) {
+    ZQ_Ref<KOF_String> token(KOF_new_string(bench->token));
+    if (DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(token.get())) return session;
+  }
+  DRU_Web_Image_Maker::DRU_remove_all_sessions();
+  DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
+  write_account();
+  serve({{"operation", "login"}, {"username", k_user}, {"password", k_password}, {"image_width", "1100"},
+         {"image_height", "1000"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}});
+  bench->token = login_token();
+  ZQ_Ref<KOF_String> token(KOF_new_string(bench->token));
+  DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(token.get());
+  if (!session) std::abort();
+  return session;
+}
+
+// The session as a page just shown finds it: no document, no button or
+// key held, no view tracked or capturing the pointer, no click series.
+void fuzz_reset_session(DRU_Web_User_Facility *session) {
+  // Each document let go as the manager lets go of a closed one (its
+  // animation stopped, its window told), unsaved; gone at the scope's end.
+  if (auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager())) {
+    ZQ_Autorelease_Scope scope;
+    while (KOF_Object_Array *documents = manager->get_KOTN_documents()) {
+      if (documents->length == 0) break;
+      manager->KOTN_release_document(documents->elements[documents->length - 1]);
+    }
+  }
+  session->held_button = 0;
+  session->button_mask = 0;
+  session->modifier_flags = 0;
+  session->touch_mode = 0;
+  session->click_count = 0;
+  session->last_click_time = 0;
+  session->last_click_point[0] = session->last_click_point[1] = 0;
+  session->last_pointer_time = 0;
+  session->outside = 0;
+  session->commit_pending = 0;
+  session->last_key_code = 0;
+  session->repeat_count = 0;
+  session->key_pending = 0;
+  session->edit_ended_by_scroll = 0;
+  session->held_key_codes.clear();
+  session->capture_view = nullptr;
+  for (KOF_String *name : {session->capture_name, session->hit_name, session->tracked_view_name})
+    if (name) name->KOF_remove_all_elements();
+  session->set_DRU_tracked_view(nullptr);
+  // An hour on: no double click or repeat spans two inputs.
+  bench->clock_ms += 3600000;
+}
+
 }  // namespace
+
+// The system's font libraries keep caches for the life of the process
+// that the leak checker cannot see through (read only under it); with the
+// session kept from input to input their blocks are checked at every
+// input that ends holding more than it began with.
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangocairo-1.0.so\nleak:libpangoft2-1.0.so\n"
+         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libcairo.so\n";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   bench = new Session_Fuzz;
@@ -205,8 +278,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   if (!mkdtemp(pattern)) std::abort();
   bench->root = pattern;
   std::atexit(session_fuzz_remove_root);
-  // Whatever the libraries keep for the user stays in the fuzz folder.
-  for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+  // Whatever the libraries keep for the user, and their scratch files,
+  // stay in the fuzz folder.
+  for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"})
     setenv(variable, bench->root.c_str(), 1);
   KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
   ZQ_Ref<KOF_String> resources(KOF_new_string(ZQ_FUZZ_RESOURCES));
@@ -234,26 +308,27 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   bench->delegate = (new DRU_Page_View_Delegate)->NEV_init_with_server(bench->server);
   bench->record = (new NEV_Server_Client_Record)->KOF_init();
   std::snprintf(bench->record->peer_address, sizeof bench->record->peer_address, "%s", "127.0.0.1");
+  // The session logged in and each book shown once: what the libraries
+  // make on first use and keep (the fonts' caches, the class records of
+  // each book's objects) is made here, not during an input.
+  for (uint8_t book = 0; book < k_book_count; ++book) LLVMFuzzerTestOneInput(&book, 1);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
   KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
-  DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
-  write_account();
-  serve({{"operation", "login"}, {"username", k_user}, {"password", k_password}, {"image_width", "1024"},
-         {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}});
-  const std::string token = login_token();
+  DRU_Web_User_Facility *session = fuzz_session();
+  fuzz_reset_session(session);
+  const std::string token = bench->token;
   ZQ_Ref<KOF_String> token_text(KOF_new_string(token));
-  DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(token_text.get());
-  auto *manager = session ? dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager()) : nullptr;
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
   if (!manager) std::abort();
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->KOF_set_path_text(bench->books[data[0] % k_book_count].c_str());
   KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
   if (!document) std::abort();
-  uint64_t clock_ms = 1000000000000ull;
+  uint64_t &clock_ms = bench->clock_ms;
   const Fields session_fields{{"token", token}, {"document_name", "0"}};
   auto with_session = [&](Fields fields) {
     fields.insert(fields.begin(), session_fields.begin(), session_fields.end());
@@ -316,8 +391,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     serve(with_session(fields));
   }
-  // The page drawn once more, then the session goes with its document.
+  // The page drawn once more (the session and its document are let go
+  // before the next input).
   serve(with_session({{"operation", "refresh"}}));
-  DRU_Web_Image_Maker::DRU_remove_all_sessions();
   return 0;
 }

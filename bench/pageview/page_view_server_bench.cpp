@@ -10,11 +10,14 @@
 // address may hold only its share of the render queue, so that the figure
 // is a render rate; the last rows send 16, 64 and 256 clients from one
 // address (a site behind one reverse proxy), which may use every worker
-// while no other address waits, and where at 256 the share refuses what is
-// over it; a row after them has a second address ask for small pages while
-// 64 clients flood from one address (goal: each answered within 2 s).
-// Goals: the server costs at most 10% of the in-process rate (but at 256
-// clients from one address), at 64 clients the 99th percentile latency is at
+// and the whole queue while no other address waits, then 256 from one
+// address against a queue of 64 places, so that most of its requests are
+// refused (503) and sent again at once: the refusals must cost little
+// beside the renders; a row after them has a second address ask for small
+// pages while 64 clients flood from one address (goal: each answered
+// within 2 s).
+// Goals: the server costs at most 10% of the in-process rate (every row,
+// the refusing one too), at 64 clients the 99th percentile latency is at
 // most twice the median, and the resident memory once the render pool has
 // been idle is within 10% of what it was before the load. Pages per second
 // per core are printed beside, and the resident memory before the load, at
@@ -465,7 +468,8 @@ int main(int argc, char **argv) {
          server->get_NEV_peer_share(), server->get_NEV_queue_limit());
   printf("clients from addresses | pages/s server | pages/s in-process | server/in-process (goal >= 0.90) | "
          "pages/s per core | median ms server / in-process | p99 ms | p99/median (goal <= 2.0 at 64) | "
-         "served, refused (503), failed over the server | processor ms a page server / in-process (ratio)\n");
+         "served, refused (503), failed over the server | processor ms a page server / in-process (ratio) | "
+         "busy replies a second\n");
   Bench_Workers workers(pool);
   std::vector<Bench_Local_Delegate> local(static_cast<size_t>(pool));
   for (Bench_Local_Delegate &slot : local) {
@@ -487,16 +491,26 @@ int main(int argc, char **argv) {
   Bench_Resident_Peak peak;
   struct Level {
     int clients, addresses;
+    uint32_t queue = 0;  // the render queue's places for the level (0: the server's)
   };
   // The last levels: every client from one address (a site behind one
-  // reverse proxy), which may use every worker while no other address
-  // waits; at 256 the share refuses what is over it.
-  const Level levels[] = {{1, 1}, {16, 16}, {64, 16}, {256, 16}, {16, 1}, {64, 1}, {256, 1}};
-  // ZQ_BENCH_LEVEL=<clients>/<addresses> runs that level alone (for
-  // profiling it), and no flood row.
+  // reverse proxy), which may use every worker and the queue while no
+  // other address waits; then 256 from one address against 64 places,
+  // most of its requests refused and sent again at once.
+  constexpr uint32_t refusing_queue = 64;
+  const Level levels[] = {{1, 1},  {16, 16}, {64, 16}, {256, 16}, {16, 1},
+                          {64, 1}, {256, 1}, {256, 1, refusing_queue}};
+  const uint32_t server_queue = server->get_NEV_queue_limit();
+  // ZQ_BENCH_LEVEL=<clients>/<addresses>[/<queue>] runs that level alone
+  // (for profiling it), and no flood row.
   const char *only_level = getenv("ZQ_BENCH_LEVEL");
   for (const Level &level : levels) {
-    if (only_level && std::to_string(level.clients) + "/" + std::to_string(level.addresses) != only_level) continue;
+    std::string name = std::to_string(level.clients) + "/" + std::to_string(level.addresses);
+    if (level.queue) name += "/" + std::to_string(level.queue);
+    if (only_level && name != only_level) continue;
+    server->set_NEV_queue_limit(level.queue ? level.queue : server_queue);
+    const uint32_t busy_before = server->get_NEV_busy_replies();
+    double served_seconds = 0;
     const int clients = level.clients;
     const int each = std::max(2, per_level / clients / rounds);
     // The in-process path: the same requests on the pool's threads.
@@ -518,7 +532,9 @@ int main(int argc, char **argv) {
     for (int round = 0; round < rounds; ++round) {
       Bench_Figures in_process, served;
       if (round % 2 == 0) in_process = bench_in_process(workers, local, page, threads, local_each, &local_latencies);
+      const auto served_start = Clock::now();
       served = bench_over_server(server, page, clients, level.addresses, each, &served_latencies);
+      served_seconds += seconds_since(served_start);
       if (round % 2 == 1) in_process = bench_in_process(workers, local, page, threads, local_each, &local_latencies);
       local_rates.push_back(in_process.rate);
       served_rates.push_back(served.rate);
@@ -538,23 +554,26 @@ int main(int argc, char **argv) {
     const double local_rate = local_rates[rounds / 2], served_rate = served_rates[rounds / 2];
     const double share = shares[rounds / 2];
     const double spread = latency.median > 0 ? latency.p99 / latency.median : 0;
-    // The 256-from-one-address row shows the share refusing; it is held
-    // to no goal.
-    const bool counts = level.addresses > 1 || clients <= 64;
     const bool spread_counts = clients == 64;
-    char who[32];
-    snprintf(who, sizeof who, "%d from %d", clients, level.addresses);
+    char who[48];
+    if (level.queue)
+      snprintf(who, sizeof who, "%d from %d, queue %u", clients, level.addresses, level.queue);
+    else
+      snprintf(who, sizeof who, "%d from %d", clients, level.addresses);
+    const uint32_t busy = server->get_NEV_busy_replies() - busy_before;
     const double served_page_ms = totals.served ? 1e3 * served_processor / totals.served : 0;
     const double local_page_ms = local_pages ? 1e3 * local_processor / local_pages : 0;
     printf("%22s | %14.1f | %18.1f | %.3f %-6s | %16.1f | %8.2f / %6.2f | %6.2f | %.2f %-6s | %d, %d, %d | "
-           "%.2f / %.2f (%.3f)%s\n",
+           "%.2f / %.2f (%.3f) | %.0f%s\n",
            who,
-           served_rate, local_rate, share, counts ? bench_verdict(share >= 0.90) : "", served_rate / cores,
+           served_rate, local_rate, share, bench_verdict(share >= 0.90), served_rate / cores,
            latency.median * 1e3, local_latency.median * 1e3, latency.p99 * 1e3, spread,
            spread_counts ? bench_verdict(spread <= 2.0) : "", totals.served, totals.refused, totals.failed,
-           served_page_ms, local_page_ms, local_page_ms > 0 ? served_page_ms / local_page_ms : 0.0, local_missing ? " (in-process pages missing!)" : "");
-    missed += (counts && share < 0.90) + (spread_counts && spread > 2.0);
+           served_page_ms, local_page_ms, local_page_ms > 0 ? served_page_ms / local_page_ms : 0.0,
+           served_seconds > 0 ? busy / served_seconds : 0.0, local_missing ? " (in-process pages missing!)" : "");
+    missed += (share < 0.90) + (spread_counts && spread > 2.0);
   }
+  server->set_NEV_queue_limit(server_queue);
   // A second address during a one-address flood: 64 clients of the page
   // from 127.0.0.1, and one client from 127.0.0.2 asking for a small page
   // (the error maker's 200 x 200) one after another while the flood runs.

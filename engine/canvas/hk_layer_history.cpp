@@ -78,7 +78,7 @@ uint8_t HK_Layer_Edit::write_history_step(KOF_Widestring *title, uint32_t type, 
     if (now || type == HK_LAYER_HISTORY_ELEMENT_NOW) last_state->HK_capture_current_state();
     state = last_state;
   }
-  ZQ_Ref<KOT_Dictionary_Coder> own;
+  HK_History_Coder own;
   KOT_Dictionary_Coder *coder = history_coder_for(own);
   coder->set_KOT_owner(m);
   coder->set_KOT_coder_history_type(static_cast<int32_t>(type));
@@ -196,7 +196,7 @@ uint8_t HK_Layer_Edit::read_history_step(uint32_t index, uint32_t mode) {
   // archive budget.
   ZQ_Ref<KOF_String> text(KOT_new_history_archive_at(index));
   if (!existing || !text) return 0;
-  ZQ_Ref<KOT_Dictionary_Coder> own;
+  HK_History_Coder own;
   KOT_Dictionary_Coder *coder = history_coder_for(own);
   coder->set_KOT_owner(m);
   coder->set_KOT_coder_history_type(static_cast<int32_t>(type));
@@ -351,7 +351,7 @@ uint32_t HK_Layer_Edit::KOT_history_command_count(uint32_t command, uint32_t cou
 uint8_t HK_Layer_Edit::read_snapshot_step(uint32_t index, HK_Last_State_Interface *into) {
   ZQ_Ref<KOF_String> text(KOT_new_history_archive_at(index));
   if (!into || !text) return 0;
-  ZQ_Ref<KOT_Dictionary_Coder> own;
+  HK_History_Coder own;
   KOT_Dictionary_Coder *coder = history_coder_for(own);
   coder->set_KOT_owner(hk_master());
   coder->set_KOT_coder_history_type(static_cast<int32_t>(history_types->elements[index]));
@@ -370,7 +370,7 @@ uint8_t HK_Layer_Edit::read_snapshot_step(uint32_t index, HK_Last_State_Interfac
 }
 
 uint8_t HK_Layer_Edit::write_snapshot_step(uint32_t index, HK_Last_State_Interface *from) {
-  ZQ_Ref<KOT_Dictionary_Coder> own;
+  HK_History_Coder own;
   KOT_Dictionary_Coder *coder = history_coder_for(own);
   coder->set_KOT_owner(hk_master());
   coder->set_KOT_coder_history_type(static_cast<int32_t>(history_types->elements[index]));

@@ -100,6 +100,26 @@ enum HK_History_Type : uint32_t {
 // Types from 10 up archive one component of the graphic.
 inline constexpr uint32_t HK_HISTORY_FIRST_COMPONENT = 10;
 
+// The coder of one history step. The document's shared copy coder is
+// given the graphic's document as its document and context for the step
+// only: they are put back as they were when the step ends (when this goes),
+// so no copy made with that coder later reads a document closed since.
+// Without a shared coder the step has one of its own (`own`).
+class HK_History_Coder {
+ public:
+  HK_History_Coder() = default;
+  HK_History_Coder(const HK_History_Coder &) = delete;
+  HK_History_Coder &operator=(const HK_History_Coder &) = delete;
+  ~HK_History_Coder();
+  // Called once, by the history: the coder the step uses.
+  KOT_Dictionary_Coder *use(KOT_Dictionary_Coder *coder, ZQ_Root *document);
+  ZQ_Ref<KOT_Dictionary_Coder> own;
+
+ private:
+  KOT_Dictionary_Coder *shared = nullptr;
+  ZQ_Root *saved_document = nullptr, *saved_context = nullptr;
+};
+
 class HK_Graphic_Edit : public KOT_Graphic_Edit {
   ZQ_DECLARE_CLASS(HK_Graphic_Edit)
 
@@ -325,8 +345,9 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // pixels of width or height.
   uint8_t resize_or_edit_points(ZQ_Root *record);
   // The coder history steps are archived with: the copy coder of the
-  // document's encoding options, else one of its own held by `own`.
-  KOT_Dictionary_Coder *history_coder_for(ZQ_Ref<KOT_Dictionary_Coder> &own) const;
+  // document's encoding options, else one of its own held by `use`, for as
+  // long as `use` lasts.
+  KOT_Dictionary_Coder *history_coder_for(HK_History_Coder &use) const;
 
  private:
   void resize_press(KOT_Point p, ZQ_Root *event);

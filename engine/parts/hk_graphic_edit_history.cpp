@@ -99,21 +99,20 @@ KOT_Controls_Holder *history_document_of(KOT_Graphic_Master *m) {
 }
 
 // The copy coder of the document's user facility, else a binary coder with
-// the copy options made for the step (held by `own`).
-KOT_Dictionary_Coder *history_coder(KOT_Graphic_Master *m, ZQ_Ref<KOT_Dictionary_Coder> &own) {
+// the copy options made for the step (held by `use`), its document and
+// context the graphic's document while `use` lasts.
+KOT_Dictionary_Coder *history_coder(KOT_Graphic_Master *m, HK_History_Coder &use) {
   KOT_Controls_Holder *document = history_document_of(m);
   KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
   auto *options = facility ? dynamic_cast<KOT_Encoding_Options *>(facility->get_KOT_encoding_options()) : nullptr;
   KOT_Dictionary_Coder *coder = options ? options->get_KOT_copy_coder() : nullptr;
   if (!coder) {
-    own = ZQ_Ref<KOT_Dictionary_Coder>((new KOT_Binary_Dictionary_Coder)
-                                           ->KOT_init_with_level_document_owner_options(
-                                               0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
-    coder = own.get();
+    use.own = ZQ_Ref<KOT_Dictionary_Coder>((new KOT_Binary_Dictionary_Coder)
+                                               ->KOT_init_with_level_document_owner_options(
+                                                   0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+    coder = use.own.get();
   }
-  coder->set_KOT_document(document);
-  coder->set_KOT_context(document);
-  return coder;
+  return use.use(coder, document);
 }
 
 ZQ_Root *history_send_getter(ZQ_Root *receiver, const char *name) {
@@ -293,8 +292,27 @@ void HK_Graphic_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
 
 // ---- History ----
 
-KOT_Dictionary_Coder *HK_Graphic_Edit::history_coder_for(ZQ_Ref<KOT_Dictionary_Coder> &own) const {
-  return history_coder(hk_master(), own);
+KOT_Dictionary_Coder *HK_History_Coder::use(KOT_Dictionary_Coder *coder, ZQ_Root *document) {
+  if (coder && coder != own.get() && !shared) {
+    shared = coder;
+    saved_document = coder->get_KOT_document();
+    saved_context = coder->get_KOT_context();
+  }
+  if (coder) {
+    coder->set_KOT_document(document);
+    coder->set_KOT_context(document);
+  }
+  return coder;
+}
+
+HK_History_Coder::~HK_History_Coder() {
+  if (!shared) return;
+  shared->set_KOT_document(saved_document);
+  shared->set_KOT_context(saved_context);
+}
+
+KOT_Dictionary_Coder *HK_Graphic_Edit::history_coder_for(HK_History_Coder &use) const {
+  return history_coder(hk_master(), use);
 }
 
 uint8_t HK_Graphic_Edit::record_entry(KOF_Widestring *title, uint32_t type) {
@@ -304,7 +322,7 @@ uint8_t HK_Graphic_Edit::record_entry(KOF_Widestring *title, uint32_t type) {
     hk_parts::fix_algorithm(ZQ_SEL("HK_record_history:type:"), this, "The history type names no object.");
     return 0;
   }
-  ZQ_Ref<KOT_Dictionary_Coder> own;
+  HK_History_Coder own;
   KOT_Dictionary_Coder *coder = history_coder(m, own);
   coder->set_KOT_owner(history_whole_graphic(type) ? m->owner_graphic : m);
   coder->set_KOT_coder_history_type(static_cast<int32_t>(type));
@@ -375,7 +393,7 @@ uint8_t HK_Graphic_Edit::restore_entry(uint32_t index, uint8_t *restored_master,
       arranger->KOF_init();
       arranger->master = arranged;
     }
-  ZQ_Ref<KOT_Dictionary_Coder> own;
+  HK_History_Coder own;
   KOT_Dictionary_Coder *coder = history_coder(m, own);
   coder->set_KOT_owner(history_whole_graphic(type) ? m->owner_graphic : m);
   coder->set_KOT_coder_history_type(static_cast<int32_t>(type));

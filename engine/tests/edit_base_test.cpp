@@ -505,6 +505,31 @@ TEST(History, UndoRestoresEveryComponentTouchedOnTheWay) {
   EXPECT_DOUBLE_EQ(reference_of(s.g.get()).maximum.x, 30);
 }
 
+// A history step archives and restores with the document's shared copy
+// coder; once the step is over that coder holds neither the document nor
+// it as its context (a copy made after the document closed would read it).
+TEST(History, AStepLeavesTheSharedCopyCoderAsItFoundIt) {
+  Shape_Scene s;
+  Console_Reports quiet;
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(KOT_FACILITY_LOCAL));
+  auto *options = dynamic_cast<KOT_Encoding_Options *>(facility->get_KOT_encoding_options());
+  ASSERT_NE(options, nullptr);
+  KOT_Dictionary_Coder *shared = options->get_KOT_copy_coder();
+  ASSERT_NE(shared, nullptr);
+  s.document->user_facility = facility.get();
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  s.place(rect(0, 0, 10, 10));
+  ASSERT_EQ(s.edit->HK_record_history_type(title.get(), HK_HISTORY_SOURCE_PART), 1);
+  EXPECT_EQ(shared->get_KOT_document(), nullptr);
+  EXPECT_EQ(shared->get_KOT_context(), nullptr);
+  s.place(rect(0, 0, 30, 30));
+  ASSERT_EQ(s.edit->HK_apply_history_step_mode(0, 1), 1);
+  EXPECT_DOUBLE_EQ(reference_of(s.g.get()).maximum.x, 10);
+  EXPECT_EQ(shared->get_KOT_document(), nullptr);
+  EXPECT_EQ(shared->get_KOT_context(), nullptr);
+  s.document->user_facility = nullptr;
+}
+
 TEST(History, AnEntryOfAnotherClassIsNotDecodedInline) {
   Shape_Scene s;
   ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());

@@ -110,9 +110,22 @@ class NEV_Socket_Server : public ZQ_Root {
   // waiting request of the peer that holds the fewest workers, so a lone
   // peer may hold every worker and a peer that comes during its flood
   // takes the next worker freed; a long request never takes its peer's
-  // last free worker. Local (Unix-socket) peers have no share.
+  // last free worker. The share holds only while another address holds a
+  // place too: a lone address's excess waits in the queue. Local
+  // (Unix-socket) peers have no share.
   uint32_t peer_share = 0;
   uint32_t peer_share_replies = 0;
+  // Workers past the limit kept for addresses with nothing at work (fair
+  // order only): while every worker is busy, a request (not a long one) of
+  // an address that holds no worker starts at once on one of them, so one
+  // address never holds the workers a newcomer's small page needs, however
+  // long its own renders take. Counted in `spare_worker_starts`.
+  uint32_t spare_workers = 1;
+  uint32_t spare_worker_starts = 0;
+  // Requests of addresses holding more than an even share of the places
+  // (workers and queue) that were answered busy, out of a full queue, to
+  // admit a request of an address holding less than that share.
+  uint32_t displaced_requests = 0;
   // The longest a request waits for a worker (0: no bound beyond the
   // stale time): one that no worker took that long after it came gets the
   // busy reply, so every request taken in is answered, its page or 503.
@@ -284,6 +297,10 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t get_NEV_peer_share() { return peer_share; }
   void set_NEV_peer_share(uint32_t value) { peer_share = value; }
   uint32_t get_NEV_peer_share_replies() { return peer_share_replies; }
+  uint32_t get_NEV_spare_workers() { return spare_workers; }
+  void set_NEV_spare_workers(uint32_t value) { spare_workers = value; }
+  uint32_t get_NEV_spare_worker_starts() { return spare_worker_starts; }
+  uint32_t get_NEV_displaced_requests() { return displaced_requests; }
   double get_NEV_queue_wait_seconds() { return queue_wait_seconds; }
   void set_NEV_queue_wait_seconds(double value) { queue_wait_seconds = value; }
   uint32_t get_NEV_late_replies() { return late_replies; }
@@ -334,12 +351,23 @@ class NEV_Socket_Server : public ZQ_Root {
   bool handle_packet(uint32_t slot, uint32_t type, NEV_Packet_Assembler &assembler);
   NEV_Client_State_Delegate *new_delegate();
   void give_back_delegate(NEV_Server_Client_Record *record);
-  void assign_delegate(uint32_t slot, NEV_Server_Client_Record *record);
+  // With `spare` the delegate may be one past the worker limit (see
+  // `spare_workers`).
+  void assign_delegate(uint32_t slot, NEV_Server_Client_Record *record, bool spare = false);
   void release_finished_delegates();
   void dispatch_queued_requests();
   // The requests of the peer waiting for a delegate or being served, the
   // record given left out.
   uint32_t requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides);
+  // The same, whether any other address (not local) holds a place, and
+  // how many of the peer's requests are at work (handed to a worker).
+  uint32_t requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides, bool *others_hold,
+                                 uint32_t *at_work);
+  // The queue is full and a request of `peer`, which holds `held` places,
+  // came: when `peer` holds less than an even share of the places and
+  // another address more, that address's newest waiting request is
+  // answered busy to make room. YES when room was made.
+  bool displace_for(const char *peer, uint32_t held, double now);
   void close_timed_out_headers(double now);
   // Lets go of the request of a slot: taken from its worker (told to stop)
   // or out of the queue, the connection to close. With `answer` the peer

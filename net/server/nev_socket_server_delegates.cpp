@@ -59,11 +59,15 @@ void NEV_Socket_Server::give_back_delegate(NEV_Server_Client_Record *record) {
   running.erase(found);
 }
 
-void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record *record) {
+void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record *record, bool spare) {
   if (inner->started_this_pass >= maximum_delegates) return;  // stays ready for the next pass
   NEV_Client_State_Delegate *delegate = record->delegate;
-  // Every worker busy: the request waits in the queue.
-  if (worker_limit != 0 && !delegate && inner->idle.empty() && inner->running.size() >= worker_limit) return;
+  // Every worker busy: the request waits in the queue (one the spare
+  // workers take aside).
+  // (Idle delegates are no free worker past the limit: with spare ones
+  // there are more delegates than workers.)
+  const size_t limit = size_t(worker_limit) + (spare ? spare_workers : 0);
+  if (worker_limit != 0 && !delegate && inner->running.size() >= limit) return;
   if (delegate && !delegate->running) {
     // Its thread ended (a disposition ended it); serve with another.
     record->delegate = nullptr;
@@ -186,36 +190,108 @@ void NEV_Socket_Server::rendezvous_slot(uint32_t slot, double now) {
   }
 }
 
+namespace {
+
+// Whether the record holds a place: waiting for a worker or at work.
+bool socket_server_holds_place(NEV_Server_Client_Record *record) {
+  const uint32_t status = nev_server::load_status(record);
+  return status == NEV_STATUS_READY || status == NEV_STATUS_QUEUED || status == NEV_STATUS_PROCESSING ||
+         status == NEV_STATUS_SENDING;
+}
+
+// An address that shares are kept for (not a local peer's).
+bool socket_server_shared_address(const char *peer) { return peer[0] && std::strcmp(peer, "local") != 0; }
+
+}  // namespace
+
 uint32_t NEV_Socket_Server::requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides) {
-  uint32_t held = 0;
+  return requests_held_by_peer(peer, besides, nullptr, nullptr);
+}
+
+uint32_t NEV_Socket_Server::requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides,
+                                                  bool *others_hold, uint32_t *at_work) {
+  uint32_t held = 0, working = 0;
+  bool others = false;
   for (uint32_t slot = 0; slot < client_high_water_mark && slot < NEV_MAXIMUM_CLIENTS; ++slot) {
     NEV_Server_Client_Record *record = inner->clients[slot];
-    if (!record || record == besides || inner->descriptors[slot] < 0) continue;
-    const uint32_t status = nev_server::load_status(record);
-    if (status != NEV_STATUS_READY && status != NEV_STATUS_QUEUED && status != NEV_STATUS_PROCESSING &&
-        status != NEV_STATUS_SENDING)
-      continue;
-    if (std::strcmp(record->peer_address, peer) == 0) ++held;
+    if (!record || record == besides || inner->descriptors[slot] < 0 || !socket_server_holds_place(record)) continue;
+    if (std::strcmp(record->peer_address, peer) == 0) {
+      ++held;
+      if (nev_server::load_status(record) != NEV_STATUS_READY) ++working;
+    } else if (socket_server_shared_address(record->peer_address)) {
+      others = true;
+    }
   }
+  if (others_hold) *others_hold = others;
+  if (at_work) *at_work = working;
   return held;
+}
+
+bool NEV_Socket_Server::displace_for(const char *peer, uint32_t held, double now) {
+  // The places each address holds, and which of them wait (the newest
+  // last).
+  std::unordered_map<std::string_view, uint32_t> places;
+  for (uint32_t slot = 0; slot < client_high_water_mark && slot < NEV_MAXIMUM_CLIENTS; ++slot) {
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (!record || inner->descriptors[slot] < 0 || !socket_server_holds_place(record) ||
+        !socket_server_shared_address(record->peer_address))
+      continue;
+    ++places[record->peer_address];
+  }
+  const size_t addresses = places.size() + (places.count(peer) ? 0 : 1);
+  const double even_share = double(queue_limit + worker_limit) / double(addresses);
+  // (With more addresses than places, one with nothing yet still goes
+  // before one holding two.)
+  if (held != 0 && double(held) + 1 > even_share) return false;
+  const double above = std::max(even_share, double(held) + 1);
+  // The waiting request to let go: the newest of the address holding the
+  // most, when that is more than an even share.
+  std::string_view most;
+  uint32_t most_places = 0;
+  for (auto [slot, record] : inner->queued) {
+    if (inner->clients[slot] != record || inner->descriptors[slot] < 0 ||
+        nev_server::load_status(record) != NEV_STATUS_READY || !socket_server_shared_address(record->peer_address))
+      continue;
+    const uint32_t count = places[record->peer_address];
+    if (count > most_places) {
+      most_places = count;
+      most = places.find(record->peer_address)->first;
+    }
+  }
+  if (most.empty() || double(most_places) <= above) return false;
+  for (auto at = inner->queued.rbegin(); at != inner->queued.rend(); ++at) {
+    auto [slot, record] = *at;
+    if (inner->clients[slot] != record || inner->descriptors[slot] < 0 ||
+        nev_server::load_status(record) != NEV_STATUS_READY || most != record->peer_address)
+      continue;
+    refuse_busy(slot, record);
+    ++displaced_requests;
+    rendezvous_slot(slot, now);
+    return true;
+  }
+  return false;
 }
 
 void NEV_Socket_Server::dispatch_queued_requests() {
   auto &queued = inner->queued;
-  if (peer_share != 0 && worker_limit > 1) {
+  if (peer_share != 0 && worker_limit != 0) {
     // Fair order: each free worker takes a request of the peer served
     // least, its light requests (small pages) first and then its oldest.
     // A lone peer may so take every worker; a peer that comes while they
-    // are all busy takes the next one freed, ahead of the flood's next
-    // request. Only a long request (a large page) never takes a peer's
-    // last free worker: a peer coming meanwhile would wait that long.
+    // are all busy, with nothing at work, starts at once on a spare worker
+    // (or, with none, takes the next one freed, ahead of the flood's next
+    // request). Only a long request (a large page) never takes a peer's
+    // last free worker, nor a spare one: a peer coming meanwhile would
+    // wait that long.
     auto moved_on = [&](const std::pair<uint32_t, NEV_Server_Client_Record *> &entry) {
       return inner->clients[entry.first] != entry.second || inner->descriptors[entry.first] < 0 ||
              nev_server::load_status(entry.second) != NEV_STATUS_READY;
     };
     queued.erase(std::remove_if(queued.begin(), queued.end(), moved_on), queued.end());
     while (!queued.empty()) {
-      if (inner->idle.empty() && inner->running.size() >= worker_limit) return;  // every worker busy
+      // Every worker busy: only a spare one may still start a request.
+      const bool all_busy = inner->running.size() >= worker_limit;
+      if (all_busy && inner->running.size() >= size_t(worker_limit) + spare_workers) return;
       std::unordered_map<std::string_view, uint32_t> served;
       for (uint32_t slot = 0; slot < client_high_water_mark && slot < NEV_MAXIMUM_CLIENTS; ++slot) {
         NEV_Server_Client_Record *record = inner->clients[slot];
@@ -247,7 +323,9 @@ void NEV_Socket_Server::dispatch_queued_requests() {
         auto found = served.find(record->peer_address);
         const uint32_t count = local || found == served.end() ? 0 : found->second;
         const bool light = record->light_request != 0;
-        if (!local && record->long_request && count + 1 >= worker_limit) continue;
+        if (!local && record->long_request && worker_limit > 1 && count + 1 >= worker_limit) continue;
+        // A spare worker is for an address with nothing at work.
+        if (all_busy && (record->long_request || found != served.end())) continue;
         if (count > best_served) continue;
         const uint64_t turn = turn_of(record->peer_address);
         if (count == best_served && turn > best_turn) continue;
@@ -261,8 +339,9 @@ void NEV_Socket_Server::dispatch_queued_requests() {
       }
       if (best >= queued.size()) return;  // only long requests of peers at their last free worker wait
       auto [slot, record] = queued[best];
-      assign_delegate(slot, record);
+      assign_delegate(slot, record, all_busy);
       if (nev_server::load_status(record) == NEV_STATUS_READY) return;  // no delegate this pass
+      if (all_busy) ++spare_worker_starts;
       inner->peer_turns[record->peer_address] = ++inner->turn;
       queued.erase(queued.begin() + std::ptrdiff_t(best));
       if (inner->peer_turns.size() > 4 * NEV_MAXIMUM_CLIENTS) {

@@ -20,6 +20,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -480,11 +481,38 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
       // Ready requests a free worker takes at this pass are not waiting.
       const uint32_t busy_workers = uint32_t(inner->running.size());
       const uint32_t free_workers = worker_limit > busy_workers ? worker_limit - busy_workers : 0;
-      const bool over_share = peer_share != 0 && record->peer_address[0] &&
-                              std::strcmp(record->peer_address, "local") != 0 &&
-                              requests_held_by_peer(record->peer_address, record) >= peer_share;
-      if (over_share ||
-          (queue_limit != 0 && worker_limit != 0 && NEV_queued_request_count() >= queue_limit + free_workers)) {
+      // The fair order looks at what is light or long (only it needs to
+      // know; asked once, and for a refused request only where it decides).
+      const bool fair_order = peer_share != 0 && worker_limit != 0;
+      bool classified = false;
+      auto classify = [&] {
+        if (classified) return;
+        classified = true;
+        record->light_request = fair_order && NEV_request_is_light(record) ? 1 : 0;
+        record->long_request = fair_order && !record->light_request && NEV_request_is_long(record) ? 1 : 0;
+      };
+      // A peer's share holds while another address holds a place: alone,
+      // its excess waits in the queue (and is refused only once that is
+      // full or the wait too long).
+      const bool shared = peer_share != 0 && record->peer_address[0] && std::strcmp(record->peer_address, "local") != 0;
+      bool others_hold = false;
+      uint32_t at_work = 0;
+      const uint32_t held =
+          peer_share != 0 ? requests_held_by_peer(record->peer_address, record, &others_hold, &at_work) : 0;
+      const bool over_share = shared && others_hold && held >= peer_share;
+      const uint32_t queued_now = queue_limit != 0 && worker_limit != 0 ? NEV_queued_request_count() : 0;
+      bool full = !over_share && queue_limit != 0 && worker_limit != 0 && queued_now >= queue_limit + free_workers;
+      if (full && fair_order && spare_workers != 0 && at_work == 0 && busy_workers < worker_limit + spare_workers) {
+        // A request a spare worker takes at this pass (one of an address
+        // with nothing at work) needs no place in the queue.
+        classify();
+        const uint32_t spare_free = std::min(spare_workers, worker_limit + spare_workers - busy_workers);
+        if (!record->long_request) full = queued_now >= queue_limit + free_workers + spare_free;
+      }
+      // With the queue full, a peer holding less than an even share of the
+      // places goes in before the newest waiting request of one holding
+      // more (that one is answered busy).
+      if (over_share || (full && !(shared && displace_for(record->peer_address, held, now)))) {
         // Every worker is busy and the queue is full, or the peer holds its
         // share of it already: answered at once (at the rendezvous) with
         // the busy reply.
@@ -492,10 +520,7 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
         refuse_busy(slot, record);
         return true;
       }
-      // The fair order looks at what is light or long (only it needs to know).
-      const bool fair_order = peer_share != 0 && worker_limit > 1;
-      record->light_request = fair_order && NEV_request_is_light(record) ? 1 : 0;
-      record->long_request = fair_order && !record->light_request && NEV_request_is_long(record) ? 1 : 0;
+      classify();
       nev_server::store_status(record, NEV_STATUS_READY);
       inner->queued.emplace_back(slot, record);
       return true;

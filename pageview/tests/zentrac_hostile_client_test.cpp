@@ -24,10 +24,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentrac_hostile_client_test {
@@ -301,13 +304,14 @@ TEST_F(Zentrac_Hostile_Client, ChartDataPastTheValueBudgetGetsTheErrorPageWith40
   }
 }
 
-// One peer's flood takes only its share of the queue: the requests past it
-// are answered busy at once, with Retry-After, and another peer's request
-// is taken and served while the flood is still rendering.
-TEST_F(Zentrac_Hostile_Client, OnePeersFloodTakesOnlyItsShareOfTheRenderQueue) {
+// One peer's flood past the queue: alone, it fills the queue and what is
+// past it is answered busy at once, with Retry-After; another peer's
+// request is then still taken (the flood's newest waiting one answered
+// busy in its place) and served while the flood is still rendering.
+TEST_F(Zentrac_Hostile_Client, OnePeersFloodPastTheQueueLeavesRoomForAnotherPeer) {
   const std::string big = "GET /direct?1&d&error&1&3000,3000 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
   const std::string small = "GET /direct?1&d&error&1&100,100 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-  const int flood = hostile_workers + hostile_queue;
+  const int flood = hostile_workers + hostile_queue + 4;
   std::vector<int> flooding;
   for (int i = 0; i < flood; ++i) flooding.push_back(hostile_send(port, "127.50.0.1", big));
   const int other = hostile_send(port, "127.50.0.2", small);
@@ -324,9 +328,93 @@ TEST_F(Zentrac_Hostile_Client, OnePeersFloodTakesOnlyItsShareOfTheRenderQueue) {
     }
   }
   EXPECT_EQ(other_head.rfind("HTTP/1.1 200", 0), 0u) << other_head;
-  EXPECT_LE(served, hostile_share);
+  EXPECT_LE(served, hostile_workers + hostile_queue);
   EXPECT_EQ(served + busy, flood);
-  EXPECT_GE(busy, flood - hostile_share);
+  EXPECT_GE(busy, flood - (hostile_workers + hostile_queue));
+}
+
+// Eight addresses keep the render queue full, each far below its share;
+// a ninth address's small pages, asked one after another, are all served.
+TEST_F(Zentrac_Hostile_Client, AFreshAddressIsServedWhileEightAddressesKeepTheQueueFull) {
+  const std::string big = "GET /direct?1&d&error&1&2000,2000 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const std::string small = "GET /direct?1&d&error&1&100,100 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  std::atomic<bool> flooding{true};
+  std::atomic<int> flood_replies{0};
+  std::vector<std::thread> flooders;
+  for (int address = 0; address < 8; ++address)
+    for (int client = 0; client < 2; ++client)
+      flooders.emplace_back([&, address] {
+        const std::string peer = hostile_peer(51, address);
+        while (flooding) {
+          const int fd = hostile_send(port, peer, big);
+          if (fd < 0) break;
+          if (!hostile_read_head(fd).empty()) ++flood_replies;
+        }
+      });
+  // The queue is full before the fresh address asks.
+  for (int waited = 0; flood_replies < 16 && waited < 600; ++waited) usleep(50000);
+  std::vector<std::string> heads;
+  for (int i = 0; i < 8; ++i) {
+    const int fd = hostile_send(port, "127.52.0.1", small);
+    ASSERT_GE(fd, 0);
+    heads.push_back(hostile_read_head(fd));
+  }
+  flooding = false;
+  for (std::thread &flooder : flooders) flooder.join();
+  EXPECT_GE(flood_replies.load(), 16);
+  for (const std::string &head : heads) EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+}
+
+// One address sends 40 slow pages at once (pie charts of 60,000 values,
+// seconds of drawing each): it holds both render workers, its excess waits
+// in the queue or is refused. A fresh address asking for a small page every
+// half second meanwhile has every one answered 200 within 2 s: a request of
+// an address with nothing at work starts at once on the spare worker
+// instead of waiting for one of the slow pages to end.
+TEST_F(Zentrac_Hostile_Client, AFreshAddressIsAnsweredWithinTwoSecondsWhileOneAddressHoldsEveryWorkerWithSlowPages) {
+  std::string body = "1&d&chart&1&640,480&chart_type=pie&data_values=";
+  for (int i = 0; i < 60000; ++i) body += (i ? "%20" : "") + std::to_string(1 + i % 101);
+  const std::string slow = "POST /direct HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n\r\n" + body;
+  const std::string small = "GET /direct?1&d&error&1&100,100 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  constexpr int slow_count = 40;
+  std::atomic<int> answered{0}, pages{0}, busy{0};
+  std::vector<std::thread> flood;
+  for (int i = 0; i < slow_count; ++i)
+    flood.emplace_back([&] {
+      const int fd = hostile_send(port, "127.53.0.1", slow);
+      const std::string head = fd >= 0 ? hostile_read_head(fd) : std::string();
+      if (head.rfind("HTTP/1.1 200", 0) == 0) ++pages;
+      else if (head.rfind("HTTP/1.1 503", 0) == 0) ++busy;
+      ++answered;
+    });
+  // What neither a worker nor the queue holds is refused at once.
+  ASSERT_TRUE(zentrac_wait([&] { return answered.load() >= slow_count - hostile_workers - hostile_queue; }, 60))
+      << output();
+  ASSERT_LT(answered.load(), slow_count) << "the slow pages were over before the fresh address asked";
+  struct Asked {
+    std::string head;
+    double seconds = 0;
+  };
+  std::vector<Asked> fresh;
+  for (int i = 0; i < 8; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = hostile_send(port, "127.53.0.2", small);
+    ASSERT_GE(fd, 0);
+    Asked asked;
+    asked.head = hostile_read_head(fd);
+    asked.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fresh.push_back(asked);
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(500));
+  }
+  for (std::thread &client : flood) client.join();
+  EXPECT_EQ(pages.load() + busy.load(), slow_count);
+  EXPECT_GE(pages.load(), hostile_workers);
+  for (const Asked &asked : fresh) {
+    EXPECT_EQ(asked.head.rfind("HTTP/1.1 200", 0), 0u) << asked.head;
+    EXPECT_LT(asked.seconds, 2.0);
+  }
 }
 
 // Browser values reach the program's log escaped: no forged line and no

@@ -59,7 +59,10 @@ void Test_Echo_Delegate::NEV_process_client(NEV_Server_Client_Record *client) {
     --counters.processing;
     return;
   }
-  if (request.rfind("sleep:", 0) == 0) {
+  if (request.rfind("hold", 0) == 0) {
+    for (int waited = 0; counters.hold_requests && !cancelled && waited < 20000; waited += 2)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } else if (request.rfind("sleep:", 0) == 0) {
     int ms = atoi(request.c_str() + 6);
     for (int waited = 0; waited < ms && !cancelled; waited += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (cancelled) ++counters.finished_after_cancel;
@@ -123,6 +126,7 @@ void Server_Test::SetUp() {
   c.processed = 0;
   c.finished_after_cancel = 0;
   c.hold_chart_replies = false;
+  c.hold_requests = false;
   std::lock_guard<std::mutex> hold(c.order_lock);
   c.started.clear();
 }

@@ -26,7 +26,8 @@
 
 // Answers "HTTP/1.1 200 OK\nContent-Length: n\n\n<body>" where the body is
 // "echo:<request>"; a request "sleep:<ms>" sleeps first (in 10 ms steps,
-// stopping when cancelled); "close" asks for the connection to close after
+// stopping when cancelled); "hold..." waits while the counters say so;
+// "close" asks for the connection to close after
 // the reply; "peer" answers the peer facts; "big:<n>" answers a body of n
 // bytes. A chart-code client's request gets canned replies by its query
 // text.
@@ -43,6 +44,10 @@ struct Test_Counters {
   // While set, chart-code replies wait (at most five seconds) before they
   // are formed, so a test can look at the client before its answer arrives.
   std::atomic<bool> hold_chart_replies{false};
+  // While set, a request "hold<anything>" waits (at most 20 s, or until
+  // cancelled) before its echo: a worker so stays busy until the test
+  // lets it go.
+  std::atomic<bool> hold_requests{false};
   // The requests in the order their processing began.
   std::mutex order_lock;
   std::vector<std::string> started;

@@ -92,12 +92,15 @@ std::vector<std::string> started() {
 
 struct Fairness : Server_Test {
   uint32_t port = 0;
-  void start_pool(uint32_t workers, uint32_t share) {
-    server = make_server(QC_CONNECTION_IPV4, some_port(), 32);
+  // Without spare workers unless asked: the order among the requests
+  // that wait shows only while every worker is busy.
+  void start_pool(uint32_t workers, uint32_t share, uint32_t spare = 0, uint32_t queue = 50) {
+    server = make_server(QC_CONNECTION_IPV4, some_port(), 64);
     server->set_NEV_keeps_delegates_with_clients(0);
     server->set_NEV_worker_limit(workers);
-    server->set_NEV_queue_limit(50);
+    server->set_NEV_queue_limit(queue);
     server->set_NEV_peer_share(share);
+    server->set_NEV_spare_workers(spare);
     ASSERT_TRUE(start(server));
     port = server->get_NEV_base_port() + server->get_NEV_channel();
   }
@@ -172,6 +175,116 @@ TEST_F(Fairness, ALonePeerTakesEveryWorkerAndAPeerComingDuringItsFloodGoesAheadO
   EXPECT_EQ(started(), (std::vector<std::string>{"sleep:1500 a0", "sleep:2500 a1", "b", "sleep:100 a2", "sleep:100 a3"}));
   for (int descriptor : flood) close(descriptor);
   close(second);
+}
+
+// Requests held at work until the test lets them go (at the end of the
+// test at the latest).
+struct Held_Fairness : Fairness {
+  std::vector<int> peer;
+  int ask(const char *from, const std::string &text) {
+    peer.push_back(connect_from(from, port));
+    if (peer.back() >= 0 && !send_request(peer.back(), text)) return -1;
+    return peer.back();
+  }
+  void SetUp() override {
+    Fairness::SetUp();
+    test_counters().hold_requests = true;
+  }
+  void TearDown() override {
+    test_counters().hold_requests = false;
+    for (int descriptor : peer) close(descriptor);
+    Fairness::TearDown();
+  }
+};
+
+TEST_F(Held_Fairness, AnAddressWithNothingAtWorkStartsOnASpareWorkerWhileOneAddressHoldsEveryWorker) {
+  start_pool(2, 50, 1, 4);
+  // One address holds both workers for as long as the test says, with
+  // more of its requests filling the queue.
+  std::vector<int> flood;
+  for (int i = 0; i < 6; ++i) {
+    flood.push_back(ask("127.0.0.2", "hold a" + std::to_string(i)));
+    ASSERT_GE(flood.back(), 0);
+  }
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 4; }, 5.0));
+  ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 2; }, 5.0));
+  // A newcomer's requests, one after another, are each answered while
+  // the flood still holds both workers: the spare worker is its (it needs
+  // no place in the full queue), and the flood's waiting requests never
+  // take it.
+  for (const char *text : {"b1", "b2"}) {
+    const int fresh = ask("127.0.0.3", text);
+    ASSERT_GE(fresh, 0);
+    EXPECT_EQ(read_reply(fresh), std::string("HTTP/1.1 200 OK\nContent-Length: 7\n\necho:") + text);
+  }
+  EXPECT_EQ(server->NEV_queued_request_count(), 4u);
+  EXPECT_EQ(server->get_NEV_spare_worker_starts(), 2u);
+  EXPECT_EQ(server->get_NEV_displaced_requests(), 0u);
+  EXPECT_EQ(server->get_NEV_busy_replies(), 0u);
+  test_counters().hold_requests = false;
+  for (int descriptor : flood) EXPECT_NE(read_reply(descriptor).find("echo:hold a"), std::string::npos);
+  // Only two of the flood were ever at work at once (with a newcomer's
+  // request beside them at most).
+  EXPECT_LE(test_counters().most_at_once.load(), 3);
+}
+
+TEST_F(Held_Fairness, ALoneAddressIsHeldToItsShareOnlyOnceAnotherAddressHoldsAPlace) {
+  start_pool(1, 2);
+  // Alone, the address's requests past its share of two wait in the queue.
+  std::vector<int> lone;
+  for (int i = 0; i < 4; ++i) {
+    lone.push_back(ask("127.0.0.2", "hold a" + std::to_string(i)));
+    ASSERT_GE(lone.back(), 0);
+  }
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 3; }, 5.0));
+  EXPECT_EQ(server->get_NEV_busy_replies(), 0u);
+  // Another address comes: it waits beside them, and from now on the
+  // first address's next request is over its share.
+  const int other = ask("127.0.0.3", "b");
+  ASSERT_GE(other, 0);
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 4; }, 5.0));
+  const int over = ask("127.0.0.2", "hold a4");
+  ASSERT_GE(over, 0);
+  EXPECT_EQ(read_reply(over).rfind(k_busy, 0), 0u);
+  EXPECT_EQ(server->get_NEV_peer_share_replies(), 1u);
+  test_counters().hold_requests = false;
+  for (int descriptor : lone) EXPECT_NE(read_reply(descriptor).find("echo:hold a"), std::string::npos);
+  EXPECT_EQ(read_reply(other), "HTTP/1.1 200 OK\nContent-Length: 6\n\necho:b");
+}
+
+TEST_F(Held_Fairness, WithTheQueueFullAnAddressHoldingNothingGoesInBeforeTheNewestRequestOfOneHoldingMore) {
+  // One worker and eight queue places: nine in all.
+  start_pool(1, 50, 0, 8);
+  // Four addresses fill them, each far below its share of 50; the first
+  // holds three, the others two.
+  const char *flooders[] = {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.3", "127.0.0.3",
+                            "127.0.0.4", "127.0.0.4", "127.0.0.5", "127.0.0.5"};
+  std::vector<int> flood;
+  for (uint32_t i = 0; i < 9; ++i) {
+    flood.push_back(ask(flooders[i], "hold " + std::to_string(i)));
+    ASSERT_GE(flood.back(), 0);
+    ASSERT_TRUE(wait_until([&] { return server->NEV_queued_request_count() == i; }, 5.0));
+  }
+  // A flooder's next request finds the queue full: refused.
+  const int more = ask("127.0.0.3", "hold more");
+  ASSERT_GE(more, 0);
+  EXPECT_EQ(read_reply(more).rfind(k_busy, 0), 0u);
+  // A newcomer goes in: the newest request of the address holding the
+  // most is answered busy in its place.
+  const int fresh = ask("127.0.0.9", "b");
+  ASSERT_GE(fresh, 0);
+  EXPECT_EQ(read_reply(flood[2]).rfind(k_busy, 0), 0u);
+  EXPECT_EQ(server->get_NEV_displaced_requests(), 1u);
+  EXPECT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 8; }, 5.0));
+  test_counters().hold_requests = false;
+  EXPECT_EQ(read_reply(fresh), "HTTP/1.1 200 OK\nContent-Length: 6\n\necho:b");
+  for (size_t i = 0; i < flood.size(); ++i) {
+    if (i == 2) continue;
+    EXPECT_EQ(read_reply(flood[i]), "HTTP/1.1 200 OK\nContent-Length: 11\n\necho:hold " + std::to_string(i)) << i;
+  }
+  const std::vector<std::string> order = started();
+  EXPECT_EQ(std::count(order.begin(), order.end(), "hold 2"), 0);
+  EXPECT_EQ(std::count(order.begin(), order.end(), "b"), 1);
 }
 
 // A server that deems a request light when its text says "light", and
@@ -276,8 +389,12 @@ TEST_F(Fairness, APeerThatResetsItsConnectionsFreesItsPlacesShareAndWorkerAtOnce
   ASSERT_GE(queued, 0);
   ASSERT_TRUE(send_request(working, "sleep:20000 a"));
   ASSERT_TRUE(wait_until([] { return test_counters().processing.load() == 1; }, 5.0));
+  // Another address waits too, so that the peer's share holds.
+  const int other = connect_from("127.0.0.3", port);
+  ASSERT_GE(other, 0);
+  ASSERT_TRUE(send_request(other, "sleep:100 o"));
   ASSERT_TRUE(send_request(queued, "sleep:100 q"));
-  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 1; }, 5.0));
+  ASSERT_TRUE(wait_until([this] { return server->NEV_queued_request_count() == 2; }, 5.0));
   // The peer holds its share of two: a third request is refused at once.
   const int over = connect_from("127.0.0.2", port);
   ASSERT_GE(over, 0);
@@ -287,12 +404,14 @@ TEST_F(Fairness, APeerThatResetsItsConnectionsFreesItsPlacesShareAndWorkerAtOnce
   // The waiting one vanishes: out of the queue at once, never worked on.
   reset(queued);
   EXPECT_TRUE(wait_until([this] { return server->get_NEV_abandoned_requests() == 1; }, 5.0));
-  EXPECT_EQ(server->NEV_queued_request_count(), 0u);
+  EXPECT_EQ(server->NEV_queued_request_count(), 1u);
   // The one at work vanishes: its worker is told to stop and its thread
   // ends, so the pool's only worker is free again long before its 20 s.
   reset(working);
   EXPECT_TRUE(wait_until([this] { return server->get_NEV_abandoned_requests() == 2; }, 5.0));
   EXPECT_TRUE(wait_until([] { return test_counters().finished_after_cancel.load() == 1; }, 5.0));
+  EXPECT_EQ(read_reply(other), "HTTP/1.1 200 OK\nContent-Length: 16\n\necho:sleep:100 o");
+  close(other);
   EXPECT_TRUE(wait_until([this] { return server->NEV_running_delegate_count() == 0; }, 5.0));
   // Its share is free: the peer is served again.
   const int again = connect_from("127.0.0.2", port);
