@@ -590,13 +590,14 @@ template <class Real>
     if (rest >= 2 && is_digit(digits[0]) && !(digits[0] == '0' && (digits[1] | 0x20) == 'x')) {
       if (rest > 24) {
         // A number at the front of a longer run (a column of numbers in
-        // one buffer): the length says nothing of its own, so its first
-        // sixteen characters tell it, by where its digits and point end.
-        const uint32_t marks = non_digit_bits(load_eight_characters(digits)) |
-                               (non_digit_bits(load_eight_characters(digits + 8)) << 8) | (1u << 16);
-        const uint32_t first = uint32_t(std::countr_zero(marks));
-        const uint32_t end = digits[first] == '.' ? uint32_t(std::countr_zero(marks & (marks - 1))) : first;
-        if (end < 16) return short_number_from_text(text, length, minus, 0, value);
+        // one buffer): the length says nothing of its own, so its
+        // characters 9 to 16 tell it: one that is neither a digit nor a
+        // point (most often the number's end or an exponent) marks a text
+        // the short exact form mostly takes; digits and a point there, a
+        // longer one. Either reader hands on what it does not take.
+        const uint64_t word = load_eight_characters(digits + 8), points = word ^ 0x2E2E2E2E2E2E2E2Eull;
+        const uint64_t point_bytes = (points - 0x0101010101010101ull) & ~points & 0x8080808080808080ull;
+        if (non_digit_bytes(word) & ~point_bytes) return short_number_from_text(text, length, minus, 0, value);
         return power_number_from_text(text, length, minus, 0, value);
       }
       const uint32_t before_exponent = rest >= 4 && (digits[rest - 4] | 0x20) == 'e' ? rest - 4 : rest;
