@@ -27,6 +27,11 @@
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/axes/hk_grid.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/public/zqpublic_data_table.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "platform/ui/workspace/zqp_workspace.h"
@@ -264,6 +269,24 @@ TEST(GraphicViewEditor, ATiledPrintMakesThePageOfItsTiles) {
   EXPECT_EQ(caption(scene.editor->page_width_label), "Width ; 1 Tile");
 }
 
+TEST(GraphicViewEditor, TheGraphicsTabTakesTheSystemPrintSettingsBeforeShowingSizes) {
+  View_Scene scene;
+  ZQ_Ref<KOT_Print_Info> info((new KOT_Print_Info)->KOF_init());
+  info->set_KOT_variant(KOT_PRINT_VARIANT_PAGE_PER_SHEET);
+  info->KOF_retain();
+  scene.document->set_KOTN_print_info(info.get());
+  ASSERT_EQ(info->get_KOT_has_system_print_info(), 0);
+  scene.editor->HKE_fill_graphics_tab();
+  EXPECT_EQ(info->get_KOT_has_system_print_info(), 1);
+}
+
+TEST(GraphicViewEditor, TheCustomReportUnitIsShownButNotOffered) {
+  View_Scene scene;
+  auto *units = static_cast<HK_Popup_Button_Qualifier *>(scene.editor->report_unit_popup);
+  for (uint32_t item = 0; item < 5; ++item)
+    EXPECT_EQ(units->HK_item_at_index(item)->enabled, item == HKE_REPORT_UNIT_CUSTOM_ITEM ? 0 : 1) << item;
+}
+
 TEST(GraphicViewEditor, AWidthBelowOnePointIsRefusedAndTheOldWidthComesBack) {
   View_Scene scene;
   scene.use_unit(2);  // points
@@ -327,6 +350,43 @@ TEST(GraphicViewEditor, DrawnMarginsChangeThePage) {
   type_text(scene.editor->margin_top_field, "100");
   scene.editor->HKE_margin_field_action(scene.editor->margin_left_field);
   EXPECT_NE(scene.pixels(612, 792).pixels, before.pixels);
+}
+
+TEST(GraphicViewEditor, TheSubgridButtonShowsAndSetsBothGridsMinorLines) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  for (ZQ_Root **button : {&e.draw_grid_axes_button, &e.draw_subgrid_button})
+    *button = scene.keep((new HK_Button_Behavior)->KOF_init());
+  HK_outlet_set_state(e.draw_grid_axes_button, 1);
+  e.HKE_draw_grid_axes_action(e.draw_grid_axes_button);
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(e.get_HKE_sheet_graphic());
+  ASSERT_NE(graph, nullptr);
+  auto minor_lines = [](KOT_Graphic_Master *grid) {
+    return dynamic_cast<HK_Grid_Draw *>(grid->draw_part)->get_HK_draws_minor_lines();
+  };
+  for (uint8_t state : {0, 1}) {
+    HK_outlet_set_state(e.draw_subgrid_button, state);
+    e.HKE_draw_subgrid_action(e.draw_subgrid_button);
+    EXPECT_EQ(minor_lines(graph->get_HK_x_grid()), state);
+    EXPECT_EQ(minor_lines(graph->get_HK_y_grid()), state);
+    HK_outlet_set_state(e.draw_subgrid_button, !state);
+    e.HKE_show_does_draw_subgrid();
+    EXPECT_EQ(HK_outlet_state(e.draw_subgrid_button), state);
+  }
+}
+
+TEST(GraphicViewEditor, ATemplatesGridAxesAreKeptOnlyWhileDrawn) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.draw_grid_axes_button = scene.keep((new HK_Button_Behavior)->KOF_init());
+  e.get_HKE_page_layer()->set_KOT_template_type(KOT_TEMPLATE_PAGE);
+  for (uint8_t state : {1, 0}) {
+    HK_outlet_set_state(e.draw_grid_axes_button, state);
+    e.HKE_draw_grid_axes_action(e.draw_grid_axes_button);
+    ASSERT_NE(e.get_HKE_sheet_graphic(), nullptr);
+    EXPECT_EQ(e.get_HKE_sheet_graphic()->get_KOT_is_archived(), state);
+  }
+  e.get_HKE_page_layer()->set_KOT_template_type(KOT_TEMPLATE_NORMAL_PAGE);
 }
 
 TEST(GraphicViewEditor, GridFieldsSetTheSnappingStepsAndFollowTheReportUnit) {
@@ -521,6 +581,32 @@ TEST(GraphicViewEditor, TheStatusTableSelectsTheFocusedOverlaysRow) {
   }
   scene.editor->status_table = saved_table;
   page->set_HK_focused_overlay(saved_focus);
+}
+
+TEST(GraphicViewEditor, BindingTheTablesMakesTheInspectorTheirOwnerWithTheirCommands) {
+  View_Scene scene;
+  const struct {
+    ZQ_Root *HKE_Graphic_View_Editor::*outlet;
+    uint32_t command_flags;
+  } cases[] = {{&HKE_Graphic_View_Editor::status_table, 0}, {&HKE_Graphic_View_Editor::pages_table, 256}};
+  for (const auto &c : cases) {
+    KOT_Graphic_Master *graphic = HK_Data_Table::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+    ZQ_Ref<KOT_Graphic_Master> held(graphic);
+    auto *table = (new ZQPUBLIC_DataTable)->init_HK_with_master(graphic);
+    graphic->script_part->set_KOT_public_object(table);
+    table->HK_ensure_event_qualifier();
+    auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior());
+    ASSERT_NE(behaviour, nullptr);
+    scene.editor.get()->*c.outlet = table;
+    scene.editor->HKE_bind_table_controls();
+    EXPECT_EQ(behaviour->get_HK_owner(), scene.editor.get()) << c.command_flags;
+    EXPECT_EQ(behaviour->get_HK_index_selection_kind(), 1u);
+    EXPECT_EQ(behaviour->get_HK_selection_kinds(), 0u);
+    EXPECT_EQ(behaviour->get_HK_edit_command_flags(), c.command_flags);
+    EXPECT_EQ(behaviour->get_HK_menu_option_flags(), c.command_flags);
+    table->set_HK_table_data(nullptr);
+    scene.editor.get()->*c.outlet = nullptr;
+  }
 }
 
 TEST(GraphicViewEditor, ThePageIndexMovesBetweenPagesWithinItsLimit) {

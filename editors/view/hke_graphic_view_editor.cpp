@@ -28,6 +28,9 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/public/zqpublic_data_table.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -412,16 +415,38 @@ void HKE_Graphic_View_Editor::HKE_release_view_objects(ZQ_Root *object) {
 void HKE_Graphic_View_Editor::HKE_bind_table_controls() {
   HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
   if (!registry) return;
+  // The status table only shows its rows; the pages table keeps its own
+  // commands (256) until its pop-up chooses another mode.
   struct Table {
     ZQ_Root *control;
     const char *name;
     HKE_Editor_Table_Source *source;
-  } const tables[] = {{status_table, "status_table", status_table_source},
-                      {pages_table, "pages_table", pages_table_source}};
+    uint32_t command_flags;
+  } const tables[] = {{status_table, "status_table", status_table_source, 0},
+                      {pages_table, "pages_table", pages_table_source, 256}};
+  auto companion = [registry](const char *table, const char *suffix) {
+    const std::string name = std::string(table) + suffix;
+    return registry->KOI_component_named(KOF_C_String{name.c_str(), uint32_t(name.size())});
+  };
   for (const Table &t : tables) {
     if (!t.control || !t.source) continue;
+    if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(t.control)) {
+      if (ZQ_Root *slider = companion(t.name, "_vertical_slider")) table->set_HK_row_offset_slider(slider);
+      if (ZQ_Root *stepper = companion(t.name, "_vertical_stepper")) table->set_HK_row_offset_stepper(stepper);
+      if (ZQ_Root *menu = companion(t.name, "_edit_menu_pub")) table->set_HK_edit_menu(menu);
+      if (auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior())) {
+        if (HK_Data_Table_Edit *edit = behaviour->HK_table_edit_part()) edit->set_HK_index_selection_kind(1);
+        behaviour->set_HK_index_selection_kind(1);
+        behaviour->set_HK_selection_kinds(0);
+        behaviour->set_HK_extra_menu_flags(0);
+        behaviour->set_HK_edit_command_flags(t.command_flags);
+        behaviour->set_HK_menu_option_flags(t.command_flags);
+        behaviour->set_HK_owner(this);
+      }
+      table->set_HK_table_data(t.source);
+      continue;
+    }
     hke_view_send_object(t.control, "set_HK_table_data:", t.source);
-    hke_view_send_object(t.control, "set_HK_table_owner:", this);
   }
 }
 
@@ -443,6 +468,11 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
       entries[i] = {KOT_paper_name_of_kind(i).char_c_array, uint8_t(i != KOT_PAPER_CUSTOM), 0};
     HK_outlet_fill_popup(page_size_popup, entries, KOT_PAPER_CUSTOM + 1);
   }
+  // The last report unit stands for any unit the menu does not name: it is
+  // shown, never chosen.
+  if (page_width_field && (!host || host->HKE_is_view_in_host(page_width_field)))
+    if (HK_Popup_Button_Qualifier *units = HK_outlet_popup(report_unit_popup))
+      if (HK_Control_Item *custom = units->HK_item_at_index(HKE_REPORT_UNIT_CUSTOM_ITEM)) custom->enabled = 0;
   if (page_index_field && (!host || host->HKE_is_view_in_host(page_index_field))) {
     if (auto *panel = dynamic_cast<HK_Print_Export_Panel *>(print_export_panel)) {
       panel->set_HK_export_popup(export_popup);
@@ -482,6 +512,11 @@ void HKE_Graphic_View_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
 // Tab fills
 
 void HKE_Graphic_View_Editor::HKE_fill_graphics_tab() {
+  // The print settings are brought up to date before their sizes are shown.
+  if (KOT_Print_Info *info = print_info()) {
+    info->KOT_make_system_print_info();
+    info->KOT_read_platform_print_info();
+  }
   if (!page_swapping_layer) return;
   const uint8_t scrolls = page_swapping_layer->get_KOT_does_scroll();
   if (scrolls != page_controls_enabled) {

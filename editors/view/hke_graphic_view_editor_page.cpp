@@ -15,6 +15,8 @@
 #include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/axes/hk_grid.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -660,6 +662,9 @@ void HKE_Graphic_View_Editor::HKE_draw_grid_axes_action(ZQ_Root *sender) {
       if (sheet_graphic->edit_part) sheet_graphic->edit_part->set_KOT_is_locked(1);
       structure = true;
     }
+    // A template keeps its grid only while it is drawn.
+    sheet_graphic->set_KOT_is_archived(page_layer && page_layer->get_KOT_template_type() != KOT_TEMPLATE_NORMAL_PAGE ? on
+                                                                                                               : 1);
     if (KOT_Graphic_Draw *draw = sheet_graphic->draw_part) {
       draw->set_KOT_does_draw(on);
       draw->set_KOT_does_draw_when_networked(on);
@@ -680,12 +685,29 @@ void HKE_Graphic_View_Editor::HKE_draw_grid_axes_action(ZQ_Root *sender) {
   HKE_refresh_navigator();
 }
 
+namespace {
+
+// The draw part of the sheet graph's x or y grid (none without one).
+HK_Grid_Draw *hke_view_sheet_grid_draw(KOT_Graphic_Master *sheet, bool x) {
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(sheet);
+  KOT_Graphic_Master *grid = graph ? (x ? graph->get_HK_x_grid() : graph->get_HK_y_grid()) : nullptr;
+  return grid ? dynamic_cast<HK_Grid_Draw *>(grid->draw_part) : nullptr;
+}
+
+}  // namespace
+
 void HKE_Graphic_View_Editor::HKE_show_does_draw_subgrid() {
+  HK_Grid_Draw *x_grid = hke_view_sheet_grid_draw(sheet_graphic, true);
+  HK_outlet_set_state(draw_subgrid_button, x_grid && x_grid->get_HK_draws_minor_lines());
   HK_outlet_set_enabled(draw_subgrid_button, sheet_graphic && sheet_graphic->get_KOT_is_active());
 }
 
-void HKE_Graphic_View_Editor::HKE_draw_subgrid_action(ZQ_Root *) {
-  if (sheet_graphic) HKE_commit_page_change();
+void HKE_Graphic_View_Editor::HKE_draw_subgrid_action(ZQ_Root *sender) {
+  if (!sheet_graphic) return;
+  const uint8_t on = HK_outlet_state(sender ? sender : draw_subgrid_button);
+  for (bool x : {true, false})
+    if (HK_Grid_Draw *grid = hke_view_sheet_grid_draw(sheet_graphic, x)) grid->set_HK_draws_minor_lines(on);
+  HKE_commit_page_change();
 }
 
 void HKE_Graphic_View_Editor::HKE_show_does_print_grid() {
