@@ -83,6 +83,30 @@ class HKET_View_Companion : public KOT_Application_Companion_Interface {
 };
 ZQ_DEFINE_CLASS(HKET_View_Companion, KOT_Application_Companion_Interface, {}, {})
 
+// A facility of a user served by the page-view server: it keeps the
+// request that the browser is sent next.
+class HKET_Browser_Facility : public HK_Screen_User_Facility {
+  ZQ_DECLARE_CLASS(HKET_Browser_Facility)
+ public:
+  uint32_t pending = 0;
+  void set_pending(uint32_t value) { pending = value; }
+};
+const ZQ_Method_Entry k_hket_browser_facility_methods[] = {
+    ZQ_METHOD("set_KOT_pending_action:", &HKET_Browser_Facility::set_pending),
+};
+ZQ_DEFINE_CLASS(HKET_Browser_Facility, HK_Screen_User_Facility, k_hket_browser_facility_methods, {})
+
+// A pages table that notes the row selected.
+class HKET_Pages_Data_Table : public ZQPUBLIC_DataTable {
+  ZQ_DECLARE_CLASS(HKET_Pages_Data_Table)
+ public:
+  uint32_t selected = 0xFFFFFFFFu;
+  void HK_select_index(uint32_t index) override { selected = index; }
+  void HK_update_table() override {}
+  void HK_display_table() override {}
+};
+ZQ_DEFINE_CLASS(HKET_Pages_Data_Table, ZQPUBLIC_DataTable, {}, {})
+
 namespace graphic_view_editor_test {
 
 struct Editing_Mode {
@@ -110,8 +134,9 @@ struct View_Scene {
   ZQ_Ref<HKE_Graphic_View_Editor> editor;
   std::vector<ZQ_Ref<ZQ_Root>> controls;
 
-  explicit View_Scene(uint32_t width = 612, uint32_t height = 792)
+  explicit View_Scene(uint32_t width = 612, uint32_t height = 792, HK_Screen_User_Facility *made = nullptr)
       : document(HK_new_white_page_document(width, height)) {
+    if (made) facility = ZQ_Ref<HK_Screen_User_Facility>(made);
     facility->set_KOT_application_companion(companion);
     view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
     document->set_KOTN_is_read_only(0);
@@ -659,6 +684,31 @@ TEST(GraphicViewEditor, AnEmptyDocumentNameIsRefused) {
   e.HKE_document_name_action(e.document_name_field);
   EXPECT_EQ(KOF_text(scene.document->get_KOTN_name()), "Summary");
   EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
+}
+
+TEST(GraphicViewEditor, ARenameSendsABrowsersUserTheMainPage) {
+  auto *browser = static_cast<HKET_Browser_Facility *>((new HKET_Browser_Facility)->KOT_init_with_kind(2));
+  View_Scene scene(612, 792, browser);
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.document_name_field = scene.keep((new KOI_Text_Field)->KOF_init());
+  type_text(e.document_name_field, "Summary");
+  e.HKE_document_name_action(e.document_name_field);
+  EXPECT_EQ(KOF_text(scene.document->get_KOTN_name()), "Summary");
+  EXPECT_EQ(browser->pending, HKE_VIEW_MAIN_PAGE_REQUEST);
+}
+
+TEST(GraphicViewEditor, ThePagesTabSelectsTheRowOfThePageShown) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  auto *table = static_cast<HKET_Pages_Data_Table *>((new HKET_Pages_Data_Table)->KOF_init());
+  e.pages_table = scene.keep(table);
+  for (uint32_t page : {2u, 0u}) {
+    scene.document->get_KOT_page_at_index(page);
+    scene.document->KOTN_show_page(page);
+    e.HKE_fill_pages_tab();
+    EXPECT_EQ(table->selected, page);
+  }
+  e.pages_table = nullptr;
 }
 
 TEST(GraphicViewEditor, ThePathMenuListsTheBookFoldersFromTheLast) {

@@ -582,7 +582,18 @@ void HKE_Graphic_View_Editor::HKE_fill_pages_tab() {
 }
 
 void HKE_Graphic_View_Editor::HKE_show_pages_table() {
+  if (!pages_table) return;
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  const uint32_t current = document ? document->KOTN_current_page_number() : 0xFFFFFFFFu;
+  // The row of the page shown is the selected one.
+  if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(pages_table)) {
+    table->HK_update_table();
+    table->HK_select_index(current);
+    table->HK_display_table();
+    return;
+  }
   hke_view_send(pages_table, "HK_update_table");
+  HK_panel_do(pages_table, "HK_select_index:", current);
   hke_view_send(pages_table, "HK_display_table");
 }
 

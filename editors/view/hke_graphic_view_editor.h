@@ -35,6 +35,8 @@ struct HKE_Report_Unit {
   double points;         // points per unit
   const char *plural;    // name in messages
 };
+// The facility's request code that sends a browser the main page again.
+inline constexpr uint32_t HKE_VIEW_MAIN_PAGE_REQUEST = 3;
 inline constexpr uint32_t HKE_REPORT_UNIT_COUNT = 4;
 inline constexpr uint32_t HKE_REPORT_UNIT_CUSTOM_ITEM = 4;
 const HKE_Report_Unit &HKE_report_unit_at(uint32_t item);
