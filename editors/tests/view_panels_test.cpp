@@ -18,6 +18,7 @@
 #include "engine/canvas/hk_magnification.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_slider_behavior.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_layer.h"
@@ -213,6 +214,18 @@ TEST(ViewPanels, TheMagnifierRefusesPercentagesOutsideItsRange) {
       EXPECT_DOUBLE_EQ(scene.zoom()->get_HK_magnification_factor(), std::stod(c.typed) / 100) << c.typed;
     }
   }
+}
+
+TEST(ViewPanels, TheMagnifierStepperReadsPercentagesWithTheSharedNumberFormatter) {
+  Magnifier_Scene scene;
+  ZQ_Ref<HK_Stepper_Behavior> stepper{
+      static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr))};
+  scene.editor->magnify_stepper = stepper.get();
+  scene.editor->HKE_update_controls();
+  ASSERT_NE(scene.companion->edit_object->get_KOT_number_formatter(), nullptr);
+  EXPECT_EQ(stepper->get_HK_formatter(), scene.companion->edit_object->get_KOT_number_formatter());
+  EXPECT_EQ(stepper->get_HK_value_type().code, 7u);
+  scene.editor->magnify_stepper = nullptr;
 }
 
 TEST(ViewPanels, TypingTwoHundredMagnifiesThePageAndRevertingGoesBackToActualSize) {
