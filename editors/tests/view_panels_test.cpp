@@ -913,6 +913,8 @@ TEST(ViewPanels, TheApplicationPopUpsShowAndStoreTheValuesTheirEntriesStandFor) 
   e->export_dpi_text_field = dpi.get();  // the "Main" page is the one loaded
   scene.attach();
   e->HKE_update_controls();
+  ASSERT_NE(scene.preferences->get_KOT_integer_formatter(), nullptr);
+  EXPECT_EQ(dpi->get_KOI_formatter(), scene.preferences->get_KOT_integer_formatter());
   EXPECT_EQ(recent->KOI_number_of_items(), 3u);
   EXPECT_EQ(representation->KOI_number_of_items(), 6u);
   const struct {
@@ -964,6 +966,8 @@ TEST(ViewPanels, TheClientPageBelongsToServedUsersAndTheCloudHostToLocalOnes) {
     for (KOI_Pop_Up_Button *popup : {agent.get(), style.get(), system.get(), language.get()})
       EXPECT_EQ(popup->get_KOI_is_enabled() != 0, served) << kind;
     EXPECT_EQ(host->get_KOI_is_enabled() != 0, !served) << kind;
+    ASSERT_NE(scene.preferences->get_KOT_text_formatter(), nullptr);
+    EXPECT_EQ(host->get_KOI_formatter(), scene.preferences->get_KOT_text_formatter()) << kind;
     EXPECT_EQ(system->KOI_number_of_items(), 8u);
     // An unset system type shows "Uninitialized"; choosing "None" sets 0.
     scene.place.facility->resource_kind = 0xFFFFFFFFu;
