@@ -27,6 +27,8 @@
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "engine/axes/hk_grid.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/public/zqpublic_data_table.h"
@@ -79,6 +81,9 @@ class HKET_View_Companion : public KOT_Application_Companion_Interface {
   ZQ_DECLARE_CLASS(HKET_View_Companion)
  public:
   std::vector<std::string> messages;
+  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
   void KOT_report_message_at_view(KOF_String *message, ZQ_Root *) override { messages.push_back(KOF_text(message)); }
 };
 ZQ_DEFINE_CLASS(HKET_View_Companion, KOT_Application_Companion_Interface, {}, {})
@@ -310,6 +315,49 @@ TEST(GraphicViewEditor, TheCustomReportUnitIsShownButNotOffered) {
   auto *units = static_cast<HK_Popup_Button_Qualifier *>(scene.editor->report_unit_popup);
   for (uint32_t item = 0; item < 5; ++item)
     EXPECT_EQ(units->HK_item_at_index(item)->enabled, item == HKE_REPORT_UNIT_CUSTOM_ITEM ? 0 : 1) << item;
+}
+
+TEST(GraphicViewEditor, PageFieldsAndSteppersReadThroughTheSharedFormatters) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  KOT_Application_Edit_Object *application = scene.companion->edit_object.get();
+  ZQ_Root *number = application->get_KOT_number_formatter(), *integer = application->get_KOT_integer_formatter();
+  ASSERT_NE(number, nullptr);
+  ASSERT_NE(integer, nullptr);
+  std::vector<ZQ_Ref<HK_Stepper_Behavior>> steppers;
+  for (ZQ_Root **stepper : {&e.page_width_stepper, &e.page_height_stepper}) {
+    steppers.emplace_back(
+        static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr)));
+    *stepper = steppers.back().get();
+  }
+  e.HKE_update_controls();
+  const struct {
+    ZQ_Root *field;
+    ZQ_Root *formatter;
+  } fields[] = {{e.page_width_field, number}, {e.margin_top_field, number}, {e.grid_y_increment_field, number},
+                {e.grid_x_subticks_field, integer}};
+  for (const auto &f : fields) EXPECT_EQ(static_cast<KOI_Text_Field *>(f.field)->get_KOI_formatter(), f.formatter);
+  for (const auto &stepper : steppers) {
+    EXPECT_EQ(stepper->get_HK_formatter(), integer);
+    EXPECT_EQ(stepper->get_HK_value_type().code, 101u);
+    EXPECT_EQ(stepper->get_HK_is_integer(), 1);
+    EXPECT_EQ(stepper->get_HK_delegate(), scene.editor.get());
+  }
+  // Before its panel opens the stepper follows the unit, or counts tiles.
+  scene.use_unit(0);
+  e.HKE_configure_width_stepper();
+  EXPECT_EQ(steppers[0]->get_HK_formatter(), number);
+  EXPECT_EQ(steppers[0]->get_HK_is_integer(), 0);
+  EXPECT_EQ(steppers[0]->get_HK_value_type().code, 33u);
+  ZQ_Ref<KOT_Print_Info> info((new KOT_Print_Info)->KOF_init());
+  info->set_KOT_variant(KOT_PRINT_VARIANT_TILES);
+  info->KOF_retain();
+  scene.document->set_KOTN_print_info(info.get());
+  e.HKE_configure_height_stepper();
+  EXPECT_EQ(steppers[1]->get_HK_formatter(), integer);
+  EXPECT_EQ(steppers[1]->get_HK_value_type().kind, 10001u);
+  EXPECT_EQ(steppers[1]->get_HK_value_type().code, 8u);
+  e.page_width_stepper = e.page_height_stepper = nullptr;
 }
 
 TEST(GraphicViewEditor, AWidthBelowOnePointIsRefusedAndTheOldWidthComesBack) {

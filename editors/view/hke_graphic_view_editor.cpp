@@ -28,6 +28,9 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "engine/public/zqpublic_data_table.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_event_qualifier.h"
@@ -473,7 +476,26 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
   if (page_width_field && (!host || host->HKE_is_view_in_host(page_width_field)))
     if (HK_Popup_Button_Qualifier *units = HK_outlet_popup(report_unit_popup))
       if (HK_Control_Item *custom = units->HK_item_at_index(HKE_REPORT_UNIT_CUSTOM_ITEM)) custom->enabled = 0;
+  if (page_width_field && (!host || host->HKE_is_view_in_host(page_width_field))) {
+    ZQ_Root *number = shared_formatter(1), *integer = shared_formatter(2);
+    for (ZQ_Root *outlet : {page_width_field, page_height_field, grid_x_increment_field, grid_y_increment_field,
+                            margin_left_field, margin_right_field, margin_bottom_field, margin_top_field})
+      if (auto *field = dynamic_cast<KOI_Text_Field *>(outlet))
+        field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr, number);
+    for (ZQ_Root *outlet : {grid_x_subticks_field, grid_y_subticks_field})
+      if (auto *field = dynamic_cast<KOI_Text_Field *>(outlet))
+        field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr, integer);
+    for (ZQ_Root *stepper : {page_width_stepper, page_height_stepper}) {
+      set_up_stepper(stepper, integer, {k_hke_view_length_dimension, k_hke_view_points_unit}, 1);
+      if (auto *behaviour = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(stepper)))
+        behaviour->set_HK_delegate(this);
+    }
+  }
   if (page_index_field && (!host || host->HKE_is_view_in_host(page_index_field))) {
+    if (auto *field = dynamic_cast<KOI_Text_Field *>(page_index_field))
+      field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr, shared_formatter(1));
+    if (auto *field = dynamic_cast<KOI_Text_Field *>(document_name_field))
+      field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_TEXT, nullptr, shared_formatter(0));
     if (auto *panel = dynamic_cast<HK_Print_Export_Panel *>(print_export_panel)) {
       panel->set_HK_export_popup(export_popup);
       panel->HK_configure_export_popup();
@@ -731,6 +753,26 @@ double HKE_Graphic_View_Editor::x_scale() {
 double HKE_Graphic_View_Editor::y_scale() {
   const double s = position_readout ? position_readout->get_HK_y_display_factor() : 1.0;
   return s > 0 && std::isfinite(s) ? s : 1.0;
+}
+
+ZQ_Root *HKE_Graphic_View_Editor::shared_formatter(uint32_t kind) {
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->KOT_application_companion()) : nullptr;
+  auto *application =
+      companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object()) : nullptr;
+  if (!application) return nullptr;
+  return kind == 0 ? application->get_KOT_text_formatter()
+         : kind == 2 ? application->get_KOT_integer_formatter()
+                     : application->get_KOT_number_formatter();
+}
+
+void HKE_Graphic_View_Editor::set_up_stepper(ZQ_Root *stepper, ZQ_Root *formatter, KOF_Unit type, uint8_t whole) {
+  auto *behaviour = dynamic_cast<HK_Stepper_Behavior *>(HKE_shape_behavior_of(stepper));
+  if (!behaviour) return;
+  behaviour->set_HK_formatter(formatter);
+  behaviour->set_HK_value_type(type);
+  behaviour->set_HK_is_integer(whole);
 }
 
 void HKE_Graphic_View_Editor::report(const char *message, ZQ_Root *view) {

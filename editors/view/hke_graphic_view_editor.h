@@ -374,6 +374,11 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   double x_scale();
   double y_scale();
   void report(const char *message, ZQ_Root *view);
+  // The application's shared formatters (none without an application edit
+  // object); `kind` 0 text, 1 real number, 2 integer.
+  ZQ_Root *shared_formatter(uint32_t kind);
+  // A page stepper's formatter, value type and whole-number flag.
+  void set_up_stepper(ZQ_Root *stepper, ZQ_Root *formatter, KOF_Unit type, uint8_t whole);
   // A background colour well's change: the fill (`is_fill`) or the
   // gradient's end colour; the other one follows into the new colour space.
   void apply_background_color(ZQ_Root *sender, bool is_fill);

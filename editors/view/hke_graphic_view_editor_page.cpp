@@ -61,9 +61,10 @@
 
 namespace {
 
-constexpr uint32_t k_hke_view_length_dimension = 1;
-
 constexpr uint32_t k_hke_view_margin_drawing_on = 3;
+
+// A stepper's value type while it counts tiles.
+constexpr KOF_Unit k_hke_view_tile_count = {10001, 8};
 
 // The unit symbols used when the facility has no units converter.
 const char *hke_view_fallback_symbol(uint32_t code) {
@@ -385,6 +386,7 @@ void HKE_Graphic_View_Editor::HKE_enable_printable_area_item() {
 void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
   const uint32_t type = print_type();
   if (type == KOT_PRINT_VARIANT_TILES || type == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
+    set_up_stepper(page_width_stepper, shared_formatter(2), k_hke_view_tile_count, 1);
     HKE_shape_set_control_range(page_width_stepper, 1, 100);
     HK_outlet_show_double(page_width_stepper, print_info()->get_KOT_tile_columns());
     return;
@@ -392,7 +394,9 @@ void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
   if (type != 0 && type != KOT_PRINT_VARIANT_PAGE_PER_SHEET) return;
   const KOT_Rectangle r = view_rectangle();
   const double w = (r.maximum.x - r.minimum.x) / x_scale();
-  if (x_unit[0] == 1 && x_unit[1] == 101) {
+  const bool points = x_unit[0] == k_hke_view_length_dimension && x_unit[1] == k_hke_view_points_unit;
+  set_up_stepper(page_width_stepper, shared_formatter(points ? 2 : 1), {x_unit[0], x_unit[1]}, points);
+  if (points) {
     HKE_shape_set_control_range(page_width_stepper, 100, 10000);
   } else {
     const double low = std::floor(w / 10);
@@ -404,6 +408,7 @@ void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
 void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
   const uint32_t type = print_type();
   if (type == KOT_PRINT_VARIANT_TILES || type == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
+    set_up_stepper(page_height_stepper, shared_formatter(2), k_hke_view_tile_count, 1);
     HKE_shape_set_control_range(page_height_stepper, 1, 100);
     HK_outlet_show_double(page_height_stepper, print_info()->get_KOT_tile_rows());
     return;
@@ -411,7 +416,9 @@ void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
   if (type != 0 && type != KOT_PRINT_VARIANT_PAGE_PER_SHEET) return;
   const KOT_Rectangle r = view_rectangle();
   const double h = (r.maximum.y - r.minimum.y) / y_scale();
-  if (y_unit[0] == 1 && y_unit[1] == 101) {
+  const bool points = y_unit[0] == k_hke_view_length_dimension && y_unit[1] == k_hke_view_points_unit;
+  set_up_stepper(page_height_stepper, shared_formatter(points ? 2 : 1), {y_unit[0], y_unit[1]}, points);
+  if (points) {
     HKE_shape_set_control_range(page_height_stepper, 100, 10000);
   } else {
     const double low = std::floor(h / 10);
