@@ -29,6 +29,7 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
@@ -1089,6 +1090,31 @@ TEST(ColorMapPage, LengthsAreCheckedAndLimited) {
   const auto *edit = scene.map->get_KOT_edit_part();
   ASSERT_EQ(edit->KOT_history_step_count(), 1u);
   EXPECT_EQ(edit->get_KOT_history_titles()->elements[0]->KOF_utf8_value(), "Color Map");
+}
+
+TEST(ColorMapPage, ThePreviewsLayerIsAPaletteOnceThePageIsShown) {
+  Point_Map_Scene scene(10);
+  HKE_Color_Map_Editor_Surrogate *page = scene.colors;
+  ASSERT_NE(page, nullptr);
+  // A page whose layer holds the vertical preview graph.
+  ZQ_Ref<HK_Graphic_Document> sheet(HK_new_white_page_document(100, 100));
+  auto *view = dynamic_cast<KOT_View_Master *>(sheet->get_KOT_page_widget());
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+  ASSERT_NE(layer, nullptr);
+  KOT_Graphic_Master *preview = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer);
+  auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part());
+  ASSERT_NE(layer_edit, nullptr);
+  ASSERT_NE(layer_edit->get_HK_interaction_mode(), 2u);
+  ZQ_Ref<KOI_Text_Field> length = make_field();
+  page->color_map_1_length_text_field = length.get();
+  page->vertical_color_map_graph = preview;
+  HKE_Inspector_Tab_Host *host = page->get_HKE_tab_host();
+  page->set_HKE_tab_host(nullptr);  // no host: every view counts as shown
+  page->HKE_update_controls();
+  EXPECT_EQ(layer_edit->get_HK_interaction_mode(), 2u);
+  page->set_HKE_tab_host(host);
+  page->vertical_color_map_graph = nullptr;
+  page->color_map_1_length_text_field = nullptr;
 }
 
 TEST(ColorMapPage, GradientsGiveTheNamedColours) {
