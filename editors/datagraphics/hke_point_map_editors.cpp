@@ -1,5 +1,6 @@
 #include "editors/datagraphics/hke_point_map_editors.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/public/zqpublic_data_table.h"
 
 #include "arrays/families/kog_hepta_array.h"
 #include "editors/data/hke_value_tables.h"
@@ -739,7 +740,13 @@ int32_t HKE_Point_Map_Editor::get_HKE_current_point_index() {
 }
 
 void HKE_Point_Map_Editor::HKE_show_data_tab() {
-  HKE_refresh_data_table_cleared();
+  // The row of the cell hit on the map is the one selected in the table.
+  if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(data_table)) {
+    const int32_t index = get_HKE_current_point_index();
+    table->HK_update_table();
+    if (index != -1) table->HK_select_index(uint32_t(index));
+    table->HK_display_table();
+  }
   HKE_update_grid_fields();
 }
 

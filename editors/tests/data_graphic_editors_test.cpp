@@ -36,6 +36,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_point_map.h"
+#include "engine/public/zqpublic_data_table.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -95,6 +96,17 @@ class HKET_Asking_Statistics : public HKE_Point_Statistics_Editor_Surrogate {
   ZQ_Root *HKE_alert_selector_for_control(ZQ_Root *) override { return alert.get(); }
 };
 ZQ_DEFINE_CLASS(HKET_Asking_Statistics, HKE_Point_Statistics_Editor_Surrogate, {}, {})
+
+// A data table that notes the rows it is asked to select.
+class HKET_Selecting_Data_Table : public ZQPUBLIC_DataTable {
+  ZQ_DECLARE_CLASS(HKET_Selecting_Data_Table)
+ public:
+  std::vector<uint32_t> selected;
+  void HK_select_index(uint32_t index) override { selected.push_back(index); }
+  void HK_update_table() override {}
+  void HK_display_table() override {}
+};
+ZQ_DEFINE_CLASS(HKET_Selecting_Data_Table, ZQPUBLIC_DataTable, {}, {})
 
 namespace data_graphic_editors_test {
 
@@ -957,6 +969,7 @@ TEST(PointTagsEditor, MarkerFieldsClampTheScaleAndLimitsFollowTheValues) {
 
 // ---- Point maps ----
 
+
 struct Point_Map_Scene {
   Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
@@ -996,6 +1009,27 @@ struct Point_Map_Scene {
     type_into(grid[3].get(), y_length);
   }
 };
+
+TEST(PointMapEditor, TheDataPageSelectsTheRowOfTheCellHitOnTheMap) {
+  Point_Map_Scene scene(8);
+  auto *table = static_cast<HKET_Selecting_Data_Table *>((new HKET_Selecting_Data_Table)->KOF_init());
+  ZQ_Ref<ZQ_Root> held(table);
+  scene.editor->data_table = table;
+  auto *edit = dynamic_cast<HK_Point_Map_Edit *>(scene.map->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  // Cell (column, row) is row column + row x 4 of the table; no cell selects nothing.
+  const struct {
+    uint32_t column, row;
+    std::vector<uint32_t> selected;
+  } cases[] = {{2, 1, {6}}, {HK_POINT_MAP_NO_CELL, 0, {6}}, {3, 0, {6, 3}}};
+  for (const auto &c : cases) {
+    edit->set_HK_hit_column(c.column);
+    edit->set_HK_hit_row(c.row);
+    scene.editor->HKE_show_data_tab();
+    EXPECT_EQ(table->selected, c.selected) << c.column << " " << c.row;
+  }
+  scene.editor->data_table = nullptr;
+}
 
 TEST(PointMapEditor, GridLengthsAreCorrectedToFitTheValues) {
   const struct {
