@@ -431,6 +431,18 @@ TEST(TableEditor, TheCellButtonsAndTheFormulaControlSayWhatTheyDo) {
   for (const auto &c : cases) e.*c.outlet = nullptr;
 }
 
+TEST(TableEditor, ARepresentationOutsideEveryListHasNoPreviousArrangerAndIsReported) {
+  Table_Scene scene;
+  ZQ_Ref<KOT_Graphic_Master> loose(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Arranger> arranger(static_cast<KOT_Arranger *>((new KOT_Arranger)->KOF_init()));
+  arranger->master = loose.get();
+  scene.editor->new_arranger = arranger.get();
+  const std::string written = stderr_of([&] { scene.editor->HKE_find_previous_arranger(); });
+  EXPECT_EQ(scene.editor->previous_arranger, nullptr);
+  EXPECT_NE(written.find("Reverse key for current arranger does not exist."), std::string::npos) << written;
+  scene.editor->new_arranger = nullptr;
+}
+
 TEST(TableEditor, SortsPutEmptyCellsLastAscendingAndFirstDescending) {
   const struct {
     uint32_t operation;
