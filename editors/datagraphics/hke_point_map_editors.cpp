@@ -1,4 +1,6 @@
 #include "editors/datagraphics/hke_point_map_editors.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/public/zqpublic_data_table.h"
 
 #include "arrays/families/kog_hepta_array.h"
 #include "editors/data/hke_value_tables.h"
@@ -53,6 +55,9 @@
 #include <vector>
 
 namespace {
+
+// The layer interaction mode in which its graphics are shown, not edited.
+constexpr uint32_t HKE_PALETTE_INTERACTION = 2;
 // The component graph's functions ask for their curves by name.
 const ZQ_Method_Entry k_hke_cmap_methods[] = {
     ZQ_METHOD("calculateRedCurve:", &HKE_Color_Map_Editor_Surrogate::calculateRedCurve),
@@ -326,6 +331,11 @@ void HKE_Color_Map_Editor_Surrogate::HKE_update_controls() {
     }
   for (ZQ_Root *control : {clip_data_minimum_stepper, clip_data_maximum_stepper})
     if (HK_Stepper_Behavior *stepper = hke_pmap_stepper(control)) stepper->set_HK_formatter(numbers);
+  // The previews are shown, not edited: the layer that holds them is a palette.
+  KOT_Graphic_Master *preview = HKE_data_graphic_master_of(vertical_color_map_graph);
+  KOT_Graphic_Master *holder = preview ? preview->get_KOT_owner_graphic() : nullptr;
+  if (auto *edit = holder ? dynamic_cast<HK_Layer_Edit *>(holder->get_KOT_edit_part()) : nullptr)
+    edit->set_HK_interaction_mode(HKE_PALETTE_INTERACTION);
 }
 
 void HKE_Color_Map_Editor_Surrogate::HKE_collect_key_views(KOF_Object_Array *list) {
@@ -730,7 +740,13 @@ int32_t HKE_Point_Map_Editor::get_HKE_current_point_index() {
 }
 
 void HKE_Point_Map_Editor::HKE_show_data_tab() {
-  HKE_refresh_data_table_cleared();
+  // The row of the cell hit on the map is the one selected in the table.
+  if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(data_table)) {
+    const int32_t index = get_HKE_current_point_index();
+    table->HK_update_table();
+    if (index != -1) table->HK_select_index(uint32_t(index));
+    table->HK_display_table();
+  }
   HKE_update_grid_fields();
 }
 

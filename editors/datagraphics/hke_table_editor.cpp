@@ -392,6 +392,24 @@ void HKE_Table_Editor::HKE_update_controls() {
     stepper->set_HK_control_maximum(HKE_TABLE_COLUMN_LIMIT);
     stepper->set_HK_increment(1);
   }
+  // What each cell button says when the pointer rests on it.
+  const struct {
+    ZQ_Root *control;
+    const char *message;
+  } messages[] = {{enter_button, "Enter Value To Table Cell"},
+                  {revert_button, "Revert To Table Cell Value"},
+                  {insert_button, "Enter And Insert New Row"},
+                  {delete_button, "Delete Cell Value From Table"},
+                  {next_row_button, "Advance Cell To Next Row"},
+                  {previous_row_button, "Advance Cell To Previous Row"},
+                  {next_column_button, "Advance Cell To Next Column"},
+                  {previous_column_button, "Advance Cell To Previous Column"},
+                  {formula_formatter, "Assign Formula"}};
+  for (const auto &m : messages)
+    if (auto *control = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(m.control))) {
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(m.message));
+      control->set_HK_message_text(text.get());
+    }
   for (ZQ_Root *control : {column_operation_popup, formatter_operation_popup, representation_operation_popup,
                            x_column_index_popup, y_column_index_popup, label_column_index_popup})
     if (HK_Popup_Button_Qualifier *popup = hke_table_popup(control)) {

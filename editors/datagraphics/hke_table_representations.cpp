@@ -2,6 +2,7 @@
 // the representations menu, the unit check and the builders of line,
 // scatter, point-map, bar, column and pie representations.
 #include "editors/datagraphics/hke_table_editor.h"
+#include "foundation/core/kof_console.h"
 
 #include "editors/datagraphics/hke_data_graphic_editor.h"
 #include "editors/shapes/hke_shape_support.h"
@@ -236,7 +237,13 @@ void HKE_Table_Editor::HKE_find_previous_arranger() {
   HK_Graphic_List *list = HK_graphic_list_of(holder);
   if (auto *graph = dynamic_cast<HK_Graph *>(holder)) list = HK_graphic_list_of(graph->get_HK_data_foreground_layer());
   const uint32_t index = list ? list->HK_index_of_graphic(graphic) : 0xFFFFFFFFu;
-  if (index == 0 || index == 0xFFFFFFFFu) return;
+  if (index == 0xFFFFFFFFu) {
+    // A representation outside every list has no graphic before it.
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("HKE_find_previous_arranger"), this, KOF_note("Reverse key for current arranger does not exist."));
+    return;
+  }
+  if (index == 0) return;
   KOT_Graphic_Master *before = list->HK_graphic_at_index(index - 1);
   KOT_Arranger *arranger = before && before->source_part ? before->source_part->get_KOT_arranger() : nullptr;
   if (arranger && arranger->get_KOF_class() == new_arranger->get_KOF_class()) previous_arranger = arranger;

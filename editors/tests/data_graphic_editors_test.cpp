@@ -29,12 +29,14 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_point_map.h"
+#include "engine/public/zqpublic_data_table.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -94,6 +96,17 @@ class HKET_Asking_Statistics : public HKE_Point_Statistics_Editor_Surrogate {
   ZQ_Root *HKE_alert_selector_for_control(ZQ_Root *) override { return alert.get(); }
 };
 ZQ_DEFINE_CLASS(HKET_Asking_Statistics, HKE_Point_Statistics_Editor_Surrogate, {}, {})
+
+// A data table that notes the rows it is asked to select.
+class HKET_Selecting_Data_Table : public ZQPUBLIC_DataTable {
+  ZQ_DECLARE_CLASS(HKET_Selecting_Data_Table)
+ public:
+  std::vector<uint32_t> selected;
+  void HK_select_index(uint32_t index) override { selected.push_back(index); }
+  void HK_update_table() override {}
+  void HK_display_table() override {}
+};
+ZQ_DEFINE_CLASS(HKET_Selecting_Data_Table, ZQPUBLIC_DataTable, {}, {})
 
 namespace data_graphic_editors_test {
 
@@ -956,6 +969,7 @@ TEST(PointTagsEditor, MarkerFieldsClampTheScaleAndLimitsFollowTheValues) {
 
 // ---- Point maps ----
 
+
 struct Point_Map_Scene {
   Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
@@ -995,6 +1009,27 @@ struct Point_Map_Scene {
     type_into(grid[3].get(), y_length);
   }
 };
+
+TEST(PointMapEditor, TheDataPageSelectsTheRowOfTheCellHitOnTheMap) {
+  Point_Map_Scene scene(8);
+  auto *table = static_cast<HKET_Selecting_Data_Table *>((new HKET_Selecting_Data_Table)->KOF_init());
+  ZQ_Ref<ZQ_Root> held(table);
+  scene.editor->data_table = table;
+  auto *edit = dynamic_cast<HK_Point_Map_Edit *>(scene.map->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  // Cell (column, row) is row column + row x 4 of the table; no cell selects nothing.
+  const struct {
+    uint32_t column, row;
+    std::vector<uint32_t> selected;
+  } cases[] = {{2, 1, {6}}, {HK_POINT_MAP_NO_CELL, 0, {6}}, {3, 0, {6, 3}}};
+  for (const auto &c : cases) {
+    edit->set_HK_hit_column(c.column);
+    edit->set_HK_hit_row(c.row);
+    scene.editor->HKE_show_data_tab();
+    EXPECT_EQ(table->selected, c.selected) << c.column << " " << c.row;
+  }
+  scene.editor->data_table = nullptr;
+}
 
 TEST(PointMapEditor, GridLengthsAreCorrectedToFitTheValues) {
   const struct {
@@ -1089,6 +1124,31 @@ TEST(ColorMapPage, LengthsAreCheckedAndLimited) {
   const auto *edit = scene.map->get_KOT_edit_part();
   ASSERT_EQ(edit->KOT_history_step_count(), 1u);
   EXPECT_EQ(edit->get_KOT_history_titles()->elements[0]->KOF_utf8_value(), "Color Map");
+}
+
+TEST(ColorMapPage, ThePreviewsLayerIsAPaletteOnceThePageIsShown) {
+  Point_Map_Scene scene(10);
+  HKE_Color_Map_Editor_Surrogate *page = scene.colors;
+  ASSERT_NE(page, nullptr);
+  // A page whose layer holds the vertical preview graph.
+  ZQ_Ref<HK_Graphic_Document> sheet(HK_new_white_page_document(100, 100));
+  auto *view = dynamic_cast<KOT_View_Master *>(sheet->get_KOT_page_widget());
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+  ASSERT_NE(layer, nullptr);
+  KOT_Graphic_Master *preview = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer);
+  auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part());
+  ASSERT_NE(layer_edit, nullptr);
+  ASSERT_NE(layer_edit->get_HK_interaction_mode(), 2u);
+  ZQ_Ref<KOI_Text_Field> length = make_field();
+  page->color_map_1_length_text_field = length.get();
+  page->vertical_color_map_graph = preview;
+  HKE_Inspector_Tab_Host *host = page->get_HKE_tab_host();
+  page->set_HKE_tab_host(nullptr);  // no host: every view counts as shown
+  page->HKE_update_controls();
+  EXPECT_EQ(layer_edit->get_HK_interaction_mode(), 2u);
+  page->set_HKE_tab_host(host);
+  page->vertical_color_map_graph = nullptr;
+  page->color_map_1_length_text_field = nullptr;
 }
 
 TEST(ColorMapPage, GradientsGiveTheNamedColours) {

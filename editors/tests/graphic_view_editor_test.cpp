@@ -27,6 +27,13 @@
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "engine/axes/hk_grid.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/public/zqpublic_data_table.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "platform/ui/workspace/zqp_workspace.h"
@@ -74,9 +81,36 @@ class HKET_View_Companion : public KOT_Application_Companion_Interface {
   ZQ_DECLARE_CLASS(HKET_View_Companion)
  public:
   std::vector<std::string> messages;
+  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
   void KOT_report_message_at_view(KOF_String *message, ZQ_Root *) override { messages.push_back(KOF_text(message)); }
 };
 ZQ_DEFINE_CLASS(HKET_View_Companion, KOT_Application_Companion_Interface, {}, {})
+
+// A facility of a user served by the page-view server: it keeps the
+// request that the browser is sent next.
+class HKET_Browser_Facility : public HK_Screen_User_Facility {
+  ZQ_DECLARE_CLASS(HKET_Browser_Facility)
+ public:
+  uint32_t pending = 0;
+  void set_pending(uint32_t value) { pending = value; }
+};
+const ZQ_Method_Entry k_hket_browser_facility_methods[] = {
+    ZQ_METHOD("set_KOT_pending_action:", &HKET_Browser_Facility::set_pending),
+};
+ZQ_DEFINE_CLASS(HKET_Browser_Facility, HK_Screen_User_Facility, k_hket_browser_facility_methods, {})
+
+// A pages table that notes the row selected.
+class HKET_Pages_Data_Table : public ZQPUBLIC_DataTable {
+  ZQ_DECLARE_CLASS(HKET_Pages_Data_Table)
+ public:
+  uint32_t selected = 0xFFFFFFFFu;
+  void HK_select_index(uint32_t index) override { selected = index; }
+  void HK_update_table() override {}
+  void HK_display_table() override {}
+};
+ZQ_DEFINE_CLASS(HKET_Pages_Data_Table, ZQPUBLIC_DataTable, {}, {})
 
 namespace graphic_view_editor_test {
 
@@ -105,8 +139,9 @@ struct View_Scene {
   ZQ_Ref<HKE_Graphic_View_Editor> editor;
   std::vector<ZQ_Ref<ZQ_Root>> controls;
 
-  explicit View_Scene(uint32_t width = 612, uint32_t height = 792)
+  explicit View_Scene(uint32_t width = 612, uint32_t height = 792, HK_Screen_User_Facility *made = nullptr)
       : document(HK_new_white_page_document(width, height)) {
+    if (made) facility = ZQ_Ref<HK_Screen_User_Facility>(made);
     facility->set_KOT_application_companion(companion);
     view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
     document->set_KOTN_is_read_only(0);
@@ -264,6 +299,67 @@ TEST(GraphicViewEditor, ATiledPrintMakesThePageOfItsTiles) {
   EXPECT_EQ(caption(scene.editor->page_width_label), "Width ; 1 Tile");
 }
 
+TEST(GraphicViewEditor, TheGraphicsTabTakesTheSystemPrintSettingsBeforeShowingSizes) {
+  View_Scene scene;
+  ZQ_Ref<KOT_Print_Info> info((new KOT_Print_Info)->KOF_init());
+  info->set_KOT_variant(KOT_PRINT_VARIANT_PAGE_PER_SHEET);
+  info->KOF_retain();
+  scene.document->set_KOTN_print_info(info.get());
+  ASSERT_EQ(info->get_KOT_has_system_print_info(), 0);
+  scene.editor->HKE_fill_graphics_tab();
+  EXPECT_EQ(info->get_KOT_has_system_print_info(), 1);
+}
+
+TEST(GraphicViewEditor, TheCustomReportUnitIsShownButNotOffered) {
+  View_Scene scene;
+  auto *units = static_cast<HK_Popup_Button_Qualifier *>(scene.editor->report_unit_popup);
+  for (uint32_t item = 0; item < 5; ++item)
+    EXPECT_EQ(units->HK_item_at_index(item)->enabled, item == HKE_REPORT_UNIT_CUSTOM_ITEM ? 0 : 1) << item;
+}
+
+TEST(GraphicViewEditor, PageFieldsAndSteppersReadThroughTheSharedFormatters) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  KOT_Application_Edit_Object *application = scene.companion->edit_object.get();
+  ZQ_Root *number = application->get_KOT_number_formatter(), *integer = application->get_KOT_integer_formatter();
+  ASSERT_NE(number, nullptr);
+  ASSERT_NE(integer, nullptr);
+  std::vector<ZQ_Ref<HK_Stepper_Behavior>> steppers;
+  for (ZQ_Root **stepper : {&e.page_width_stepper, &e.page_height_stepper}) {
+    steppers.emplace_back(
+        static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr)));
+    *stepper = steppers.back().get();
+  }
+  e.HKE_update_controls();
+  const struct {
+    ZQ_Root *field;
+    ZQ_Root *formatter;
+  } fields[] = {{e.page_width_field, number}, {e.margin_top_field, number}, {e.grid_y_increment_field, number},
+                {e.grid_x_subticks_field, integer}};
+  for (const auto &f : fields) EXPECT_EQ(static_cast<KOI_Text_Field *>(f.field)->get_KOI_formatter(), f.formatter);
+  for (const auto &stepper : steppers) {
+    EXPECT_EQ(stepper->get_HK_formatter(), integer);
+    EXPECT_EQ(stepper->get_HK_value_type().code, 101u);
+    EXPECT_EQ(stepper->get_HK_is_integer(), 1);
+    EXPECT_EQ(stepper->get_HK_delegate(), scene.editor.get());
+  }
+  // Before its panel opens the stepper follows the unit, or counts tiles.
+  scene.use_unit(0);
+  e.HKE_configure_width_stepper();
+  EXPECT_EQ(steppers[0]->get_HK_formatter(), number);
+  EXPECT_EQ(steppers[0]->get_HK_is_integer(), 0);
+  EXPECT_EQ(steppers[0]->get_HK_value_type().code, 33u);
+  ZQ_Ref<KOT_Print_Info> info((new KOT_Print_Info)->KOF_init());
+  info->set_KOT_variant(KOT_PRINT_VARIANT_TILES);
+  info->KOF_retain();
+  scene.document->set_KOTN_print_info(info.get());
+  e.HKE_configure_height_stepper();
+  EXPECT_EQ(steppers[1]->get_HK_formatter(), integer);
+  EXPECT_EQ(steppers[1]->get_HK_value_type().kind, 10001u);
+  EXPECT_EQ(steppers[1]->get_HK_value_type().code, 8u);
+  e.page_width_stepper = e.page_height_stepper = nullptr;
+}
+
 TEST(GraphicViewEditor, AWidthBelowOnePointIsRefusedAndTheOldWidthComesBack) {
   View_Scene scene;
   scene.use_unit(2);  // points
@@ -327,6 +423,43 @@ TEST(GraphicViewEditor, DrawnMarginsChangeThePage) {
   type_text(scene.editor->margin_top_field, "100");
   scene.editor->HKE_margin_field_action(scene.editor->margin_left_field);
   EXPECT_NE(scene.pixels(612, 792).pixels, before.pixels);
+}
+
+TEST(GraphicViewEditor, TheSubgridButtonShowsAndSetsBothGridsMinorLines) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  for (ZQ_Root **button : {&e.draw_grid_axes_button, &e.draw_subgrid_button})
+    *button = scene.keep((new HK_Button_Behavior)->KOF_init());
+  HK_outlet_set_state(e.draw_grid_axes_button, 1);
+  e.HKE_draw_grid_axes_action(e.draw_grid_axes_button);
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(e.get_HKE_sheet_graphic());
+  ASSERT_NE(graph, nullptr);
+  auto minor_lines = [](KOT_Graphic_Master *grid) {
+    return dynamic_cast<HK_Grid_Draw *>(grid->draw_part)->get_HK_draws_minor_lines();
+  };
+  for (uint8_t state : {0, 1}) {
+    HK_outlet_set_state(e.draw_subgrid_button, state);
+    e.HKE_draw_subgrid_action(e.draw_subgrid_button);
+    EXPECT_EQ(minor_lines(graph->get_HK_x_grid()), state);
+    EXPECT_EQ(minor_lines(graph->get_HK_y_grid()), state);
+    HK_outlet_set_state(e.draw_subgrid_button, !state);
+    e.HKE_show_does_draw_subgrid();
+    EXPECT_EQ(HK_outlet_state(e.draw_subgrid_button), state);
+  }
+}
+
+TEST(GraphicViewEditor, ATemplatesGridAxesAreKeptOnlyWhileDrawn) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.draw_grid_axes_button = scene.keep((new HK_Button_Behavior)->KOF_init());
+  e.get_HKE_page_layer()->set_KOT_template_type(KOT_TEMPLATE_PAGE);
+  for (uint8_t state : {1, 0}) {
+    HK_outlet_set_state(e.draw_grid_axes_button, state);
+    e.HKE_draw_grid_axes_action(e.draw_grid_axes_button);
+    ASSERT_NE(e.get_HKE_sheet_graphic(), nullptr);
+    EXPECT_EQ(e.get_HKE_sheet_graphic()->get_KOT_is_archived(), state);
+  }
+  e.get_HKE_page_layer()->set_KOT_template_type(KOT_TEMPLATE_NORMAL_PAGE);
 }
 
 TEST(GraphicViewEditor, GridFieldsSetTheSnappingStepsAndFollowTheReportUnit) {
@@ -523,6 +656,32 @@ TEST(GraphicViewEditor, TheStatusTableSelectsTheFocusedOverlaysRow) {
   page->set_HK_focused_overlay(saved_focus);
 }
 
+TEST(GraphicViewEditor, BindingTheTablesMakesTheInspectorTheirOwnerWithTheirCommands) {
+  View_Scene scene;
+  const struct {
+    ZQ_Root *HKE_Graphic_View_Editor::*outlet;
+    uint32_t command_flags;
+  } cases[] = {{&HKE_Graphic_View_Editor::status_table, 0}, {&HKE_Graphic_View_Editor::pages_table, 256}};
+  for (const auto &c : cases) {
+    KOT_Graphic_Master *graphic = HK_Data_Table::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+    ZQ_Ref<KOT_Graphic_Master> held(graphic);
+    auto *table = (new ZQPUBLIC_DataTable)->init_HK_with_master(graphic);
+    graphic->script_part->set_KOT_public_object(table);
+    table->HK_ensure_event_qualifier();
+    auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior());
+    ASSERT_NE(behaviour, nullptr);
+    scene.editor.get()->*c.outlet = table;
+    scene.editor->HKE_bind_table_controls();
+    EXPECT_EQ(behaviour->get_HK_owner(), scene.editor.get()) << c.command_flags;
+    EXPECT_EQ(behaviour->get_HK_index_selection_kind(), 1u);
+    EXPECT_EQ(behaviour->get_HK_selection_kinds(), 0u);
+    EXPECT_EQ(behaviour->get_HK_edit_command_flags(), c.command_flags);
+    EXPECT_EQ(behaviour->get_HK_menu_option_flags(), c.command_flags);
+    table->set_HK_table_data(nullptr);
+    scene.editor.get()->*c.outlet = nullptr;
+  }
+}
+
 TEST(GraphicViewEditor, ThePageIndexMovesBetweenPagesWithinItsLimit) {
   View_Scene scene;
   HKE_Graphic_View_Editor &e = *scene.editor;
@@ -573,6 +732,31 @@ TEST(GraphicViewEditor, AnEmptyDocumentNameIsRefused) {
   e.HKE_document_name_action(e.document_name_field);
   EXPECT_EQ(KOF_text(scene.document->get_KOTN_name()), "Summary");
   EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
+}
+
+TEST(GraphicViewEditor, ARenameSendsABrowsersUserTheMainPage) {
+  auto *browser = static_cast<HKET_Browser_Facility *>((new HKET_Browser_Facility)->KOT_init_with_kind(2));
+  View_Scene scene(612, 792, browser);
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.document_name_field = scene.keep((new KOI_Text_Field)->KOF_init());
+  type_text(e.document_name_field, "Summary");
+  e.HKE_document_name_action(e.document_name_field);
+  EXPECT_EQ(KOF_text(scene.document->get_KOTN_name()), "Summary");
+  EXPECT_EQ(browser->pending, HKE_VIEW_MAIN_PAGE_REQUEST);
+}
+
+TEST(GraphicViewEditor, ThePagesTabSelectsTheRowOfThePageShown) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  auto *table = static_cast<HKET_Pages_Data_Table *>((new HKET_Pages_Data_Table)->KOF_init());
+  e.pages_table = scene.keep(table);
+  for (uint32_t page : {2u, 0u}) {
+    scene.document->get_KOT_page_at_index(page);
+    scene.document->KOTN_show_page(page);
+    e.HKE_fill_pages_tab();
+    EXPECT_EQ(table->selected, page);
+  }
+  e.pages_table = nullptr;
 }
 
 TEST(GraphicViewEditor, ThePathMenuListsTheBookFoldersFromTheLast) {

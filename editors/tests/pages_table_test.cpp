@@ -25,12 +25,25 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+
+// The controls of a document window: they count their status refreshes.
+class HKET_Status_Controls : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HKET_Status_Controls)
+ public:
+  int updates = 0;
+  void update() { ++updates; }
+};
+const ZQ_Method_Entry k_hket_status_controls_methods[] = {
+    ZQ_METHOD("KOTN_update_status", &HKET_Status_Controls::update),
+};
+ZQ_DEFINE_CLASS(HKET_Status_Controls, ZQ_Root, k_hket_status_controls_methods, {})
 
 namespace pages_table_test {
 
@@ -159,6 +172,22 @@ TEST(PagesTable, CellTextsFollowThePageMode) {
   ZQ_Ref<KOF_String> pasted(KOF_new_string("First\nSecond"));
   EXPECT_EQ(scene.table->HK_decode_string_into_element_at(pasted.get(), cell(2)), 5u);
   EXPECT_EQ(scene.text(2), "First");
+}
+
+TEST(PagesTable, AnEditOfTheTableRefreshesTheWindowStatus) {
+  Book_Scene scene;
+  auto *controls = static_cast<HKET_Status_Controls *>((new HKET_Status_Controls)->KOF_init());
+  scene.document->set_KOTN_controls(controls);  // the document releases it
+  // Only the end of an edit (kind 3) refreshes the status texts.
+  const struct {
+    uint32_t kind;
+    int updates;
+  } cases[] = {{1, 0}, {3, 1}, {2, 1}, {3, 2}};
+  for (const auto &c : cases) {
+    scene.table->HK_start_operation(c.kind);
+    scene.table->HK_end_operation(c.kind);
+    EXPECT_EQ(controls->updates, c.updates) << c.kind;
+  }
 }
 
 TEST(PagesTable, ReadingEveryCellMakesNoPage) {

@@ -6,6 +6,7 @@
 #include "editors/datagraphics/hke_data_templates.h"
 
 #include "engine/controls/hk_button_behavior.h"
+#include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
@@ -398,6 +399,48 @@ TEST(TableEditor, CellsAreEditedOneAtATime) {
   scene.editor->current_row = 0;
   scene.editor->HKE_press_delete(nullptr);
   EXPECT_EQ(scene.cell(0, 0), "");
+}
+
+TEST(TableEditor, TheCellButtonsAndTheFormulaControlSayWhatTheyDo) {
+  Table_Scene scene;
+  HKET_Asking_Table_Editor &e = *scene.editor;
+  if (e.get_HKE_tab_host()) e.get_HKE_tab_host()->is_hosted = 0;
+  const struct {
+    ZQ_Root *HKE_Table_Editor::*outlet;
+    const char *message;
+  } cases[] = {{&HKE_Table_Editor::enter_button, "Enter Value To Table Cell"},
+               {&HKE_Table_Editor::revert_button, "Revert To Table Cell Value"},
+               {&HKE_Table_Editor::insert_button, "Enter And Insert New Row"},
+               {&HKE_Table_Editor::delete_button, "Delete Cell Value From Table"},
+               {&HKE_Table_Editor::next_row_button, "Advance Cell To Next Row"},
+               {&HKE_Table_Editor::previous_row_button, "Advance Cell To Previous Row"},
+               {&HKE_Table_Editor::next_column_button, "Advance Cell To Next Column"},
+               {&HKE_Table_Editor::previous_column_button, "Advance Cell To Previous Column"},
+               {&HKE_Table_Editor::formula_formatter, "Assign Formula"}};
+  std::vector<ZQ_Ref<HK_Button_Behavior>> buttons;
+  for (const auto &c : cases) {
+    buttons.emplace_back(static_cast<HK_Button_Behavior *>((new HK_Button_Behavior)->HK_init_with_public_graphic(nullptr)));
+    e.*c.outlet = buttons.back().get();
+  }
+  e.HKE_update_controls();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    KOF_Widestring *message = buttons[i]->get_HK_message_text();
+    ASSERT_NE(message, nullptr) << cases[i].message;
+    EXPECT_EQ(message->KOF_utf8_value(), cases[i].message);
+  }
+  for (const auto &c : cases) e.*c.outlet = nullptr;
+}
+
+TEST(TableEditor, ARepresentationOutsideEveryListHasNoPreviousArrangerAndIsReported) {
+  Table_Scene scene;
+  ZQ_Ref<KOT_Graphic_Master> loose(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Arranger> arranger(static_cast<KOT_Arranger *>((new KOT_Arranger)->KOF_init()));
+  arranger->master = loose.get();
+  scene.editor->new_arranger = arranger.get();
+  const std::string written = stderr_of([&] { scene.editor->HKE_find_previous_arranger(); });
+  EXPECT_EQ(scene.editor->previous_arranger, nullptr);
+  EXPECT_NE(written.find("Reverse key for current arranger does not exist."), std::string::npos) << written;
+  scene.editor->new_arranger = nullptr;
 }
 
 TEST(TableEditor, SortsPutEmptyCellsLastAscendingAndFirstDescending) {

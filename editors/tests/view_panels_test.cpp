@@ -18,6 +18,7 @@
 #include "engine/canvas/hk_magnification.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_slider_behavior.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_layer.h"
@@ -213,6 +214,18 @@ TEST(ViewPanels, TheMagnifierRefusesPercentagesOutsideItsRange) {
       EXPECT_DOUBLE_EQ(scene.zoom()->get_HK_magnification_factor(), std::stod(c.typed) / 100) << c.typed;
     }
   }
+}
+
+TEST(ViewPanels, TheMagnifierStepperReadsPercentagesWithTheSharedNumberFormatter) {
+  Magnifier_Scene scene;
+  ZQ_Ref<HK_Stepper_Behavior> stepper{
+      static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr))};
+  scene.editor->magnify_stepper = stepper.get();
+  scene.editor->HKE_update_controls();
+  ASSERT_NE(scene.companion->edit_object->get_KOT_number_formatter(), nullptr);
+  EXPECT_EQ(stepper->get_HK_formatter(), scene.companion->edit_object->get_KOT_number_formatter());
+  EXPECT_EQ(stepper->get_HK_value_type().code, 7u);
+  scene.editor->magnify_stepper = nullptr;
 }
 
 TEST(ViewPanels, TypingTwoHundredMagnifiesThePageAndRevertingGoesBackToActualSize) {
@@ -900,6 +913,8 @@ TEST(ViewPanels, TheApplicationPopUpsShowAndStoreTheValuesTheirEntriesStandFor) 
   e->export_dpi_text_field = dpi.get();  // the "Main" page is the one loaded
   scene.attach();
   e->HKE_update_controls();
+  ASSERT_NE(scene.preferences->get_KOT_integer_formatter(), nullptr);
+  EXPECT_EQ(dpi->get_KOI_formatter(), scene.preferences->get_KOT_integer_formatter());
   EXPECT_EQ(recent->KOI_number_of_items(), 3u);
   EXPECT_EQ(representation->KOI_number_of_items(), 6u);
   const struct {
@@ -951,6 +966,8 @@ TEST(ViewPanels, TheClientPageBelongsToServedUsersAndTheCloudHostToLocalOnes) {
     for (KOI_Pop_Up_Button *popup : {agent.get(), style.get(), system.get(), language.get()})
       EXPECT_EQ(popup->get_KOI_is_enabled() != 0, served) << kind;
     EXPECT_EQ(host->get_KOI_is_enabled() != 0, !served) << kind;
+    ASSERT_NE(scene.preferences->get_KOT_text_formatter(), nullptr);
+    EXPECT_EQ(host->get_KOI_formatter(), scene.preferences->get_KOT_text_formatter()) << kind;
     EXPECT_EQ(system->KOI_number_of_items(), 8u);
     // An unset system type shows "Uninitialized"; choosing "None" sets 0.
     scene.place.facility->resource_kind = 0xFFFFFFFFu;

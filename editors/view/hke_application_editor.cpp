@@ -219,6 +219,10 @@ void HKE_Application_Editor::HKE_update_controls() {
     hke_application_set_increment(export_compression_factor_stepper, 0.01);
     HKE_shape_set_control_range(export_dpi_stepper, 0, HKE_EXPORT_DPI_MAXIMUM);
     hke_application_set_increment(export_dpi_stepper, 1);
+    // The DPI is a whole number, read with the application's integer formatter.
+    if (auto *field = dynamic_cast<KOI_Text_Field *>(export_dpi_text_field))
+      field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr,
+                                                      preferences ? preferences->get_KOT_integer_formatter() : nullptr);
     const struct {
       ZQ_Root *popup;
       const char *const *titles;
@@ -231,6 +235,9 @@ void HKE_Application_Editor::HKE_update_controls() {
     for (const auto &p : popups) HKE_view_fill_popup(p.popup, p.titles, p.count);
   } else if (in_host(custom_cloud_host_name_text_field)) {
     const uint8_t served = HKE_facility_kind() == HKE_APPLICATION_SERVED_KIND;
+    if (auto *field = dynamic_cast<KOI_Text_Field *>(custom_cloud_host_name_text_field))
+      field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_TEXT, nullptr,
+                                                      preferences ? preferences->get_KOT_text_formatter() : nullptr);
     const struct {
       ZQ_Root *popup;
       const char *const *titles;

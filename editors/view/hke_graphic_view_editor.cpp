@@ -28,6 +28,12 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "engine/public/zqpublic_data_table.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -412,16 +418,38 @@ void HKE_Graphic_View_Editor::HKE_release_view_objects(ZQ_Root *object) {
 void HKE_Graphic_View_Editor::HKE_bind_table_controls() {
   HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
   if (!registry) return;
+  // The status table only shows its rows; the pages table keeps its own
+  // commands (256) until its pop-up chooses another mode.
   struct Table {
     ZQ_Root *control;
     const char *name;
     HKE_Editor_Table_Source *source;
-  } const tables[] = {{status_table, "status_table", status_table_source},
-                      {pages_table, "pages_table", pages_table_source}};
+    uint32_t command_flags;
+  } const tables[] = {{status_table, "status_table", status_table_source, 0},
+                      {pages_table, "pages_table", pages_table_source, 256}};
+  auto companion = [registry](const char *table, const char *suffix) {
+    const std::string name = std::string(table) + suffix;
+    return registry->KOI_component_named(KOF_C_String{name.c_str(), uint32_t(name.size())});
+  };
   for (const Table &t : tables) {
     if (!t.control || !t.source) continue;
+    if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(t.control)) {
+      if (ZQ_Root *slider = companion(t.name, "_vertical_slider")) table->set_HK_row_offset_slider(slider);
+      if (ZQ_Root *stepper = companion(t.name, "_vertical_stepper")) table->set_HK_row_offset_stepper(stepper);
+      if (ZQ_Root *menu = companion(t.name, "_edit_menu_pub")) table->set_HK_edit_menu(menu);
+      if (auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior())) {
+        if (HK_Data_Table_Edit *edit = behaviour->HK_table_edit_part()) edit->set_HK_index_selection_kind(1);
+        behaviour->set_HK_index_selection_kind(1);
+        behaviour->set_HK_selection_kinds(0);
+        behaviour->set_HK_extra_menu_flags(0);
+        behaviour->set_HK_edit_command_flags(t.command_flags);
+        behaviour->set_HK_menu_option_flags(t.command_flags);
+        behaviour->set_HK_owner(this);
+      }
+      table->set_HK_table_data(t.source);
+      continue;
+    }
     hke_view_send_object(t.control, "set_HK_table_data:", t.source);
-    hke_view_send_object(t.control, "set_HK_table_owner:", this);
   }
 }
 
@@ -443,7 +471,31 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
       entries[i] = {KOT_paper_name_of_kind(i).char_c_array, uint8_t(i != KOT_PAPER_CUSTOM), 0};
     HK_outlet_fill_popup(page_size_popup, entries, KOT_PAPER_CUSTOM + 1);
   }
+  // The last report unit stands for any unit the menu does not name: it is
+  // shown, never chosen.
+  if (page_width_field && (!host || host->HKE_is_view_in_host(page_width_field)))
+    if (HK_Popup_Button_Qualifier *units = HK_outlet_popup(report_unit_popup))
+      if (HK_Control_Item *custom = units->HK_item_at_index(HKE_REPORT_UNIT_CUSTOM_ITEM)) custom->enabled = 0;
+  if (page_width_field && (!host || host->HKE_is_view_in_host(page_width_field))) {
+    ZQ_Root *number = shared_formatter(1), *integer = shared_formatter(2);
+    for (ZQ_Root *outlet : {page_width_field, page_height_field, grid_x_increment_field, grid_y_increment_field,
+                            margin_left_field, margin_right_field, margin_bottom_field, margin_top_field})
+      if (auto *field = dynamic_cast<KOI_Text_Field *>(outlet))
+        field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr, number);
+    for (ZQ_Root *outlet : {grid_x_subticks_field, grid_y_subticks_field})
+      if (auto *field = dynamic_cast<KOI_Text_Field *>(outlet))
+        field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr, integer);
+    for (ZQ_Root *stepper : {page_width_stepper, page_height_stepper}) {
+      set_up_stepper(stepper, integer, {k_hke_view_length_dimension, k_hke_view_points_unit}, 1);
+      if (auto *behaviour = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(stepper)))
+        behaviour->set_HK_delegate(this);
+    }
+  }
   if (page_index_field && (!host || host->HKE_is_view_in_host(page_index_field))) {
+    if (auto *field = dynamic_cast<KOI_Text_Field *>(page_index_field))
+      field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr, shared_formatter(1));
+    if (auto *field = dynamic_cast<KOI_Text_Field *>(document_name_field))
+      field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_TEXT, nullptr, shared_formatter(0));
     if (auto *panel = dynamic_cast<HK_Print_Export_Panel *>(print_export_panel)) {
       panel->set_HK_export_popup(export_popup);
       panel->HK_configure_export_popup();
@@ -482,6 +534,11 @@ void HKE_Graphic_View_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
 // Tab fills
 
 void HKE_Graphic_View_Editor::HKE_fill_graphics_tab() {
+  // The print settings are brought up to date before their sizes are shown.
+  if (KOT_Print_Info *info = print_info()) {
+    info->KOT_make_system_print_info();
+    info->KOT_read_platform_print_info();
+  }
   if (!page_swapping_layer) return;
   const uint8_t scrolls = page_swapping_layer->get_KOT_does_scroll();
   if (scrolls != page_controls_enabled) {
@@ -547,7 +604,18 @@ void HKE_Graphic_View_Editor::HKE_fill_pages_tab() {
 }
 
 void HKE_Graphic_View_Editor::HKE_show_pages_table() {
+  if (!pages_table) return;
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  const uint32_t current = document ? document->KOTN_current_page_number() : 0xFFFFFFFFu;
+  // The row of the page shown is the selected one.
+  if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(pages_table)) {
+    table->HK_update_table();
+    table->HK_select_index(current);
+    table->HK_display_table();
+    return;
+  }
   hke_view_send(pages_table, "HK_update_table");
+  HK_panel_do(pages_table, "HK_select_index:", current);
   hke_view_send(pages_table, "HK_display_table");
 }
 
@@ -685,6 +753,26 @@ double HKE_Graphic_View_Editor::x_scale() {
 double HKE_Graphic_View_Editor::y_scale() {
   const double s = position_readout ? position_readout->get_HK_y_display_factor() : 1.0;
   return s > 0 && std::isfinite(s) ? s : 1.0;
+}
+
+ZQ_Root *HKE_Graphic_View_Editor::shared_formatter(uint32_t kind) {
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->KOT_application_companion()) : nullptr;
+  auto *application =
+      companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object()) : nullptr;
+  if (!application) return nullptr;
+  return kind == 0 ? application->get_KOT_text_formatter()
+         : kind == 2 ? application->get_KOT_integer_formatter()
+                     : application->get_KOT_number_formatter();
+}
+
+void HKE_Graphic_View_Editor::set_up_stepper(ZQ_Root *stepper, ZQ_Root *formatter, KOF_Unit type, uint8_t whole) {
+  auto *behaviour = dynamic_cast<HK_Stepper_Behavior *>(HKE_shape_behavior_of(stepper));
+  if (!behaviour) return;
+  behaviour->set_HK_formatter(formatter);
+  behaviour->set_HK_value_type(type);
+  behaviour->set_HK_is_integer(whole);
 }
 
 void HKE_Graphic_View_Editor::report(const char *message, ZQ_Root *view) {

@@ -35,6 +35,8 @@ struct HKE_Report_Unit {
   double points;         // points per unit
   const char *plural;    // name in messages
 };
+// The facility's request code that sends a browser the main page again.
+inline constexpr uint32_t HKE_VIEW_MAIN_PAGE_REQUEST = 3;
 inline constexpr uint32_t HKE_REPORT_UNIT_COUNT = 4;
 inline constexpr uint32_t HKE_REPORT_UNIT_CUSTOM_ITEM = 4;
 const HKE_Report_Unit &HKE_report_unit_at(uint32_t item);
@@ -372,6 +374,11 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   double x_scale();
   double y_scale();
   void report(const char *message, ZQ_Root *view);
+  // The application's shared formatters (none without an application edit
+  // object); `kind` 0 text, 1 real number, 2 integer.
+  ZQ_Root *shared_formatter(uint32_t kind);
+  // A page stepper's formatter, value type and whole-number flag.
+  void set_up_stepper(ZQ_Root *stepper, ZQ_Root *formatter, KOF_Unit type, uint8_t whole);
   // A background colour well's change: the fill (`is_fill`) or the
   // gradient's end colour; the other one follows into the new colour space.
   void apply_background_color(ZQ_Root *sender, bool is_fill);

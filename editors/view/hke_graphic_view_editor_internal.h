@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The quantity kind of lengths and the unit code of points.
+inline constexpr uint32_t k_hke_view_length_dimension = 1;
+inline constexpr uint32_t k_hke_view_points_unit = 101;
+
 class HK_Color_Well_Behavior;
 class KOT_Color_Value;
 

@@ -137,6 +137,9 @@ void HKE_Graphic_View_Editor::HKE_document_name_action(ZQ_Root *sender) {
   document->KOTN_mark_changed();
   HKE_show_document_name();
   HKE_show_document_path();
+  // A browser's page shows the name in its title: it is sent the main page.
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  if (facility && facility->kind == 2) HK_panel_do(facility, "set_KOT_pending_action:", HKE_VIEW_MAIN_PAGE_REQUEST);
 }
 
 void HKE_Graphic_View_Editor::HKE_show_document_path() {

@@ -15,6 +15,8 @@
 #include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/axes/hk_grid.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -59,9 +61,10 @@
 
 namespace {
 
-constexpr uint32_t k_hke_view_length_dimension = 1;
-
 constexpr uint32_t k_hke_view_margin_drawing_on = 3;
+
+// A stepper's value type while it counts tiles.
+constexpr KOF_Unit k_hke_view_tile_count = {10001, 8};
 
 // The unit symbols used when the facility has no units converter.
 const char *hke_view_fallback_symbol(uint32_t code) {
@@ -383,6 +386,7 @@ void HKE_Graphic_View_Editor::HKE_enable_printable_area_item() {
 void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
   const uint32_t type = print_type();
   if (type == KOT_PRINT_VARIANT_TILES || type == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
+    set_up_stepper(page_width_stepper, shared_formatter(2), k_hke_view_tile_count, 1);
     HKE_shape_set_control_range(page_width_stepper, 1, 100);
     HK_outlet_show_double(page_width_stepper, print_info()->get_KOT_tile_columns());
     return;
@@ -390,7 +394,9 @@ void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
   if (type != 0 && type != KOT_PRINT_VARIANT_PAGE_PER_SHEET) return;
   const KOT_Rectangle r = view_rectangle();
   const double w = (r.maximum.x - r.minimum.x) / x_scale();
-  if (x_unit[0] == 1 && x_unit[1] == 101) {
+  const bool points = x_unit[0] == k_hke_view_length_dimension && x_unit[1] == k_hke_view_points_unit;
+  set_up_stepper(page_width_stepper, shared_formatter(points ? 2 : 1), {x_unit[0], x_unit[1]}, points);
+  if (points) {
     HKE_shape_set_control_range(page_width_stepper, 100, 10000);
   } else {
     const double low = std::floor(w / 10);
@@ -402,6 +408,7 @@ void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
 void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
   const uint32_t type = print_type();
   if (type == KOT_PRINT_VARIANT_TILES || type == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
+    set_up_stepper(page_height_stepper, shared_formatter(2), k_hke_view_tile_count, 1);
     HKE_shape_set_control_range(page_height_stepper, 1, 100);
     HK_outlet_show_double(page_height_stepper, print_info()->get_KOT_tile_rows());
     return;
@@ -409,7 +416,9 @@ void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
   if (type != 0 && type != KOT_PRINT_VARIANT_PAGE_PER_SHEET) return;
   const KOT_Rectangle r = view_rectangle();
   const double h = (r.maximum.y - r.minimum.y) / y_scale();
-  if (y_unit[0] == 1 && y_unit[1] == 101) {
+  const bool points = y_unit[0] == k_hke_view_length_dimension && y_unit[1] == k_hke_view_points_unit;
+  set_up_stepper(page_height_stepper, shared_formatter(points ? 2 : 1), {y_unit[0], y_unit[1]}, points);
+  if (points) {
     HKE_shape_set_control_range(page_height_stepper, 100, 10000);
   } else {
     const double low = std::floor(h / 10);
@@ -660,6 +669,9 @@ void HKE_Graphic_View_Editor::HKE_draw_grid_axes_action(ZQ_Root *sender) {
       if (sheet_graphic->edit_part) sheet_graphic->edit_part->set_KOT_is_locked(1);
       structure = true;
     }
+    // A template keeps its grid only while it is drawn.
+    sheet_graphic->set_KOT_is_archived(page_layer && page_layer->get_KOT_template_type() != KOT_TEMPLATE_NORMAL_PAGE ? on
+                                                                                                               : 1);
     if (KOT_Graphic_Draw *draw = sheet_graphic->draw_part) {
       draw->set_KOT_does_draw(on);
       draw->set_KOT_does_draw_when_networked(on);
@@ -680,12 +692,29 @@ void HKE_Graphic_View_Editor::HKE_draw_grid_axes_action(ZQ_Root *sender) {
   HKE_refresh_navigator();
 }
 
+namespace {
+
+// The draw part of the sheet graph's x or y grid (none without one).
+HK_Grid_Draw *hke_view_sheet_grid_draw(KOT_Graphic_Master *sheet, bool x) {
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(sheet);
+  KOT_Graphic_Master *grid = graph ? (x ? graph->get_HK_x_grid() : graph->get_HK_y_grid()) : nullptr;
+  return grid ? dynamic_cast<HK_Grid_Draw *>(grid->draw_part) : nullptr;
+}
+
+}  // namespace
+
 void HKE_Graphic_View_Editor::HKE_show_does_draw_subgrid() {
+  HK_Grid_Draw *x_grid = hke_view_sheet_grid_draw(sheet_graphic, true);
+  HK_outlet_set_state(draw_subgrid_button, x_grid && x_grid->get_HK_draws_minor_lines());
   HK_outlet_set_enabled(draw_subgrid_button, sheet_graphic && sheet_graphic->get_KOT_is_active());
 }
 
-void HKE_Graphic_View_Editor::HKE_draw_subgrid_action(ZQ_Root *) {
-  if (sheet_graphic) HKE_commit_page_change();
+void HKE_Graphic_View_Editor::HKE_draw_subgrid_action(ZQ_Root *sender) {
+  if (!sheet_graphic) return;
+  const uint8_t on = HK_outlet_state(sender ? sender : draw_subgrid_button);
+  for (bool x : {true, false})
+    if (HK_Grid_Draw *grid = hke_view_sheet_grid_draw(sheet_graphic, x)) grid->set_HK_draws_minor_lines(on);
+  HKE_commit_page_change();
 }
 
 void HKE_Graphic_View_Editor::HKE_show_does_print_grid() {

@@ -124,7 +124,10 @@ void HKE_Magnifier_Editor::HKE_update_controls() {
   for (ZQ_Root *control : {magnify_slider, magnify_stepper}) {
     ZQ_Root *behaviour = HKE_shape_behavior_of(control);
     const KOF_Unit percent_unit = KOF_make_unit(1001, 7);
-    if (auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(behaviour)) stepper->set_HK_value_type(percent_unit);
+    if (auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(behaviour)) {
+      stepper->set_HK_formatter(shared_formatter(NUMBER_FORMATTER));
+      stepper->set_HK_value_type(percent_unit);
+    }
     if (auto *slider = dynamic_cast<HK_Slider_Behavior *>(behaviour)) slider->set_HK_value_type(percent_unit);
     HKE_shape_set_control_range(control, 10, 1000);
   }

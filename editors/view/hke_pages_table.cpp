@@ -366,4 +366,11 @@ void HKE_Pages_Table::HK_end_access(uint32_t access) {
       if (transfer->KOF_responds_to_selector(end)) transfer->KOF_perform_selector(end);
     }
   }
+  // After an edit the document window's status texts tell the new pages.
+  if (access == HKE_PAGES_EDIT_ACCESS && document) {
+    if (ZQ_Root *controls = document->get_KOTN_controls()) {
+      ZQ_Selector update = ZQ_SEL("KOTN_update_status");
+      if (controls->KOF_responds_to_selector(update)) controls->KOF_perform_selector(update);
+    }
+  }
 }

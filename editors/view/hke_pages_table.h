@@ -18,6 +18,9 @@
 
 #include <cstdint>
 
+// The access kind of a table edit (its end refreshes the window status).
+inline constexpr uint32_t HKE_PAGES_EDIT_ACCESS = 3;
+
 class KOF_String;
 class KOF_Widestring;
 class KOT_Document;

@@ -144,16 +144,19 @@ bool HKE_Graphic_View_Panel_Editor::in_host(ZQ_Root *view) {
 void HKE_Graphic_View_Panel_Editor::format_field(ZQ_Root *field, uint32_t type, Formatter_Kind kind) {
   auto *text = dynamic_cast<KOI_Text_Field *>(field);
   if (!text) return;
+  text->KOI_update_to_format_type_font_formatter(type, nullptr, shared_formatter(kind));
+}
+
+ZQ_Root *HKE_Graphic_View_Panel_Editor::shared_formatter(Formatter_Kind kind) {
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   auto *companion =
       facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->KOT_application_companion()) : nullptr;
   auto *application =
       companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object()) : nullptr;
-  ZQ_Root *formatter = !application                   ? nullptr
-                       : kind == TEXT_FORMATTER       ? application->get_KOT_text_formatter()
-                       : kind == INTEGER_FORMATTER    ? application->get_KOT_integer_formatter()
-                                                      : application->get_KOT_number_formatter();
-  text->KOI_update_to_format_type_font_formatter(type, nullptr, formatter);
+  return !application                ? nullptr
+         : kind == TEXT_FORMATTER    ? application->get_KOT_text_formatter()
+         : kind == INTEGER_FORMATTER ? application->get_KOT_integer_formatter()
+                                     : application->get_KOT_number_formatter();
 }
 
 void HKE_Graphic_View_Panel_Editor::report(const char *message, ZQ_Root *view) { HKE_shape_report(this, message, view); }

@@ -74,6 +74,8 @@ class HKE_Graphic_View_Panel_Editor : public HKE_Editor {
   // shared formatter of the kind.
   enum Formatter_Kind { TEXT_FORMATTER, NUMBER_FORMATTER, INTEGER_FORMATTER };
   void format_field(ZQ_Root *field, uint32_t type, Formatter_Kind kind);
+  // The application's shared formatter of the kind (none without one).
+  ZQ_Root *shared_formatter(Formatter_Kind kind);
   // Reports a message beside the view through the application companion.
   void report(const char *message, ZQ_Root *view);
 };
