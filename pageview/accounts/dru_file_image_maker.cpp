@@ -343,7 +343,11 @@ uint8_t DRU_File_Image_Maker::read_request_keys() {
 
 uint32_t DRU_File_Image_Maker::DRU_read_request() {
   if (!read_request_keys()) return 0;
-  const uint32_t weight = operation_code == DRU_FILE_OPERATION_TEST ? 0 : 2;
+  // A connection test answers "Pass" whatever it carries: it reads no
+  // account, checks no password and is no login attempt, so probing a
+  // server never locks its address out of its own logins.
+  if (operation_code == DRU_FILE_OPERATION_TEST) return 0;
+  const uint32_t weight = 2;
   // Failures are counted per account name and per peer, whatever failed;
   // while either is locked nothing is checked.
   const std::string name = KOF_text(plain_user_name);

@@ -328,6 +328,21 @@ TEST_F(Account_Test, GuessesFromOnePeerAreCountedWhateverTheAccountAndASecondPee
   EXPECT_EQ(reply, "Too Many Attempts");
 }
 
+TEST_F(Account_Test, ConnectionTestsPassWhateverTheyCarryAndNeverLockTheirPeer) {
+  make_account("frank", "Secret-12");
+  snprintf(record->peer_address, sizeof record->peer_address, "%s", "203.0.113.9");
+  // Ten probes within a second, without credentials and with a wrong
+  // password: each passes, and none is a failed login of the peer.
+  for (int i = 0; i < 10; ++i) {
+    ZQP_clock_advance(0.1);
+    EXPECT_EQ(serve(i % 2 ? with(credentials("frank", "wrong"), {{"operation", "test"}}) : Fields{{"operation", "test"}}),
+              "Pass")
+        << i;
+  }
+  EXPECT_FALSE(DRU_Login_Throttle::DRU_shared_throttle().DRU_is_locked("frank", "203.0.113.9"));
+  EXPECT_TRUE(accounts_is_token(login("frank", "Secret-12"))) << raw;
+}
+
 TEST_F(Account_Test, PasswordsAreKeptHashedAndClearOnesAreRewrittenAtTheirFirstLogin) {
   make_account("carol", "Clear-pass1", false, false, true);
   fs::path primed = users / "dave";
