@@ -850,23 +850,31 @@ void HKE_Application_Start_Editor::HKE_update_login_button(ZQ_Root *field) {
 void HKE_Application_Start_Editor::HKE_user_name_entered(ZQ_Root *sender) {
   ZQ_Root *field = sender ? sender : user_name_text_field;
   HKE_user_name_status_changed(field);
-  if (HKE_user_name_kind != HKE_USER_NAME_PLAIN) return;
-  ZQ_Ref<KOF_String> name(KOF_new_string(start_field_text(field)));
+  if (!HKE_user_name_validator) return;
+  // Plain names, e-mail-style names and an empty field are taken as typed;
+  // they reach the edit object only when Login is pressed.
+  const uint32_t status = HKE_user_name_validator->get_KOF_result_status();
+  if (status == 0 || status == 2 || status == 3 || status == 101) return;
   ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
-  if (KOT_check_user_name(name.get(), message.get(), nullptr) == 0) return;
+  message->KOF_string_copy_from(HKE_user_name_validator->get_KOT_message());
   message->KOF_append_characters_length("\n", 1);
   HKE_report_message_at(message.get(), field);
+  HKE_update_user_name_field();
 }
 
 void HKE_Application_Start_Editor::HKE_password_entered(ZQ_Root *sender) {
   ZQ_Root *field = sender ? sender : user_password_text_field;
-  const std::string text = start_field_text(field);
-  if (text.empty()) return;  // an empty password is taken until Login
-  ZQ_Ref<KOF_String> password(KOF_new_string(text));
+  if (!HKE_password_validator) return;
+  // An empty password passes only where the validator allows it (an
+  // e-mail name, which creates an account).
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(start_field_text(field).c_str()));
+  const uint32_t status = HKE_password_validator->KOT_validate_text_value_context(wide.get(), nullptr);
+  if (status == 0 || status == 101) return;
   ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
-  if (KOT_check_password(password.get(), message.get()) == 0) return;
+  message->KOF_string_copy_from(HKE_password_validator->get_KOT_message());
   message->KOF_append_characters_length("\n", 1);
   HKE_report_message_at(message.get(), field);
+  HKE_update_password_field();
 }
 
 void HKE_Application_Start_Editor::HKE_password_status_changed(ZQ_Root *field) { HKE_update_login_button(field); }

@@ -395,3 +395,35 @@ TEST_F(Start_Panel, UserNameStatusAndConnectionKindItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Start_Panel, EndingAnEntryReportsOnlyWhatTheRulesRefuse) {
+  // An e-mail-style name is left for Login to judge; an empty password is
+  // refused unless the name is an e-mail address (a new account).
+  const struct {
+    bool is_password;
+    const char *name, *password, *report;
+  } cases[] = {{false, "alice", "", ""},
+               {false, "bob@x", "", ""},
+               {false, "a b", "", "A space character is not a valid character for the user name.\n"},
+               {false, "al", "", "The user name must have at least three characters.\n"},
+               {true, "alice", "", "The password must not be empty.\n"},
+               {true, "alice@example.com", "", ""},
+               {true, "alice", "short", "The password must have at least eight characters.\n"},
+               {true, "alice", "secret123", ""}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.password);
+    type(user.get(), c.name);
+    type(password.get(), c.password);
+    panel->HKE_user_name_status_changed(user.get());
+    panel->get_HKE_last_report()->set_KOF_length(0);
+    if (c.is_password)
+      panel->HKE_password_entered(password.get());
+    else
+      panel->HKE_user_name_entered(user.get());
+    EXPECT_EQ(start_test_text(panel->get_HKE_last_report()), c.report);
+  }
+}
+
+}  // namespace
