@@ -174,13 +174,19 @@ TEST(AccountSearch, ContainmentIgnoresCaseAndAccents) {
 }
 
 TEST_F(Account_Panel, TheCloudListNeedsALoginAndTakesOnlySingleNames) {
+  EXPECT_EQ(panel->get_HKE_local_table_source()->get_HKE_title_string()->KOF_utf8_value(),
+            "Saved Local Document Files");
   panel->HKE_reload_remote_names();
   EXPECT_EQ(account_test_text(panel->get_HKE_remote_table_title()), "Login To See Document File Names");
+  EXPECT_EQ(panel->get_HKE_remote_table_source()->get_HKE_title_string()->KOF_utf8_value(),
+            "Login To See Document File Names");
   EXPECT_EQ(panel->get_HKE_remote_count(), 0u);
   EXPECT_TRUE(server.requests().empty());
 
   log_in_with_names({"Report", "../evil", "a/b", "budget", ".."});
   EXPECT_EQ(account_test_text(panel->get_HKE_remote_table_title()), "Saved Remote Document Files");
+  EXPECT_EQ(panel->get_HKE_remote_table_source()->get_HKE_title_string()->KOF_utf8_value(),
+            "Saved Remote Document Files");
   EXPECT_EQ(filtered_remote(panel.get()), (std::vector<std::string>{"budget", "Report"}));
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_NE(server.requests()[0].find("&operation=list HTTP/1.1"), std::string::npos) << server.requests()[0];
