@@ -231,6 +231,7 @@ class HKE_Document_Rename_Operation : public HKE_Document_Operation {
   ZQ_Root *remote_name_field = nullptr;     // not owned
   ZQ_Root *local_rename_button = nullptr;   // not owned
   ZQ_Root *remote_rename_button = nullptr;  // not owned
+  ZQ_Root *rename_entry = nullptr;          // owned: the rename panel's answer target
 
   void HKE_bind_controls() override;
   virtual void HKE_request_local_rename(ZQ_Root *sender) { (void)sender; }
@@ -245,6 +246,9 @@ class HKE_Document_Rename_Operation : public HKE_Document_Operation {
   ZQ_Root *get_HKE_remote_name_field() { return remote_name_field; }
   void set_HKE_remote_name_field(ZQ_Root *value) { remote_name_field = value; }
   void set_HKE_remote_rename_button(ZQ_Root *value) { remote_rename_button = value; }
+
+ protected:
+  ~HKE_Document_Rename_Operation() override;
 };
 
 // The panel's tabs' fill actions, its name lists and the services the
