@@ -491,28 +491,26 @@ void HKE_Document_Rename_Operation::HKE_update_remote_rename_button() {
     button->set_KOI_is_enabled(selected_remote_name && owner && owner->HKE_is_logged_in() ? 1 : 0);
 }
 
-// The rename panel's answer goes to its operation as the entered text.
-class HKE_Remote_Rename_Entry : public KOT_Enter_Data_Client {
-  ZQ_DECLARE_CLASS(HKE_Remote_Rename_Entry)
- public:
-  HKE_Document_Rename_Operation *operation = nullptr;  // not owned: it owns this
-  void KOT_data_entered(ZQ_Root *panel) override {
-    auto *entry = dynamic_cast<KOT_Enter_Data_Selector *>(panel);
-    if (operation && entry) operation->KOT_enter_data_done(entry->get_KOT_data_string());
-  }
-  void KOT_data_inserted(ZQ_Root *panel) override {
-    auto *entry = dynamic_cast<KOT_Enter_Data_Selector *>(panel);
-    if (operation && entry) operation->KOT_enter_data_applied(entry->get_KOT_data_string());
-  }
-  void KOT_data_cancelled(ZQ_Root *panel) override {
-    auto *entry = dynamic_cast<KOT_Enter_Data_Selector *>(panel);
-    if (operation && entry) operation->KOT_enter_data_cancelled(entry->get_KOT_data_string());
-  }
-};
 ZQ_DEFINE_CLASS(HKE_Remote_Rename_Entry, KOT_Enter_Data_Client, {}, {})
 
+void HKE_Remote_Rename_Entry::KOT_data_entered(ZQ_Root *panel) {
+  auto *entry = dynamic_cast<KOT_Enter_Data_Selector *>(panel);
+  if (operation && entry) operation->KOT_enter_data_done(entry->get_KOT_data_string());
+}
+
+void HKE_Remote_Rename_Entry::KOT_data_inserted(ZQ_Root *panel) {
+  auto *entry = dynamic_cast<KOT_Enter_Data_Selector *>(panel);
+  if (operation && entry) operation->KOT_enter_data_applied(entry->get_KOT_data_string());
+}
+
+void HKE_Remote_Rename_Entry::KOT_data_cancelled(ZQ_Root *panel) {
+  auto *entry = dynamic_cast<KOT_Enter_Data_Selector *>(panel);
+  if (operation && entry) operation->KOT_enter_data_cancelled(entry->get_KOT_data_string());
+}
+
+
 HKE_Document_Rename_Operation::~HKE_Document_Rename_Operation() {
-  if (auto *entry = dynamic_cast<HKE_Remote_Rename_Entry *>(rename_entry)) entry->operation = nullptr;
+  if (rename_entry) rename_entry->operation = nullptr;
   ZQ_RELEASE(rename_entry);
 }
 
@@ -533,7 +531,7 @@ void HKE_Document_Rename_Operation::HKE_request_remote_rename(ZQ_Root *) {
     entry->operation = this;
     rename_entry = entry;
   }
-  panel->set_KOT_completion_target(static_cast<HKE_Remote_Rename_Entry *>(rename_entry));
+  panel->set_KOT_completion_target(rename_entry);
   auto *login = dynamic_cast<KOT_Application_Edit_Object *>(account_application_login(user_facility));
   auto *field = dynamic_cast<KOI_Text_Field *>(panel->get_KOT_data_field());
   if (field && login && login->get_KOT_text_formatter()) field->set_KOI_formatter(login->get_KOT_text_formatter());
