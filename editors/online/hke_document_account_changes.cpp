@@ -578,7 +578,14 @@ uint8_t HKE_Document_Rename_Operation::HKE_rename_remote_document(KOF_String *ne
     ZQ_Ref<KOF_String> ok(account_string("OK"));
     HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
   } else if (current && transfer->get_KOT_document_name()) {
+    // The open document now bears the new name, on its transfer, its
+    // connection, its window and the panel.
     transfer->get_KOT_document_name()->KOF_string_copy_from(new_name);
+    if (KOF_String *bound = transfer->connection ? transfer->connection->get_KOT_document_name() : nullptr)
+      bound->KOF_string_copy_from(new_name);
+    if (auto *current_document = dynamic_cast<KOT_Document *>(document)) current_document->KOTN_update_window_title();
+    owner->HKE_update_remote_name_field();
+    HKE_update_remote_rename_button();
   }
   owner->HKE_reload_remote_names();
   owner->HKE_filter_remote_names(nullptr);

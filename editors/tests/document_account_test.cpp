@@ -271,6 +271,12 @@ TEST_F(Account_Panel, TheRemoteRenameButtonAsksForTheNewNameAndItsAnswerRenames)
   HKE_Document_Rename_Operation *renaming = panel->get_HKE_rename_operation();
   renaming->set_HKE_remote_rename_button(button.get());
 
+  // The open document is the cloud's "Report".
+  ZQ_Ref<KOT_Server_Transfer> transfer{static_cast<KOT_Server_Transfer *>((new KOT_Server_Transfer)->KOF_init())};
+  transfer->get_KOT_document_name()->KOF_copy_characters_length("Report", 6);
+  transfer->connection = connection.get();
+  connection->get_KOT_document_name()->KOF_copy_characters_length("Report", 6);
+  renaming->set_HKE_transfer(transfer.get());
   log_in_with_names({"Report", "budget"});
   panel->HKE_select_remote_row(1);  // Report
   renaming->HKE_request_remote_rename(nullptr);
@@ -291,6 +297,10 @@ TEST_F(Account_Panel, TheRemoteRenameButtonAsksForTheNewNameAndItsAnswerRenames)
   for (const std::string &r : server.requests())
     sent = sent || r.find("&operation=rename&document_name=Report&new_document_name=Quarterly") != std::string::npos;
   EXPECT_TRUE(sent);
+  EXPECT_EQ(account_test_text(transfer->get_KOT_document_name()), "Quarterly");
+  EXPECT_EQ(account_test_text(connection->get_KOT_document_name()), "Quarterly");
+  renaming->set_HKE_transfer(nullptr);
+  transfer->connection = nullptr;
   asked->set_KOT_completion_target(nullptr);
   page->set_KOT_selector_manager(nullptr);
 }
