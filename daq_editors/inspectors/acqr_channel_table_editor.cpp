@@ -9,9 +9,15 @@
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_source.h"
 #include "engine/panels/hk_table_file_transfer.h"
+#include "engine/public/zqpublic_data_table.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_data_text.h"
+#include "engine/tables/hk_table_group_cells.h"
 #include "engine/tables/hk_table_data_decoder.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
 #include "foundation/threads/kof_thread.h"
 #include "foundation/core/zq_ref.h"
 
@@ -52,7 +58,84 @@ void acqr_table_set_doubles(KOF_Double_Array *array, const std::vector<double> &
   array->KOF_double_array_append_elements_count(values.data(), uint32_t(values.size()));
 }
 
+// The header cells of the table control's graphic, nil without one.
+HK_Table_Group_Cells *acqr_table_header_cells(ZQ_Root *table) {
+  auto *control = dynamic_cast<ZQPUBLIC_DataTable *>(table);
+  HK_Data_Table *graphic = control ? control->get_HK_table_graphic() : nullptr;
+  auto *draw = graphic ? dynamic_cast<HK_Data_Table_Draw *>(graphic->draw_part) : nullptr;
+  return draw ? draw->get_HK_header_cells() : nullptr;
+}
+
+// The first column's own title; the channel columns are "Channel " and
+// their number.
+void acqr_table_set_titles(ZQ_Root *table, const char *first_title) {
+  HK_Table_Group_Cells *cells = acqr_table_header_cells(table);
+  if (!cells) return;
+  cells->get_HK_column_header_prefix()->KOF_set_from_utf8("Channel ");
+  cells->set_HK_column_header_first_number(0);
+  cells->set_HK_column_header_default_mode(HK_TABLE_HEADER_PREFIXED_NUMBER);
+  KOF_Unsigned_Array *modes = cells->get_HK_column_header_modes();
+  if (modes->get_KOF_length() == 0)
+    modes->KOF_unsigned_array_append_element(HK_TABLE_HEADER_CUSTOM_LABEL);
+  else
+    modes->KOF_unsigned_array_set_element_at_index_to(0, HK_TABLE_HEADER_CUSTOM_LABEL);
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(first_title));
+  KOF_Widestring_List *labels = cells->get_HK_column_header_labels();
+  if (labels->get_KOF_length() == 0)
+    labels->KOF_widestring_list_append_element(title.get());
+  else
+    labels->KOF_widestring_list_replace_element_at_index_with(0, title.get());
+  cells->HK_refresh_header_texts();
+}
+
 }  // namespace
+
+uint32_t ACQR_Channel_Table_Editor::HK_column_type_for_index(uint32_t column) {
+  return ACQR_element_type_of_column(column);
+}
+
+void ACQR_Channel_Table_Editor::ACQR_bind_table() {
+  auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(channel_table);
+  if (!table || !table_data) return;
+  if (HKE_Editor_Control_Registry *registry = get_HKE_control_registry()) {
+    auto named = [registry](const char *name) {
+      return registry->KOI_component_named(KOF_C_String{name, uint32_t(std::strlen(name))});
+    };
+    if (ZQ_Root *c = named("channel_table_horizontal_slider")) table->set_HK_column_offset_slider(c);
+    if (ZQ_Root *c = named("channel_table_horizontal_stepper")) table->set_HK_column_offset_stepper(c);
+    if (ZQ_Root *c = named("channel_table_horizontal_text_field")) table->set_HK_column_offset_text_field(c);
+    if (ZQ_Root *c = named("channel_table_vertical_slider")) table->set_HK_row_offset_slider(c);
+    if (ZQ_Root *c = named("channel_table_vertical_stepper")) table->set_HK_row_offset_stepper(c);
+    if (ZQ_Root *c = named("channel_table_vertical_text_field")) table->set_HK_row_offset_text_field(c);
+    if (ZQ_Root *c = named("channel_table_edit_menu_pub")) table->set_HK_edit_menu(c);
+  }
+  if (table->get_HK_table_data() != static_cast<HK_Table_Data_Source *>(table_data)) table->set_HK_table_data(table_data);
+  // The time column's element type follows the time format.
+  if (auto *text = dynamic_cast<HK_Table_Data_Text *>(table->get_HK_table_text())) text->set_HK_column_type_source(this);
+  acqr_table_set_titles(table, time_format == ACQR_TABLE_TIME_DATE ? "Date" : "Seconds");
+}
+
+void ACQR_Channel_Table_Editor::HKE_update_controls() {
+  ACQR_bind_table();
+  HKE_Editor_Surrogate::HKE_update_controls();
+}
+
+void ACQR_Channel_Table_Editor::ACQR_show_table() {
+  auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(channel_table);
+  if (!table) return;
+  table->HK_update_table();
+  table->HK_display_table();
+}
+
+void ACQR_Channel_Table_Editor::KOT_detach_from_graphic() {
+  if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(channel_table)) table->HK_end_cell_editing();
+  HKE_Editor_Surrogate::KOT_detach_from_graphic();
+}
+
+void ACQR_Channel_Table_Editor::KOT_release_edit_part() {
+  if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(channel_table)) table->HK_end_cell_editing();
+  HKE_Editor_Surrogate::KOT_release_edit_part();
+}
 
 HKE_Editor_Surrogate *ACQR_Channel_Table_Editor::HKE_init_with_editor_index(HKE_Editor *host, uint32_t index) {
   HKE_Editor_Surrogate::HKE_init_with_editor_index(host, index);
@@ -196,9 +279,13 @@ void ACQR_Channel_Table_Editor::KOT_update_controls() {
   ACQR_select_popup_item(time_format_popup, time_format == ACQR_TABLE_TIME_DATE        ? 2
                                             : time_format == ACQR_TABLE_TIME_FROM_FIRST_ROW ? 1
                                                                                        : 0);
+  ACQR_show_table();
 }
 
-void ACQR_Channel_Table_Editor::ACQR_update_table(ZQ_Root *) { ACQR_load_table(); }
+void ACQR_Channel_Table_Editor::ACQR_update_table(ZQ_Root *) {
+  ACQR_load_table();
+  ACQR_show_table();
+}
 
 void ACQR_Channel_Table_Editor::ACQR_continuous_changed(ZQ_Root *sender) {
   is_continuous = ACQR_button_state(is_continuous_button ? is_continuous_button : sender);
@@ -208,7 +295,9 @@ void ACQR_Channel_Table_Editor::ACQR_time_format_chosen(ZQ_Root *sender) {
   const uint32_t item = ACQR_popup_item(time_format_popup ? time_format_popup : sender);
   if (item > 2) return;
   time_format = item == 2 ? ACQR_TABLE_TIME_DATE : item == 1 ? ACQR_TABLE_TIME_FROM_FIRST_ROW : ACQR_TABLE_TIME_SECONDS;
+  acqr_table_set_titles(channel_table, time_format == ACQR_TABLE_TIME_DATE ? "Date" : "Seconds");
   ACQR_load_table();
+  ACQR_show_table();
 }
 
 void ACQR_Channel_Table_Editor::ACQR_acquisition_did_update() {

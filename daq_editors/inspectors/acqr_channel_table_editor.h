@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editors/framework/hke_editor_surrogate.h"
+#include "engine/tables/hk_table_data_text.h"
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ inline constexpr uint32_t ACQR_TABLE_TIME_SECONDS = 1;
 inline constexpr uint32_t ACQR_TABLE_TIME_FROM_FIRST_ROW = 2;
 inline constexpr uint32_t ACQR_TABLE_TIME_DATE = 3;
 
-class ACQR_Channel_Table_Editor : public HKE_Editor_Surrogate {
+class ACQR_Channel_Table_Editor : public HKE_Editor_Surrogate, public HK_Column_Type_Source_Interface {
   ZQ_DECLARE_CLASS(ACQR_Channel_Table_Editor)
 
  public:
@@ -35,7 +36,15 @@ class ACQR_Channel_Table_Editor : public HKE_Editor_Surrogate {
 
   HKE_Editor_Surrogate *HKE_init_with_editor_index(HKE_Editor *host, uint32_t index) override;
   void HKE_bind_controls() override;
+  // Binds the table control (its accessories, the table data, the column
+  // titles), then the base.
+  void HKE_update_controls() override;
   void KOT_update_controls() override;
+  // The table control ends its cell editing first.
+  void KOT_detach_from_graphic() override;
+  void KOT_release_edit_part() override;
+  // The table text asks the element type of a column.
+  uint32_t HK_column_type_for_index(uint32_t column) override;
 
   ACQR_Graphic_Inspector *get_ACQR_host_inspector() { return host_inspector; }
   void set_ACQR_host_inspector(ACQR_Graphic_Inspector *host) { host_inspector = host; }
@@ -63,6 +72,10 @@ class ACQR_Channel_Table_Editor : public HKE_Editor_Surrogate {
   // The element type of a table column: a date for the time column while
   // dates are shown, else a number.
   virtual uint32_t ACQR_element_type_of_column(uint32_t column);
+  // The table control's accessories, data, text delegate and titles.
+  virtual void ACQR_bind_table();
+  // The table control rereads its data and redraws.
+  virtual void ACQR_show_table();
 
  protected:
   ~ACQR_Channel_Table_Editor() override;

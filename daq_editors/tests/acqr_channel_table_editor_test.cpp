@@ -3,7 +3,15 @@
 #include "daq_editors/inspectors/acqr_channel_table_editor.h"
 
 #include "engine/acquisition/hk_backstore_row_store.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/public/zqpublic_data_table.h"
+#include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data_decoder.h"
+#include "engine/tables/hk_table_group_cells.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
 
@@ -90,6 +98,38 @@ TEST_F(ChannelTableFixture, WritingBackStoresTheTableInOrderAndFillsMissingChann
   EXPECT_EQ(store->get_HK_channel_arrays()[0]->length, 0u);
   EXPECT_EQ(store->get_HK_sample_time(), 0);
   EXPECT_EQ(store->get_HK_sample_values()[0], 0);
+}
+
+TEST_F(ChannelTableFixture, TheTableControlShowsTheStoreUnderTimeAndChannelTitles) {
+  const int32_t mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Ref<HK_Data_Table> graphic(
+      static_cast<HK_Data_Table *>(HK_Data_Table::HK_class_information()->HK_new_graphic_with_parent(nullptr)));
+  KOT_set_run_mode(mode);
+  ZQ_Ref<ZQPUBLIC_DataTable> table(
+      static_cast<ZQPUBLIC_DataTable *>((new ZQPUBLIC_DataTable)->init_HK_with_master(graphic.get())));
+  editor->channel_table = table.get();
+  editor->HKE_update_controls();
+  EXPECT_EQ(table->get_HK_table_data(), static_cast<HK_Table_Data_Source *>(editor->get_ACQR_table_data()));
+  HK_Table_Group_Cells *cells = dynamic_cast<HK_Data_Table_Draw *>(graphic->draw_part)->get_HK_header_cells();
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(cells->get_HK_column_header_prefix()->KOF_utf8_value(), "Channel ");
+  EXPECT_EQ(cells->get_HK_column_header_first_number(), 0);
+  EXPECT_EQ(cells->get_HK_column_header_default_mode(), uint32_t(HK_TABLE_HEADER_PREFIXED_NUMBER));
+  ASSERT_GE(cells->get_HK_column_header_modes()->get_KOF_length(), 1u);
+  EXPECT_EQ(cells->get_HK_column_header_modes()->KOF_unsigned_array_element_at_index(0),
+            uint32_t(HK_TABLE_HEADER_CUSTOM_LABEL));
+  auto first_title = [&] {
+    KOF_Widestring_List *labels = cells->get_HK_column_header_labels();
+    return labels->get_KOF_length() ? labels->KOF_widestring_list_element_at_index(0)->KOF_utf8_value() : std::string();
+  };
+  EXPECT_EQ(first_title(), "Seconds");
+  // Dates title the time column "Date"; a refresh keeps one title for it.
+  editor->time_format = ACQR_TABLE_TIME_DATE;
+  editor->HKE_update_controls();
+  EXPECT_EQ(first_title(), "Date");
+  EXPECT_EQ(cells->get_HK_column_header_labels()->get_KOF_length(), 1u);
+  editor->channel_table = nullptr;
 }
 
 }  // namespace

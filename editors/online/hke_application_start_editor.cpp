@@ -247,17 +247,39 @@ uint32_t HKE_Application_Start_Editor::HKE_run_alert_message_first_second(KOF_St
 // Login and logout
 
 void HKE_Application_Start_Editor::HKE_user_name_status_changed(ZQ_Root *field) {
-  const std::string name = start_field_text(field ? field : user_name_text_field);
-  ZQ_Ref<KOF_String> text(KOF_new_string(name));
-  const uint32_t status = HKE_email_validator->KOT_validate_email_address(text.get());
-  HKE_user_name_kind = status == KOT_EMAIL_EMPTY ? HKE_USER_NAME_EMPTY
-                                             : (status == KOT_EMAIL_VALID ? HKE_USER_NAME_EMAIL : HKE_USER_NAME_PLAIN);
-  if (HKE_user_name_kind == HKE_USER_NAME_EMAIL) {
-    HKE_user_name_status = 3;
-  } else if (HKE_user_name_validator) {
+  ZQ_Root *name_field = field ? field : user_name_text_field;
+  const std::string name = start_field_text(name_field);
+  uint32_t status = HKE_user_name_status;
+  uint32_t kind = HKE_user_name_kind;
+  if (HKE_user_name_validator) {
     ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(name.c_str()));
-    HKE_user_name_status = HKE_user_name_validator->KOT_validate_text_value_context(wide.get(), nullptr);
+    status = HKE_user_name_validator->KOT_validate_text_value_context(wide.get(), nullptr);
+    kind = HKE_user_name_validator->get_KOT_email_status();
   }
+  if (status == HKE_user_name_status && kind == HKE_user_name_kind) return;
+  const bool email = status == 2 || status == 3;
+  // A new account is made from an e-mail address alone, so its password may stay empty.
+  if (HKE_password_validator) HKE_password_validator->set_KOT_empty_allowed(email ? 1 : 0);
+  HKE_user_name_status = status;
+  HKE_user_name_kind = kind;
+  const char *text = nullptr;
+  switch (status) {
+    case 201: text = "There is an error in the user name."; break;
+    case 204: text = "The user name contains an invalid character."; break;
+    case 205: text = "The user name is too short."; break;
+    case 206: text = "The user name is too long."; break;
+    case 0:
+    case 1:
+    case 203: text = "Enter Username and Password and then Login."; break;
+    case 2:
+    case 3:
+      text = kind == HKE_USER_NAME_EMPTY || kind == HKE_USER_NAME_PLAIN ? "Enter Username and Password and then Login."
+                                                                          : "Detected an email address.";
+      break;
+    default: break;
+  }
+  if (text) start_set(login_information, text);
+  HKE_update_login_button(name_field);
 }
 
 void HKE_Application_Start_Editor::HKE_toggle_login(ZQ_Root *sender) {
@@ -716,7 +738,9 @@ void HKE_Application_Start_Editor::HKE_update_user_name_field() {
   if (!field) return;
   if (edit && edit->login_user_name) field->KOI_update_to_string_value(edit->login_user_name);
   field->set_KOI_is_enabled(HKE_login_state != HKE_LOGIN_LOGGED_IN);
-  HKE_user_name_status_changed(field);
+  ZQ_Ref<KOF_String> text(KOF_new_string(start_field_text(field)));
+  HKE_user_name_kind = HKE_email_validator->KOT_validate_email_address(text.get());
+  HKE_user_name_status = HKE_user_name_kind == HKE_USER_NAME_EMPTY || HKE_user_name_kind == HKE_USER_NAME_PLAIN ? 0 : 3;
 }
 
 void HKE_Application_Start_Editor::HKE_update_password_field() {
@@ -810,14 +834,15 @@ void HKE_Application_Start_Editor::HKE_connection_label_for_type_address(uint32_
 
 void HKE_Application_Start_Editor::HKE_update_login_button(ZQ_Root *field) {
   auto *button = dynamic_cast<KOI_Button *>(login_button);
-  if (field == user_name_text_field) HKE_user_name_status_changed(field);
   const char *title = "Login";
   if (HKE_login_state == HKE_LOGIN_LOGGED_IN)
     title = "Logout";
-  else if (HKE_user_name_kind == HKE_USER_NAME_EMAIL && HKE_service_state == 1 &&
-           start_field_text(user_password_text_field).empty())
+  else if (HKE_user_name_status == 3 && HKE_service_state == 1 &&
+           start_field_text(field == user_password_text_field ? field : user_password_text_field).empty())
     title = "Create Account";
   if (!button) return;
+  // A name the rules refuse (a status above 3) cannot log in.
+  button->set_KOI_is_enabled(HKE_login_state != HKE_LOGIN_LOGGED_OUT || HKE_user_name_status <= 3 ? 1 : 0);
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
   button->KOI_update_to_title_widestring(text.get());
 }
@@ -825,23 +850,31 @@ void HKE_Application_Start_Editor::HKE_update_login_button(ZQ_Root *field) {
 void HKE_Application_Start_Editor::HKE_user_name_entered(ZQ_Root *sender) {
   ZQ_Root *field = sender ? sender : user_name_text_field;
   HKE_user_name_status_changed(field);
-  if (HKE_user_name_kind != HKE_USER_NAME_PLAIN) return;
-  ZQ_Ref<KOF_String> name(KOF_new_string(start_field_text(field)));
+  if (!HKE_user_name_validator) return;
+  // Plain names, e-mail-style names and an empty field are taken as typed;
+  // they reach the edit object only when Login is pressed.
+  const uint32_t status = HKE_user_name_validator->get_KOF_result_status();
+  if (status == 0 || status == 2 || status == 3 || status == 101) return;
   ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
-  if (KOT_check_user_name(name.get(), message.get(), nullptr) == 0) return;
+  message->KOF_string_copy_from(HKE_user_name_validator->get_KOT_message());
   message->KOF_append_characters_length("\n", 1);
   HKE_report_message_at(message.get(), field);
+  HKE_update_user_name_field();
 }
 
 void HKE_Application_Start_Editor::HKE_password_entered(ZQ_Root *sender) {
   ZQ_Root *field = sender ? sender : user_password_text_field;
-  const std::string text = start_field_text(field);
-  if (text.empty()) return;  // an empty password is taken until Login
-  ZQ_Ref<KOF_String> password(KOF_new_string(text));
+  if (!HKE_password_validator) return;
+  // An empty password passes only where the validator allows it (an
+  // e-mail name, which creates an account).
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(start_field_text(field).c_str()));
+  const uint32_t status = HKE_password_validator->KOT_validate_text_value_context(wide.get(), nullptr);
+  if (status == 0 || status == 101) return;
   ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
-  if (KOT_check_password(password.get(), message.get()) == 0) return;
+  message->KOF_string_copy_from(HKE_password_validator->get_KOT_message());
   message->KOF_append_characters_length("\n", 1);
   HKE_report_message_at(message.get(), field);
+  HKE_update_password_field();
 }
 
 void HKE_Application_Start_Editor::HKE_password_status_changed(ZQ_Root *field) { HKE_update_login_button(field); }

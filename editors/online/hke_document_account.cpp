@@ -187,6 +187,8 @@ HKE_Graphic_View_Account_Editor *HKE_Graphic_View_Account_Editor::KOT_init_with_
     source->set_HKE_edit_mode(2);
     source->set_HKE_editor(this);
   }
+  account_set_table_title(local_table_source, "Saved Local Document Files");
+  account_set_table_title(remote_table_source, "Saved Remote Document Files");
   local_table_source->set_HKE_source_owner(lists->shown_local);
   remote_table_source->set_HKE_source_owner(lists->shown_remote);
   auto *user = dynamic_cast<KOT_User_Facility *>(facility);

@@ -10,6 +10,7 @@
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_table_sources.h"
 #include "engine/tables/hk_data_table.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 
 #include <string>
 
@@ -235,12 +236,27 @@ class HKE_Document_Delete_Operation : public HKE_Document_Operation {
   void set_HKE_remote_delete_button(ZQ_Root *value) { remote_delete_button = value; }
 };
 
+class HKE_Document_Rename_Operation;
+
+// The rename panel's answer target: it hands the entered text to its
+// operation.
+class HKE_Remote_Rename_Entry : public KOT_Enter_Data_Client {
+  ZQ_DECLARE_CLASS(HKE_Remote_Rename_Entry)
+
+  HKE_Document_Rename_Operation *operation = nullptr;  // not owned: it owns this
+
+  void KOT_data_entered(ZQ_Root *panel) override;
+  void KOT_data_inserted(ZQ_Root *panel) override;
+  void KOT_data_cancelled(ZQ_Root *panel) override;
+};
+
 class HKE_Document_Rename_Operation : public HKE_Document_Operation {
   ZQ_DECLARE_CLASS(HKE_Document_Rename_Operation)
 
   ZQ_Root *remote_name_field = nullptr;     // not owned
   ZQ_Root *local_rename_button = nullptr;   // not owned
   ZQ_Root *remote_rename_button = nullptr;  // not owned
+  HKE_Remote_Rename_Entry *rename_entry = nullptr;  // owned: the rename panel's answer target
 
   void HKE_bind_controls() override;
   virtual void HKE_request_local_rename(ZQ_Root *sender) { (void)sender; }
@@ -255,6 +271,9 @@ class HKE_Document_Rename_Operation : public HKE_Document_Operation {
   ZQ_Root *get_HKE_remote_name_field() { return remote_name_field; }
   void set_HKE_remote_name_field(ZQ_Root *value) { remote_name_field = value; }
   void set_HKE_remote_rename_button(ZQ_Root *value) { remote_rename_button = value; }
+
+ protected:
+  ~HKE_Document_Rename_Operation() override;
 };
 
 // The panel's tabs' fill actions, its name lists and the services the

@@ -36,6 +36,9 @@
 #include "toolkit/kit/koi_scroll_view.h"
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_layer.h"
+#include "engine/controls/hk_trap_qualifier.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -488,10 +491,64 @@ void HKE_Document_Rename_Operation::HKE_update_remote_rename_button() {
     button->set_KOI_is_enabled(selected_remote_name && owner && owner->HKE_is_logged_in() ? 1 : 0);
 }
 
+ZQ_DEFINE_CLASS(HKE_Remote_Rename_Entry, KOT_Enter_Data_Client, {}, {})
+
+void HKE_Remote_Rename_Entry::KOT_data_entered(ZQ_Root *panel) {
+  auto *entry = dynamic_cast<KOT_Enter_Data_Selector *>(panel);
+  if (operation && entry) operation->KOT_enter_data_done(entry->get_KOT_data_string());
+}
+
+void HKE_Remote_Rename_Entry::KOT_data_inserted(ZQ_Root *panel) {
+  auto *entry = dynamic_cast<KOT_Enter_Data_Selector *>(panel);
+  if (operation && entry) operation->KOT_enter_data_applied(entry->get_KOT_data_string());
+}
+
+void HKE_Remote_Rename_Entry::KOT_data_cancelled(ZQ_Root *panel) {
+  auto *entry = dynamic_cast<KOT_Enter_Data_Selector *>(panel);
+  if (operation && entry) operation->KOT_enter_data_cancelled(entry->get_KOT_data_string());
+}
+
+
+HKE_Document_Rename_Operation::~HKE_Document_Rename_Operation() {
+  if (rename_entry) rename_entry->operation = nullptr;
+  ZQ_RELEASE(rename_entry);
+}
+
 void HKE_Document_Rename_Operation::HKE_request_remote_rename(ZQ_Root *) {
   if (!selected_remote_name) return;
-  // The enter-data panel comes with the inspector's selectors; its answer
-  // arrives at KOT_enter_data_done:.
+  // The panel is the page's enter-data panel, asked of the button's control.
+  ZQ_Root *behaviour = remote_rename_button;
+  if (auto *graphic = dynamic_cast<HK_Public_Graphic_Interface *>(remote_rename_button))
+    behaviour = graphic->get_HK_control_behavior();
+  auto *control = dynamic_cast<HK_Owned_Qualifier *>(behaviour);
+  ZQ_Class *cls = KOT_Enter_Data_Selector::get_KOT_implementation_class();
+  auto *panel = control ? dynamic_cast<KOT_Enter_Data_Selector *>(control->HK_selector_of_class_kind(
+                              cls ? cls : KOT_Enter_Data_Selector::KOF_class_record(), 1))
+                        : nullptr;
+  if (!panel) return;
+  if (!rename_entry) {
+    auto *entry = static_cast<HKE_Remote_Rename_Entry *>((new HKE_Remote_Rename_Entry)->KOF_init());
+    entry->operation = this;
+    rename_entry = entry;
+  }
+  panel->set_KOT_completion_target(rename_entry);
+  auto *login = dynamic_cast<KOT_Application_Edit_Object *>(account_application_login(user_facility));
+  auto *field = dynamic_cast<KOI_Text_Field *>(panel->get_KOT_data_field());
+  if (field && login && login->get_KOT_text_formatter()) field->set_KOI_formatter(login->get_KOT_text_formatter());
+  const std::u32string name = account_u32_of(selected_remote_name);
+  const std::u32string message = U"Renaming the selected remote document with name \"" + name +
+                                 U"\". Enter a new document name.";
+  if (panel->title_string) panel->title_string->KOF_set_from_utf8("Rename");
+  if (panel->message_string) {
+    ZQ_Ref<KOF_Widestring> text(account_new_widestring(message.c_str()));
+    panel->message_string->KOF_widestring_copy_from(text.get());
+  }
+  if (panel->data_string) panel->data_string->KOF_widestring_copy_from(selected_remote_name);
+  panel->KOT_update_labels();
+  KOT_Page_Layer *page = nullptr;
+  if (KOT_Graphic_Master *graphic = control->get_HK_control_graphic())
+    if (auto *view = dynamic_cast<KOT_View_Master *>(graphic->widget)) page = view->get_KOT_page_layer();
+  panel->KOT_present_at_graphic_in_view(control->get_HK_control_graphic(), page ? page->get_KOT_host_view() : nullptr);
 }
 
 void HKE_Document_Rename_Operation::KOT_enter_data_done(ZQ_Root *text) {
@@ -521,7 +578,14 @@ uint8_t HKE_Document_Rename_Operation::HKE_rename_remote_document(KOF_String *ne
     ZQ_Ref<KOF_String> ok(account_string("OK"));
     HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
   } else if (current && transfer->get_KOT_document_name()) {
+    // The open document now bears the new name, on its transfer, its
+    // connection, its window and the panel.
     transfer->get_KOT_document_name()->KOF_string_copy_from(new_name);
+    if (KOF_String *bound = transfer->connection ? transfer->connection->get_KOT_document_name() : nullptr)
+      bound->KOF_string_copy_from(new_name);
+    if (auto *current_document = dynamic_cast<KOT_Document *>(document)) current_document->KOTN_update_window_title();
+    owner->HKE_update_remote_name_field();
+    HKE_update_remote_rename_button();
   }
   owner->HKE_reload_remote_names();
   owner->HKE_filter_remote_names(nullptr);

@@ -43,6 +43,8 @@ std::u32string account_u32_from_utf8(const std::string &text);
 std::string account_text(const KOF_String *s);
 
 void account_set(KOF_String *target, const std::string &text);
+// The column title a name table shows.
+void account_set_table_title(HKE_Saved_Document_Files_Table *table, const char *utf8);
 
 KOF_String *account_string(const char *text);
 

@@ -203,10 +203,12 @@ void HKE_Graphic_View_Account_Editor::HKE_reload_remote_names() {
   lists->remote.clear();
   if (!HKE_is_logged_in()) {
     account_set(remote_table_title, "Login To See Document File Names");
+    account_set_table_title(remote_table_source, "Login To See Document File Names");
     filter(true, nullptr);
     return;
   }
   account_set(remote_table_title, "Saved Remote Document Files");
+  account_set_table_title(remote_table_source, "Saved Remote Document Files");
   if (KOT_Page_View_Server_Connection *connection = HKE_connection()) {
     connection->set_KOF_kind(KOT_SERVICE_REMOTE);
     connection->KOT_open_connection();

@@ -98,6 +98,12 @@ HKE_Saved_Document_Files_Table *HKE_Saved_Document_Files_Table::KOF_init() {
   return this;
 }
 
+void account_set_table_title(HKE_Saved_Document_Files_Table *table, const char *utf8) {
+  if (!table) return;
+  if (table->title) table->title->KOF_release();
+  table->title = (new KOF_Widestring)->KOF_init_from_utf8(utf8);
+}
+
 uint64_t HKE_Saved_Document_Files_Table::get_HK_maximum_table_length() {
   // One column of as many rows as there are names (a table index).
   KOF_Widestring_List *list = get_HKE_source_owner();

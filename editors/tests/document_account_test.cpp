@@ -26,7 +26,13 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
+#include "engine/controls/hk_trap_qualifier.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_transfer.h"
@@ -174,13 +180,19 @@ TEST(AccountSearch, ContainmentIgnoresCaseAndAccents) {
 }
 
 TEST_F(Account_Panel, TheCloudListNeedsALoginAndTakesOnlySingleNames) {
+  EXPECT_EQ(panel->get_HKE_local_table_source()->get_HKE_title_string()->KOF_utf8_value(),
+            "Saved Local Document Files");
   panel->HKE_reload_remote_names();
   EXPECT_EQ(account_test_text(panel->get_HKE_remote_table_title()), "Login To See Document File Names");
+  EXPECT_EQ(panel->get_HKE_remote_table_source()->get_HKE_title_string()->KOF_utf8_value(),
+            "Login To See Document File Names");
   EXPECT_EQ(panel->get_HKE_remote_count(), 0u);
   EXPECT_TRUE(server.requests().empty());
 
   log_in_with_names({"Report", "../evil", "a/b", "budget", ".."});
   EXPECT_EQ(account_test_text(panel->get_HKE_remote_table_title()), "Saved Remote Document Files");
+  EXPECT_EQ(panel->get_HKE_remote_table_source()->get_HKE_title_string()->KOF_utf8_value(),
+            "Saved Remote Document Files");
   EXPECT_EQ(filtered_remote(panel.get()), (std::vector<std::string>{"budget", "Report"}));
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_NE(server.requests()[0].find("&operation=list HTTP/1.1"), std::string::npos) << server.requests()[0];
@@ -242,6 +254,55 @@ TEST_F(Account_Panel, RenamingToAListedOrUnsafeNameSendsNothing) {
   for (const std::string &r : server.requests())
     sent = sent || r.find("&operation=rename&document_name=Report&new_document_name=Quarterly") != std::string::npos;
   EXPECT_TRUE(sent);
+}
+
+TEST_F(Account_Panel, TheRemoteRenameButtonAsksForTheNewNameAndItsAnswerRenames) {
+  // The button's control sits on a page whose selector manager lends the
+  // enter-data panel.
+  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
+  ZQ_Ref<KOT_Page_Layer> page{(new KOT_Page_Layer)->KOT_init_with_view_master(view.get())};
+  view->page_layer = page.get();
+  ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(nullptr)};
+  page->set_KOT_selector_manager(manager.get());
+  ZQ_Ref<KOT_Graphic_Master> button_graphic{(new KOT_Graphic_Master)->KOF_init()};
+  button_graphic->widget = view.get();
+  ZQ_Ref<HK_Trap_Qualifier> button(static_cast<HK_Trap_Qualifier *>((new HK_Trap_Qualifier)->KOF_init()));
+  button->owner_graphic = button_graphic.get();
+  HKE_Document_Rename_Operation *renaming = panel->get_HKE_rename_operation();
+  renaming->set_HKE_remote_rename_button(button.get());
+
+  // The open document is the cloud's "Report".
+  ZQ_Ref<KOT_Server_Transfer> transfer{static_cast<KOT_Server_Transfer *>((new KOT_Server_Transfer)->KOF_init())};
+  transfer->get_KOT_document_name()->KOF_copy_characters_length("Report", 6);
+  transfer->connection = connection.get();
+  connection->get_KOT_document_name()->KOF_copy_characters_length("Report", 6);
+  renaming->set_HKE_transfer(transfer.get());
+  log_in_with_names({"Report", "budget"});
+  panel->HKE_select_remote_row(1);  // Report
+  renaming->HKE_request_remote_rename(nullptr);
+  ZQ_Class *cls = KOT_Enter_Data_Selector::get_KOT_implementation_class();
+  auto *asked = dynamic_cast<KOT_Enter_Data_Selector *>(
+      manager->KOT_selector_of_class_variant(cls ? cls : KOT_Enter_Data_Selector::KOF_class_record(), 1));
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->get_KOT_title_string()->KOF_utf8_value(), "Rename");
+  EXPECT_EQ(asked->get_KOT_message_string()->KOF_utf8_value(),
+            "Renaming the selected remote document with name \"Report\". Enter a new document name.");
+  EXPECT_EQ(asked->get_KOT_data_string()->KOF_utf8_value(), "Report");
+  ASSERT_NE(asked->get_KOT_completion_target(), nullptr);
+  // The typed name comes back through the panel's answer.
+  asked->get_KOT_data_string()->KOF_set_from_utf8("Quarterly");
+  server.reply_with("Pass");
+  asked->get_KOT_completion_target()->KOT_data_entered(asked);
+  bool sent = false;
+  for (const std::string &r : server.requests())
+    sent = sent || r.find("&operation=rename&document_name=Report&new_document_name=Quarterly") != std::string::npos;
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(account_test_text(transfer->get_KOT_document_name()), "Quarterly");
+  EXPECT_EQ(account_test_text(connection->get_KOT_document_name()), "Quarterly");
+  renaming->set_HKE_transfer(nullptr);
+  transfer->connection = nullptr;
+  asked->set_KOT_completion_target(nullptr);
+  page->set_KOT_selector_manager(nullptr);
 }
 
 TEST_F(Account_Panel, LocalDeleteRemovesOnlyARealBookInsideTheStore) {

@@ -285,6 +285,7 @@ TEST_F(Start_Panel, TheLoginButtonTitleFollowsTheStateAndTheTypedName) {
     panel->HKE_service_state = c.service;
     type(user.get(), c.name);
     type(password.get(), c.password);
+    panel->HKE_user_name_status_changed(user.get());
     panel->HKE_update_login_button(user.get());
     KOF_Widestring *title = button->get_KOI_title();  // autoreleased
     EXPECT_EQ(title ? title->KOF_utf8_value() : std::string(), c.title);
@@ -350,15 +351,28 @@ namespace {
 
 TEST_F(Start_Panel, UserNameStatusAndConnectionKindItems) {
   // 3 for an e-mail address, 0 for a valid plain name, else the user-name
-  // validator's status.
+  // validator's status; the login information says what is wrong, and a
+  // refused name cannot log in.
+  ZQ_Ref<KOT_Native_Button> button = start_made<KOT_Native_Button>();
+  panel->set_HKE_login_button(button.get());
+  const std::string typed = "Enter Username and Password and then Login.";
   const struct {
-    const char *name;
+    std::string name;
     uint32_t status;
-  } names[] = {{"alice@example.com", 3}, {"alice", 0}};
+    std::string information;
+  } names[] = {{"alice@example.com", 3, "Detected an email address."},
+               {"alice", 0, typed},
+               {"a b", 204, "The user name contains an invalid character."},
+               {"bob@x", 2, typed},
+               {"@bob", 205, "The user name is too short."},
+               {std::string(61, 'a'), 206, "The user name is too long."},
+               {"al", 1, typed}};
   for (const auto &n : names) {
     type(user.get(), n.name);
     panel->HKE_user_name_status_changed(user.get());
     EXPECT_EQ(panel->get_HKE_user_name_status(), n.status) << n.name;
+    EXPECT_EQ(start_test_text(panel->get_HKE_login_information()), n.information) << n.name;
+    EXPECT_EQ(button->get_KOI_is_enabled(), n.status <= 3 ? 1 : 0) << n.name;
   }
   type(user.get(), "a b");
   panel->HKE_user_name_status_changed(user.get());
@@ -378,6 +392,38 @@ TEST_F(Start_Panel, UserNameStatusAndConnectionKindItems) {
   panel->HKE_connection_wait_cancelled(1);
   EXPECT_EQ(panel->get_HKE_service_wait_alert(), nullptr);
   EXPECT_EQ(panel->get_HKE_service_check_timer(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Start_Panel, EndingAnEntryReportsOnlyWhatTheRulesRefuse) {
+  // An e-mail-style name is left for Login to judge; an empty password is
+  // refused unless the name is an e-mail address (a new account).
+  const struct {
+    bool is_password;
+    const char *name, *password, *report;
+  } cases[] = {{false, "alice", "", ""},
+               {false, "bob@x", "", ""},
+               {false, "a b", "", "A space character is not a valid character for the user name.\n"},
+               {false, "al", "", "The user name must have at least three characters.\n"},
+               {true, "alice", "", "The password must not be empty.\n"},
+               {true, "alice@example.com", "", ""},
+               {true, "alice", "short", "The password must have at least eight characters.\n"},
+               {true, "alice", "secret123", ""}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.password);
+    type(user.get(), c.name);
+    type(password.get(), c.password);
+    panel->HKE_user_name_status_changed(user.get());
+    panel->get_HKE_last_report()->set_KOF_length(0);
+    if (c.is_password)
+      panel->HKE_password_entered(password.get());
+    else
+      panel->HKE_user_name_entered(user.get());
+    EXPECT_EQ(start_test_text(panel->get_HKE_last_report()), c.report);
+  }
 }
 
 }  // namespace
