@@ -12,12 +12,26 @@
 #include "toolkit/documents/kot_account_transfer_interface.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
-#include "toolkit/online/kot_online_addresses.h"
 #include "platform/ui/window/zqp_window.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
 
+#include <atomic>
 #include <mutex>
+
+namespace {
+
+std::atomic<KOT_Manual_Address_Source> manual_address_source{nullptr};
+
+// The manual's address as the deployment set it, nil where none is.
+KOF_String *new_manual_address() {
+  const KOT_Manual_Address_Source source = manual_address_source.load();
+  return source ? source() : nullptr;
+}
+
+}  // namespace
+
+void KOT_set_manual_address_source(KOT_Manual_Address_Source source) { manual_address_source.store(source); }
 
 namespace {
 KOT_Once holder_once("KOT_Controls_Holder");
@@ -236,7 +250,7 @@ void KOT_Document_Edit_Object::KOT_window_key_down_using_record(KOT_Event_Record
       // Help is a command of a browser session only where the deployment
       // set the manual's address.
       if (remote && !full) {
-        ZQ_Ref<KOF_String> manual(KOT_new_set_online_address(KOT_ADDRESS_ONLINE_MANUAL));
+        ZQ_Ref<KOF_String> manual(new_manual_address());
         if (manual) take();
       }
       return;
@@ -280,7 +294,7 @@ void KOT_Document_Edit_Object::KOT_window_key_up_using_record(KOT_Event_Record *
       break;
     case KOT_KEY_HELP:
       if (remote && !full && document->user_facility && key == pressed_key) {
-        ZQ_Ref<KOF_String> manual(KOT_new_set_online_address(KOT_ADDRESS_ONLINE_MANUAL));
+        ZQ_Ref<KOF_String> manual(new_manual_address());
         if (manual) {
           document->user_facility->KOT_open_url(manual.get());
           record->is_handled = 1;

@@ -189,3 +189,9 @@ class KOT_Document_Edit_Object : public KOT_Edit_Object {
 };
 
 extern "C" void KOT_controls_holder_class_setup(int32_t mode);
+
+// Where the window keys of a browser session find the manual's address: a
+// new string, nil where the deployment set none (Help is then no command).
+// The online addresses, a layer above, register their look-up here.
+using KOT_Manual_Address_Source = KOF_String *(*)();
+void KOT_set_manual_address_source(KOT_Manual_Address_Source source);

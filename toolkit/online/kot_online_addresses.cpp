@@ -1,5 +1,7 @@
 #include "toolkit/online/kot_online_addresses.h"
 
+#include "toolkit/documents/kot_controls_holder.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_user_defaults.h"
@@ -85,6 +87,16 @@ KOF_String *KOT_new_set_online_address(uint32_t which) {
   online_append(out, text);
   return out;
 }
+
+namespace {
+
+KOF_String *new_set_manual_address() { return KOT_new_set_online_address(KOT_ADDRESS_ONLINE_MANUAL); }
+
+// The documents' window keys ask the manual's address through this.
+[[maybe_unused]] const bool manual_address_registered =
+    (KOT_set_manual_address_source(new_set_manual_address), true);
+
+}  // namespace
 
 void KOT_set_online_address(uint32_t which, KOF_String *value) {
   if (which >= KOT_ADDRESS_COUNT) return;
