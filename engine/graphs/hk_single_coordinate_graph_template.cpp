@@ -165,7 +165,9 @@ uint8_t HK_Single_Coordinate_Graph_Template::HK_autoscale_x_minimum_x_maximum_y_
 uint8_t HK_Single_Coordinate_Graph_Template::HK_set_data_range_from_data() {
   HK_Single_Coordinate_Graph *g = get_HK_single_coordinate_graph();
   KOT_Graphic_Master *layer = g ? g->data_foreground_layer : nullptr;
-  HK_Graphic_List *list = layer ? HK_graphic_list_of(layer) : nullptr;
+  // The layer's drawn list: its active children that draw, as the last
+  // rebuild of its part lists left them (an inactive graphic is not data).
+  HK_Graphic_List *list = layer ? HK_graphic_list_of(layer->draw_part) : nullptr;
   if (!list) return 0;
   list->HK_recompute_bounds();
   if (!list->get_HK_union_bounds_valid() || list->get_HK_graphic_count() == 0) return 0;

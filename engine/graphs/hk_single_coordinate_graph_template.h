@@ -52,8 +52,10 @@ class HK_Single_Coordinate_Graph_Template : public HK_Graph_Template {
   }
   uint8_t HK_autoscale_x_minimum_x_maximum_y_minimum_y_maximum(double x_minimum, double x_maximum, double y_minimum,
                                                               double y_maximum);
-  // The autoscalers take the data extent of the data foreground layer
-  // (from the unit rectangle on polar graphs); NO when it has none.
+  // The autoscalers take the data extent of the graphics the data
+  // foreground layer draws (its draw part's list: inactive or hidden ones
+  // do not count; from the unit rectangle on polar graphs); NO when it has
+  // none.
   uint8_t HK_set_data_range_from_data();
   void HK_set_autoscaler_data_ranges() override { HK_set_data_range_from_data(); }
   // The data ranges, then each axis whose autoscaler is on autoscales; YES

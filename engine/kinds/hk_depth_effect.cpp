@@ -99,7 +99,9 @@ void HK_Depth_Effect::HK_draw_depth_copies_in_context_selector(HK_Drawing_Contex
   record->stroke_mode = 2;
   record->fill_mode = 0;
   context->HK_concat_transform(KOT_Affine{1, 0, 0, 1, step_x, step_y});
-  context->set_HK_depth_pass_count(static_cast<float>(n));
+  // The context lightens each copy by its index over the effect's own count;
+  // a count that is not a number falls back to the copies painted.
+  context->set_HK_depth_pass_count(std::isfinite(count) ? count : static_cast<float>(n));
   context->set_HK_depth_opacity(opacity);
   ZQ_Root *target = context;
   void *args[] = {&target};

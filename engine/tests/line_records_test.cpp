@@ -124,12 +124,13 @@ TEST(DepthEffect, CopiesPaintOuterToInnerThenTheFilledOne) {
   struct Case {
     float count;
     std::vector<std::string> calls;
+    float context_count;  // the shadow count the context lightens by
   } cases[] = {
-      {5, {"4 fill 0", "3 fill 0", "2 fill 0", "1 fill 0", "0 fill 1"}},
-      {2.5f, {"2 fill 0", "1 fill 0", "0 fill 1"}},
-      {1.4f, {"0 fill 1"}},
-      {0, {"0 fill 1"}},
-      {-3, {"0 fill 1"}},
+      {5, {"4 fill 0", "3 fill 0", "2 fill 0", "1 fill 0", "0 fill 1"}, 5},
+      {2.5f, {"2 fill 0", "1 fill 0", "0 fill 1"}, 2.5f},
+      {1.4f, {"0 fill 1"}, 1.4f},
+      {0, {"0 fill 1"}, 0},
+      {-3, {"0 fill 1"}, -3},
   };
   for (const Case &k : cases) {
     ZQ_Ref<HK_Graphic_Master> g((new HK_Graphic_Master)->KOF_init());
@@ -150,6 +151,7 @@ TEST(DepthEffect, CopiesPaintOuterToInnerThenTheFilledOne) {
     ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
     effect->HK_draw_depth_copies_in_context_selector(c.get(), ZQ_SEL("HK_draw_in_context:"));
     EXPECT_EQ(draw->calls, k.calls) << k.count;
+    EXPECT_EQ(c->depth_pass_count, k.context_count) << k.count;
     // Everything is as it was.
     EXPECT_EQ(c->depth_pass, -1);
     EXPECT_EQ(style->shadow_type, 1u);

@@ -21,9 +21,11 @@
 #include "engine/graphs/hk_single_coordinate_graph_edit.h"
 #include "engine/graphs/hk_single_coordinate_graph_magnifier.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
+#include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_parts.h"
 #include "engine/parts/hk_kind_descriptor.h"
@@ -281,6 +283,34 @@ TEST(SingleGraphTemplate, TitlesRangesAndAutoscaling) {
   EXPECT_LT(HK_axis_source_of(graph->y_axis)->get_HK_axis_maximum(), 2);
   EXPECT_EQ(t->HK_x_axis_for(nullptr), graph->x_axis);
   EXPECT_EQ(t->HK_data_coordinate_for_index(nullptr, 3), data_coordinate_of(graph));
+}
+
+TEST(SingleGraphTemplate, DataRangeCountsOnlyTheGraphicsTheDataLayerDraws) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(0);
+  ASSERT_NE(graph, nullptr);
+  KOT_Graphic_Master *layer = graph->data_foreground_layer;
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  auto add_curve = [&](double x0, double x1) {
+    KOT_Graphic_Master *curve = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer);
+    KOG_Point_Array *points = static_cast<HK_Function_Source *>(curve->source_part)->get_HK_points();
+    points->count = 0;
+    points->KOG_append_point(KOG_Point{x0, 1});
+    points->KOG_append_point(KOG_Point{x1, 2});
+    curve->source_part->HK_update_geometry();
+    curve->draw_part->HK_pull_source_data();
+    index->HK_register_graphic(curve);
+    return curve;
+  };
+  add_curve(2, 4);
+  // An inactive graphic stays in the layer, drawing on its own, but is out
+  // of the layer's part lists: it is no data to scale to.
+  add_curve(2, 400)->is_active = 0;
+  index->HK_rebuild_part_lists();
+  index->HK_recompute_all_bounds();
+  ASSERT_EQ(template_of(graph)->HK_set_data_range_from_data(), 1);
+  EXPECT_NEAR(scaler_of(graph->x_axis)->get_HK_data_minimum(), 2, 1e-9);
+  EXPECT_NEAR(scaler_of(graph->x_axis)->get_HK_data_maximum(), 4, 1e-9);
 }
 
 TEST(SingleGraphEdit, ToolVariantsHitOrderAndFocusOverlays) {
