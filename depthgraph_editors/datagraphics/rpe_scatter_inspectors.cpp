@@ -134,6 +134,7 @@ void RPE_Scatter3D_Inspector::HKE_bind_controls() {
                                                                 ZQ_SEL("RPE_intensity_action:"));
   control_registry->KOI_register_component_length_outlet_action("marker_colors_table", 19, &marker_colors_table,
                                                                 nullptr);
+  RPE_register_table_companions(control_registry, "marker_colors_table_");
 }
 
 void RPE_Scatter3D_Inspector::HKE_build_tabs() {

@@ -125,6 +125,18 @@ RPE_Point_Map3D_Inspector *RPE_Point_Map3D_Inspector::KOT_init_with_user_facilit
   return this;
 }
 
+void RPE_register_table_companions(KOT_Component_Registry *registry, const char *prefix) {
+  // Known by name only, so that binding the table can find them once loaded.
+  static const char *const k_suffixes[] = {"vertical_slider",   "vertical_text_field",   "vertical_stepper",
+                                           "horizontal_slider", "horizontal_text_field", "horizontal_stepper",
+                                           "edit_menu_pub"};
+  if (!registry) return;
+  for (const char *suffix : k_suffixes) {
+    const std::string name = std::string(prefix) + suffix;
+    registry->KOI_register_component_length_outlet_action(name.c_str(), uint32_t(name.size()), nullptr, nullptr);
+  }
+}
+
 void RPE_refresh_table_control(ZQ_Root *control) {
   auto *table = dynamic_cast<HK_Table_Controller_Interface *>(control);
   if (!table && control) table = dynamic_cast<HK_Table_Controller_Interface *>(HKE_shape_behavior_of(control));
@@ -227,6 +239,7 @@ void RPE_Point_Map3D_Inspector::HKE_bind_controls() {
   HKE_Point_Map_Editor::HKE_bind_controls();
   if (!control_registry) return;
   control_registry->KOI_register_component_length_outlet_action("color_map_table", 15, &color_map_table, nullptr);
+  RPE_register_table_companions(control_registry, "color_map_table_");
   control_registry->KOI_register_component_length_outlet_action("intensity_type_pub", 18, &intensity_popup,
                                                                 ZQ_SEL("RPE_intensity_action:"));
 }
@@ -274,6 +287,7 @@ void RPE_Point_Map3D_Inspector::HKE_update_color_map_labels() {
   const char *label = "";
   double minimum = 0, maximum = 1;
   color_map_label(color_mode(), &label, &minimum, &maximum);
+  give_color_map();
   color_map_surrogate->set_HKE_data_minimum(minimum);
   color_map_surrogate->set_HKE_data_maximum(maximum);
   if (KOF_Widestring *title = color_map_surrogate->get_HKE_map_title()) title->KOF_set_from_utf8(label);
@@ -349,6 +363,11 @@ KOG_Hepta_Array *RPE_Volume3D_Inspector::palette_colors() {
   KOT_Graphic_Master *polygons = volume ? volume->get_RP_polygons_graphic() : nullptr;
   auto *draw = polygons ? dynamic_cast<RP_Polygons3D_Draw *>(polygons->draw_part) : nullptr;
   return draw ? draw->get_HK_palette_color_table() : nullptr;
+}
+
+void RPE_Volume3D_Inspector::give_color_map() {
+  // The volume's colours are those of its polygons graphic.
+  if (color_map_surrogate) color_map_surrogate->set_HKE_color_map(palette_colors());
 }
 
 void RPE_Volume3D_Inspector::HKE_collect_key_views(KOF_Object_Array *list) {

@@ -11,6 +11,7 @@
 
 class HKE_Colors_Table;
 class KOG_Hepta_Array;
+class KOT_Component_Registry;
 class KOT_Editor_Information;
 class RP_Volume3D_Data;
 
@@ -24,6 +25,10 @@ uint32_t RPE_scatter_intensity_mode(uint32_t item);
 // Redraws a table control's rows from its table data (nothing for a control
 // that is not a table).
 void RPE_refresh_table_control(ZQ_Root *control);
+// Registers by name only the seven controls that go with a colour table
+// (vertical and horizontal slider, text field and stepper, edit menu),
+// each named by the prefix and its role.
+void RPE_register_table_companions(KOT_Component_Registry *registry, const char *prefix);
 
 // Why a grid of these typed lengths cannot be applied to a volume holding
 // `value_count` values: a length of 0 or less (the first such axis, 0 to
@@ -85,6 +90,9 @@ class RPE_Point_Map3D_Inspector : public HKE_Point_Map_Editor {
   virtual uint32_t color_mode();
   virtual void set_color_mode(uint32_t mode);
   virtual void color_map_label(uint32_t mode, const char **label, double *minimum, double *maximum);
+  // Gives the colour map sub-inspector the colours it maps to, where the
+  // graphic keeps them apart from its own draw part (nothing here).
+  virtual void give_color_map() {}
 };
 
 class RPE_Volume3D_Inspector : public RPE_Point_Map3D_Inspector {
@@ -122,6 +130,7 @@ class RPE_Volume3D_Inspector : public RPE_Point_Map3D_Inspector {
   uint32_t color_mode() override;
   void set_color_mode(uint32_t mode) override;
   void color_map_label(uint32_t mode, const char **label, double *minimum, double *maximum) override;
+  void give_color_map() override;
 
  private:
   // The grid change: lengths, limits, geometry, the companion's sync flag.

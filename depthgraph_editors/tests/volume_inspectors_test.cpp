@@ -14,6 +14,9 @@
 #include "depthgraphs/graph/rp_depth_point_map.h"
 #include "depthgraphs/graph/rp_depth_sample_book.h"
 #include "depthgraphs/graph/rp_depth_volume.h"
+#include "depthgraphs/graph/rp_depth_polygons.h"
+#include "arrays/families/kog_hepta_array.h"
+#include "editors/framework/hke_editor_control_registry.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
@@ -256,6 +259,11 @@ TEST(Data3DInspectors, ColourMapLabelsFollowTheMode) {
   inspector->KOT_attach_to_graphic(s.graphic);
   HKE_Color_Map_Editor_Surrogate *map = inspector->colormap();
   ASSERT_NE(map, nullptr);
+  // The volume maps to the palette of its polygons graphic.
+  KOT_Graphic_Master *polygons = static_cast<RP_Volume3D *>(s.graphic)->get_RP_polygons_graphic();
+  ASSERT_NE(polygons, nullptr);
+  KOG_Hepta_Array *palette = static_cast<RP_Polygons3D_Draw *>(polygons->draw_part)->get_HK_palette_color_table();
+  ASSERT_NE(palette, nullptr);
   auto *draw = static_cast<RP_Volume3D_Draw *>(s.graphic->draw_part);
   const char *labels[] = {"None", "False", "Radiance", "Density", "Distance", "None"};
   for (uint32_t mode = 0; mode < 6; ++mode) {
@@ -264,7 +272,29 @@ TEST(Data3DInspectors, ColourMapLabelsFollowTheMode) {
     EXPECT_EQ(map->get_HKE_map_title()->KOF_utf8_value(), labels[mode]) << mode;
     EXPECT_EQ(map->get_HKE_data_minimum(), 0) << mode;
     EXPECT_EQ(map->get_HKE_data_maximum(), 1) << mode;
+    EXPECT_EQ(map->get_HKE_color_map(), palette) << mode;
   }
+}
+
+TEST(Data3DInspectors, ColourTablesRegisterTheirCompanionControls) {
+  Data3D_Scene s(RP_SAMPLE_SCATTER);
+  const char *const roles[] = {"vertical_slider",   "vertical_text_field",   "vertical_stepper",
+                               "horizontal_slider", "horizontal_text_field", "horizontal_stepper",
+                               "edit_menu_pub"};
+  struct Case {
+    HKE_Editor *inspector;
+    std::string prefix;
+  } cases[] = {{s.open<RPE_Point_Map3D_Inspector>(), "color_map_table_"},
+               {s.open<RPE_Scatter3D_Inspector>(), "marker_colors_table_"},
+               {s.open<RPE_Volume3D_Inspector>(), "color_map_table_"}};
+  for (const Case &c : cases)
+    for (const char *role : roles) {
+      const std::string name = c.prefix + role;
+      EXPECT_GE(c.inspector->get_HKE_control_registry()->KOI_index_of_component_named(
+                    KOF_C_String{name.c_str(), uint32_t(name.size())}),
+                0)
+          << c.inspector->get_KOF_class()->name << " " << name;
+    }
 }
 
 TEST(Data3DInspectors, TheScatterInspectorShowsThePointsAndTheirStatistics) {
