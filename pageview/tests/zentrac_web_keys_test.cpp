@@ -357,4 +357,62 @@ TEST(Zentrac_Web_Keys, TheColourPanelOpensInsideASmallWindow) {
   EXPECT_EQ(output_but_serving_line(output), "");
 }
 
+// Twelve books in the account (Book01 to Book11, then Sample). While
+// another inspector page is up the pointer rests where the account page's
+// list will show, or last moved over the book's page; Control-5 brings the
+// account page, and the wheel, turned over the list without a move of the
+// mouse, scrolls the list down to its tenth book.
+TEST(Zentrac_Web_Keys, TheWheelRightAfterControlFiveScrollsTheAccountListUnderThePointer) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  const struct {
+    const char *rests;
+    bool over_list;
+  } cases[] = {{"over the list's place", true}, {"over the book's page", false}};
+  for (const auto &c : cases) {
+    Keys_Session session("zentrac_keys_wheel");
+    ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+    for (int i = 1; i <= 11; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "Book%02d.zqibook", i);
+      std::error_code error;
+      fs::copy(session.server.folder / "Sample.zqibook", session.server.folder / name, fs::copy_options::recursive, error);
+      ASSERT_FALSE(error) << name;
+    }
+    Web_Browser &browser = session.browser;
+    const std::string account_editor = "svg[id^=HKE_Graphic_View_Account_Editor]";
+    const std::string shows = "function(name) { return Array.prototype.some.call(document.querySelectorAll('" +
+                              account_editor + " text'), function(e) { return e.textContent.trim() == name; }); }";
+    auto list_shows = [&] {
+      return page_text(browser, "(function() { var shows = " + shows + "; return (shows('Book01') ? 'first' : '') +"
+                                " (shows('Book10') ? 'tenth' : ''); })()");
+    };
+    // Where the list shows its third book.
+    show_account_page(browser);
+    ASSERT_TRUE(browser.wait_for("(" + shows + ")('Book03')", 20));
+    const Screen_Point list = text_in(browser, account_editor, "Book03");
+    ASSERT_TRUE(list.found());
+    const std::string at_start = list_shows();
+    // Another inspector page, the pointer at rest, then Control-5 and the
+    // wheel over the list.
+    const Screen_Point corner = on_screen(browser, 20, 780);
+    click_at(browser, corner);
+    press(browser, "1", '1', 2, "Digit1");
+    ASSERT_FALSE(browser.wait_for(account_page_shown, 2)) << c.rests;
+    move_to(browser, c.over_list ? list : on_screen(browser, 40, 760));
+    press(browser, "5", '5', 2, "Digit5");
+    ASSERT_TRUE(browser.wait_for("(" + shows + ")('Book03')", 20)) << c.rests;
+    for (int notch = 0; notch < 9; ++notch) {
+      browser.call("Input.dispatchMouseEvent", "{\"type\":\"mouseWheel\",\"x\":" + std::to_string(list.x) + ",\"y\":" +
+                                                   std::to_string(list.y) + ",\"deltaX\":0,\"deltaY\":100}");
+      browser.wait_for(settled, 20);
+    }
+    const std::string wheeled = list_shows();
+    keep_for_review(screenshot(browser), std::string("account_list_wheeled_") + (c.over_list ? "list" : "page") + ".png");
+    const std::string output = session.server.stop();
+    EXPECT_EQ(at_start, "first") << c.rests << "\n" << output;
+    EXPECT_EQ(wheeled, "tenth") << c.rests << "\n" << output;
+    EXPECT_EQ(output_but_serving_line(output), "") << c.rests;
+  }
+}
+
 }  // namespace zentrac_web_keys_test

@@ -1178,7 +1178,8 @@ function dru_swe(event)
 dru_stop(event);
 var view_element = dru_owner_svg(event.currentTarget);
 var view_name = view_element && view_element.id ? view_element.id : dru_carrier_id(event);
-dru_lioo_response(dru_event_head("wheel") + "&view_name=" + dru_e(view_name) + "&delta_x=" + event.deltaX +
+dru_lioo_response(dru_event_head("wheel") + "&view_name=" + dru_e(view_name) + "&x=" + (event.clientX + window.scrollX) +
+"&y=" + (event.clientY + window.scrollY) + "&delta_x=" + event.deltaX +
 "&delta_y=" + event.deltaY + "&delta_z=" + event.deltaZ + "&delta_mode=" + event.deltaMode + "&ts=" + Date.now(), false);
 }
 
