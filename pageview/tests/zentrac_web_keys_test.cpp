@@ -415,4 +415,23 @@ TEST(Zentrac_Web_Keys, TheWheelRightAfterControlFiveScrollsTheAccountListUnderTh
   }
 }
 
+// The program gone under an open page: the notice that the server does
+// not answer shows over the book's column, the inspector's title row and
+// pop-up beside it still in sight.
+TEST(Zentrac_Web_Keys, TheNoticeThatTheServerDoesNotAnswerLeavesTheInspectorsTitleRowInSight) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Keys_Session session("zentrac_keys_notice");
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  const std::string output = session.server.stop();
+  ASSERT_TRUE(browser.wait_for("document.getElementById('dru_server_notice') !== null", 30)) << output;
+  const std::string placed = browser.evaluate(
+      "(function() { var n = document.getElementById('dru_server_notice').getBoundingClientRect();"
+      "  var s = document.getElementById('onboard_inspector_selectors').getBoundingClientRect();"
+      "  var apart = n.right <= s.left || n.bottom <= s.top || n.left >= s.right || n.top >= s.bottom;"
+      "  return (apart ? 'apart' : 'over') + (n.width >= 300 && n.height > 0 ? ' shown' : ' hidden'); })()");
+  keep_for_review(screenshot(browser), "server_notice_beside_inspector.png");
+  EXPECT_EQ(placed, "\"apart shown\"");
+}
+
 }  // namespace zentrac_web_keys_test
