@@ -318,6 +318,58 @@ TEST(Zentrac_Web_Keys, TheTitleAfterASaveUnderANewNameIsTheBooksName) {
   EXPECT_EQ(output_but_serving_line(output), "");
 }
 
+// A Save under a typed new name from the account page, then Control-5
+// right after it, as the keys are pressed on the page: the account page
+// (not the Graphic View page) shows, listing the book saved.
+TEST(Zentrac_Web_Keys, ControlFiveRightAfterASaveUnderANewNameBringsTheAccountPage) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Keys_Session session("zentrac_keys_saved_five");
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  show_account_page(browser);
+  const Screen_Point field = remote_name_field(browser);
+  ASSERT_TRUE(field.found());
+  click(browser, field);
+  browser.wait_for(settled, 20);
+  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
+  type_keys(browser, "audit9_chart");
+  click(browser, title_on_screen(browser, "Save"));
+  browser.wait_for(settled, 30);
+  zentrac_wait([&] { return fs::exists(session.server.folder / "audit9_chart.zqibook" / "document.zqidefinition"); }, 60);
+  browser.wait_for("document.title.indexOf('audit9_chart') == 0", 20);
+  const std::string lists_saved = "Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
+                                  " function(e) { return e.textContent.trim() == 'audit9_chart'; })";
+  const std::string graphic_view_shown = "document.querySelector('svg[id^=HKE_Graphic_View_Editor]') !== null";
+  std::string got;
+  for (const char *way : {"Control-5 at once", "Control-5 after a click on the page", "Control-5 after Control-1",
+                          "Control-5 after the saved book is opened"}) {
+    const std::string w(way);
+    if (w.find("click") != std::string::npos) click_at(browser, on_screen(browser, 20, 780));
+    if (w.find("Control-1") != std::string::npos) {
+      click_at(browser, on_screen(browser, 20, 780));
+      press(browser, "1", '1', 2, "Digit1");
+    }
+    if (w.find("opened") != std::string::npos) {
+      click(browser, text_in(browser, "svg[id^=HKE_Graphic_View_Account_Editor]", "audit9_chart"));
+      browser.wait_for(settled, 20);
+      click(browser, title_on_screen(browser, "Open"));
+      browser.wait_for(settled, 30);
+    }
+    press(browser, "5", '5', 2, "Digit5");
+    browser.wait_for(lists_saved, 10);
+    got += std::string(way) + ": " + (browser.evaluate(account_page_shown) == "true" ? "account page" : "no account page") +
+           (browser.evaluate(graphic_view_shown) == "true" ? ", Graphic View" : "") +
+           (browser.evaluate(lists_saved) == "true" ? ", lists the book" : "") + "\n";
+  }
+  keep_for_review(screenshot(browser), "control_five_after_save.png");
+  const std::string output = session.server.stop();
+  EXPECT_EQ(got, "Control-5 at once: account page, lists the book\n"
+                 "Control-5 after a click on the page: account page, lists the book\n"
+                 "Control-5 after Control-1: account page, lists the book\n"
+                 "Control-5 after the saved book is opened: account page, lists the book\n") << output;
+  EXPECT_EQ(output_but_serving_line(output), "");
+}
+
 // The blue rectangle's Fill well in a 900 by 600 window: the colour panel opens
 // inside the window, its spectrum's top within reach.
 TEST(Zentrac_Web_Keys, TheColourPanelOpensInsideASmallWindow) {
