@@ -865,27 +865,6 @@ uint8_t ZQPUBLIC_Layer::mouse_up(ZQ_Root *edit_object, KOT_Event_Record *event) 
   return answer;
 }
 
-// The wheel goes to the graphic under its own position. A pointer at rest
-// may lie over a graphic that came there without a move (a key changed the
-// page under it): the turn takes that graphic as a move there would, so its
-// behaviour (a table's, say) takes the turn and the ones after it.
-uint8_t ZQPUBLIC_Layer::scroll_wheel(ZQ_Root *edit_object, KOT_Event_Record *event) {
-  auto *edit = dynamic_cast<HK_Layer_Edit *>(edit_object);
-  if (event && edit) {
-    mouse_moved(edit_object, event);
-    current_event = event;
-    ZQ_Root *taken = edit->get_HK_event_qualifier();
-    if (taken && taken != this)
-      if (HK_Event_Qualifier_Protocol *q = public_protocol(taken))
-        return q->HK_handle_event_edit_event(HK_QUALIFIER_SCROLL_WHEEL, edit_object, event);
-  }
-  ZQ_Root *p = HK_public_object_of(hitGraphic);
-  if (hitIndex != k_public_none && p && public_processes_hits(p) && public_forward_mode(p) == 1)
-    if (HK_Event_Qualifier_Protocol *q = public_protocol(p))
-      return q->HK_handle_event_edit_event(HK_QUALIFIER_SCROLL_WHEEL, edit_object, event);
-  return 0;
-}
-
 uint8_t ZQPUBLIC_Layer::HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event_object) {
   KOT_Page_Layer *page = HK_page_layer();
   if (!page || !page->get_KOT_does_use_event_qualifiers()) return 1;
@@ -921,7 +900,6 @@ uint8_t ZQPUBLIC_Layer::HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit,
       break;
     }
     case HK_QUALIFIER_MOUSE_UP: answer = mouse_up(edit, event); break;
-    case HK_QUALIFIER_SCROLL_WHEEL: answer = scroll_wheel(edit, event); break;
     default: {
       answer = 0;
       ZQ_Root *p = HK_public_object_of(hitGraphic);

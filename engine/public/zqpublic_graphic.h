@@ -230,7 +230,6 @@ class ZQPUBLIC_Layer : public ZQPUBLIC_State,
   uint8_t mouse_down(ZQ_Root *edit, KOT_Event_Record *event);
   uint8_t mouse_moved(ZQ_Root *edit, KOT_Event_Record *event);
   uint8_t mouse_up(ZQ_Root *edit, KOT_Event_Record *event);
-  uint8_t scroll_wheel(ZQ_Root *edit, KOT_Event_Record *event);
   uint32_t index_in_list(KOT_Graphic_Master *graphic);
   void reset_cursor();
 };

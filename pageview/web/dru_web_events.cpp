@@ -815,6 +815,7 @@ void DRU_Web_Image_Maker::DRU_wheel_event() {
     content->KOI_convert_point_to_view(&where, nullptr);
     view = content->KOI_quorvel_view_at_point(where);
   }
+  const bool moved_to_position = view != nullptr;
   KOF_String *name = view                               ? view->KOI_registration_name()
                      : events_present(session->hit_name) ? session->hit_name
                                                          : view_name;
@@ -840,6 +841,15 @@ void DRU_Web_Image_Maker::DRU_wheel_event() {
   if (x == 0 && y == 0 && z == 0) return;
   ZQ_Ref<KOT_Event_Record> record(events_record(22, k_class_wheel, k_mouse_tolerance, time, window, view, where,
                                                 session->modifier_flags, session->button_mask, session->click_count));
+  // The pointer is where the turn was, over whatever the page shows there
+  // now (a key may have brought another page under a pointer at rest): the
+  // view takes a move there first, as a pointer reaching it gives, so the
+  // control under the pointer (a list) is the one that takes the turn.
+  if (moved_to_position && session->held_button == 0) {
+    ZQ_Ref<KOT_Event_Record> moved(events_record(5, k_class_mouse, k_mouse_tolerance, time, window, view, where,
+                                                 session->modifier_flags, session->button_mask, 0));
+    events_deliver(view, moved.get());
+  }
   // The browser's deltas grow to the right and downwards (a wheel turned
   // towards the user); the window events' grow to the left and upwards,
   // as the views that take them read them.
