@@ -3,9 +3,12 @@
 // page after a walk of every inspector page of a book's kinds (and after
 // the page is loaded again); Insert and Help leave the editor's page in
 // place; a corner radius the shape cannot hold is refused with the alert;
-// a Save under a new name names the page's title; the colour panel opens
-// inside a small window; and the program prints nothing but its serving
-// line.
+// a Save under a new name names the page's title, and Control-5 right
+// after it brings the account page; the colour panel opens inside a small
+// window; the wheel, turned right after Control-5 with the pointer at rest
+// over the account list, scrolls that list; the notice that the server
+// does not answer leaves the inspector's title row in sight; and the
+// program prints nothing but its serving line.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 

@@ -7,7 +7,9 @@
 // login page and an error page are kept as screenshots to look at. A
 // failed login is answered with a redirect too, so F5 on its notice posts
 // nothing; a page left open while the program restarts says so, and one
-// whose account is busy for a while waits and goes on.
+// whose account is busy for a while waits and goes on. A login page opened
+// at 127.0.0.1, localhost or [::1] posts to that host and the session's
+// page stays there.
 #include "zentrac_browser_support.h"
 
 #include "foundation/tests/support/zq_test_support.h"
