@@ -274,6 +274,36 @@ std::string NEV_head_cookie(const char *head, uint32_t length, std::string_view 
   return value;
 }
 
+std::string NEV_head_host(const char *head, uint32_t length) {
+  if (!head) return std::string();
+  std::string host;
+  head_field_values(head, length, "Host", [&](std::string_view value) {
+    value = trimmed(value);
+    std::string_view name = value;
+    std::string_view port;
+    if (!value.empty() && value.front() == '[') {
+      const size_t close = value.find(']');
+      if (close == std::string_view::npos) return true;
+      name = value.substr(0, close + 1);
+      port = value.substr(close + 1);
+      const std::string_view inside = name.substr(1, name.size() - 2);
+      if (inside.empty() || inside.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos) return true;
+    } else {
+      const size_t colon = value.find(':');
+      name = value.substr(0, colon);
+      port = colon == std::string_view::npos ? std::string_view() : value.substr(colon);
+      if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.") !=
+                              std::string_view::npos)
+        return true;
+    }
+    if (!port.empty() && (port.front() != ':' || port.find_first_not_of("0123456789", 1) != std::string_view::npos))
+      return true;
+    host = std::string(name);
+    return true;
+  });
+  return host;
+}
+
 ZQ_DEFINE_CLASS(NEV_HTTP_Response_Header, ZQ_Root, {}, {})
 
 NEV_HTTP_Response_Header *NEV_HTTP_Response_Header::KOF_init() {

@@ -52,6 +52,10 @@ extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length);
 // The value of the cookie `name` that the head's "Cookie" lines carry (the
 // first one of that name), "" when none does.
 std::string NEV_head_cookie(const char *head, uint32_t length, std::string_view name);
+// The host the head's "Host" line names, without its port: a name of
+// letters, digits, "-" and "." or an IPv6 address in brackets ("[::1]"),
+// "" when the head has no such line or the line names no such host.
+std::string NEV_head_host(const char *head, uint32_t length);
 
 class NEV_HTTP_Response_Header : public ZQ_Root {
   ZQ_DECLARE_CLASS(NEV_HTTP_Response_Header)

@@ -3,9 +3,12 @@
 // page after a walk of every inspector page of a book's kinds (and after
 // the page is loaded again); Insert and Help leave the editor's page in
 // place; a corner radius the shape cannot hold is refused with the alert;
-// a Save under a new name names the page's title; the colour panel opens
-// inside a small window; and the program prints nothing but its serving
-// line.
+// a Save under a new name names the page's title, and Control-5 right
+// after it brings the account page; the colour panel opens inside a small
+// window; the wheel, turned right after Control-5 with the pointer at rest
+// over the account list, scrolls that list; the notice that the server
+// does not answer leaves the inspector's title row in sight; and the
+// program prints nothing but its serving line.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -318,6 +321,58 @@ TEST(Zentrac_Web_Keys, TheTitleAfterASaveUnderANewNameIsTheBooksName) {
   EXPECT_EQ(output_but_serving_line(output), "");
 }
 
+// A Save under a typed new name from the account page, then Control-5
+// right after it, as the keys are pressed on the page: the account page
+// (not the Graphic View page) shows, listing the book saved.
+TEST(Zentrac_Web_Keys, ControlFiveRightAfterASaveUnderANewNameBringsTheAccountPage) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Keys_Session session("zentrac_keys_saved_five");
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  show_account_page(browser);
+  const Screen_Point field = remote_name_field(browser);
+  ASSERT_TRUE(field.found());
+  click(browser, field);
+  browser.wait_for(settled, 20);
+  browser.evaluate("document.activeElement && document.activeElement.select && document.activeElement.select(); 1");
+  type_keys(browser, "audit9_chart");
+  click(browser, title_on_screen(browser, "Save"));
+  browser.wait_for(settled, 30);
+  zentrac_wait([&] { return fs::exists(session.server.folder / "audit9_chart.zqibook" / "document.zqidefinition"); }, 60);
+  browser.wait_for("document.title.indexOf('audit9_chart') == 0", 20);
+  const std::string lists_saved = "Array.prototype.some.call(document.querySelectorAll('svg[id^=HKE_Graphic_View_Account_Editor] text'),"
+                                  " function(e) { return e.textContent.trim() == 'audit9_chart'; })";
+  const std::string graphic_view_shown = "document.querySelector('svg[id^=HKE_Graphic_View_Editor]') !== null";
+  std::string got;
+  for (const char *way : {"Control-5 at once", "Control-5 after a click on the page", "Control-5 after Control-1",
+                          "Control-5 after the saved book is opened"}) {
+    const std::string w(way);
+    if (w.find("click") != std::string::npos) click_at(browser, on_screen(browser, 20, 780));
+    if (w.find("Control-1") != std::string::npos) {
+      click_at(browser, on_screen(browser, 20, 780));
+      press(browser, "1", '1', 2, "Digit1");
+    }
+    if (w.find("opened") != std::string::npos) {
+      click(browser, text_in(browser, "svg[id^=HKE_Graphic_View_Account_Editor]", "audit9_chart"));
+      browser.wait_for(settled, 20);
+      click(browser, title_on_screen(browser, "Open"));
+      browser.wait_for(settled, 30);
+    }
+    press(browser, "5", '5', 2, "Digit5");
+    browser.wait_for(lists_saved, 10);
+    got += std::string(way) + ": " + (browser.evaluate(account_page_shown) == "true" ? "account page" : "no account page") +
+           (browser.evaluate(graphic_view_shown) == "true" ? ", Graphic View" : "") +
+           (browser.evaluate(lists_saved) == "true" ? ", lists the book" : "") + "\n";
+  }
+  keep_for_review(screenshot(browser), "control_five_after_save.png");
+  const std::string output = session.server.stop();
+  EXPECT_EQ(got, "Control-5 at once: account page, lists the book\n"
+                 "Control-5 after a click on the page: account page, lists the book\n"
+                 "Control-5 after Control-1: account page, lists the book\n"
+                 "Control-5 after the saved book is opened: account page, lists the book\n") << output;
+  EXPECT_EQ(output_but_serving_line(output), "");
+}
+
 // The blue rectangle's Fill well in a 900 by 600 window: the colour panel opens
 // inside the window, its spectrum's top within reach.
 TEST(Zentrac_Web_Keys, TheColourPanelOpensInsideASmallWindow) {
@@ -355,6 +410,83 @@ TEST(Zentrac_Web_Keys, TheColourPanelOpensInsideASmallWindow) {
   EXPECT_LE(right, 900) << box;
   EXPECT_LE(bottom, 600) << box;
   EXPECT_EQ(output_but_serving_line(output), "");
+}
+
+// Twelve books in the account (Book01 to Book11, then Sample). While
+// another inspector page is up the pointer rests where the account page's
+// list will show, or last moved over the book's page; Control-5 brings the
+// account page, and the wheel, turned over the list without a move of the
+// mouse, scrolls the list down to its tenth book.
+TEST(Zentrac_Web_Keys, TheWheelRightAfterControlFiveScrollsTheAccountListUnderThePointer) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  const struct {
+    const char *rests;
+    bool over_list;
+  } cases[] = {{"over the list's place", true}, {"over the book's page", false}};
+  for (const auto &c : cases) {
+    Keys_Session session("zentrac_keys_wheel");
+    ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+    for (int i = 1; i <= 11; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "Book%02d.zqibook", i);
+      std::error_code error;
+      fs::copy(session.server.folder / "Sample.zqibook", session.server.folder / name, fs::copy_options::recursive, error);
+      ASSERT_FALSE(error) << name;
+    }
+    Web_Browser &browser = session.browser;
+    const std::string account_editor = "svg[id^=HKE_Graphic_View_Account_Editor]";
+    const std::string shows = "function(name) { return Array.prototype.some.call(document.querySelectorAll('" +
+                              account_editor + " text'), function(e) { return e.textContent.trim() == name; }); }";
+    auto list_shows = [&] {
+      return page_text(browser, "(function() { var shows = " + shows + "; return (shows('Book01') ? 'first' : '') +"
+                                " (shows('Book10') ? 'tenth' : ''); })()");
+    };
+    // Where the list shows its third book.
+    show_account_page(browser);
+    ASSERT_TRUE(browser.wait_for("(" + shows + ")('Book03')", 20));
+    const Screen_Point list = text_in(browser, account_editor, "Book03");
+    ASSERT_TRUE(list.found());
+    const std::string at_start = list_shows();
+    // Another inspector page, the pointer at rest, then Control-5 and the
+    // wheel over the list.
+    const Screen_Point corner = on_screen(browser, 20, 780);
+    click_at(browser, corner);
+    press(browser, "1", '1', 2, "Digit1");
+    ASSERT_FALSE(browser.wait_for(account_page_shown, 2)) << c.rests;
+    move_to(browser, c.over_list ? list : on_screen(browser, 40, 760));
+    press(browser, "5", '5', 2, "Digit5");
+    ASSERT_TRUE(browser.wait_for("(" + shows + ")('Book03')", 20)) << c.rests;
+    for (int notch = 0; notch < 9; ++notch) {
+      browser.call("Input.dispatchMouseEvent", "{\"type\":\"mouseWheel\",\"x\":" + std::to_string(list.x) + ",\"y\":" +
+                                                   std::to_string(list.y) + ",\"deltaX\":0,\"deltaY\":100}");
+      browser.wait_for(settled, 20);
+    }
+    const std::string wheeled = list_shows();
+    keep_for_review(screenshot(browser), std::string("account_list_wheeled_") + (c.over_list ? "list" : "page") + ".png");
+    const std::string output = session.server.stop();
+    EXPECT_EQ(at_start, "first") << c.rests << "\n" << output;
+    EXPECT_EQ(wheeled, "tenth") << c.rests << "\n" << output;
+    EXPECT_EQ(output_but_serving_line(output), "") << c.rests;
+  }
+}
+
+// The program gone under an open page: the notice that the server does
+// not answer shows over the book's column, the inspector's title row and
+// pop-up beside it still in sight.
+TEST(Zentrac_Web_Keys, TheNoticeThatTheServerDoesNotAnswerLeavesTheInspectorsTitleRowInSight) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Keys_Session session("zentrac_keys_notice");
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  const std::string output = session.server.stop();
+  ASSERT_TRUE(browser.wait_for("document.getElementById('dru_server_notice') !== null", 30)) << output;
+  const std::string placed = browser.evaluate(
+      "(function() { var n = document.getElementById('dru_server_notice').getBoundingClientRect();"
+      "  var s = document.getElementById('onboard_inspector_selectors').getBoundingClientRect();"
+      "  var apart = n.right <= s.left || n.bottom <= s.top || n.left >= s.right || n.top >= s.bottom;"
+      "  return (apart ? 'apart' : 'over') + (n.width >= 300 && n.height > 0 ? ' shown' : ' hidden'); })()");
+  keep_for_review(screenshot(browser), "server_notice_beside_inspector.png");
+  EXPECT_EQ(placed, "\"apart shown\"");
 }
 
 }  // namespace zentrac_web_keys_test

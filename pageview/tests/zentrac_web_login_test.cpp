@@ -7,7 +7,9 @@
 // login page and an error page are kept as screenshots to look at. A
 // failed login is answered with a redirect too, so F5 on its notice posts
 // nothing; a page left open while the program restarts says so, and one
-// whose account is busy for a while waits and goes on.
+// whose account is busy for a while waits and goes on. A login page opened
+// at 127.0.0.1, localhost or [::1] posts to that host and the session's
+// page stays there.
 #include "zentrac_browser_support.h"
 
 #include "foundation/tests/support/zq_test_support.h"
@@ -253,6 +255,35 @@ TEST(Zentrac_Web_Login, APageLeftOpenWhileTheProgramRestartsSaysTheServerWasRest
   EXPECT_TRUE(told) << shown << "\n" << stopped.output;
   EXPECT_EQ(shown.find("spurious"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Please log in again."), std::string::npos) << shown;
+}
+
+// With no host set for the pages' endpoint, the login page opened at a
+// host posts to that host, and the session's page stays there.
+TEST(Zentrac_Web_Login, TheLoginFormPostsToTheHostThePageWasServedFrom) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_web_login_host"};
+  Login_Run run;
+  ASSERT_TRUE(run.start(home.path(), "hoster", "Hoster-pass1")) << text_of(run.log);
+  Web_Browser browser;
+  ASSERT_TRUE(browser.start(home.path() + "/profile"));
+  ASSERT_TRUE(browser.open_page(1280, 800));
+  std::string got, want;
+  for (const char *host : {"127.0.0.1", "localhost", "[::1]"}) {
+    const std::string base = std::string("http://") + host + ":" + std::to_string(run.port);
+    browser.call("Page.navigate", "{\"url\":\"" + base + "/direct?dru_version=1&image_maker=web&image_output_type=1007\"}");
+    browser.wait_for("document.getElementById('username') !== null", 60);
+    const std::string action = page_text(browser, "(function() { var f = document.querySelector('form'); return f ? f.action : ''; })()");
+    browser.evaluate("document.getElementById('username').value = 'hoster';"
+                     "document.getElementById('password').value = 'Hoster-pass1';"
+                     "document.querySelector('input[value=Login]').click(); 'typed'");
+    const bool in = browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null", 60);
+    browser.wait_for(settled, 20);
+    got += std::string(host) + " posts to " + action + (in ? " and shows the page at " + page_text(browser, "location.host") : "") + "\n";
+    want += std::string(host) + " posts to " + base + "/direct and shows the page at " + host + ":" + std::to_string(run.port) + "\n";
+  }
+  const Zentrac_Stopped stopped = run.stop();
+  EXPECT_EQ(got, want) << stopped.output;
 }
 
 TEST(Zentrac_Web_Login, APageWhoseAccountIsBusyWaitsAndGoesOnWithItsSession) {

@@ -802,8 +802,24 @@ void DRU_Web_Image_Maker::DRU_scroll_event() {
 void DRU_Web_Image_Maker::DRU_wheel_event() {
   page_kind = DRU_PAGE_NOTHING;
   if (!session) return;
-  KOF_String *name = events_present(session->hit_name) ? session->hit_name : view_name;
-  KOI_View *view = events_view_named(window, name);
+  // The wheel goes to the view under the pointer where the browser saw the
+  // turn (its own position), not where the mouse last moved: the page may
+  // have changed under a pointer at rest (a key brought another inspector
+  // page). A request without a position takes the last one.
+  KOT_Point where{session->last_window_point[0], session->last_window_point[1]};
+  KOI_View *view = nullptr;
+  KOI_View *content = events_content(window);
+  if (x_value && y_value && content) {
+    where = KOT_Point{events_double(x_value), events_double(y_value)};
+    content->KOI_flip_point(&where);
+    content->KOI_convert_point_to_view(&where, nullptr);
+    view = content->KOI_quorvel_view_at_point(where);
+  }
+  const bool moved_to_position = view != nullptr;
+  KOF_String *name = view                               ? view->KOI_registration_name()
+                     : events_present(session->hit_name) ? session->hit_name
+                                                         : view_name;
+  if (!view) view = events_view_named(window, name);
   if (!view) {
     events_notice("Wheel operation from account \"" + events_text(user_name) +
                    "\" is not possible because the view with name \"" + events_text(name) +
@@ -823,9 +839,17 @@ void DRU_Web_Image_Maker::DRU_wheel_event() {
   }
   const double x = events_double(dx), y = events_double(dy), z = events_double(dz);
   if (x == 0 && y == 0 && z == 0) return;
-  ZQ_Ref<KOT_Event_Record> record(events_record(22, k_class_wheel, k_mouse_tolerance, time, window, view,
-                                                KOT_Point{session->last_window_point[0], session->last_window_point[1]},
+  ZQ_Ref<KOT_Event_Record> record(events_record(22, k_class_wheel, k_mouse_tolerance, time, window, view, where,
                                                 session->modifier_flags, session->button_mask, session->click_count));
+  // The pointer is where the turn was, over whatever the page shows there
+  // now (a key may have brought another page under a pointer at rest): the
+  // view takes a move there first, as a pointer reaching it gives, so the
+  // control under the pointer (a list) is the one that takes the turn.
+  if (moved_to_position && session->held_button == 0) {
+    ZQ_Ref<KOT_Event_Record> moved(events_record(5, k_class_mouse, k_mouse_tolerance, time, window, view, where,
+                                                 session->modifier_flags, session->button_mask, 0));
+    events_deliver(view, moved.get());
+  }
   // The browser's deltas grow to the right and downwards (a wheel turned
   // towards the user); the window events' grow to the left and upwards,
   // as the views that take them read them.

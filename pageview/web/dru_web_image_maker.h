@@ -191,6 +191,11 @@ constexpr const char *DRU_WEB_SIGN_UP_TEXT_KEY = "DRU_web_sign_up_text";
 constexpr const char *DRU_WEB_DIRECT_HOST_KEY = "DRU_web_direct_host";
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_TEXT = "Sign up";
 constexpr const char *DRU_WEB_DEFAULT_DIRECT_HOST = "127.0.0.1";
+// The host of the direct endpoint a page of the request posts to: the
+// setting where set, else the host the page was served from (the request
+// head's Host line), else the loopback default.
+class DRU_Page_View_Request;
+std::string DRU_web_direct_host(const DRU_Page_View_Request *request);
 // The largest export text the export page shows as text.
 constexpr uint32_t DRU_WEB_EXPORT_SHOWN_LIMIT = 999999;
 // The page-view servers' first TCP port: channel k listens on 9877 + k.

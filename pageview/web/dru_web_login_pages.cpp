@@ -216,7 +216,7 @@ void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
     NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
     const uint32_t port = (server ? server->get_NEV_base_port() : DRU_WEB_DIRECT_BASE_PORT) +
                           uint32_t(channel > 0 ? channel : 0);
-    endpoint = "http://" + web_page_setting(DRU_WEB_DIRECT_HOST_KEY, DRU_WEB_DEFAULT_DIRECT_HOST) + ":" + web_page_decimal(port) +
+    endpoint = "http://" + DRU_web_direct_host(request) + ":" + web_page_decimal(port) +
                "/direct";
   }
   page.line("<form action= \"" + web_page_escaped(endpoint) + "\" method=\"POST\" onsubmit=\"return dru_login(this)\">");

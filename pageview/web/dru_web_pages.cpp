@@ -19,6 +19,7 @@
 #include "foundation/text/kof_log_text.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_user_defaults.h"
+#include "net/server/nev_http_response_header.h"
 #include "net/server/nev_socket_server.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/web/dru_web_user_facility.h"
@@ -240,6 +241,7 @@ void pages_head_start(KOF_String *output, const std::string &title) {
 
 // ---- Endpoint, channel and writers ----
 
+
 std::string pages_endpoint(const DRU_Web_Image_Maker *maker) {
   if (!maker->DRU_is_direct_form()) return "/zentrac.dru";
   DRU_Page_View_Request *request = maker->get_DRU_request();
@@ -249,7 +251,7 @@ std::string pages_endpoint(const DRU_Web_Image_Maker *maker) {
       (server ? server->get_NEV_base_port() : DRU_WEB_DIRECT_BASE_PORT) + uint32_t(channel > 0 ? channel : 0);
   char digits[16];
   std::snprintf(digits, sizeof digits, "%u", unsigned(port));
-  return "http://" + pages_setting(DRU_WEB_DIRECT_HOST_KEY, DRU_WEB_DEFAULT_DIRECT_HOST) + ":" + digits + "/direct";
+  return "http://" + DRU_web_direct_host(request) + ":" + digits + "/direct";
 }
 
 int32_t pages_channel(const DRU_Web_Image_Maker *maker) {
@@ -343,6 +345,17 @@ std::string pages_message_line(KOF_String *message) {
 }
 
 }  // namespace
+
+std::string DRU_web_direct_host(const DRU_Page_View_Request *request) {
+  const std::string set = pages_setting(DRU_WEB_DIRECT_HOST_KEY, "");
+  if (!set.empty()) return set;
+  if (request) {
+    const std::string &head = request->get_DRU_request_head();
+    const std::string served = NEV_head_host(head.data(), uint32_t(head.size()));
+    if (!served.empty()) return served;
+  }
+  return DRU_WEB_DEFAULT_DIRECT_HOST;
+}
 
 // ---- Main page ----
 

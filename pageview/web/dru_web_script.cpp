@@ -118,6 +118,17 @@ node = node.parentElement;
 return null;
 }
 
+// A notice of the page's state sits at the top of the window over the
+// book's column only: the inspector beside it (its title row and pop-up
+// first) stays in sight and in reach.
+function dru_place_notice(notice)
+{
+var strip = document.getElementById("onboard_inspector_selectors");
+var left = strip ? strip.getBoundingClientRect().left : 0;
+var room = left > 160 ? Math.max(0, window.innerWidth - left) : 0;
+notice.style.right = room + "px";
+}
+
 function dru_show_server_notice(is_shown)
 {
 var notice = document.getElementById("dru_server_notice");
@@ -125,6 +136,7 @@ if (!is_shown) {
 if (notice && notice.parentNode) notice.parentNode.removeChild(notice);
 return;
 }
+if (notice) dru_place_notice(notice);
 if (notice || !document.body) return;
 notice = document.createElement("div");
 notice.id = "dru_server_notice";
@@ -132,6 +144,7 @@ notice.setAttribute("style", "position:fixed; top:0px; left:0px; right:0px; z-in
 "text-align:center; font-family:Helvetica,Arial,FreeSans,sans-serif; font-size:13px; color:black; " +
 "background-color:#ffe08a; pointer-events:none;");
 notice.textContent = "The server does not answer. Trying again every few seconds\u2026";
+dru_place_notice(notice);
 document.body.appendChild(notice);
 }
 
@@ -142,6 +155,7 @@ if (!is_shown) {
 if (notice && notice.parentNode) notice.parentNode.removeChild(notice);
 return;
 }
+if (notice) dru_place_notice(notice);
 if (notice || !document.body) return;
 notice = document.createElement("div");
 notice.id = "dru_busy_notice";
@@ -151,6 +165,7 @@ notice.setAttribute("style", "position:fixed; top:0px; left:0px; right:0px; z-in
 "background-color:#ffe08a; pointer-events:none;");
 notice.textContent = "The server is busy right now. Please wait: your session is kept and what you do is sent " +
 "as soon as the server takes it\u2026";
+dru_place_notice(notice);
 document.documentElement.appendChild(notice);
 }
 
@@ -1178,7 +1193,8 @@ function dru_swe(event)
 dru_stop(event);
 var view_element = dru_owner_svg(event.currentTarget);
 var view_name = view_element && view_element.id ? view_element.id : dru_carrier_id(event);
-dru_lioo_response(dru_event_head("wheel") + "&view_name=" + dru_e(view_name) + "&delta_x=" + event.deltaX +
+dru_lioo_response(dru_event_head("wheel") + "&view_name=" + dru_e(view_name) + "&x=" + (event.clientX + window.scrollX) +
+"&y=" + (event.clientY + window.scrollY) + "&delta_x=" + event.deltaX +
 "&delta_y=" + event.deltaY + "&delta_z=" + event.deltaZ + "&delta_mode=" + event.deltaMode + "&ts=" + Date.now(), false);
 }
 
@@ -1205,6 +1221,7 @@ message.addEventListener("click", function() { if (message.parentNode) message.p
 document.documentElement.appendChild(message);
 }
 message.textContent = text;
+dru_place_notice(message);
 setTimeout(function() { if (message.parentNode) message.parentNode.removeChild(message); }, 10000);
 }
 

@@ -277,6 +277,26 @@ TEST(Cookies, TheHeadsCookieOfThatName) {
   EXPECT_EQ(NEV_head_cookie(nullptr, 10, "s"), "");
 }
 
+TEST(Http_Head_Host, TheHostLineGivesItsHostWithoutThePortAndNothingElse) {
+  const struct {
+    const char *head, *host;
+  } rows[] = {
+      {"GET / HTTP/1.1\r\nHost: 127.0.0.1:9877\r\n\r\n", "127.0.0.1"},
+      {"GET / HTTP/1.1\r\nhost:  localhost:9877 \r\n\r\n", "localhost"},
+      {"GET / HTTP/1.1\r\nHost: [::1]:9877\r\n\r\n", "[::1]"},
+      {"GET / HTTP/1.1\r\nHost: charts.example\r\n\r\n", "charts.example"},
+      {"GET / HTTP/1.1\r\nAccept: */*\r\n\r\n", ""},
+      {"GET / HTTP/1.1\r\n\r\nHost: late.example\r\n", ""},
+      {"GET / HTTP/1.1\r\nHost: a\"b:1\r\n\r\n", ""},
+      {"GET / HTTP/1.1\r\nHost: a.example:9x\r\n\r\n", ""},
+      {"GET / HTTP/1.1\r\nHost: [::1\r\n\r\n", ""},
+      {"GET / HTTP/1.1\r\nHost: [fe80::1%eth0]:1\r\n\r\n", ""},
+      {"GET / HTTP/1.1\r\nHost: :9877\r\n\r\n", ""},
+  };
+  for (const auto &row : rows) EXPECT_EQ(NEV_head_host(row.head, uint32_t(std::strlen(row.head))), row.host) << row.head;
+  EXPECT_EQ(NEV_head_host(nullptr, 10), "");
+}
+
 TEST_F(Header_Test, ACookieIsOneLineAndOneThatWouldEndItIsLeftOut) {
   header_->get_NEV_cookie()->KOF_copy_c_string(KOF_note("s=1; Path=/direct; HttpOnly"));
   std::vector<std::string> head = lines();
