@@ -15,6 +15,8 @@
 #include "platform/ui/window/zqp_window.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_view_edit_part.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <atomic>
 #include <mutex>
@@ -65,6 +67,8 @@ bool holder_content_frame(KOT_Document *document, KOT_Rectangle *frame) {
 
 // The facility's response kind for a print request.
 constexpr uint32_t k_response_print = 5;
+// The inspector page of a page widget's settings.
+constexpr uint32_t k_inspector_page_settings = 3;
 }  // namespace
 
 ZQ_DEFINE_CLASS(KOT_Controls_Holder, KOT_Link_Owner, {}, {})
@@ -324,6 +328,16 @@ void KOT_Document_Edit_Object::KOT_window_perform_key_equivalent_using_record(KO
     case 'p':
       if (document->user_facility) document->user_facility->set_KOT_response_kind(k_response_print);
       record->is_handled = 1;
+      break;
+    case 'o':
+      // The page's settings in the document's own inspector.
+      if (ZQ_Root *inspector = document->inspector_controller) {
+        auto *widget = dynamic_cast<KOT_View_Master *>(document->page_widget);
+        if (KOT_View_Edit_Part *part = widget ? widget->get_KOT_edit_part() : nullptr) {
+          part->set_KOT_inspector_page(k_inspector_page_settings);
+          if (part->KOT_show_in_inspector(inspector)) record->is_handled = 1;
+        }
+      }
       break;
     default:
       break;

@@ -17,6 +17,7 @@
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_notification_center.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/parts/kot_light_graphics.h"
 #include "toolkit/model/view/kot_selector_presenter.h"
@@ -107,6 +108,7 @@ ZQ_Root *KOT_Inspector_Controller::get_KOT_inspector_view() { return content_vie
 
 KOT_Inspector_Controller::~KOT_Inspector_Controller() {
   drop_refresh_timer();
+  KOT_Notification_Center::get_KOT_default_center()->KOT_remove_observer(this);
   if (auto *window = dynamic_cast<KOI_Window *>(KOTN_window)) {
     window->KOI_end_editing_for(nullptr);
     if (auto *document_window = dynamic_cast<KOTN_Document_Window *>(KOTN_window))
@@ -173,6 +175,25 @@ uint8_t KOT_Inspector_Controller::KOT_load_inspector_kind_holder(uint32_t kind, 
     KOTN_tabloid_clip_view->set_KOI_auto_resizing_mask(KOT_INSPECTOR_TAB_AREA_MASK);
   }
   ZQ_RELEASE(fallback_edit_object);
+  // On the desktop the window's moves, closes and (de)miniaturisations carry
+  // the attached panels along.
+  if (facility && inspector_facility_kind(facility) == KOT_FACILITY_LOCAL)
+    if (auto *window = dynamic_cast<KOI_Window *>(KOTN_window)) {
+      KOT_Notification_Center *center = KOT_Notification_Center::get_KOT_default_center();
+      center->KOT_remove_observer_name_object(this, nullptr, window);
+      const struct {
+        uint32_t which;
+        const char *handler;
+      } observed[] = {{KOI_WINDOW_DID_BECOME_KEY, "KOTN_window_did_become_active:"},
+                      {KOI_WINDOW_DID_BECOME_MAIN, "KOTN_window_did_become_active:"},
+                      {KOI_WINDOW_DID_DEMINIATURIZE, "KOTN_window_did_become_active:"},
+                      {KOI_WINDOW_DID_MINIATURIZE, "KOTN_window_did_miniaturize:"},
+                      {KOI_WINDOW_DID_MOVE, "KOTN_window_did_move:"},
+                      {KOI_WINDOW_WILL_CLOSE, "KOTN_window_will_close:"}};
+      for (const auto &entry : observed)
+        center->KOT_add_observer_selector_name_object(this, KOF_selector_from_name(entry.handler),
+                                                      KOI_window_notification_name(entry.which), window);
+    }
   inspector_kind = kind;
   return 1;
 }

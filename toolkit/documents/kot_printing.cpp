@@ -363,6 +363,7 @@ uint8_t KOT_Printing::KOT_prepare_print_page(uint32_t i) {
   KOT_prepare_page_record();
   // The record draws the sheet's tile.
   if (auto *record = dynamic_cast<KOT_Image_Data *>(page_record)) {
+    record->tile_index = tile_index;
     record->tile_column = tile_column;
     record->tile_row = tile_row;
   }

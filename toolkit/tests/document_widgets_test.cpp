@@ -25,6 +25,7 @@
 #include "toolkit/kit/kot_run_loop.h"
 #include "platform/ui/zqp_run_loop.h"
 #include "toolkit/kot_toolkit.h"
+#include "toolkit/model/image/kot_image_data.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/tests/support/kot_points_page.h"
@@ -654,7 +655,8 @@ TEST_F(Document_Widgets, FullScreenSwitchesOnTheNextPassAndEndingRestores) {
 
 // Print jobs: an unset variant is refused with its alert, a 5-page job
 // writes a 5-page PDF and leaves the highest page number, tiles count
-// their rows from the top, and a cancelled dialog says so.
+// their rows from the top (a sheet's record told its tile), and a
+// cancelled dialog says so.
 TEST_F(Document_Widgets, PrintingWritesItsSheetsAndReportsItsState) {
   ZQ_Ref<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
       (new KOT_Platform_Window)
@@ -704,9 +706,16 @@ TEST_F(Document_Widgets, PrintingWritesItsSheetsAndReportsItsState) {
   EXPECT_EQ(printing->tile_column, 0u);
   EXPECT_EQ(printing->tile_row, 2u);
   EXPECT_EQ(printing->get_KOT_tile_rect().minimum.y, 100);
+  // A sheet's record is told the tile it draws.
+  ZQ_Ref<KOT_Image_Data> record((new KOT_Image_Data)->KOF_init());
+  printing->page_record = record.get();
   ASSERT_TRUE(printing->KOT_prepare_print_page(5));
   EXPECT_EQ(printing->tile_column, 1u);
   EXPECT_EQ(printing->tile_row, 0u);
+  EXPECT_EQ(record->get_KOT_tile_index(), 5u);
+  EXPECT_EQ(record->get_KOT_tile_column(), 1u);
+  EXPECT_EQ(record->get_KOT_tile_row(), 0u);
+  printing->page_record = nullptr;
 
   ZQP_print_queue_answer(0);
   printing->KOT_print();

@@ -18,10 +18,13 @@
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kot_toolkit.h"
+#include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_edit_part.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/tests/support/kot_points_page.h"
 #include "toolkit/tests/support/kot_test_support.h"
@@ -813,6 +816,39 @@ TEST_F(Books, PageKeysStepThroughTheBook) {
   EXPECT_EQ(document->KOTN_current_page_number(), 5u);
   ZQ_Ref<KOT_Event_Record> mouse(key_record(1, 0, 0));
   EXPECT_FALSE(edit->KOT_window_mouse_up_using_record(mouse.get()));
+}
+
+// An inspector that notes what it is asked to show.
+class ZQT_Noting_Inspector : public KOT_Inspector_Interface {
+ public:
+  ZQ_Root *shown = nullptr;
+  uint32_t KOT_inspect(ZQ_Root *object) override {
+    shown = object;
+    return 1;
+  }
+};
+
+// Command-O of a browser user shows the page widget's settings page in the
+// document's own inspector.
+TEST_F(Books, CommandOShowsThePageSettingsInTheDocumentsInspector) {
+  ZQ_Ref<KOT_Document> document(new_document());
+  ZQ_Ref<KOT_User_Facility> remote((new KOT_User_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE));
+  ZQ_Ref<KOT_View_Master> widget((new KOT_View_Master)->KOF_init());
+  widget->KOT_make_layers();
+  ZQ_Ref<ZQT_Noting_Inspector> inspector(static_cast<ZQT_Noting_Inspector *>((new ZQT_Noting_Inspector)->KOF_init()));
+  KOT_User_Facility *own_facility = document->user_facility;
+  ZQ_Root *own_widget = document->page_widget;
+  document->user_facility = remote.get();
+  document->page_widget = widget.get();
+  document->set_KOTN_inspector_controller_field(inspector.get());
+  ZQ_Ref<KOT_Event_Record> key(key_record(10, 'o', 0));
+  document->get_KOT_edit_part()->KOT_window_perform_key_equivalent_using_record(key.get());
+  EXPECT_EQ(key->is_handled, 1u);
+  EXPECT_EQ(widget->get_KOT_edit_part()->get_KOT_inspector_page(), 3u);
+  EXPECT_EQ(inspector->shown, widget.get());
+  document->set_KOTN_inspector_controller_field(nullptr);
+  document->page_widget = own_widget;
+  document->user_facility = own_facility;
 }
 
 TEST(Book_Zones, FullScreenMouseZones) {

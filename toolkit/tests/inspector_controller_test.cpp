@@ -15,6 +15,7 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_notification_center.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -159,6 +160,22 @@ TEST_F(Inspector_Controller, LoadsItsWindowOncePerKind) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(unloaded->get_KOT_inspector_kind(), 0u);
   EXPECT_NE(printed.find("Error loading nib file KOT_Inspector.nib"), std::string::npos) << printed;
+}
+
+// On the desktop the loaded window's key, main, (de)miniaturise, move and
+// close notifications reach the controller; elsewhere none is observed.
+TEST_F(Inspector_Controller, TheDesktopInspectorFollowsItsWindowsNotifications) {
+  KOT_Notification_Center *center = KOT_Notification_Center::get_KOT_default_center();
+  struct Case {
+    uint32_t facility_kind, registrations;
+  } cases[] = {{KOT_FACILITY_LOCAL, 6}, {KOT_FACILITY_RENDERER, 0}};
+  for (const Case &c : cases) {
+    ZQ_Ref<KOT_User_Facility> user((new KOT_User_Facility)->KOT_init_with_kind(c.facility_kind));
+    ZQ_Ref<KOT_Inspector_Controller> inspector(
+        (new KOT_Inspector_Controller)->KOT_init_with_user_facility_index(user.get(), 1));
+    ASSERT_TRUE(inspector->KOT_load_inspector_kind_holder(KOT_INSPECTOR_SHARED_WINDOW, nullptr));
+    EXPECT_EQ(center->KOT_registration_count_of(inspector.get()), c.registrations) << c.facility_kind;
+  }
 }
 
 // The manual button: one locator of the "Zentrac" manual, made at the

@@ -13,7 +13,7 @@ KOT_Image_Data *KOT_Image_Data::KOF_init() {
   edit_paint = 1;
   draws_from_image_caches = 0;
   builds_image_caches = 1;
-  tile_kind = tile_column = tile_row = 0;
+  tile_index = tile_column = tile_row = 0;
   return this;
 }
 

@@ -24,7 +24,8 @@ class KOT_Image_Data : public ZQ_Root {
   uint8_t edit_paint = 1;
   uint8_t draws_from_image_caches = 0;
   uint8_t builds_image_caches = 1;
-  uint32_t tile_kind = 0;
+  // Index of the page tile in its grid (printing).
+  uint32_t tile_index = 0;
   uint32_t tile_column = 0;
   uint32_t tile_row = 0;
 
@@ -44,6 +45,8 @@ class KOT_Image_Data : public ZQ_Root {
   void set_KOT_draws_from_image_caches(uint8_t flag) { draws_from_image_caches = flag; }
   uint8_t get_KOT_builds_image_caches() const { return builds_image_caches; }
   void set_KOT_builds_image_caches(uint8_t flag) { builds_image_caches = flag; }
+  uint32_t get_KOT_tile_index() const { return tile_index; }
+  void set_KOT_tile_index(uint32_t index) { tile_index = index; }
   uint32_t get_KOT_tile_column() const { return tile_column; }
   void set_KOT_tile_column(uint32_t column) { tile_column = column; }
   uint32_t get_KOT_tile_row() const { return tile_row; }
