@@ -116,7 +116,7 @@ void HK_Group_Control_Qualifier::wire_members(uint32_t count, bool with_texts) {
   for (uint32_t i = 0; i < members; ++i) {
     KOT_Graphic_Master *member = member_at(i);
     if (!member) continue;
-    if (with_texts && member->script_part && !member->script_part->get_KOT_public_object()) {
+    if (member->script_part && !member->script_part->get_KOT_public_object()) {
       if (!clock) clock.reset((new KOT_Animation_Clock)->KOF_init());
       member->script_part->KOT_animation_step_with_clock(clock.get());
     }
@@ -141,14 +141,15 @@ void HK_Group_Control_Qualifier::wire_members(uint32_t count, bool with_texts) {
     if (with_texts) {
       if (button && member_titles && i < member_titles->length) button->set_HK_title(member_titles->elements[i]);
       behaviour->set_HK_message_text(member_messages && i < member_messages->length ? member_messages->elements[i] : nullptr);
-      // The public object's hit processing off (a byte, NO).
-      ZQ_Selector process_hit = KOF_selector_from_name("setDoesProcessHit:");
-      if (object->get_KOF_class()->KOF_instance_method_for_selector(process_hit)) {
-        uint8_t no = 0;
-        const char types[] = {zq_type_code<void>(), zq_type_code<uint8_t>(), 0};
-        void *argv[] = {&no, nullptr};
-        object->KOF_perform_selector_with_arguments(process_hit, types, argv, nullptr);
-      }
+    }
+    // The public object's hit processing off (a byte, NO): the group takes
+    // the pointer for its members.
+    ZQ_Selector process_hit = KOF_selector_from_name("setDoesProcessHit:");
+    if (object->get_KOF_class()->KOF_instance_method_for_selector(process_hit)) {
+      uint8_t no = 0;
+      const char types[] = {zq_type_code<void>(), zq_type_code<uint8_t>(), 0};
+      void *argv[] = {&no, nullptr};
+      object->KOF_perform_selector_with_arguments(process_hit, types, argv, nullptr);
     }
     behaviour->set_HK_target(this);
     behaviour->set_HK_action(KOF_selector_from_name("HK_member_clicked:"));

@@ -207,11 +207,18 @@ void HK_Popup_Button_Qualifier::HK_size_menu_for_view_mode(ZQ_Root *view, uint32
   menu_row_height = n < 6 ? 30 : 24;
   KOT_Rectangle available = {};
   if (mode == HK_MENU_IN_WINDOW || mode == HK_MENU_ON_SCREEN) {
-    // The window's frame; a headless window has no screen of its own, so
-    // the screen's visible frame is the window's too.
     auto *kit_view = dynamic_cast<KOI_View *>(view);
     auto *window = kit_view ? dynamic_cast<KOI_Window *>(kit_view->get_KOI_window()) : nullptr;
-    if (window) available = window->get_KOI_frame();
+    auto *screen = window && mode == HK_MENU_ON_SCREEN ? dynamic_cast<KOI_Screen *>(window->get_KOI_screen()) : nullptr;
+    if (screen) {
+      // On screen: the screen's visible frame in the window's coordinates.
+      available = screen->get_KOI_visible_frame();
+      window->KOI_convert_from_screen_rectangle(&available);
+    } else if (window) {
+      // In the window, and on screen for a window without a screen of its
+      // own (a headless one): the window's frame.
+      available = window->get_KOI_frame();
+    }
   } else {
     menu_kind = HK_MENU_NO_LAYOUT;
     return;

@@ -22,6 +22,7 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
@@ -337,9 +338,14 @@ void ZQPUBLIC_DataTable::refuse(const char *message, bool rows) {
   ZQ_Root *field = rows ? row_offset_text_field : column_offset_text_field;
   ZQ_Root *stepper = rows ? row_offset_stepper : column_offset_stepper;
   ZQ_Root *companion = HK_application_companion();
+  // Next to the text field; without one, next to the stepper (an engine
+  // control, so at a control where the companion places messages there).
   if (auto *reporter = dynamic_cast<KOT_Application_Companion_Interface *>(companion)) {
+    auto *placing = dynamic_cast<KOT_Application_Companion *>(companion);
     if (field)
       reporter->KOT_report_message_at_view(text.get(), field);
+    else if (placing)
+      placing->KOT_report_message_at_control(text.get(), stepper);
     else
       reporter->KOT_report_message_at_view(text.get(), stepper);
   }

@@ -783,19 +783,30 @@ TEST_F(Popup_Fixture, MenuKindFollowsTheRowsAndTheWindowHeight) {
   window->set_KOI_frame(KOT_Rectangle{{0, 0}, {300, 100}});
   ZQ_Ref<KOI_View> view((new KOI_View)->KOF_init());
   view->KOI_window = window.get();
+  // The window's screen: 1000 high where the window is 100 (on screen
+  // the menu may reach 700).
+  ZQ_Ref<KOI_Screen> screen((new KOI_Screen)->KOF_init());
+  screen->KOI_visible_frame = KOT_Rectangle{{0, 0}, {1400, 1000}};
+  window->KOI_screen = screen.get();
   struct Case {
     uint32_t items;
+    uint32_t mode;
     uint32_t kind;
     double row;
+    double limit;
   };
-  for (const Case &c : {Case{5, HK_MENU_SCROLLING_LIST, 30}, Case{1, HK_MENU_LIST, 30}, Case{6, HK_MENU_SCROLLING_LIST, 24}}) {
+  for (const Case &c : {Case{5, HK_MENU_IN_WINDOW, HK_MENU_SCROLLING_LIST, 30, 70},
+                        Case{1, HK_MENU_IN_WINDOW, HK_MENU_LIST, 30, 70},
+                        Case{6, HK_MENU_IN_WINDOW, HK_MENU_SCROLLING_LIST, 24, 70},
+                        Case{5, HK_MENU_ON_SCREEN, HK_MENU_LIST, 30, 700}}) {
     popup->HK_remove_all_items();
     add(c.items);
-    popup->HK_size_menu_for_view_mode(view.get(), HK_MENU_IN_WINDOW);
-    EXPECT_EQ(popup->get_HK_menu_kind(), c.kind) << c.items;
+    popup->HK_size_menu_for_view_mode(view.get(), c.mode);
+    EXPECT_EQ(popup->get_HK_menu_kind(), c.kind) << c.items << " " << c.mode;
     EXPECT_EQ(popup->get_HK_menu_row_height(), c.row);
-    EXPECT_DOUBLE_EQ(popup->get_HK_menu_height_limit(), 70);
+    EXPECT_DOUBLE_EQ(popup->get_HK_menu_height_limit(), c.limit);
   }
+  window->KOI_screen = nullptr;
   popup->HK_size_menu_for_view_mode(view.get(), 7);
   EXPECT_EQ(popup->get_HK_menu_kind(), static_cast<uint32_t>(HK_MENU_NO_LAYOUT));
   view->KOI_window = nullptr;

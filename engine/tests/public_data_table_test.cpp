@@ -8,6 +8,7 @@
 #include "engine/public/zqpublic_controls.h"
 #include "engine/panels/hk_table_file_transfer.h"
 #include "engine/public/zqpublic_data_table.h"
+#include "toolkit/online/kot_application_companion.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
 #include "engine/tests/support/hk_test_support.h"
@@ -60,15 +61,20 @@ class ZQT_Table_Qualifier : public HK_Table_Event_Qualifier {
 ZQ_DEFINE_CLASS(ZQT_Table_Qualifier, HK_Table_Event_Qualifier, {}, {})
 
 // Notes the messages it is asked to show and where.
-class ZQT_Message_Companion : public KOT_Application_Companion_Interface {
+class ZQT_Message_Companion : public KOT_Application_Companion {
   ZQ_DECLARE_CLASS(ZQT_Message_Companion)
  public:
   std::vector<std::pair<std::string, ZQ_Root *>> messages;
+  // Messages placed at a control, apart from those placed at a view.
+  std::vector<std::pair<std::string, ZQ_Root *>> control_messages;
   void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
     messages.emplace_back(KOF_text(message), view);
   }
+  void KOT_report_message_at_control(KOF_String *message, ZQ_Root *control) override {
+    control_messages.emplace_back(KOF_text(message), control);
+  }
 };
-ZQ_DEFINE_CLASS(ZQT_Message_Companion, KOT_Application_Companion_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Message_Companion, KOT_Application_Companion, {}, {})
 
 // A text field that answers the number typed (all ones for letters).
 class ZQT_Number_Field : public KOI_Control {
@@ -200,6 +206,17 @@ TEST_F(PublicDataTable, RefusedNumbersAreReportedAtTheFieldAndPutBack) {
   }
   EXPECT_EQ(table->source.first_row, 3u);
   EXPECT_EQ(table->source.first_column, 2u);
+  // Without a text field the message goes next to the stepper, a control.
+  companion->messages.clear();
+  table->set_HK_row_offset_text_field(nullptr);
+  stepper(row_stepper.get())->set_HK_control_value(0);
+  table->HK_row_offset_changed(row_stepper.get());
+  EXPECT_TRUE(companion->messages.empty());
+  ASSERT_EQ(companion->control_messages.size(), 1u);
+  EXPECT_EQ(companion->control_messages[0].first, "The row index must be greater than 0.\n");
+  EXPECT_EQ(companion->control_messages[0].second, row_stepper.get());
+  EXPECT_EQ(stepper(row_stepper.get())->get_HK_control_value(), 4);
+  table->set_HK_row_offset_text_field(row_field.get());
   // A large row is taken and raises the limit.
   companion->messages.clear();
   row_field->typed = 1000001;

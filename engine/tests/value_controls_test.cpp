@@ -78,8 +78,13 @@ class ZQV_Public : public HK_Event_Qualifier_Interface, public HK_Public_Graphic
     return 1;
   }
   void HK_did_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) override {}
+  // Whether the object takes hits itself (a group turns it off for its members).
+  uint8_t processes_hits = 1;
+  void setDoesProcessHit(uint8_t flag) { processes_hits = flag; }
 };
-ZQ_DEFINE_CLASS(ZQV_Public, HK_Event_Qualifier_Interface, {}, {})
+const ZQ_Method_Entry k_value_controls_public_methods[] = {
+    ZQ_METHOD("setDoesProcessHit:", &ZQV_Public::setDoesProcessHit)};
+ZQ_DEFINE_CLASS(ZQV_Public, HK_Event_Qualifier_Interface, k_value_controls_public_methods, {})
 
 // The target of every action: it notes the senders.
 class ZQV_Target : public ZQ_Root {
@@ -638,6 +643,16 @@ struct Group_Fixture : ::testing::Test {
     s.send(HK_QUALIFIER_MOUSE_UP, 15 + 20.0 * i, 260);
   }
 };
+
+TEST_F(Group_Fixture, ThePlainTypeWiresEveryMemberAsTheCountDoes) {
+  make_group(3);
+  group->set_HK_modifier_mode(HK_CONTROL_TYPE_PLAIN);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(button(i)->get_HK_target(), group.get());
+    EXPECT_EQ(button(i)->get_HK_tag(), i);
+    EXPECT_EQ(members[i]->processes_hits, 0) << i;
+  }
+}
 
 TEST_F(Group_Fixture, MembersGetSegmentShapesByPlace) {
   const std::vector<std::vector<uint32_t>> cases = {{0}, {1, 3}, {1, 2, 2, 2, 3}};
