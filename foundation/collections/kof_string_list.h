@@ -86,10 +86,6 @@ class KOF_String_List_Implementation : public KOF_String_List_Base {
   KOF_String *KOF_string_list_last_element() const { return elements[length - 1]; }
   void KOF_string_list_set_element_at_index_to(uint32_t index, KOF_String *value);
   void KOF_string_list_replace_element_at_index_with(uint32_t index, KOF_String *value);
-  // The same copy under the name the editors' tables use.
-  void KOF_string_list_replace_element_at_with(uint32_t index, KOF_String *value) {
-    KOF_string_list_replace_element_at_index_with(index, value);
-  }
   void KOF_string_list_set_element_from_end_to(uint32_t index, KOF_String *value);
   void KOF_string_list_replace_range_with_element(uint64_t range, KOF_String *value);
   uint32_t KOF_string_list_replace_element_with_element(KOF_String *old_value,
@@ -161,6 +157,10 @@ class KOF_String_List_Implementation : public KOF_String_List_Base {
   uint32_t KOF_string_list_ordered_find(KOF_String *key) const;
   uint32_t KOF_string_list_ordered_find_nearest(KOF_String *key) const;
 // </spelled-out>
+  // The element copy under the name the editors' tables use.
+  void KOF_string_list_replace_element_at_with(uint32_t index, KOF_String *value) {
+    KOF_string_list_replace_element_at_index_with(index, value);
+  }
 };
 
 class KOF_String_List : public KOF_String_List_Implementation {

@@ -85,10 +85,6 @@ class KOF_Widestring_List_Implementation : public KOF_Widestring_List_Base {
   KOF_Widestring *KOF_widestring_list_first_element() const { return elements[0]; }
   KOF_Widestring *KOF_widestring_list_last_element() const { return elements[length - 1]; }
   void KOF_widestring_list_set_element_at_index_to(uint32_t index, KOF_Widestring *value);
-  // The same copy under the name the editors' tables use.
-  void KOF_widestring_list_set_element_at_to(uint32_t index, KOF_Widestring *value) {
-    KOF_widestring_list_set_element_at_index_to(index, value);
-  }
   void KOF_widestring_list_replace_element_at_index_with(uint32_t index, KOF_Widestring *value);
   void KOF_widestring_list_set_element_from_end_to(uint32_t index, KOF_Widestring *value);
   void KOF_widestring_list_replace_range_with_element(uint64_t range, KOF_Widestring *value);
@@ -161,6 +157,10 @@ class KOF_Widestring_List_Implementation : public KOF_Widestring_List_Base {
   uint32_t KOF_widestring_list_ordered_find(KOF_Widestring *key) const;
   uint32_t KOF_widestring_list_ordered_find_nearest(KOF_Widestring *key) const;
 // </spelled-out>
+  // The element copy under the name the editors' tables use.
+  void KOF_widestring_list_set_element_at_to(uint32_t index, KOF_Widestring *value) {
+    KOF_widestring_list_set_element_at_index_to(index, value);
+  }
 };
 
 class KOF_Widestring_List : public KOF_Widestring_List_Implementation {
