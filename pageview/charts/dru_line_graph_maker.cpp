@@ -148,7 +148,7 @@ struct Prototype_Archive {
     if (!prototype) return;
     ZQ_Ref<KOT_Encoding_Options> options((new KOT_Encoding_Options)->KOF_init());
     coder = ZQ_Ref<KOT_Binary_Dictionary_Coder>(
-        options->KOT_new_coder_holding_object_document_owner(prototype, nullptr, layer));
+        options->KOT_binary_coder_for_document_owner(prototype, nullptr, layer));
     kind = coder.get() ? prototype->get_KOF_class() : nullptr;
   }
   // A fresh copy (the caller owns it), nil without an archive.
@@ -260,7 +260,7 @@ void DRU_Line_Graph_Maker::DRU_find_template_graphics() {
     // list's reference is the maker's.
     list->HK_remove_graphic(prototype);
     *p.slot = prototype;
-    if (prototype->get_KOT_name_part()) prototype->get_KOT_name_part()->KOT_remove_widget_name();
+    if (prototype->get_KOT_name_part()) prototype->get_KOT_name_part()->KOT_drop_widget_name();
     if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(prototype->draw_part)) draw->set_HK_subcoordinate_index(-1);
   }
   if (foreground) {
@@ -458,7 +458,7 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
                                                                    color);
         if (!graphic) continue;
         // Unnamed, so that the next fill removes it.
-        if (graphic->get_KOT_name_part()) graphic->get_KOT_name_part()->KOT_remove_widget_name();
+        if (graphic->get_KOT_name_part()) graphic->get_KOT_name_part()->KOT_drop_widget_name();
         appended = true;
       }
       if (graphic->draw_part) graphic->draw_part->set_KOT_does_draw(1);
