@@ -429,6 +429,8 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
   auto *qualifier = dynamic_cast<QuorvelCodeAttributeQualifier *>(get_DRU_attribute_qualifier());
   if (qualifier && !passes.empty()) qualifier->DRU_begin_series();
   uint32_t earlier = 0;
+  // Set when a series graphic draws through the page-view server.
+  bool networked = false;
   const uint32_t table = get_DRU_chart_format_type() != 0 && get_DRU_chart_format_type() % 2 == 0 ? 1 : 0;
   previous_series_color = nullptr;
   ZQ_Ref<KOT_Color_Value> fallback(DRU_new_color_from_packed(DRU_BUILT_IN_COLORS[0]));
@@ -461,7 +463,10 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
         if (graphic->get_KOT_name_part()) graphic->get_KOT_name_part()->KOT_drop_widget_name();
         appended = true;
       }
-      if (graphic->draw_part) graphic->draw_part->set_KOT_does_draw(1);
+      if (graphic->draw_part) {
+        graphic->draw_part->set_KOT_does_draw(1);
+        if (graphic->draw_part->get_KOT_is_networked()) networked = true;
+      }
       // The series maps through the pass's coordinate of the layer.
       if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part)) {
         if (auto *layer_draw = dynamic_cast<HK_Layer_Draw *>(foreground->draw_part);
@@ -482,6 +487,9 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
     earlier += count;
   }
   if (qualifier && !passes.empty()) qualifier->DRU_end_series();
+  // The layer looks at its networked children again before it next draws.
+  if (auto *layer_draw = dynamic_cast<HK_Layer_Draw *>(foreground->draw_part); layer_draw && networked)
+    layer_draw->set_HK_children_need_review(1);
   index->HK_rebuild_part_lists();
   index->HK_recompute_all_bounds();
 }
