@@ -14,3 +14,21 @@ void KOG_Bezier_Segment_Array::KOG_set_segments_count(const KOG_Bezier_Segment *
 void KOG_Bezier_Segment_Array_Algorithms::KOG_sort_segments_with_comparator(KOF_Compare_Function<KOG_Bezier_Segment> compare) {
   KOG_sort_with_compare(compare);
 }
+
+void KOG_Bezier_Segment_Array_Algorithms::KOG_set_all_segments_to(KOG_Bezier_Segment segment) {
+  KOG_fill_with_bezier_segment(segment);
+}
+
+void KOG_Bezier_Segment_Array_Algorithms::KOG_set_segments_in_range_to(KOF_Index_Range range,
+                                                                       KOG_Bezier_Segment segment) {
+  KOG_fill_range_with_bezier_segment(range, segment);
+}
+
+void KOG_Bezier_Segment_Array::KOG_insert_segment_at_index(KOG_Bezier_Segment segment, uint32_t index) {
+  KOG_insert_bezier_segment_at_index(segment, index);
+}
+
+void KOG_Bezier_Segment_Array::KOG_insert_segments_at_index(KOG_Bezier_Segment_Array_Algorithms *other,
+                                                            uint32_t index) {
+  KOG_insert_bezier_segment_array_at_index(other, index);
+}

@@ -19,11 +19,19 @@
   /* segment part only when its second point is finite. */ \
   void KOG_set_to_box_corners(KOG_Rect box); \
   void KOG_apply_affine_transform(KOG_Affine_Transform transform); \
-  uint32_t KOG_bounding_box(KOG_Rect *box);
+  uint32_t KOG_bounding_box(KOG_Rect *box); \
+  /* The segment callers' names of the fills: every segment, or those of */ \
+  /* an inclusive range (first | last << 32), becomes the segment. */ \
+  void KOG_set_all_segments_to(KOG_Bezier_Segment segment); \
+  void KOG_set_segments_in_range_to(KOF_Index_Range range, KOG_Bezier_Segment segment);
 #define KOG_STORAGE_EXTRA \
   /* The family's own name of KOG_set_bezier_segments:count: (a copy of n */ \
   /* records). */ \
-  void KOG_set_segments_count(const KOG_Bezier_Segment *run, uint32_t n);
+  void KOG_set_segments_count(const KOG_Bezier_Segment *run, uint32_t n); \
+  /* The segment callers' names of the inserts (refused on a link with a */ \
+  /* report). */ \
+  void KOG_insert_segment_at_index(KOG_Bezier_Segment segment, uint32_t index); \
+  void KOG_insert_segments_at_index(KOG_Bezier_Segment_Array_Algorithms *other, uint32_t index);
 // <spelled-out "arrays/core/kog_array_family.inc">
 class KOG_Bezier_Segment_Array_Algorithms;
 class KOG_Bezier_Segment_Array;
@@ -191,6 +199,10 @@ class KOG_Bezier_Segment_Array_Algorithms : public KOG_Bezier_Segment_Array_Inte
   void KOG_set_to_box_corners(KOG_Rect box);
   void KOG_apply_affine_transform(KOG_Affine_Transform transform);
   uint32_t KOG_bounding_box(KOG_Rect *box);
+  /* The segment callers' names of the fills: every segment, or those of */
+  /* an inclusive range (first | last << 32), becomes the segment. */
+  void KOG_set_all_segments_to(KOG_Bezier_Segment segment);
+  void KOG_set_segments_in_range_to(KOF_Index_Range range, KOG_Bezier_Segment segment);
 
  protected:
   // Whether n elements may be written from the start of the storage: the
@@ -274,6 +286,10 @@ class KOG_Bezier_Segment_Array : public KOG_Bezier_Segment_Array_Algorithms {
   /* The family's own name of KOG_set_bezier_segments:count: (a copy of n */
   /* records). */
   void KOG_set_segments_count(const KOG_Bezier_Segment *run, uint32_t n);
+  /* The segment callers' names of the inserts (refused on a link with a */
+  /* report). */
+  void KOG_insert_segment_at_index(KOG_Bezier_Segment segment, uint32_t index);
+  void KOG_insert_segments_at_index(KOG_Bezier_Segment_Array_Algorithms *other, uint32_t index);
 
  protected:
   bool KOG_make_room_for(uint32_t n, const char *selector) override;

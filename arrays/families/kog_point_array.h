@@ -30,7 +30,17 @@
   void KOG_set_points_in_range_to(uint64_t range, KOG_Point value); \
   /* In-place sort by the function (2 smaller, 3 larger, 1 equal); not */ \
   /* stable: points the function calls equal need not keep their order. */ \
-  void KOG_point_array_sort_using(KOF_Compare_Function<KOG_Point> function);
+  void KOG_point_array_sort_using(KOF_Compare_Function<KOG_Point> function); \
+  /* The names the perspective kinds and the data tasks send: the link */ \
+  /* initialiser and the two Shell sorts (gaps h = 3h + 1). */ \
+  KOG_Point_Array_Algorithms *KOG_init_linking_points_count(KOG_Point *storage, uint32_t n) { \
+    return KOG_init_linked_to_points_count(storage, n); \
+  } \
+  void KOG_shell_sort_using(KOF_Compare_Function<KOG_Point> function) { KOG_point_array_sort_using(function); } \
+  void KOG_shell_sort_with_index_array_using(KOF_Unsigned_Array_Implementation *indices, \
+                                             KOF_Compare_Function<KOG_Point> function) { \
+    KOG_point_array_sort_with_function_index_array(function, indices); \
+  }
 #define KOG_STORAGE_EXTRA \
   /* The family's own name of KOG_set_points:count: (a copy of n points). */ \
   void KOG_set_elements_count(const KOG_Point *run, uint32_t n);
@@ -212,6 +222,16 @@ class KOG_Point_Array_Algorithms : public KOG_Point_Array_Interface {
   /* In-place sort by the function (2 smaller, 3 larger, 1 equal); not */
   /* stable: points the function calls equal need not keep their order. */
   void KOG_point_array_sort_using(KOF_Compare_Function<KOG_Point> function);
+  /* The names the perspective kinds and the data tasks send: the link */
+  /* initialiser and the two Shell sorts (gaps h = 3h + 1). */
+  KOG_Point_Array_Algorithms *KOG_init_linking_points_count(KOG_Point *storage, uint32_t n) {
+  return KOG_init_linked_to_points_count(storage, n);
+  }
+  void KOG_shell_sort_using(KOF_Compare_Function<KOG_Point> function) { KOG_point_array_sort_using(function); }
+  void KOG_shell_sort_with_index_array_using(KOF_Unsigned_Array_Implementation *indices,
+  KOF_Compare_Function<KOG_Point> function) {
+  KOG_point_array_sort_with_function_index_array(function, indices);
+  }
 
  protected:
   // Whether n elements may be written from the start of the storage: the

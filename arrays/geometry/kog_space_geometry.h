@@ -34,6 +34,13 @@ KOG_Point3D KOG_rotate_point3d_euler(KOG_Point3D p, KOG_Point3D centre, KOG_Poin
 KOG_Point3D KOG_triangle_normal_tip(KOG_Point3D p0, KOG_Point3D p1, KOG_Point3D p2);
 double KOG_triangle_corner_dot(KOG_Point3D p0, KOG_Point3D p1, KOG_Point3D p2);
 double KOG_triangle_corner_cosine(KOG_Point3D p0, KOG_Point3D p1, KOG_Point3D p2);
+// The same two under the names the perspective kinds use.
+inline KOG_Point3D KOG_point3d_normal_tip(KOG_Point3D p0, KOG_Point3D p1, KOG_Point3D p2) {
+  return KOG_triangle_normal_tip(p0, p1, p2);
+}
+inline double KOG_point3d_cosine_at(KOG_Point3D p0, KOG_Point3D p1, KOG_Point3D p2) {
+  return KOG_triangle_corner_cosine(p0, p1, p2);
+}
 KOG_Float3 KOG_triangle_normal_tip_float(KOG_Float3 p0, KOG_Float3 p1, KOG_Float3 p2);
 float KOG_triangle_corner_dot_float(KOG_Float3 p0, KOG_Float3 p1, KOG_Float3 p2);
 float KOG_triangle_corner_cosine_float(KOG_Float3 p0, KOG_Float3 p1, KOG_Float3 p2);

@@ -244,9 +244,9 @@ void RP_Perspective_Graph_Edit::KOT_update_cache_in(ZQ_Root *cache) {
   ZQ_RELEASE(foreground_pass_proxy);
   const KOT_Rectangle area = graph->bounds_part ? graph->bounds_part->bounds.graphic : KOT_Rectangle{};
   background_pass_proxy = (new KOT_Bounds_Draw_Pair)
-                              ->KOT_init_with_target_action_rect(graph->draw_part, ZQ_SEL("HK_draw_under_data_in_context:"), area);
+                              ->KOT_init_with_target_selector_bounds(graph->draw_part, ZQ_SEL("HK_draw_under_data_in_context:"), area);
   foreground_pass_proxy = (new KOT_Bounds_Draw_Pair)
-                              ->KOT_init_with_target_action_rect(graph->draw_part, ZQ_SEL("HK_draw_over_data_in_context:"), area);
+                              ->KOT_init_with_target_selector_bounds(graph->draw_part, ZQ_SEL("HK_draw_over_data_in_context:"), area);
   if (page_cache) {
     page_cache->KOT_cache_graphic_async(background_pass_proxy);
     page_cache->KOT_cache_graphic_async(foreground_pass_proxy);

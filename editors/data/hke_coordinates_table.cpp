@@ -175,7 +175,7 @@ bool HKE_Coordinates_Table::grow_to_row(uint32_t row) {
   if (!HKE_data_row_is_writable(this, row)) return false;
   segments->KOF_increase_length_by(row + 1 - n);
   if (segments->count != row + 1) return false;
-  for (uint32_t i = n; i <= row; ++i) segments->elements[i] = k_curve_nan_segment;
+  segments->KOG_set_segments_in_range_to(KOF_make_range(n, row), k_curve_nan_segment);
   return true;
 }
 
@@ -186,15 +186,15 @@ void HKE_Coordinates_Table::insert_nan_segments(uint32_t insert_count, uint32_t 
     return;
   }
   if (insert_count == 1) {
-    segments->KOG_insert_bezier_segment_at_index(k_curve_nan_segment, row);
+    segments->KOG_insert_segment_at_index(k_curve_nan_segment, row);
     return;
   }
   ZQ_Ref<KOG_Bezier_Segment_Array> block(
       static_cast<KOG_Bezier_Segment_Array *>((new KOG_Bezier_Segment_Array)->KOF_init_with_capacity(insert_count)));
   block->KOF_increase_length_by(insert_count);
   if (block->count != insert_count) return;
-  for (uint32_t i = 0; i < insert_count; ++i) block->elements[i] = k_curve_nan_segment;
-  segments->KOG_insert_bezier_segment_array_at_index(block.get(), row);
+  block->KOG_set_all_segments_to(k_curve_nan_segment);
+  segments->KOG_insert_segments_at_index(block.get(), row);
 }
 
 void HKE_Coordinates_Table::HK_replace_element_at_with_double(uint64_t index, double value) {

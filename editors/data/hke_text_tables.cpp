@@ -9,6 +9,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 
@@ -114,7 +115,8 @@ void HKE_Strings_Table::HK_replace_element_at_with_cstring(uint64_t index, KOF_S
     if (row < string_count()) strings->KOF_remove_element_at_index(row);
     return;
   }
-  store_text(row, text->characters, text->length);
+  if (!grow_to_row(row)) return;
+  strings->KOF_string_list_replace_element_at_with(row, text->length > 0 ? text : hke_text_empty_string());
 }
 
 void HKE_Strings_Table::HK_replace_element_at_with_string(uint64_t index, KOF_Widestring *text) {
@@ -245,11 +247,17 @@ void HKE_Descriptions_Table::HK_copy_element_widestring(KOF_Widestring *text, ui
     text->KOF_truncate_to_length(0);
     return;
   }
-  KOF_Widestring *description = description_of(row);
-  if (description && description->length > 0) {
+  // Shown through the edit part's data description; read from the name
+  // part for exchanges.
+  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(graphics->elements[row]);
+  if (KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr) {
+    edit->KOT_copy_data_description_into(text);
+  } else if (KOF_Widestring *description = description_of(row)) {
     text->KOF_widestring_copy_from(description);
-    return;
+  } else {
+    text->KOF_truncate_to_length(0);
   }
+  if (text->length > 0) return;
   const std::string fallback = "Data " + std::to_string(static_cast<uint64_t>(row) + 1);
   text->KOF_copy_characters_length(fallback.data(), static_cast<uint32_t>(fallback.size()));
 }

@@ -563,7 +563,7 @@ uint8_t HKE_Edit_Menu_Editor::HKE_removal_asks(uint8_t *arranged) {
   KOT_Graphic_Source *source = edited_graphic ? edited_graphic->get_KOT_source_part() : nullptr;
   *arranged = source && source->get_KOT_arranger() ? 1 : 0;
   auto *document = dynamic_cast<KOT_Document *>(HKE_command_document());
-  return *arranged || (document && document->get_KOT_shows_caution_notices()) ? 1 : 0;
+  return *arranged || (document && document->get_KOT_use_caution_notice() != 0) ? 1 : 0;
 }
 
 void HKE_Edit_Menu_Editor::HKE_ask_before_removal(uint8_t cut) {
@@ -603,8 +603,8 @@ void HKE_Edit_Menu_Editor::HKE_cut_confirmed(ZQ_Root *answer) {
   layer_edit->set_HK_paste_anchor_index(0);
   HKE_copy_graphic();
   if (auto *service = dynamic_cast<KOT_Copy_Service *>(HKE_copy_service()))
-    layer_edit->set_HK_paste_change_count(uint32_t(service->get_KOT_change_count()));
-  layer_edit->set_HK_paste_repeat_count(0);
+    layer_edit->set_HK_paste_change_count(service->get_KOT_clipboard_change_count());
+  layer_edit->set_HK_paste_count(0);
   if (HK_Edit_Commands *commands = layer_edit->get_HK_edit_commands()) commands->HK_delete_graphic(edited_graphic);
 }
 

@@ -148,24 +148,24 @@ class HKE_Editor : public KOT_Editor {
   void set_KOT_tab_views(KOF_Object_Array *value);
   KOF_Object_Array *get_KOT_page_views() { return page_views; }
   void set_KOT_page_views(KOF_Object_Array *value);
-  ZQ_Root *get_KOT_current_tab_view() { return current_tab; }
-  void set_KOT_current_tab_view(ZQ_Root *value) { current_tab = value; }
-  ZQ_Root *get_KOT_current_page_view() { return current_page; }
-  void set_KOT_current_page_view(ZQ_Root *value) { current_page = value; }
-  uint8_t get_KOT_controls_updated() { return controls_filled; }
-  uint32_t get_KOT_attachment_kind() { return target_kind; }
-  void set_KOT_attachment_kind(uint32_t value) { target_kind = value; }
+  ZQ_Root *get_KOT_current_tab_view() { return current_tab_view; }
+  void set_KOT_current_tab_view(ZQ_Root *value) { current_tab_view = value; }
+  ZQ_Root *get_KOT_current_page_view() { return current_page_view; }
+  void set_KOT_current_page_view(ZQ_Root *value) { current_page_view = value; }
+  uint8_t get_KOT_controls_updated() { return controls_updated; }
+  uint32_t get_KOT_attachment_kind() { return attachment_kind; }
+  void set_KOT_attachment_kind(uint32_t value) { attachment_kind = value; }
   // The same kind as the window sets it on an editor it shows for a part
   // (0: the shown graphic alone, no target pop-up).
   void set_HKE_target_kind(uint32_t value) { target_kind = value; }
-  uint8_t get_KOT_defers_changes() { return is_linked; }
-  void set_KOT_defers_changes(uint8_t value) { is_linked = value ? 1 : 0; }
-  ZQ_Root *get_KOT_parent_inspector() { return linked_editor; }
-  void set_KOT_parent_inspector(ZQ_Root *value) { linked_editor = value; }
-  ZQ_Root *get_KOT_deferring_inspector() { return return_editor; }
-  uint8_t get_KOT_deferred_change_pending() { return has_return_editor; }
+  uint8_t get_KOT_defers_changes() { return defers_changes; }
+  void set_KOT_defers_changes(uint8_t value) { defers_changes = value ? 1 : 0; }
+  ZQ_Root *get_KOT_parent_inspector() { return parent_inspector; }
+  void set_KOT_parent_inspector(ZQ_Root *value) { parent_inspector = value; }
+  ZQ_Root *get_KOT_deferring_inspector() { return deferring_inspector; }
+  uint8_t get_KOT_deferred_change_pending() { return deferred_change_pending; }
   // Clears the deferring inspector and the pending flag.
-  void KOT_clear_deferred_change() { return_editor = nullptr, has_return_editor = 0; }
+  void KOT_clear_deferred_change() { deferring_inspector = nullptr, deferred_change_pending = 0; }
 
  protected:
   ~HKE_Editor() override;

@@ -279,7 +279,7 @@ void HKE_Strings_Table_Source::HK_replace_element_at_with_string(uint64_t index,
     grow_to_row(row);
     if (row >= count()) return;
   }
-  strings_list->KOF_widestring_list_set_element_at_index_to(row, text->length > 0 ? text : get_HKE_empty_text());
+  strings_list->KOF_widestring_list_set_element_at_to(row, text->length > 0 ? text : get_HKE_empty_text());
 }
 
 void HKE_Strings_Table_Source::HK_replace_element_at_with_cstring(uint64_t index, KOF_String *text) {
@@ -312,7 +312,7 @@ uint32_t HKE_Strings_Table_Source::HK_decode_string_into_element_at(KOF_String *
     return 0;
   }
   if (text->length == 0) {
-    if (row < count()) strings_list->KOF_widestring_list_set_element_at_index_to(row, get_HKE_empty_text());
+    if (row < count()) strings_list->KOF_widestring_list_set_element_at_to(row, get_HKE_empty_text());
     return 0;
   }
   HK_replace_element_at_with_cstring(index, text);
@@ -362,7 +362,7 @@ void HKE_Strings_Table_Source::HK_clear_row_at_index(uint32_t kind, uint32_t row
   if (!list || row >= count()) return;
   switch (kind) {
     case HK_TABLE_CHANGE_REMOVE: list->KOF_remove_element_at_index(row); break;
-    case HK_TABLE_CHANGE_EMPTY: list->KOF_widestring_list_set_element_at_index_to(row, get_HKE_empty_text()); break;
+    case HK_TABLE_CHANGE_EMPTY: list->KOF_widestring_list_set_element_at_to(row, get_HKE_empty_text()); break;
     case HK_TABLE_CHANGE_INSERT:
       if (count() < HKE_STRINGS_MAXIMUM_ROWS) list->KOF_widestring_list_insert_element_at_index(get_HKE_empty_text(), row);
       break;

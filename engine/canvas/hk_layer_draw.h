@@ -54,6 +54,9 @@ class HK_Layer_Draw : public HK_Graphic_Draw,
   void set_HK_has_network(uint8_t flag) { set_HK_has_vertex_index_passes(flag); }
   uint8_t get_HK_network_needs_rebuild() const { return vertex_index_passes_stale; }
   void set_HK_network_needs_rebuild(uint8_t flag) { set_HK_vertex_index_passes_stale(flag); }
+  // The same: the layer re-examines its networked children before it next
+  // draws (the chart makers ask it after a fill).
+  void set_HK_children_need_review(uint8_t flag) { set_HK_vertex_index_passes_stale(flag); }
 
   // The union of the visible children becomes the layer's bounds.
   void HK_update_view_frame() override;

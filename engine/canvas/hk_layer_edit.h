@@ -390,6 +390,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void set_HK_paste_change_count(uint32_t value) { paste_change_count = value; }
   uint32_t get_HK_paste_repeat_count() const { return paste_repeat_count; }
   void set_HK_paste_repeat_count(uint32_t value) { paste_repeat_count = value; }
+  // The pastes made since the clipboard changed, as the editors reset it.
+  void set_HK_paste_count(uint32_t value) { set_HK_paste_repeat_count(value); }
   uint32_t get_HK_paste_anchor_index() const { return paste_anchor_index; }
   void set_HK_paste_anchor_index(uint32_t value) { paste_anchor_index = value; }
 

@@ -160,3 +160,7 @@ extern "C" void HK_depth_effect_class_setup(int32_t mode_code) {
 }
 
 ZQ_DEFINE_CLASS(HK_Depth_Effect, ZQ_Root, {}, {})
+
+void HK_Depth_Effect::HK_draw_depth_in_context(HK_Drawing_Context *context) {
+  HK_draw_depth_copies_in_context_selector(context, ZQ_SEL("HK_draw_in_context:"));
+}

@@ -40,6 +40,10 @@ class HK_Depth_Effect : public ZQ_Root {
   // count rounded (a negative or unreadable count counts as 0); the
   // record's modes, the context's shadow index and transform are restored.
   virtual void HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
+  // The same two under the names the perspective graphs use: made for a
+  // graphic, drawing its copies with the graphic's own drawing.
+  HK_Depth_Effect *HK_init_for_graphic(ZQ_Root *master) { return HK_init_with_graphic_master(master); }
+  void HK_draw_depth_in_context(HK_Drawing_Context *context);
   void HK_draw_depth_effect_in_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation) {
     HK_draw_depth_copies_in_context_selector(context, draw_operation);
   }

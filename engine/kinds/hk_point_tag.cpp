@@ -409,8 +409,8 @@ void HK_Point_Tag::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   KOT_Dictionary_Coder *nested = c->KOF_prepare_nested_coder_for(nullptr);
   ZQ_Ref<KOT_Graphic_Attachment> attachment((new KOT_Graphic_Attachment)->KOF_init());
   attachment->set_KOT_page_widget(data_graphic ? data_graphic->widget : nullptr);
-  ZQ_Root *saved_context = nested ? nested->context_object : nullptr;
-  if (nested) nested->context_object = attachment.get();
+  ZQ_Root *saved_context = nested ? nested->attachment_reference : nullptr;
+  if (nested) nested->attachment_reference = attachment.get();
   uint32_t s = 0;
   // An object of the wrong class is dropped by the coder; an owned field
   // then keeps a fresh object of its own.
@@ -447,7 +447,7 @@ void HK_Point_Tag::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   tags_edited = c->KOF_decode_bool_for_key_status(tags_edited, k[k_tag_tags_edited], &s);
   object(marker_colors, KOG_Hepta_Array::KOF_class_record(), k_tag_marker_colors);
   if (!marker_colors) marker_colors = static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init());
-  if (nested) nested->context_object = saved_context;
+  if (nested) nested->attachment_reference = saved_context;
   if (HK_Graphic_Draw *draw = point_tag_draw_of(label_graphic))
     if (auto *label = dynamic_cast<HK_Label_Draw *>(draw); label && label->text_color && label_color)
       HK_set_color_record(label->text_color, HK_color_record(label_color));

@@ -115,6 +115,8 @@ class HK_Scatter_Edit : public HK_Polygon_Edit {
   static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
 
   void HK_ensure_point_tag();
+  // The same, as the chart makers ask the edit part for a tag.
+  void HK_make_point_tag() { HK_ensure_point_tag(); }
   ZQ_Root *HK_vertex_index_helper_font() override;
   void HK_set_vertex_index_helper_font(ZQ_Root *font);
   uint32_t HK_paint_kind() override;

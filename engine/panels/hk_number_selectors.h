@@ -62,6 +62,8 @@ class HK_Number_Selector : public HK_Value_Panel_Interface {
   virtual void HK_update_settings_menu();
   virtual void HK_refresh_after(ZQ_Root *sender);
   virtual void HK_show_increment_note(KOF_Widestring *text);
+  // The message line other editors set (nil clears it): the increment note.
+  void HK_set_selector_message(KOF_Widestring *text) { HK_show_increment_note(text); }
   virtual void HK_display_value();
   // Appends to the number text the value written by its kind and, with a
   // units converter and a known unit, a blank and the unit's symbol.

@@ -721,7 +721,7 @@ uint8_t HK_Graphic_Edit::KOT_draw_from_cache(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   KOT_Graphic_Master *m = hk_master();
   if (!c || !m || !m->bounds_part || !c->draws_from_image_caches) return 0;
-  const uint8_t highlight = does_draw_edit_highlight;
+  const uint8_t highlight = get_KOT_is_highlighted();
   if (!m->bounds_part->KOT_draw_cached_image_flag(c, highlight)) return 0;
   if (highlight && !c->is_printing && c->render_purpose == 1)
     if (HK_Layer_Edit_Interface *layer = edit_owner_layer_of(m)) layer->HK_draw_edit_highlight_context(m, c);

@@ -142,6 +142,8 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   uint32_t emphasis_mode = 0;
   // The owner layer draws the edit highlight around the graphic after it.
   uint8_t does_draw_edit_highlight = 0;
+  // The same flag as the graphic drawing from its cache reads it.
+  uint8_t get_KOT_is_highlighted() const { return does_draw_edit_highlight; }
   // An emphasis begun without a highlight saved the normal colours.
   uint8_t emphasis_holds_normal_colors = 0;
   // HK_EDIT_MODE_POINTS while the graphic's points are edited.

@@ -436,6 +436,10 @@ TEST(Number_Selector, StepButtonsAreTitledAndStepByTheKindsMultipliers) {
   EXPECT_EQ(half.titles()[0], "+\u03B4");
   EXPECT_EQ(half.titles()[1], "+5\u03B4");
   EXPECT_EQ(utf8(half.panel->get_HK_increment_note()), "\u03B4 = 0.5");
+  // Editors that reconfigure an open panel replace that line by name.
+  ZQ_Ref<KOF_Widestring> message(HK_new_widestring(" The x tile index changed."));
+  half.panel->KOF_perform_selector_with_object(ZQ_SEL("HK_set_selector_message:"), message.get());
+  EXPECT_EQ(utf8(half.panel->get_HK_increment_note()), " The x tile index changed.");
 
   // Whole hexadecimal: x1, x8, x10 stepping 1, 8 and 16 increments.
   Stepper_Panel hex(0, 0, 1000, 1);

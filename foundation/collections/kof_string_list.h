@@ -157,6 +157,10 @@ class KOF_String_List_Implementation : public KOF_String_List_Base {
   uint32_t KOF_string_list_ordered_find(KOF_String *key) const;
   uint32_t KOF_string_list_ordered_find_nearest(KOF_String *key) const;
 // </spelled-out>
+  // The element copy under the name the editors' tables use.
+  void KOF_string_list_replace_element_at_with(uint32_t index, KOF_String *value) {
+    KOF_string_list_replace_element_at_index_with(index, value);
+  }
 };
 
 class KOF_String_List : public KOF_String_List_Implementation {

@@ -157,6 +157,10 @@ class KOF_Widestring_List_Implementation : public KOF_Widestring_List_Base {
   uint32_t KOF_widestring_list_ordered_find(KOF_Widestring *key) const;
   uint32_t KOF_widestring_list_ordered_find_nearest(KOF_Widestring *key) const;
 // </spelled-out>
+  // The element copy under the name the editors' tables use.
+  void KOF_widestring_list_set_element_at_to(uint32_t index, KOF_Widestring *value) {
+    KOF_widestring_list_set_element_at_index_to(index, value);
+  }
 };
 
 class KOF_Widestring_List : public KOF_Widestring_List_Implementation {

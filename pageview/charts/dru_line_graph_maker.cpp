@@ -148,7 +148,7 @@ struct Prototype_Archive {
     if (!prototype) return;
     ZQ_Ref<KOT_Encoding_Options> options((new KOT_Encoding_Options)->KOF_init());
     coder = ZQ_Ref<KOT_Binary_Dictionary_Coder>(
-        options->KOT_new_coder_holding_object_document_owner(prototype, nullptr, layer));
+        options->KOT_binary_coder_for_document_owner(prototype, nullptr, layer));
     kind = coder.get() ? prototype->get_KOF_class() : nullptr;
   }
   // A fresh copy (the caller owns it), nil without an archive.
@@ -260,7 +260,7 @@ void DRU_Line_Graph_Maker::DRU_find_template_graphics() {
     // list's reference is the maker's.
     list->HK_remove_graphic(prototype);
     *p.slot = prototype;
-    if (prototype->get_KOT_name_part()) prototype->get_KOT_name_part()->KOT_remove_widget_name();
+    if (prototype->get_KOT_name_part()) prototype->get_KOT_name_part()->KOT_drop_widget_name();
     if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(prototype->draw_part)) draw->set_HK_subcoordinate_index(-1);
   }
   if (foreground) {
@@ -429,6 +429,8 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
   auto *qualifier = dynamic_cast<QuorvelCodeAttributeQualifier *>(get_DRU_attribute_qualifier());
   if (qualifier && !passes.empty()) qualifier->DRU_begin_series();
   uint32_t earlier = 0;
+  // Set when a series graphic draws through the page-view server.
+  bool networked = false;
   const uint32_t table = get_DRU_chart_format_type() != 0 && get_DRU_chart_format_type() % 2 == 0 ? 1 : 0;
   previous_series_color = nullptr;
   ZQ_Ref<KOT_Color_Value> fallback(DRU_new_color_from_packed(DRU_BUILT_IN_COLORS[0]));
@@ -458,10 +460,13 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
                                                                    color);
         if (!graphic) continue;
         // Unnamed, so that the next fill removes it.
-        if (graphic->get_KOT_name_part()) graphic->get_KOT_name_part()->KOT_remove_widget_name();
+        if (graphic->get_KOT_name_part()) graphic->get_KOT_name_part()->KOT_drop_widget_name();
         appended = true;
       }
-      if (graphic->draw_part) graphic->draw_part->set_KOT_does_draw(1);
+      if (graphic->draw_part) {
+        graphic->draw_part->set_KOT_does_draw(1);
+        if (graphic->draw_part->get_KOT_is_networked()) networked = true;
+      }
       // The series maps through the pass's coordinate of the layer.
       if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part)) {
         if (auto *layer_draw = dynamic_cast<HK_Layer_Draw *>(foreground->draw_part);
@@ -482,6 +487,9 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
     earlier += count;
   }
   if (qualifier && !passes.empty()) qualifier->DRU_end_series();
+  // The layer looks at its networked children again before it next draws.
+  if (auto *layer_draw = dynamic_cast<HK_Layer_Draw *>(foreground->draw_part); layer_draw && networked)
+    layer_draw->set_HK_children_need_review(1);
   index->HK_rebuild_part_lists();
   index->HK_recompute_all_bounds();
 }

@@ -16,17 +16,24 @@
 
 namespace {
 
-// The point tag of a function or scatter graphic, made when `make` is set.
+// The point tag of a function or scatter graphic; when `make` is set and
+// it has none, its edit part makes one.
 HK_Point_List_Tag *point_tag_of(KOT_Graphic_Master *graphic, bool make) {
   if (!graphic) return nullptr;
   if (auto *draw = dynamic_cast<HK_Function_Draw *>(graphic->draw_part)) {
-    if (!draw->get_HK_point_tag() && make)
-      draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(graphic));
+    auto *edit = dynamic_cast<HK_Function_Edit *>(graphic->edit_part);
+    if (!draw->get_HK_point_tag() && make) {
+      if (edit) edit->HK_make_point_tag();
+      else draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(graphic));
+    }
     return draw->get_HK_point_tag();
   }
   if (auto *draw = dynamic_cast<HK_Scatter_Draw *>(graphic->draw_part)) {
-    if (!draw->get_HK_point_tag() && make)
-      draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(graphic));
+    auto *edit = dynamic_cast<HK_Scatter_Edit *>(graphic->edit_part);
+    if (!draw->get_HK_point_tag() && make) {
+      if (edit) edit->HK_make_point_tag();
+      else draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(graphic));
+    }
     return draw->get_HK_point_tag();
   }
   return nullptr;

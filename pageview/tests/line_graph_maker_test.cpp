@@ -14,6 +14,7 @@
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/canvas/hk_layer_commands.h"
+#include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/graphs/hk_graph_edit.h"
@@ -288,6 +289,27 @@ TEST_F(Line_Maker_Test, SeriesAreCopiesOfThePrototype) {
     EXPECT_EQ(attributes(series[i])->line_cap, 1u);
     EXPECT_EQ(bytes_of(attributes(series[i])->stroke_color), packed(DRU_BUILT_IN_COLORS[i]));
   }
+}
+
+// A line maker that reads the foreground layer's review flag right after
+// the fill, before the render's drawing takes it in.
+struct Review_Line_Maker : DRU_Line_Graph_Variant_Maker {
+  int review_after_fill = -1;
+  void DRU_fill_data() override {
+    auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
+    auto *layer = graph ? dynamic_cast<HK_Layer_Draw *>(graph->get_HK_data_foreground_layer()->draw_part) : nullptr;
+    if (layer) layer->set_HK_vertex_index_passes_stale(0);
+    DRU_Line_Graph_Variant_Maker::DRU_fill_data();
+    if (layer) review_after_fill = layer->get_HK_vertex_index_passes_stale();
+  }
+};
+using Review_Line_Maker_Test = Line_Maker_Fixture<Review_Line_Maker>;
+
+TEST_F(Review_Line_Maker_Test, SeriesDrawnThroughTheServerMakeTheLayerReviewItsChildren) {
+  std::vector<KOT_Graphic_Master *> series = serve("data_1=0%201%201%202");
+  ASSERT_EQ(series.size(), 1u);
+  ASSERT_TRUE(series[0]->draw_part->get_KOT_is_networked());
+  EXPECT_EQ(maker->review_after_fill, 1);
 }
 
 // A subclass that labels its bubbles with texts.

@@ -85,7 +85,7 @@ uint8_t KOM_Context_State::get_KOM_parsed_cleanly() {
 }
 uint8_t KOM_Context_State::get_KOM_ran_cleanly() {
   XBI_Fault_List *faults = get_KOM_runtime_faults();
-  return faults ? faults->succeeded : 1;
+  return faults ? faults->get_XBI_evaluation_succeeded() : 1;
 }
 KOF_String *KOM_Context_State::get_KOM_compiler_fault_text() {
   KOS_Fault_List *faults = get_KOM_compiler_faults();

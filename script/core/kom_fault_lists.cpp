@@ -133,7 +133,7 @@ KOM_Fault_Recorder *KOM_Fault_Recorder::KOM_init_with_context_threshold(KOM_Cont
     record_mode = KOM_RECORD_MESSAGE;
     threshold = 1;
   }
-  succeeded = 1;
+  parse_succeeded = 1;  // also evaluation_succeeded: the same byte
   count = 0;
   text = (new KOF_String)->KOF_init_with_capacity(1024);
   return this;
@@ -142,7 +142,7 @@ KOM_Fault_Recorder *KOM_Fault_Recorder::KOM_init_with_context_threshold(KOM_Cont
 KOM_Fault_Recorder::~KOM_Fault_Recorder() { ZQ_RELEASE(text); }
 
 void KOM_Fault_Recorder::KOM_reset_record() {
-  succeeded = 1;
+  parse_succeeded = 1;  // also evaluation_succeeded: the same byte
   count = 0;
   text->length = 0;
 }

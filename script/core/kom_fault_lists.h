@@ -42,7 +42,12 @@ const char *KOM_fault_severity_name(uint32_t severity);
 class KOM_Fault_Recorder : public KOF_Console {
   ZQ_DECLARE_CLASS(KOM_Fault_Recorder)
 
-  uint8_t succeeded = 1;  // parse / evaluation succeeded
+  // The success flag of the last run: one byte, named after what the list
+  // judges (the compiler list's parse, the run-time list's evaluation).
+  union {
+    uint8_t parse_succeeded = 1;
+    uint8_t evaluation_succeeded;
+  };
   uint32_t threshold = KOM_THRESHOLD_NONE_PASS;
   uint32_t record_mode = KOM_RECORD_NOTHING;
   KOM_Context_State *context = nullptr;  // not retained
@@ -131,8 +136,8 @@ class KOS_Fault_List : public KOM_Fault_Recorder {
     KOM_report_unresolved_record(operation, selector, 1);
   }
 
-  uint8_t get_KOM_parse_succeeded() const { return succeeded; }
-  void set_KOM_parse_succeeded(uint8_t value) { succeeded = value; }
+  uint8_t get_KOM_parse_succeeded() const { return parse_succeeded; }
+  void set_KOM_parse_succeeded(uint8_t value) { parse_succeeded = value; }
   uint32_t get_KOM_fault_threshold() const { return threshold; }
   void set_KOM_fault_threshold(uint32_t value) { threshold = value; }
   uint32_t get_KOM_record_mode() const { return record_mode; }
@@ -205,8 +210,8 @@ class XBI_Fault_List : public KOM_Fault_Recorder {
   void XBI_print_fault_object(ZQ_Root *object) { KOM_print_fault_object(object); }
   void XBI_print_fault_string(KOF_String *string) { KOM_print_fault_string(string); }
 
-  uint8_t get_XBI_evaluation_succeeded() const { return succeeded; }
-  void set_XBI_evaluation_succeeded(uint8_t value) { succeeded = value; }
+  uint8_t get_XBI_evaluation_succeeded() const { return evaluation_succeeded; }
+  void set_XBI_evaluation_succeeded(uint8_t value) { evaluation_succeeded = value; }
   uint32_t get_XBI_fault_threshold() const { return threshold; }
   void set_XBI_fault_threshold(uint32_t value) { threshold = value; }
   uint32_t get_XBI_record_mode() const { return record_mode; }

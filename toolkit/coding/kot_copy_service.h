@@ -113,6 +113,8 @@ class KOT_Copy_Service : public ZQ_Root {
 
   // Internal: the reads since the last write; else the pasteboard's count.
   int64_t get_KOT_change_count() const;
+  // The same count as the editors record it beside a paste.
+  uint32_t get_KOT_clipboard_change_count() const { return uint32_t(get_KOT_change_count()); }
   uint32_t get_KOT_read_status() const { return read_status; }
   void set_KOT_read_status(uint32_t status) { read_status = status; }
   ZQ_Root *get_KOT_data_provider() const { return data_provider; }

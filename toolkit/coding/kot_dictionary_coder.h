@@ -161,8 +161,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   ZQ_Root *document = nullptr;
   // The object on whose behalf this coder decodes (not retained).
   ZQ_Root *owner = nullptr;
-  // Set by callers for the archived classes to read (not retained).
-  ZQ_Root *context_object = nullptr;
+  // The context object, set by callers for the archived classes to read (not
+  // retained): the attachment reference that decoded layers and parts take
+  // their coordinate mapping, subcoordinates and edit references from.
+  ZQ_Root *attachment_reference = nullptr;
   // Name table of the key-name managers for one nested operation (not
   // retained): any object; the managers take it when it is the kind of
   // table they use (a name table, or a string index for the variant).
@@ -560,8 +562,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void set_KOT_owner(ZQ_Root *value) { owner = value; }
   // The decoders' name of the owner a decoded object takes.
   ZQ_Root *get_KOT_coder_owner() const { return get_KOT_owner(); }
-  ZQ_Root *get_KOT_context() const { return context_object; }
-  void set_KOT_context(ZQ_Root *value) { context_object = value; }
+  ZQ_Root *get_KOT_context() const { return attachment_reference; }
+  void set_KOT_context(ZQ_Root *value) { attachment_reference = value; }
   ZQ_Root *get_KOT_coder_name_table() const { return name_table; }
   void set_KOT_coder_name_table(ZQ_Root *value) { name_table = value; }
   int32_t get_KOT_coding_purpose() const { return coding_purpose; }

@@ -101,6 +101,11 @@ class KOT_Encoding_Options : public ZQ_Root {
                                                                      ZQ_Root *owner) {
     return KOT_new_coder_holding_object_document_owner(object, document, owner);
   }
+  // And under the name the line graph makers ask for it by.
+  KOT_Binary_Dictionary_Coder *KOT_binary_coder_for_document_owner(ZQ_Root *object, ZQ_Root *document,
+                                                                   ZQ_Root *owner) {
+    return KOT_new_coder_holding_object_document_owner(object, document, owner);
+  }
   // And under the name the chart listings ask for it by.
   KOT_Binary_Dictionary_Coder *KOT_binary_copy_coder_for_document_owner(ZQ_Root *object, ZQ_Root *document,
                                                                         ZQ_Root *owner) {

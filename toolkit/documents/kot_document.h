@@ -331,6 +331,9 @@ class KOT_Document : public KOT_Controls_Holder {
   // Whether editing shows its caution notices (the caution-notice value is
   // not 0); the graphics ask this by name.
   uint8_t get_KOT_shows_caution_notices() const { return caution_notice != 0; }
+  // Whether Cut and Delete ask first (the caution-notice value; 1 at
+  // creation), as the edit menus read it.
+  int32_t get_KOT_use_caution_notice() const { return int32_t(caution_notice); }
   uint32_t get_KOTN_highest_page_number() const { return highest_page_number; }
   // Bounded by the page limit.
   void set_KOTN_highest_page_number(uint32_t value) {

@@ -241,6 +241,20 @@ TEST(GraphicEdit, InitialStateNamesAndMissingCapabilityMessages) {
   EXPECT_EQ(KOF_text(e->controller_name), "r1");
 }
 
+TEST(GraphicEdit, TheDataDescriptionIsTheNamePartsTextOrEmpty) {
+  ZQ_Ref<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
+  ZQ_Ref<KOT_Graphic_Master> m(graphic(view.get()));
+  ZQ_Ref<KOF_Widestring> description((new KOF_Widestring)->KOF_init());
+  ZQ_Ref<KOF_Widestring> stale(wide("stale"));
+  description->KOF_copy_contents_of(stale.get());
+  m->edit_part->KOT_copy_data_description_into(description.get());
+  EXPECT_EQ(narrow(description.get()), "") << "no \"Generic Widget\" in its place";
+  ZQ_Ref<KOF_Widestring> pressure(wide("Pressure"));
+  m->name_part->set_KOT_widget_description(pressure.get());
+  m->edit_part->KOT_copy_data_description_into(description.get());
+  EXPECT_EQ(narrow(description.get()), "Pressure");
+}
+
 TEST(GraphicEdit, EditorsAreUpdatedThroughTheFacilityOfTheViewsDocument) {
   ZQ_Ref<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
   ZQ_Ref<KOT_Graphic_Master> m(graphic(view.get()));

@@ -336,8 +336,8 @@ void rp_depth_draw_edit_path(KOT_Graphic_Edit *edit, HK_Drawing_Context *c, KOT_
                              HK_Graphic_Attributes *a, AddClosed add_closed, Stroke stroke) {
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
   if (!edit->is_tracking && style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
-    if (effect) effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_for_graphic(m));
+    if (effect) effect->HK_draw_depth_in_context(c);
   }
   if (!edit->is_tracking && a->clip_mode != 0) {
     a->HK_apply_clip_attributes_to(c);

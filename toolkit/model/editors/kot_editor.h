@@ -38,24 +38,50 @@ class KOT_Editor : public ZQ_Root {
   KOI_Pop_Up_Button *target_popup = nullptr;  // owned; items name sub-objects by title
   KOI_Pop_Up_Button *tab_menu = nullptr;      // borrowed; chooses an entry of tab_list
   KOI_Pop_Up_Button *page_menu = nullptr;     // borrowed; chooses an entry of page_list
-  ZQ_Root *current_tab = nullptr;             // borrowed from tab_list
-  ZQ_Root *current_page = nullptr;            // borrowed from page_list
+  // Each field the inspectors know under a name of their own carries both
+  // names: one state, two spellings (the inspector's name second).
+  union {  // borrowed from tab_list
+    ZQ_Root *current_tab = nullptr;
+    ZQ_Root *current_tab_view;
+  };
+  union {  // borrowed from page_list
+    ZQ_Root *current_page = nullptr;
+    ZQ_Root *current_page_view;
+  };
   ZQ_Root *edited_object = nullptr;           // not retained
   ZQ_Root *owner = nullptr;                   // the inspector controller; not retained
   ZQ_Root *main_popup = nullptr;              // the page or tab pop-up's behaviour; not retained
   KOF_Object_Array *tab_list = nullptr;       // owned with its elements
   KOF_Object_Array *page_list = nullptr;      // owned with its elements
-  uint8_t controls_filled = 0;
+  union {
+    uint8_t controls_filled = 0;
+    uint8_t controls_updated;
+  };
   uint8_t spare_flag = 0;
   uint8_t extra_controls_filled = 0;
   uint8_t attach_flag = 0;
-  uint8_t is_linked = 0;
-  ZQ_Root *linked_editor = nullptr;
-  uint8_t has_return_editor = 0;
-  ZQ_Root *return_editor = nullptr;
+  union {  // the inspector defers its changes to linked_editor
+    uint8_t is_linked = 0;
+    uint8_t defers_changes;
+  };
+  union {  // not retained
+    ZQ_Root *linked_editor = nullptr;
+    ZQ_Root *parent_inspector;
+  };
+  union {  // a linked inspector has deferred a change to this one
+    uint8_t has_return_editor = 0;
+    uint8_t deferred_change_pending;
+  };
+  union {  // the linked inspector that deferred it
+    ZQ_Root *return_editor = nullptr;
+    ZQ_Root *deferring_inspector;
+  };
   uint8_t fills_window = 1;
   // 1 to 3: the target is chosen from a pop-up; 4: a list of graphics.
-  uint32_t target_kind = 1;
+  union {
+    uint32_t target_kind = 1;
+    uint32_t attachment_kind;
+  };
   ZQ_Root *user_facility = nullptr;  // not retained
   uint32_t editor_index = 0;
   KOT_Editor_Information *editor_information = nullptr;  // the class's record; not retained

@@ -249,6 +249,13 @@ uint8_t KOT_Graphic_Edit::KOT_copy_display_name_into(KOF_Widestring *name) {
   return arranger ? arranger->KOT_copy_display_name_into(name) : 0;
 }
 
+void KOT_Graphic_Edit::KOT_copy_data_description_into(KOF_Widestring *description) {
+  if (!description) return;
+  KOF_Widestring *text = description_of(this);
+  if (text && text->length > 0) description->KOF_copy_contents_of(text);
+  else description->KOF_truncate_to_length(0);
+}
+
 ZQ_Root *KOT_Graphic_Edit::KOT_mark_as_prototype() {
   is_prototype = 1;
   return master;

@@ -129,6 +129,9 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   virtual KOF_Widestring *get_HK_name();
   virtual void HK_prototypes_menu_title(KOF_Widestring *title);
   virtual uint8_t KOT_copy_display_name_into(KOF_Widestring *name);
+  // The graphic's data description (its name part's text), empty when it
+  // has none; tables of data sets show it.
+  virtual void KOT_copy_data_description_into(KOF_Widestring *description);
   virtual ZQ_Root *KOT_mark_as_prototype();
   // Copies of the strings (nil empties an existing field).
   virtual void KOT_set_registration_name_controller_name(KOF_String *registration, KOF_String *controller);

@@ -118,7 +118,7 @@ ZQ_Root *KOT_Graphic_Master::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *cod
   if (!KOT_init_with_owner_graphic(as_master(owner))) return nullptr;
   if (!owner_graphic) widget = kot_send_object_getter(owner, ZQ_SEL("get_KOT_widget"));
   KOT_Dictionary_Coder *c = kot_dictionary_coder(coder);
-  ZQ_Root *context = c ? c->context_object : nullptr;
+  ZQ_Root *context = c ? c->attachment_reference : nullptr;
   if (context && context->KOF_is_kind_of_class(KOT_Graphic_Attachment::KOF_class_record())) {
     auto *attachment = static_cast<KOT_Graphic_Attachment *>(context);
     widget = attachment->get_KOT_page_widget();

@@ -26,6 +26,8 @@ class KOT_Graphic_Name_Part : public KOT_Edit_Object {
   // Stores the given string itself as a borrowed entry.
   void KOT_set_interned_widget_name(KOF_Widestring *name);
   void KOT_remove_widget_name();
+  // The same, as the chart makers drop a prototype's name.
+  void KOT_drop_widget_name() { KOT_remove_widget_name(); }
   // The description (the text shown for the graphic), nil when none.
   KOF_Widestring *get_HK_name();
   // Nil or empty removes it; an existing entry's characters are replaced;

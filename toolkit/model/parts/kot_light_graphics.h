@@ -100,6 +100,11 @@ class KOT_Bounds_Draw_Pair : public ZQ_Root {
                                                               KOT_Rectangle rectangle) {
     return KOT_init_with_target_action_rect(draw_part, selector, rectangle);
   }
+  // And under the name the perspective graph's edit part uses.
+  KOT_Bounds_Draw_Pair *KOT_init_with_target_selector_bounds(ZQ_Root *target, ZQ_Selector selector,
+                                                             KOT_Rectangle bounds) {
+    return KOT_init_with_target_action_rect(target, selector, bounds);
+  }
   KOT_Image_Hit_Object *get_KOT_bounds_part() { return bounds_part; }
   KOT_Action_Pair *get_HK_draw_part() { return draw_part; }
 
