@@ -178,6 +178,29 @@ TEST(Zentrac_Web_Session_End, LogoutFromTheGoToMenuOrControlLShowsTheLoginPageAn
 }
 
 // The titles of the open menu's items, joined with "|".
+// Export SVG of the whole page (nothing selected), in the window the page
+// opens for it: answers the expression of the document that shows the
+// export page, once it shows its Download link.
+std::string export_svg_in_its_window(Web_Browser &browser) {
+  browser.evaluate("(function() { var open = window.open; window.open = function() {"
+                   "  var w = open.apply(window, arguments); window.zqs_opened = w ? w : 'refused'; return w; }; })(); 'hooked'");
+  click(browser, on_screen(browser, 590, 760));
+  browser.wait_for(settled, 20);
+  click(browser, title_on_screen(browser, "Export"));
+  const std::string item = "Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
+                           "  return e.textContent.trim() == 'Export SVG\\u2026'; })[0]";
+  browser.wait_for(item + " !== undefined", 20);
+  browser.wait_for(settled, 20);
+  const Screen_Point choice = screen_point(browser.evaluate(
+      "(function() { var t = " + item + "; if (!t) return '';"
+      "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+  if (choice.found()) click(browser, choice);
+  const std::string shown = "(function() { var w = window.zqs_opened; return w && w !== 'refused' ? w.document : document; })()";
+  browser.wait_for("window.zqs_opened !== undefined && " + shown + ".body !== null &&" + shown +
+                   ".body.innerHTML.indexOf('Download</a>') >= 0", 20);
+  return shown;
+}
+
 std::string menu_titles(Web_Browser &browser) {
   return page_text(browser, "Array.prototype.filter.call(document.querySelectorAll('svg'), function(s) {"
                             "  return /^HKF_Menu_Selector_Items/.test(s.id); }).map(function(s) {"
@@ -230,22 +253,7 @@ TEST(Zentrac_Web_Session_End, TheBooksPopUpAndTheExportNameTheBooks) {
                          "  return /^HKF_Menu_Selector_Items/.test(s.id); })", 20);
         browser.wait_for(settled, 20);
         // Export SVG, in the window the page opens.
-        browser.evaluate("(function() { var open = window.open; window.open = function() {"
-                         "  var w = open.apply(window, arguments); window.zqs_opened = w ? w : 'refused'; return w; }; })(); 'hooked'");
-        click(browser, on_screen(browser, 590, 760));  // nothing selected: the whole page
-        browser.wait_for(settled, 20);
-        click(browser, title_on_screen(browser, "Export"));
-        const std::string item = "Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
-                                 "  return e.textContent.trim() == 'Export SVG\\u2026'; })[0]";
-        browser.wait_for(item + " !== undefined", 20);
-        browser.wait_for(settled, 20);
-        const Screen_Point choice = screen_point(browser.evaluate(
-            "(function() { var t = " + item + "; if (!t) return '';"
-            "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-        if (choice.found()) click(browser, choice);
-        const std::string shown = "(function() { var w = window.zqs_opened; return w && w !== 'refused' ? w.document : document; })()";
-        browser.wait_for("window.zqs_opened !== undefined && " + shown + ".body !== null &&" + shown +
-                         ".body.innerHTML.indexOf('Download</a>') >= 0", 20);
+        const std::string shown = export_svg_in_its_window(browser);
         export_title = page_text(browser, shown + ".title");
         export_heading = page_text(browser, shown + ".querySelector('p').textContent.trim()");
         export_page = page_text(browser, shown + ".documentElement.outerHTML");
@@ -349,22 +357,7 @@ TEST(Zentrac_Web_Session_End, TheExportsDownloadLinkAndEveryAddressOfThePageHold
       if (opened) {
         browser.wait_for("document.querySelector('#main path[fill=\"#33b24d\"]') !== null", 30);
         browser.wait_for(settled, 20);
-        browser.evaluate("(function() { var open = window.open; window.open = function() {"
-                         "  var w = open.apply(window, arguments); window.zqs_opened = w ? w : 'refused'; return w; }; })(); 'hooked'");
-        click(browser, on_screen(browser, 590, 760));
-        browser.wait_for(settled, 20);
-        click(browser, title_on_screen(browser, "Export"));
-        const std::string item = "Array.prototype.filter.call(document.querySelectorAll('text'), function(e) {"
-                                 "  return e.textContent.trim() == 'Export SVG\\u2026'; })[0]";
-        browser.wait_for(item + " !== undefined", 20);
-        browser.wait_for(settled, 20);
-        const Screen_Point choice = screen_point(browser.evaluate(
-            "(function() { var t = " + item + "; if (!t) return '';"
-            "  var b = t.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
-        if (choice.found()) click(browser, choice);
-        const std::string shown = "(function() { var w = window.zqs_opened; return w && w !== 'refused' ? w.document : document; })()";
-        browser.wait_for("window.zqs_opened !== undefined && " + shown + ".body !== null &&" + shown +
-                         ".body.innerHTML.indexOf('Download</a>') >= 0", 20);
+        const std::string shown = export_svg_in_its_window(browser);
         export_page = page_text(browser, shown + ".documentElement.outerHTML");
         // The page goes on polling a while: its requests are watched too.
         browser.wait_for(settled, 20);

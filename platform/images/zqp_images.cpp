@@ -81,6 +81,16 @@ void png_read_from_memory(png_structp png, png_bytep data, png_size_t count) {
 void png_silent_warning(png_structp, png_const_charp) {}
 void png_error_jump(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// Reads the picture's header from memory, no single chunk (text,
+// profiles) taking more than the decode budget. Called after the caller's
+// setjmp: a fault jumps back there.
+void png_start_reading(png_structp png, png_infop info, Png_Reader *reader) {
+  png_set_read_fn(png, reader, png_read_from_memory);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+  png_set_chunk_malloc_max(png, png_alloc_size_t(std::min<uint64_t>(g_decode_budget.load(), SIZE_MAX)));
+  png_read_info(png, info);
+}
+
 bool png_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error, bool size_only,
               uint32_t *width_out, uint32_t *height_out) {
   if (length < 8 || png_sig_cmp(bytes, 0, 8) != 0) return fail(error, "not a PNG file");
@@ -93,11 +103,7 @@ bool png_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return fail(error, "unreadable PNG data");
   }
-  png_set_read_fn(png, &reader, png_read_from_memory);
-  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-  // No single chunk (text, profiles) may take more than the decode budget.
-  png_set_chunk_malloc_max(png, png_alloc_size_t(std::min<uint64_t>(g_decode_budget.load(), SIZE_MAX)));
-  png_read_info(png, info);
+  png_start_reading(png, info, &reader);
   uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   // The size is told whatever the limits, so a caller can say how large
   // a picture is that no reader takes.
@@ -860,10 +866,7 @@ bool png_plan_or_read(const uint8_t *bytes, size_t length, ZQP_Reduced_Plan *pla
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return fail(error, "unreadable PNG data");
   }
-  png_set_read_fn(png, &reader, png_read_from_memory);
-  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-  png_set_chunk_malloc_max(png, png_alloc_size_t(std::min<uint64_t>(g_decode_budget.load(), SIZE_MAX)));
-  png_read_info(png, info);
+  png_start_reading(png, info, &reader);
   const uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
   if (!destination) {
