@@ -303,6 +303,7 @@ TEST_F(Account_Panel, TheRemoteRenameButtonAsksForTheNewNameAndItsAnswerRenames)
   transfer->connection = nullptr;
   asked->set_KOT_completion_target(nullptr);
   page->set_KOT_selector_manager(nullptr);
+  view->page_layer = nullptr;  // the page goes first: the view must not look at it then
 }
 
 TEST_F(Account_Panel, LocalDeleteRemovesOnlyARealBookInsideTheStore) {

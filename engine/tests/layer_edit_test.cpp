@@ -126,11 +126,14 @@ TEST(LayerEdit, AGraphicBecomingActiveInALayerChildMakesThatLayerTheActiveLayer)
   EXPECT_EQ(cache->get_KOT_deferred_graphic(), plain);
   EXPECT_EQ(cache->get_KOT_deferred_focus(), s.layer.get());
   s.page->set_KOT_page_cache_mode(0);
+  // The inner layer's graphic outlives the layer, which looks at its focused graphic as it goes.
+  ZQ_Ref<KOT_Graphic_Master> held;
   ZQ_Ref<HK_Layer> inner(zqt_new_layer(s.layer.get()));
   auto *inner_edit = (new HK_Layer_Edit)->KOT_init_with_master(inner.get());
   inner_edit->is_owned = 1;
   inner->set_KOT_edit_part(inner_edit);
-  KOT_Graphic_Master *deep = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(inner.get());
+  held.reset(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(inner.get()));
+  KOT_Graphic_Master *deep = held.get();
   Console_Reports reports;
   inner_edit->KOT_child_did_become_active(deep);
   EXPECT_EQ(inner_edit->get_HK_focused_graphic(), deep);

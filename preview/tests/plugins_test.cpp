@@ -100,6 +100,17 @@ double zqqlt_resident_peak_mib(pid_t pid) {
 // as it ends (it is traced, stopping at its exit; -1 where it cannot be).
 // The program's own figure: the child's resource usage would count what
 // the test process had resident when it forked.
+// Under the sanitizers a process's peak is mostly the sanitizer's (shadow
+// memory, freed blocks held back) and its speed a fraction of the plain
+// build's; a traced program's leak check cannot stop its threads either.
+// There the thumbnailer runs untraced with a longer time limit, and the
+// plain build checks the default limit and the memory.
+#if defined(ZQ_CHECKED_RELEASE)
+constexpr bool k_measured_build = false;
+#else
+constexpr bool k_measured_build = true;
+#endif
+
 int zqqlt_run_measured(const std::vector<std::string> &words, double *peak_mib) {
   *peak_mib = -1;
   std::vector<char *> argv{const_cast<char *>(ZQQL_THUMBNAILER)};
@@ -111,8 +122,7 @@ int zqqlt_run_measured(const std::vector<std::string> &words, double *peak_mib) 
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    const bool traced = ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0;
-    (void)traced;
+    if (k_measured_build) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     execv(ZQQL_THUMBNAILER, argv.data());
     _exit(127);
   }
@@ -355,9 +365,18 @@ TEST_F(Zqqlt_Book, TheThumbnailerDrawsLargePicturesAtTheThumbnailsResolution) {
   const std::string pictures = folder.file("pictures.zqibook");
   ASSERT_TRUE(hk_test_write_six_picture_book(folder.file("pictures_scratch.zqibook"), pictures));
   double plain_peak = 0, pictures_peak = 0;
-  ASSERT_EQ(zqqlt_run_measured({"-s", "256", book, folder.file("plain.png")}, &plain_peak), 0);
+  const std::vector<std::string> limit =
+      k_measured_build ? std::vector<std::string>{} : std::vector<std::string>{"--time-limit", "120"};
+  auto words = [&](const std::string &from, const std::string &to) {
+    std::vector<std::string> all = limit;
+    for (const char *word : {"-s", "256"}) all.push_back(word);
+    all.push_back(from);
+    all.push_back(to);
+    return all;
+  };
+  ASSERT_EQ(zqqlt_run_measured(words(book, folder.file("plain.png")), &plain_peak), 0);
   const std::string png = folder.file("pictures.png");
-  ASSERT_EQ(zqqlt_run_measured({"-s", "256", pictures, png}, &pictures_peak), 0);
+  ASSERT_EQ(zqqlt_run_measured(words(pictures, png), &pictures_peak), 0);
   std::printf("thumbnailer peak: %.0f MiB for the sample book, %.0f MiB with six 4096 x 4096 pictures\n", plain_peak,
               pictures_peak);
   // One picture's whole pixels are 64 MiB.
