@@ -189,6 +189,11 @@ Walked walk_then_control_five(Served_Account &server, const std::string &book, c
 
 TEST(Zentrac_Web_Keys, ControlFiveBringsTheAccountPageAfterAWalkOfEveryInspectorPage) {
   if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+#if defined(ZQ_CHECKED_RELEASE)
+  // Minutes of clicks through every page: the plain build walks them; under
+  // the sanitizers the other browser tests run the same pages' code.
+  GTEST_SKIP() << "the whole inspector walk runs in the plain build";
+#endif
   const struct {
     const char *book;
     std::vector<Target> targets;
