@@ -155,6 +155,22 @@ double round_to_double(Wide magnitude, bool below, int shift) {
   return std::bit_cast<double>(word);
 }
 
+// `dividend` / `divisor` and its remainder, where the quotient fits in 64
+// bits (the caller shifts the dividend so that it does): one divq on x86-64.
+[[gnu::always_inline]] inline uint64_t divide_wide(Wide dividend, uint64_t divisor, uint64_t *remainder) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  uint64_t quotient;
+  asm("divq %4"
+      : "=a"(quotient), "=d"(*remainder)
+      : "a"(uint64_t(dividend)), "d"(uint64_t(dividend >> 64)), "rm"(divisor)
+      : "cc");
+  return quotient;
+#else
+  *remainder = uint64_t(dividend % divisor);
+  return uint64_t(dividend / divisor);
+#endif
+}
+
 // The value of `digits` times 10^`power`, rounded once, where the product
 // or quotient can be formed exactly in 128 bits: a product below 2^128,
 // or a division by 10^1 to 10^19 (the remainder says which way a half
@@ -178,13 +194,8 @@ bool wide_decimal_value(Wide digits, int power, double *value) {
   int shift = (64 - std::countl_zero(divisor)) + 63 - bit_length(digits);
   if (shift < 0) return false;
   Wide dividend = digits << shift;
-  uint64_t high = uint64_t(dividend >> 64), low = uint64_t(dividend), quotient, remainder;
-#if defined(__x86_64__) && defined(__GNUC__)
-  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
-#else
-  quotient = uint64_t(dividend / divisor);
-  remainder = uint64_t(dividend % divisor);
-#endif
+  uint64_t remainder;
+  const uint64_t quotient = divide_wide(dividend, divisor, &remainder);
   *value = round_to_double(quotient, remainder != 0, -shift);
   return true;
 }
@@ -691,13 +702,8 @@ namespace {
   const uint64_t divisor = k_integer_powers_of_ten[k];
   const int shift = (64 - std::countl_zero(divisor)) + 63 - (64 - std::countl_zero(digits));
   const Wide dividend = Wide(digits) << shift;
-  uint64_t high = uint64_t(dividend >> 64), low = uint64_t(dividend), quotient, remainder;
-#if defined(__x86_64__) && defined(__GNUC__)
-  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
-#else
-  quotient = uint64_t(dividend / divisor);
-  remainder = uint64_t(dividend % divisor);
-#endif
+  uint64_t remainder;
+  const uint64_t quotient = divide_wide(dividend, divisor, &remainder);
   const int top = std::countl_zero(quotient);  // 0 or 1
   const uint64_t normal = quotient << top;
   const uint64_t mantissa = normal >> 11;      // 53 bits, the top one set
