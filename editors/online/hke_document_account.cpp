@@ -19,6 +19,7 @@
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_path_confinement.h"
 #include "foundation/threads/kof_thread.h"
+#include "platform/ui/zqp_clock.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/coding/kot_send_by_name.h"
@@ -111,10 +112,9 @@ void account_set(KOF_String *target, const std::string &text) {
 
 KOF_String *account_string(const char *text) { return KOF_new_string(text); }
 
-double account_now() {
-  KOF_Time_Value now = KOF_current_time();
-  return double(now.second) + double(now.nanosecond) * 1e-9;
-}
+// A transfer's times are read off the window layer's clock, which a test
+// can hold still.
+double account_now() { return ZQP_clock_now(); }
 
 KOT_Encoding_Options_Record account_options(ZQ_Root *facility) {
   auto *user = dynamic_cast<KOT_User_Facility *>(facility);

@@ -22,6 +22,7 @@
 #include "foundation/core/zq_runtime.h"
 #include "platform/tests/support/zqp_test_http_server.h"
 #include "platform/ui/window/zqp_alert.h"
+#include "platform/ui/zqp_clock.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
@@ -474,8 +475,13 @@ TEST(AccountTransferReports, ProgressIsReportedAtMostOnceASecondAndFailuresAtOnc
   ZQ_Ref<HKE_Graphic_View_Account_Editor> panel(static_cast<HKE_Graphic_View_Account_Editor *>(
       (new HKE_Graphic_View_Account_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
   HKE_Document_Open_Operation *open = panel->get_HKE_open_operation();
-  const KOF_Time_Value clock = KOF_current_time();
-  const double now = double(clock.second) + double(clock.nanosecond) * 1e-9;
+  // The clock stands still: a busy machine's pause between two lines
+  // changes no report.
+  struct Still_Clock {
+    Still_Clock() { ZQP_clock_use_virtual_time(1.0e9); }
+    ~Still_Clock() { ZQP_clock_use_real_time(); }
+  } still;
+  const double now = ZQP_clock_now();
   QC_Socket_Connection record{};
   open->set_HKE_state(HKE_OPERATION_RUNNING);
   open->set_HKE_start_time(now - 3.2);
