@@ -33,6 +33,9 @@ class KOT_Image_Data : public ZQ_Root {
 
   KOT_Float_Box get_KOT_bounds() const { return bounds; }
   void set_KOT_bounds(KOT_Float_Box box) { bounds = box; }
+  // The bounds as the visible bounds that draw parts cull against.
+  KOT_Float_Box get_KOT_visible_bounds() const { return bounds; }
+  void set_KOT_visible_bounds(KOT_Float_Box box) { bounds = box; }
   uint8_t get_KOT_culling() const { return culling; }
   void set_KOT_culling(uint8_t flag) { culling = flag; }
   uint8_t get_KOT_representation_flag() const { return representation_flag; }
