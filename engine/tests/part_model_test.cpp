@@ -260,7 +260,7 @@ TEST(ClassInformation, SwitchedOffEntriesAreNeitherNamedNorLookedUp) {
     bool logged = false;
     for (const std::string &line : g_class_log) logged |= line.find(c.name) != std::string::npos;
     EXPECT_EQ(logged, c.looked_up && std::string(c.name).find("No_Such") != std::string::npos);
-    if (c.slot == 8) EXPECT_EQ(info->get_HK_control_class(), nullptr);
+    if (c.slot == 8) { EXPECT_EQ(info->get_HK_control_class(), nullptr); }
     KOT_set_control_parts_enabled(controls_before);
   }
 }

@@ -217,7 +217,7 @@ TEST(Zentrac_Book_Files, ABookOfLargePicturesIsDrawnWithoutTheirWholePixels) {
   }
   std::printf("resident at most %.0f MiB after a small page, %.0f MiB after the picture book's renders\n", idle,
               after);
-  if (book_measures_memory) EXPECT_LT(after - idle, 48.0);
+  if (book_measures_memory) { EXPECT_LT(after - idle, 48.0); }
 }
 
 }  // namespace zentrac_book_files_test

@@ -247,7 +247,7 @@ TEST(Zentrac_Web_Book_History, TheInspectorNamesTheRectangleAfterUndoAndRedo) {
     k.press(browser);
     const std::string shown = drawn_page(browser);
     EXPECT_EQ(shown, *k.state) << first_difference(shown, *k.state);
-    if (k.names_rectangle) EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+    if (k.names_rectangle) { EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser); }
   }
   click_at(browser, moved);
   EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);

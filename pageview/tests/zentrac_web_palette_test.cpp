@@ -649,7 +649,7 @@ TEST_F(Zentrac_Web_Palette, FourSessionsPlacingLargePicturesAtOnceStayWithinTheP
     EXPECT_EQ(failures[i], "") << users[i];
     EXPECT_EQ(placed[i], k_pictures) << users[i] << "\n" << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
   }
-  if (palette_measures_memory) EXPECT_LT(peak - open_resident, 256.0);
+  if (palette_measures_memory) { EXPECT_LT(peak - open_resident, 256.0); }
   std::printf("resident %.0f MiB with four books open (at most %.0f up to then), at most %.0f MiB while four "
               "sessions placed %d pictures each\n",
               open_resident, open_peak, peak, k_pictures);

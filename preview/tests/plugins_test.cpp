@@ -380,7 +380,7 @@ TEST_F(Zqqlt_Book, TheThumbnailerDrawsLargePicturesAtTheThumbnailsResolution) {
   std::printf("thumbnailer peak: %.0f MiB for the sample book, %.0f MiB with six 4096 x 4096 pictures\n", plain_peak,
               pictures_peak);
   // One picture's whole pixels are 64 MiB.
-  if (plain_peak > 0 && pictures_peak > 0) EXPECT_LT(pictures_peak - plain_peak, 32.0);
+  if (plain_peak > 0 && pictures_peak > 0) { EXPECT_LT(pictures_peak - plain_peak, 32.0); }
   std::ifstream in(png, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ZQP_Bitmap bitmap;
