@@ -7,6 +7,7 @@
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_label_text_coder.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/collections/kof_string.h"
@@ -292,6 +293,7 @@ void HKE_Label_Editor::HKE_label_text_action(ZQ_Root *) {
     HKE_shape_send_refresh(this, "HKE_clear_coordinate_index");
   }
   HKE_update_character_set_controls();
+  HKE_shape_refresh_navigator(this, HKFN_NAVIGATOR_REFRESH);
   HKE_shape_send_refresh(owner, "KOT_update_title_field");
 }
 

@@ -89,3 +89,7 @@ KOT_Graphic_Master *HKE_shape_copy_for_document_attachment(ZQ_Root *facility, KO
 // Sends a refresh without argument that a richer base class may add
 // (rotation controls, coordinate index); nothing when not answered.
 void HKE_shape_send_refresh(ZQ_Root *editor, const char *selector);
+
+// An open graphic navigator of the editor's document redraws its rows; a
+// non-zero kind is the refresh it is asked for first.
+void HKE_shape_refresh_navigator(HKE_Graphic_Editor *editor, uint32_t kind);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
@@ -28,6 +29,16 @@ class HKET_Editing_Companion : public KOT_Application_Companion_Interface {
   void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
     messages.emplace_back(KOF_text(message), view);
   }
+};
+
+// An open graphic navigator that notes, for each refresh it is asked
+// for, the display state it was left in ("4;" for a rows' refresh).
+class HKET_Noting_Navigator : public HKFN_Graphic_Navigator {
+  ZQ_DECLARE_CLASS(HKET_Noting_Navigator)
+ public:
+  std::string refreshes;
+  uint8_t get_HKFN_is_shown() override { return 1; }
+  void HK_clear_bounds() override { refreshes += std::to_string(display_state) + ";"; }
 };
 
 // An engine control (behaviour or qualifier) with no public graphic.

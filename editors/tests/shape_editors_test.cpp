@@ -572,6 +572,25 @@ TEST(LabelEditor, AWideCharacterSetsTypeOneAndRefusesDemotion) {
   EXPECT_EQ(scene.history_title(2), "Character Set Type");
 }
 
+TEST(LabelEditor, ANewTextRefreshesTheRowsOfAnOpenNavigator) {
+  Label_Scene scene;
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(200, 100));
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  ASSERT_NE(view, nullptr);
+  scene.editor->page_layer = view->get_KOT_page_layer();
+  ZQ_Ref<HKET_Noting_Navigator> navigator(static_cast<HKET_Noting_Navigator *>((new HKET_Noting_Navigator)->KOF_init()));
+  navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REDISPLAY);
+  document->set_HK_shared_navigator(navigator.get());
+  type_into(scene.text_field.get(), "");
+  scene.editor->HKE_label_text_action(scene.text_field.get());
+  EXPECT_EQ(navigator->refreshes, "");
+  type_into(scene.text_field.get(), "Renamed");
+  scene.editor->HKE_label_text_action(scene.text_field.get());
+  EXPECT_EQ(navigator->refreshes, "4;");
+  scene.editor->page_layer = nullptr;
+  document->set_HK_shared_navigator(nullptr);
+}
+
 TEST(LabelEditor, LineBreakTypesShowTheirItems) {
   Label_Scene scene;
   ZQ_Ref<KOI_Pop_Up_Button> popup(static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init()));
