@@ -467,8 +467,9 @@ void HKE_Label_Editor::HKE_character_set_action(ZQ_Root *sender) {
   const uint32_t type = item == 1 ? k_hke_label_latin1_characters : k_hke_label_any_characters;
   auto *source = dynamic_cast<HK_Label_Source *>(source_part);
   if (type == k_hke_label_latin1_characters && source && hke_label_has_wide_character(source->get_HK_text())) {
-    HKE_shape_report(this, "The character set can not be demoted to a type more restrictive than the text character types.",
-                     character_set_type_pub);
+    HKE_shape_report_at_control(
+        this, "The character set can not be demoted to a type more restrictive than the text character types.",
+        character_set_type_pub);
     HKE_update_character_set_controls();
     return;
   }

@@ -21,6 +21,7 @@
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/online/kot_application_companion.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
 #include <cmath>
@@ -222,6 +223,16 @@ void HKE_shape_report(HKE_Editor *editor, const char *message, ZQ_Root *view) {
   if (!companion) return;
   ZQ_Ref<KOF_String> text(KOF_new_string(message));
   companion->KOT_report_message_at_view(text.get(), view);
+}
+
+void HKE_shape_report_at_control(HKE_Editor *editor, const char *message, ZQ_Root *control) {
+  auto *facility = editor ? dynamic_cast<KOT_User_Facility *>(editor->get_KOT_user_facility()) : nullptr;
+  ZQ_Root *companion = facility ? facility->KOT_application_companion() : nullptr;
+  ZQ_Ref<KOF_String> text(KOF_new_string(message));
+  if (auto *placing = dynamic_cast<KOT_Application_Companion *>(companion))
+    placing->KOT_report_message_at_control(text.get(), control);
+  else if (auto *reporter = dynamic_cast<KOT_Application_Companion_Interface *>(companion))
+    reporter->KOT_report_message_at_view(text.get(), control);
 }
 
 void HKE_shape_set_undo_title(HKE_Graphic_Editor *editor, const char *title, int32_t history_type) {

@@ -11,6 +11,7 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
 
 #include <string>
@@ -28,6 +29,23 @@ class HKET_Editing_Companion : public KOT_Application_Companion_Interface {
   ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
   void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
     messages.emplace_back(KOF_text(message), view);
+  }
+};
+
+// A companion of the application's own kind, which places messages at
+// views and at engine-drawn controls apart: notes each with its place.
+class HKET_Placing_Companion : public KOT_Application_Companion {
+  ZQ_DECLARE_CLASS(HKET_Placing_Companion)
+ public:
+  std::vector<std::pair<std::string, ZQ_Root *>> view_messages, control_messages;
+  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
+  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
+    view_messages.emplace_back(KOF_text(message), view);
+  }
+  void KOT_report_message_at_control(KOF_String *message, ZQ_Root *control) override {
+    control_messages.emplace_back(KOF_text(message), control);
   }
 };
 
