@@ -298,11 +298,10 @@ void HKE_Label_Editor::HKE_label_text_action(ZQ_Root *) {
 }
 
 void HKE_Label_Editor::HKE_revert_label_text(ZQ_Root *answer) {
+  // The answer record stays the alert's: it holds its reference and lets
+  // it go once the answer has been heard.
   uint32_t code = 1;
-  if (answer) {
-    if (auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer)) code = callback->get_KOT_result_code();
-    answer->KOF_release();
-  }
+  if (auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer)) code = callback->get_KOT_result_code();
   if (code != 1) return;
   auto *source = dynamic_cast<HK_Label_Source *>(source_part);
   hke_label_show_field_text(label_widestring_text_field, source ? source->get_HK_text() : nullptr);

@@ -55,6 +55,7 @@
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_link.h"
+#include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
@@ -544,6 +545,23 @@ TEST(LabelEditor, AnEmptyTextAsksToRevertAndKeepsTheText) {
   EXPECT_EQ(scene.history_count(), 0u);
   scene.editor->HKE_revert_label_text(nullptr);
   EXPECT_EQ(scene.text_field->KOI_widestring_value()->KOF_utf8_value(), "Hello");
+}
+
+// Answered through the alert itself, "Revert" refills the field, and the
+// answer record stays the alert's: the inspector takes no reference from
+// it, so a holder of the record keeps its own.
+TEST(LabelEditor, TheRevertAnswerLeavesTheAlertsRecordToTheAlert) {
+  Label_Scene scene;
+  type_into(scene.text_field.get(), "");
+  scene.editor->HKE_label_text_action(scene.text_field.get());
+  ZQ_Ref<KOT_Answer_Callback> record =
+      ZQ_Ref<KOT_Answer_Callback>::retaining(scene.editor->alert->get_KOT_alert_callback());
+  ASSERT_NE(record.get(), nullptr);
+  type_into(scene.text_field.get(), "");
+  scene.editor->alert->KOT_choose_first_button(nullptr);
+  EXPECT_EQ(scene.text_field->KOI_widestring_value()->KOF_utf8_value(), "Hello");
+  EXPECT_EQ(record->get_KOF_retain_count(), 1u);
+  EXPECT_EQ(record->get_KOT_result_code(), 1u);
 }
 
 TEST(LabelEditor, AWideCharacterSetsTypeOneAndRefusesDemotion) {
@@ -1227,3 +1245,4 @@ TEST(CircleEditor, NormalFormRefitsARotatedEllipseUnrotatedIntoItsBounds) {
 }
 
 }  // namespace shape_editors_test
+
