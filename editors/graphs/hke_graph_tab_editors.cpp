@@ -13,7 +13,6 @@
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_group_control_qualifier.h"
-#include "engine/documents/hk_graphic_document.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
@@ -41,7 +40,6 @@
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
-#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/online/kot_application_edit_object.h"
 
@@ -565,16 +563,6 @@ void HKE_SCGL::set_history_text(const char *text) {
   history_label->KOF_set_from_utf8(text);
 }
 
-void HKE_SCGL::refresh_navigator(uint32_t kind) {
-  auto *document = dynamic_cast<HK_Graphic_Document *>(page_layer ? page_layer->get_KOT_document() : nullptr);
-  auto *navigator =
-      dynamic_cast<HK_Document_Panel_Interface *>(document ? document->get_HK_graphic_navigator() : nullptr);
-  if (!navigator || !navigator->get_HKFN_is_shown()) return;
-  if (kind)
-    if (auto *panel = dynamic_cast<HKFN_Graphic_Navigator *>(navigator)) panel->set_HKFN_display_state(kind);
-  navigator->HK_clear_bounds();
-}
-
 // ---- Refreshes ----
 
 void HKE_SCGL::HKE_update_main_title_text_field() {
@@ -671,7 +659,7 @@ void HKE_SCGL::HKE_main_title_text_changed(ZQ_Root *) {
     HKE_update_main_title_text_color_well();
     HKE_update_main_title_background_controls();
   }
-  refresh_navigator(HKFN_NAVIGATOR_REFRESH);
+  HKE_graph_refresh_navigator(this, HKFN_NAVIGATOR_REFRESH);
 }
 
 void HKE_SCGL::HKE_main_title_font_clicked(ZQ_Root *) {
@@ -710,7 +698,7 @@ void HKE_SCGL::HKE_draw_main_title_changed(ZQ_Root *sender) {
     index->HK_recompute_all_bounds();
   }
   HKE_end_change();
-  refresh_navigator(0);
+  HKE_graph_refresh_navigator(this, 0);
 }
 
 void HKE_SCGL::HKE_main_title_color_changed(ZQ_Root *sender) {

@@ -150,9 +150,6 @@ class HKE_Single_Coordinate_Graph_Label_Editor : public HKE_Graphic_Editor {
   void set_history_text(const char *text);
   void refuse_empty_title();
   void close_color_panels();
-  // An open graphic navigator of the document redraws its rows; a
-  // non-zero kind is the refresh it is asked for first.
-  void refresh_navigator(uint32_t kind);
 };
 
 // The registration names of the two tabs' own controls, nil-terminated.
