@@ -11,7 +11,9 @@
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/public/zqpublic_data_table.h"
 #include "engine/public/zqpublic_graphic.h"
@@ -134,7 +136,18 @@ void HKE_Graph_Legend_Editor_Surrogate::HKE_update_controls() {
   if (group && group->source_part && (in_host || !host)) {
     auto *legend = static_cast<HK_Legend *>((new HK_Legend)->KOF_init());
     legend->set_KOT_master(group);
+    legend->HK_will_update_data();
     legend->set_HK_lists_every_graphic(1);
+    // The entries stand in two columns, symbols right and labels left
+    // aligned, vertically centred, two points apart; no prototype cells.
+    if (HK_Cell_Grid *grid = HK_layout_cells_of(group->source_part)) {
+      grid->HK_align_column_code(0, 6);
+      grid->HK_align_column_code(1, 4);
+      grid->set_HK_layout_mode(2);
+      grid->set_HK_cell_margin(KOT_Point{0, 0});
+      grid->set_HK_cell_spacing(KOT_Point{2, 2});
+      grid->set_HK_creates_cells(0);
+    }
     KOT_Arranger *previous = group->source_part->get_KOT_arranger();
     group->source_part->set_KOT_arranger(legend);  // the source owns it now
     if (previous) previous->KOF_release();

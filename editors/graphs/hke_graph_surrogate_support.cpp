@@ -2,6 +2,7 @@
 
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_editor_surrogate.h"
+#include "editors/framework/hke_graphic_editor.h"
 #include "editors/graphs/hke_axis_grid_editor_surrogates.h"
 #include "editors/graphs/hke_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
@@ -15,6 +16,8 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -22,6 +25,7 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/model/view/kot_page_layer.h"
 
 #include <cmath>
 #include <cstring>
@@ -143,4 +147,15 @@ uint32_t HKE_graph_run_count(double first, double last, double increment) {
   const double count = std::floor((last - first) / increment + 1.0 + 0.5);
   if (!std::isfinite(count) || count < 0 || count > 4294967295.0) return 0;
   return static_cast<uint32_t>(count);
+}
+
+void HKE_graph_refresh_navigator(HKE_Graphic_Editor *editor, uint32_t kind) {
+  KOT_Page_Layer *layer = editor ? editor->get_HKE_page_layer() : nullptr;
+  auto *document = dynamic_cast<HK_Graphic_Document *>(layer ? layer->get_KOT_document() : nullptr);
+  auto *navigator =
+      dynamic_cast<HK_Document_Panel_Interface *>(document ? document->get_HK_graphic_navigator() : nullptr);
+  if (!navigator || !navigator->get_HKFN_is_shown()) return;
+  if (kind)
+    if (auto *panel = dynamic_cast<HKFN_Graphic_Navigator *>(navigator)) panel->set_HKFN_display_state(kind);
+  navigator->HK_clear_bounds();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class HKE_Editor;
+class HKE_Graphic_Editor;
 class HKE_Editor_Surrogate;
 class HK_Button_Behavior;
 class HK_Color_Well_Behavior;
@@ -19,6 +20,10 @@ class KOF_Widestring;
 class KOI_Control;
 class ZQ_Root;
 struct ZQ_Class;
+
+// An open graphic navigator of the inspector's document redraws its rows;
+// a non-zero kind is the refresh it is asked for first.
+void HKE_graph_refresh_navigator(HKE_Graphic_Editor *editor, uint32_t kind);
 
 // The sub-inspector classes of the graph inspectors by name: the axis, grid
 // and legend classes read from their class records (so that none needs to

@@ -22,6 +22,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_graphic_attributes.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_coordinate_value_writer.h"
@@ -658,6 +659,7 @@ void HKE_SCGL::HKE_main_title_text_changed(ZQ_Root *) {
     HKE_update_main_title_text_color_well();
     HKE_update_main_title_background_controls();
   }
+  HKE_graph_refresh_navigator(this, HKFN_NAVIGATOR_REFRESH);
 }
 
 void HKE_SCGL::HKE_main_title_font_clicked(ZQ_Root *) {
@@ -696,6 +698,7 @@ void HKE_SCGL::HKE_draw_main_title_changed(ZQ_Root *sender) {
     index->HK_recompute_all_bounds();
   }
   HKE_end_change();
+  HKE_graph_refresh_navigator(this, 0);
 }
 
 void HKE_SCGL::HKE_main_title_color_changed(ZQ_Root *sender) {

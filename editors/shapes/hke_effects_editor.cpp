@@ -436,7 +436,9 @@ void HKE_Effects_Editor::dial_angle_action(ZQ_Root *sender, ZQ_Root *dial, ZQ_Ro
   if (!from_dial && !HKE_shape_sender_is(sender, stepper)) return;
   const double angle = HKE_shape_control_value(from_dial ? dial : stepper);
   if (!std::isfinite(angle)) {
-    refuse(not_a_number, stepper, refresh);
+    // The angle steppers are engine controls: the message goes beside one.
+    HKE_shape_report_at_control(this, not_a_number, stepper);
+    (this->*refresh)();
     return;
   }
   const int32_t show = dial_gesture(sender, dial, true, title);

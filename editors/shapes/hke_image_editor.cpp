@@ -123,7 +123,12 @@ bool hke_image_read_file(const std::string &path, std::string *bytes) {
 }
 
 void hke_image_report(HKE_Image_Editor *editor, const std::string &message, ZQ_Root *view) {
-  HKE_shape_report(editor, message.c_str(), view);
+  // The open button and the path type pop-up are engine controls of the
+  // page: messages go beside them as beside controls.
+  if (editor && view && (view == editor->open_button || view == editor->path_type_popup))
+    HKE_shape_report_at_control(editor, message.c_str(), view);
+  else
+    HKE_shape_report(editor, message.c_str(), view);
 }
 
 KOF_Bytes *hke_image_new_bytes(const std::string &bytes) {

@@ -7,6 +7,7 @@
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_label_text_coder.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/collections/kof_string.h"
@@ -292,15 +293,15 @@ void HKE_Label_Editor::HKE_label_text_action(ZQ_Root *) {
     HKE_shape_send_refresh(this, "HKE_clear_coordinate_index");
   }
   HKE_update_character_set_controls();
+  HKE_shape_refresh_navigator(this, HKFN_NAVIGATOR_REFRESH);
   HKE_shape_send_refresh(owner, "KOT_update_title_field");
 }
 
 void HKE_Label_Editor::HKE_revert_label_text(ZQ_Root *answer) {
+  // The answer record stays the alert's: it holds its reference and lets
+  // it go once the answer has been heard.
   uint32_t code = 1;
-  if (answer) {
-    if (auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer)) code = callback->get_KOT_result_code();
-    answer->KOF_release();
-  }
+  if (auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer)) code = callback->get_KOT_result_code();
   if (code != 1) return;
   auto *source = dynamic_cast<HK_Label_Source *>(source_part);
   hke_label_show_field_text(label_widestring_text_field, source ? source->get_HK_text() : nullptr);
@@ -465,8 +466,9 @@ void HKE_Label_Editor::HKE_character_set_action(ZQ_Root *sender) {
   const uint32_t type = item == 1 ? k_hke_label_latin1_characters : k_hke_label_any_characters;
   auto *source = dynamic_cast<HK_Label_Source *>(source_part);
   if (type == k_hke_label_latin1_characters && source && hke_label_has_wide_character(source->get_HK_text())) {
-    HKE_shape_report(this, "The character set can not be demoted to a type more restrictive than the text character types.",
-                     character_set_type_pub);
+    HKE_shape_report_at_control(
+        this, "The character set can not be demoted to a type more restrictive than the text character types.",
+        character_set_type_pub);
     HKE_update_character_set_controls();
     return;
   }

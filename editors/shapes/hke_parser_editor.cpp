@@ -487,6 +487,9 @@ void HKE_Parser_Editor::replace_edited_graphic(KOT_Graphic_Master *made) {
   content->HK_retire_graphic(graphic);
   content->HK_rebuild_part_lists();
   if (made) layer_edit->set_HK_focused_graphic(made);
+  // The inspector turns to what the layer now shows (the new graphic), so
+  // that it no longer edits the graphic that was replaced.
+  layer_edit->KOT_show_in_inspector(owner);
   if (page_layer) page_layer->KOT_display_all();
   if (auto *holder = dynamic_cast<KOT_Controls_Holder *>(edited_document)) holder->KOTN_mark_changed();
 }

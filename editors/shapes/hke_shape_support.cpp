@@ -8,6 +8,8 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -19,6 +21,8 @@
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/online/kot_application_companion.h"
+#include "toolkit/model/view/kot_page_layer.h"
 
 #include <cmath>
 #include <cstring>
@@ -221,6 +225,16 @@ void HKE_shape_report(HKE_Editor *editor, const char *message, ZQ_Root *view) {
   companion->KOT_report_message_at_view(text.get(), view);
 }
 
+void HKE_shape_report_at_control(HKE_Editor *editor, const char *message, ZQ_Root *control) {
+  auto *facility = editor ? dynamic_cast<KOT_User_Facility *>(editor->get_KOT_user_facility()) : nullptr;
+  ZQ_Root *companion = facility ? facility->KOT_application_companion() : nullptr;
+  ZQ_Ref<KOF_String> text(KOF_new_string(message));
+  if (auto *placing = dynamic_cast<KOT_Application_Companion *>(companion))
+    placing->KOT_report_message_at_control(text.get(), control);
+  else if (auto *reporter = dynamic_cast<KOT_Application_Companion_Interface *>(companion))
+    reporter->KOT_report_message_at_view(text.get(), control);
+}
+
 void HKE_shape_set_undo_title(HKE_Graphic_Editor *editor, const char *title, int32_t history_type) {
   if (!editor || !editor->get_HKE_history_label()) return;
   editor->get_HKE_history_label()->KOF_copy_characters_length(title, uint32_t(std::strlen(title)));
@@ -266,4 +280,15 @@ KOT_Graphic_Master *HKE_shape_copy_for_document_attachment(ZQ_Root *facility, KO
   ZQ_Ref<KOT_Encoding_Options> own;
   KOT_Encoding_Options *options = hke_shape_copy_options(facility, own);
   return hke_shape_graphic_or_drop(options->KOT_copy_by_coding_document_attachment(graphic, document, attachment));
+}
+
+void HKE_shape_refresh_navigator(HKE_Graphic_Editor *editor, uint32_t kind) {
+  KOT_Page_Layer *layer = editor ? editor->get_HKE_page_layer() : nullptr;
+  auto *document = dynamic_cast<HK_Graphic_Document *>(layer ? layer->get_KOT_document() : nullptr);
+  auto *navigator =
+      dynamic_cast<HK_Document_Panel_Interface *>(document ? document->get_HK_graphic_navigator() : nullptr);
+  if (!navigator || !navigator->get_HKFN_is_shown()) return;
+  if (kind)
+    if (auto *panel = dynamic_cast<HKFN_Graphic_Navigator *>(navigator)) panel->set_HKFN_display_state(kind);
+  navigator->HK_clear_bounds();
 }

@@ -75,6 +75,9 @@ void HKE_shape_show_popup_index(ZQ_Root *popup, uint32_t index);
 // Shows the message beside the view through the application companion of
 // the inspector's user facility (nothing without one).
 void HKE_shape_report(HKE_Editor *editor, const char *message, ZQ_Root *view);
+// The same placed beside an engine-drawn control (a stepper, a pop-up, a
+// button of the page), where the companion places messages at controls.
+void HKE_shape_report_at_control(HKE_Editor *editor, const char *message, ZQ_Root *control);
 // The undo title of the next change and, unless -1, its history type.
 void HKE_shape_set_undo_title(HKE_Graphic_Editor *editor, const char *title, int32_t history_type);
 // Copies of a graphic by coding with the encoding options of the user
@@ -89,3 +92,7 @@ KOT_Graphic_Master *HKE_shape_copy_for_document_attachment(ZQ_Root *facility, KO
 // Sends a refresh without argument that a richer base class may add
 // (rotation controls, coordinate index); nothing when not answered.
 void HKE_shape_send_refresh(ZQ_Root *editor, const char *selector);
+
+// An open graphic navigator of the editor's document redraws its rows; a
+// non-zero kind is the refresh it is asked for first.
+void HKE_shape_refresh_navigator(HKE_Graphic_Editor *editor, uint32_t kind);

@@ -47,6 +47,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -1009,6 +1010,21 @@ std::string hket_undated(const std::string &text) {
   return text.substr(0, at) + (end == std::string::npos ? std::string() : text.substr(end));
 }
 
+// An inspector controller that notes what it is asked to inspect.
+class HKET_Inspecting_Owner : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HKET_Inspecting_Owner)
+ public:
+  std::vector<ZQ_Root *> inspected;
+  uint32_t KOT_inspect(ZQ_Root *object) {
+    inspected.push_back(object);
+    return 1;
+  }
+};
+const ZQ_Method_Entry k_hket_inspecting_owner_methods[] = {
+    ZQ_METHOD("KOT_inspect:", &HKET_Inspecting_Owner::KOT_inspect),
+};
+ZQ_DEFINE_CLASS(HKET_Inspecting_Owner, ZQ_Root, k_hket_inspecting_owner_methods, {})
+
 struct Parser_Scene : Page_Scene<HKE_Parser_Editor> {
   std::string encoded() {
     ZQ_Ref<KOT_Text_Dictionary_Coder> coder(static_cast<KOT_Text_Dictionary_Coder *>(
@@ -1111,9 +1127,17 @@ TEST(ParserTab, TheEditViewReplacesTheGraphicInItsPlaceAndOneUndoRestoresThePage
       return found;
     };
     const ZQP_Bitmap before = draw();
+    ZQ_Ref<HKET_Inspecting_Owner> owner(static_cast<HKET_Inspecting_Owner *>((new HKET_Inspecting_Owner)->KOF_init()));
+    scene.editor->set_KOT_owner(owner.get());
     scene.editor->HKE_apply_edit_view();
+    scene.editor->set_KOT_owner(nullptr);
     scene.editor->edit_root_layer = nullptr;
     const std::vector<KOT_Graphic_Master *> active = active_graphics();
+    // The inspector is turned to the new graphic (or, with none, to what
+    // the layer shows), never left on the replaced one.
+    ASSERT_EQ(owner->inspected.size(), 1u);
+    if (c.copies > 0) EXPECT_EQ(owner->inspected[0], active[0]);
+    EXPECT_NE(owner->inspected[0], scene.graphic);
     EXPECT_TRUE(scene.changed());
     EXPECT_NE(draw().pixels, before.pixels) << "the replacement shows on the page";
     if (c.copies == 0) {

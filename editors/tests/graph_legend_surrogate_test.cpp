@@ -9,11 +9,13 @@
 #include "editors/tests/hket_graph_surrogate_scene.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/listings/hk_legend.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 
@@ -71,8 +73,18 @@ TEST(GraphLegendSurrogate, ThePreviewListsThePlottedGraphicsAndTypeAndOrderRecor
   HK_Legend *preview = s.legend->get_HKE_preview_legend();
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->get_HK_includes_undescribed(), 1);
-  // One curve: a symbol and a label.
+  // One curve: a symbol and a label, in two columns (symbols right and
+  // labels left aligned, both vertically centred) two points apart.
   EXPECT_EQ(s.entry_count(), 2u);
+  HK_Cell_Grid *grid = HK_layout_cells_of(s.group->source_part);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->get_HK_column_alignments(), nullptr);
+  ASSERT_EQ(grid->get_HK_column_alignments()->length, 2u);
+  EXPECT_EQ(grid->get_HK_column_alignments()->elements[0], 6u);
+  EXPECT_EQ(grid->get_HK_column_alignments()->elements[1], 4u);
+  EXPECT_EQ(grid->get_HK_layout_kind(), 2u);
+  EXPECT_EQ(grid->get_HK_cell_inset().x, 2.0);
+  EXPECT_EQ(grid->get_HK_cell_inset().y, 2.0);
   EXPECT_EQ(s.layers()->get_HK_selected_index(), 0u);
   EXPECT_EQ(s.layers()->get_HK_is_enabled(), 1);
   auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(s.group->get_KOT_owner_graphic()->get_KOT_edit_part());

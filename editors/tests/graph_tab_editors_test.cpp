@@ -17,6 +17,7 @@
 #include "engine/graphs/hk_multiple_coordinate_graph_assembler.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/kinds/hk_label.h"
+#include "editors/tests/hke_editor_test_support.h"
 #include "foundation/collections/kof_object_array.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -204,6 +205,33 @@ TEST(GraphTabEditors, MainTitleIsMadeOnDemandAndAnEmptyTextIsRefused) {
   const std::string label = hket_graph_scene::text_of(e.main_title_font_name_label);
   EXPECT_EQ(label.substr(label.size() - 8), " ; 12 pt") << label;
   EXPECT_EQ(scene.last_history_title(), "Main Title Font");
+}
+
+TEST(GraphTabEditors, MainTitleTextAndDrawChangesRefreshAnOpenNavigator) {
+  Scene scene;
+  ASSERT_NE(scene.graph, nullptr);
+  ZQ_Ref<HKET_Noting_Navigator> navigator(static_cast<HKET_Noting_Navigator *>((new HKET_Noting_Navigator)->KOF_init()));
+  navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REDISPLAY);
+  scene.document->set_HK_shared_navigator(navigator.get());
+  ZQ_Ref<HKET_Alerting_Label_Tab> editor = hket_gtab_open<HKET_Alerting_Label_Tab>(scene, scene.graph);
+  HKET_Alerting_Label_Tab &e = *editor;
+  e.main_title_text_field = scene.keep(hket_graph_scene::new_field(nullptr));
+  e.does_draw_main_title_button = scene.button();
+  e.HKE_show_main_template_tab();
+  navigator->refreshes.clear();
+  // A new text asks for the rows' refresh; the draw flag only redraws.
+  hket_graph_scene::type_text(e.main_title_text_field, "Sales");
+  e.HKE_main_title_text_changed(e.main_title_text_field);
+  EXPECT_EQ(navigator->refreshes, "4;");
+  navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REDISPLAY);
+  hket_gtab_press(e.does_draw_main_title_button, 0);
+  e.HKE_draw_main_title_changed(e.does_draw_main_title_button);
+  EXPECT_EQ(navigator->refreshes, "4;2;");
+  // A refused empty text leaves the navigator alone.
+  hket_graph_scene::type_text(e.main_title_text_field, "");
+  e.HKE_main_title_text_changed(e.main_title_text_field);
+  EXPECT_EQ(navigator->refreshes, "4;2;");
+  scene.document->set_HK_shared_navigator(nullptr);
 }
 
 TEST(GraphTabEditors, TitlePositionButtonsShowTheMiddleForOtherValuesAndSetThePosition) {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
 
 #include <string>
@@ -28,6 +30,33 @@ class HKET_Editing_Companion : public KOT_Application_Companion_Interface {
   void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
     messages.emplace_back(KOF_text(message), view);
   }
+};
+
+// A companion of the application's own kind, which places messages at
+// views and at engine-drawn controls apart: notes each with its place.
+class HKET_Placing_Companion : public KOT_Application_Companion {
+  ZQ_DECLARE_CLASS(HKET_Placing_Companion)
+ public:
+  std::vector<std::pair<std::string, ZQ_Root *>> view_messages, control_messages;
+  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
+  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
+    view_messages.emplace_back(KOF_text(message), view);
+  }
+  void KOT_report_message_at_control(KOF_String *message, ZQ_Root *control) override {
+    control_messages.emplace_back(KOF_text(message), control);
+  }
+};
+
+// An open graphic navigator that notes, for each refresh it is asked
+// for, the display state it was left in ("4;" for a rows' refresh).
+class HKET_Noting_Navigator : public HKFN_Graphic_Navigator {
+  ZQ_DECLARE_CLASS(HKET_Noting_Navigator)
+ public:
+  std::string refreshes;
+  uint8_t get_HKFN_is_shown() override { return 1; }
+  void HK_clear_bounds() override { refreshes += std::to_string(display_state) + ";"; }
 };
 
 // An engine control (behaviour or qualifier) with no public graphic.

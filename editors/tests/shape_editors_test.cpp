@@ -9,6 +9,8 @@
 #include "editors/tests/hke_editor_test_support.h"
 #include "editors/shapes/hke_circle_editor.h"
 #include "editors/shapes/hke_corner_editors.h"
+#include "editors/shapes/hke_effects_editor.h"
+#include "editors/shapes/hke_image_editor.h"
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/shapes/hke_point_editors.h"
 #include "editors/shapes/hke_shape_templates.h"
@@ -17,6 +19,8 @@
 #include "arrays/families/kog_bezier_segment_array.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_dial_behavior.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_image.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_event_action_relay.h"
@@ -50,6 +54,8 @@
 #include "foundation/files/kof_file.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_link.h"
+#include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
@@ -541,6 +547,23 @@ TEST(LabelEditor, AnEmptyTextAsksToRevertAndKeepsTheText) {
   EXPECT_EQ(scene.text_field->KOI_widestring_value()->KOF_utf8_value(), "Hello");
 }
 
+// Answered through the alert itself, "Revert" refills the field, and the
+// answer record stays the alert's: the inspector takes no reference from
+// it, so a holder of the record keeps its own.
+TEST(LabelEditor, TheRevertAnswerLeavesTheAlertsRecordToTheAlert) {
+  Label_Scene scene;
+  type_into(scene.text_field.get(), "");
+  scene.editor->HKE_label_text_action(scene.text_field.get());
+  ZQ_Ref<KOT_Answer_Callback> record =
+      ZQ_Ref<KOT_Answer_Callback>::retaining(scene.editor->alert->get_KOT_alert_callback());
+  ASSERT_NE(record.get(), nullptr);
+  type_into(scene.text_field.get(), "");
+  scene.editor->alert->KOT_choose_first_button(nullptr);
+  EXPECT_EQ(scene.text_field->KOI_widestring_value()->KOF_utf8_value(), "Hello");
+  EXPECT_EQ(record->get_KOF_retain_count(), 1u);
+  EXPECT_EQ(record->get_KOT_result_code(), 1u);
+}
+
 TEST(LabelEditor, AWideCharacterSetsTypeOneAndRefusesDemotion) {
   Label_Scene scene;
   type_into(scene.text_field.get(), "Gr\u00FC\u00DFe \u03A9");
@@ -570,6 +593,89 @@ TEST(LabelEditor, AWideCharacterSetsTypeOneAndRefusesDemotion) {
   scene.editor->HKE_character_set_action(popup.get());
   EXPECT_EQ(scene.source()->get_HK_character_kind(), 3u);
   EXPECT_EQ(scene.history_title(2), "Character Set Type");
+}
+
+TEST(LabelEditor, ANewTextRefreshesTheRowsOfAnOpenNavigator) {
+  Label_Scene scene;
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(200, 100));
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  ASSERT_NE(view, nullptr);
+  scene.editor->page_layer = view->get_KOT_page_layer();
+  ZQ_Ref<HKET_Noting_Navigator> navigator(static_cast<HKET_Noting_Navigator *>((new HKET_Noting_Navigator)->KOF_init()));
+  navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REDISPLAY);
+  document->set_HK_shared_navigator(navigator.get());
+  type_into(scene.text_field.get(), "");
+  scene.editor->HKE_label_text_action(scene.text_field.get());
+  EXPECT_EQ(navigator->refreshes, "");
+  type_into(scene.text_field.get(), "Renamed");
+  scene.editor->HKE_label_text_action(scene.text_field.get());
+  EXPECT_EQ(navigator->refreshes, "4;");
+  scene.editor->page_layer = nullptr;
+  document->set_HK_shared_navigator(nullptr);
+}
+
+// Refusals reported beside an engine-drawn control (a pop-up, a stepper)
+// reach the companion as placed at that control, not at a view.
+TEST(ShapeEditors, RefusalsAtEngineControlsArePlacedAtTheControl) {
+  auto placing = [](HK_Screen_User_Facility *facility) {
+    auto *companion = static_cast<HKET_Placing_Companion *>((new HKET_Placing_Companion)->KOF_init());
+    facility->set_KOT_application_companion(companion);  // the facility keeps it
+    return companion;
+  };
+  auto placed = [](HKET_Placing_Companion *companion, const std::string &message, ZQ_Root *control) {
+    EXPECT_TRUE(companion->view_messages.empty());
+    ASSERT_EQ(companion->control_messages.size(), 1u);
+    EXPECT_EQ(companion->control_messages[0].first, message);
+    EXPECT_EQ(companion->control_messages[0].second, control);
+  };
+  {
+    SCOPED_TRACE("a label's character set that its text does not allow");
+    Label_Scene scene;
+    type_into(scene.text_field.get(), "\u03A9");
+    scene.editor->HKE_label_text_action(scene.text_field.get());
+    HKET_Placing_Companion *companion = placing(scene.facility.get());
+    ZQ_Ref<HK_Popup_Button_Qualifier> popup = make_behaviour<HK_Popup_Button_Qualifier>();
+    for (const char *title : {"Any", "Latin-1"}) {
+      ZQ_Ref<KOF_Widestring> t((new KOF_Widestring)->KOF_init_from_utf8(title));
+      popup->HK_add_item_with_title(t.get());
+    }
+    popup->HK_select_item_at_index(1);
+    scene.editor->character_set_type_pub = popup.get();
+    scene.editor->HKE_character_set_action(popup.get());
+    placed(companion,
+           "The character set can not be demoted to a type more restrictive than the text character types.",
+           popup.get());
+  }
+  for (bool shadow : {false, true}) {
+    SCOPED_TRACE(shadow ? "a shadow angle that is not a number" : "a gradient angle that is not a number");
+    Shape_Scene<HKE_Effects_Editor, HK_Circle> scene({{0, 0}, {40, 40}});
+    HKET_Placing_Companion *companion = placing(scene.facility.get());
+    ZQ_Ref<HK_Dial_Behavior> dial = make_behaviour<HK_Dial_Behavior>();
+    ZQ_Ref<HK_Stepper_Behavior> stepper = make_behaviour<HK_Stepper_Behavior>();
+    dial->set_HK_stored_angle(std::nan(""));
+    (shadow ? scene.editor->shadow_angle_dial : scene.editor->gradient_angle_dial) = dial.get();
+    (shadow ? scene.editor->shadow_angle_stepper : scene.editor->gradient_angle_stepper) = stepper.get();
+    if (shadow)
+      scene.editor->HKE_shadow_angle_changed(dial.get());
+    else
+      scene.editor->HKE_gradient_angle_chosen(dial.get());
+    placed(companion, shadow ? HKE_EFFECTS_SHADOW_ANGLE_NOT_A_NUMBER : HKE_EFFECTS_GRADIENT_ANGLE_NOT_A_NUMBER,
+           stepper.get());
+  }
+  {
+    SCOPED_TRACE("an embedded image without data");
+    Shape_Scene<HKE_Image_Editor, HK_Image> scene({{0, 0}, {40, 40}});
+    HKET_Placing_Companion *companion = placing(scene.facility.get());
+    ZQ_Ref<HK_Popup_Button_Qualifier> popup = make_behaviour<HK_Popup_Button_Qualifier>();
+    scene.editor->path_type_popup = popup.get();
+    auto *image = static_cast<HK_Image_Source *>(scene.graphic->source_part);
+    image->set_HK_image_link((new KOT_Document_Link)->KOTN_init_with_owner_document(nullptr, nullptr));
+    image->get_HK_image_link()->set_KOTN_link_kind(HKE_IMAGE_LINK_EMBEDDED);
+    scene.editor->KOT_attach_to_graphic(scene.graphic.get());
+    scene.editor->HKE_reload_image();
+    placed(companion, "The image inline data store does not exist so the image can not be embedded.\n", popup.get());
+    scene.editor->path_type_popup = nullptr;
+  }
 }
 
 TEST(LabelEditor, LineBreakTypesShowTheirItems) {
@@ -1139,3 +1245,4 @@ TEST(CircleEditor, NormalFormRefitsARotatedEllipseUnrotatedIntoItsBounds) {
 }
 
 }  // namespace shape_editors_test
+
