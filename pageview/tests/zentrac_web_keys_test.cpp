@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ std::vector<std::string> strip_texts(Web_Browser &browser) {
   return texts;
 }
 
+// Where the strip's text at the index lies (the strip's main pop-up is its
+// second text: a page named like one of its tabs has its title twice).
+Screen_Point strip_text_at(Web_Browser &browser, int index) {
+  return screen_point(browser.evaluate(
+      "(function() { var e = document.querySelectorAll('#onboard_inspector_selectors text')[" + std::to_string(index) +
+      "]; if (!e) return ''; var b = e.getBoundingClientRect();"
+      "  return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()"));
+}
+
 // The titles of the open menu's items.
 std::vector<std::string> menu_items(Web_Browser &browser) {
   const std::string joined =
@@ -78,8 +88,11 @@ std::vector<std::string> menu_items(Web_Browser &browser) {
 }
 
 // Every tab of the strip clicked in turn (the strip's first text is the
-// main pop-up's title); the walk's log gets each.
-void click_every_tab(Web_Browser &browser, std::string &log) {
+// main pop-up's title); the walk's log gets each. A strip already walked
+// (the same page of the same kind, reached by another key or item) is
+// not walked again.
+void click_every_tab(Web_Browser &browser, std::string &log, std::set<std::string> &walked) {
+  if (!walked.insert(tab_titles(browser)).second) return;
   const std::vector<std::string> texts = strip_texts(browser);
   for (size_t i = 2; i < texts.size(); ++i) {
     const Screen_Point at = text_in(browser, "#onboard_inspector_selectors", texts[i]);
@@ -94,19 +107,19 @@ void click_every_tab(Web_Browser &browser, std::string &log) {
 // Control-9 but Control-5, each with every tab of the page it brings;
 // then every item of the main pop-up, each with its tabs. What was
 // walked, line by line.
-std::string walk_inspector(Web_Browser &browser, Screen_Point target) {
+std::string walk_inspector(Web_Browser &browser, Screen_Point target, std::set<std::string> &walked) {
   std::string log;
   for (char digit : std::string("12346789")) {
     click_at(browser, target);
     const std::string name(1, digit), code_name = std::string("Digit") + digit;
     press(browser, name.c_str(), digit, 2, code_name.c_str());
     log += std::string("Control-") + digit + ": " + tab_titles(browser) + "\n";
-    click_every_tab(browser, log);
+    click_every_tab(browser, log, walked);
   }
   click_at(browser, target);
   std::vector<std::string> strip = strip_texts(browser);
   if (strip.size() < 2) return log;
-  click_at(browser, text_in(browser, "#onboard_inspector_selectors", strip[1]));
+  click_at(browser, strip_text_at(browser, 1));
   if (!browser.wait_for(menu_open, 10)) return log;
   const std::vector<std::string> items = menu_items(browser);
   for (const std::string &item : items) log += "menu " + item + "\n";
@@ -114,7 +127,7 @@ std::string walk_inspector(Web_Browser &browser, Screen_Point target) {
   for (const std::string &item : items) {
     strip = strip_texts(browser);
     if (strip.size() < 2) break;
-    click_at(browser, text_in(browser, "#onboard_inspector_selectors", strip[1]));
+    click_at(browser, strip_text_at(browser, 1));
     if (!browser.wait_for(menu_open, 10)) continue;
     const Screen_Point at = text_in(browser, "svg[id^=HKF_Menu]", item);
     if (!at.found()) {
@@ -124,7 +137,7 @@ std::string walk_inspector(Web_Browser &browser, Screen_Point target) {
     click_at(browser, at);
     if (browser.evaluate(menu_open) == "true") press(browser, "Escape", 27);
     log += "item " + item + ": " + tab_titles(browser) + "\n";
-    click_every_tab(browser, log);
+    click_every_tab(browser, log, walked);
   }
   return log;
 }
@@ -173,10 +186,11 @@ Walked walk_then_control_five(Served_Account &server, const std::string &book, c
                                    "  var b = p.getBoundingClientRect(); return (p.getAttribute('fill') || '') + '/' +"
                                    "  (p.getAttribute('stroke') || '') + ' ' + Math.round(b.left) + ',' + Math.round(b.top) + ' ' +"
                                    "  Math.round(b.width) + 'x' + Math.round(b.height); }).join('\\n')") + "\n";
+  std::set<std::string> strips;
   for (const Target &target : targets) {
     const Screen_Point at = target(browser);
     walked.log += "---- at " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
-    if (at.found()) walked.log += walk_inspector(browser, at);
+    if (at.found()) walked.log += walk_inspector(browser, at, strips);
   }
   walked.after_walk = control_five_shows_account(browser);
   press(browser, "F5", 116);
@@ -189,11 +203,6 @@ Walked walk_then_control_five(Served_Account &server, const std::string &book, c
 
 TEST(Zentrac_Web_Keys, ControlFiveBringsTheAccountPageAfterAWalkOfEveryInspectorPage) {
   if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
-#if defined(ZQ_CHECKED_RELEASE)
-  // Minutes of clicks through every page: the plain build walks them; under
-  // the sanitizers the other browser tests run the same pages' code.
-  GTEST_SKIP() << "the whole inspector walk runs in the plain build";
-#endif
   const struct {
     const char *book;
     std::vector<Target> targets;
