@@ -485,6 +485,10 @@ const char *HK_Table_Data_Text::HK_delimiter_text(uint32_t code) {
   }
 }
 
+double HK_table_date_seconds_from_text(const char *characters, uint32_t length) {
+  return parse_date(std::string_view(characters ? characters : "", characters ? length : 0));
+}
+
 void HK_append_table_number(KOF_String *text, double value) {
   std::string s;
   append_number(s, value);
