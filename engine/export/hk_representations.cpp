@@ -9,7 +9,10 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_color_table.h"
 
 #include <cmath>
 
@@ -41,6 +44,10 @@ void representation_write_svg(KOT_Float_Box box, ZQ_Root *facility, ZQ_Root *doc
                               Paint paint) {
   ZQ_Ref<HK_Web_Representation_Device> device((new HK_Web_Representation_Device)->KOF_init());
   device->user_facility = facility;
+  // Named colours are written by the names of the facility's colour table
+  // (a named colour's index counts in the SVG palette).
+  if (auto *user = dynamic_cast<KOT_User_Facility *>(facility))
+    if (KOT_Color_Table *table = user->get_KOT_color_table()) device->color_names = table->get_KOT_svg_css_names();
   auto *named = dynamic_cast<KOT_Document *>(document);
   if (KOF_String *name = named ? named->get_KOTN_name() : nullptr; name && name->length && device->title)
     device->title->KOF_string_copy_from(name);
@@ -123,7 +130,19 @@ void HK_Image_Representation::KOT_write_svg_representation() {
   if (!output) return;
   output->set_KOF_length(0);
   if (!draw_part) return;
-  representation_write_svg(HK_picture_box(), user_facility, document, output,
+  // The page is the one of the document that shows the graphic: reached
+  // from the owner graphic's widget, with its user facility; a graphic in
+  // no shown layer keeps the converter's own.
+  ZQ_Root *shown = document, *facility = user_facility;
+  ZQ_Root *page_layer = nullptr, *layer_document = nullptr, *layer_facility = nullptr;
+  if (KOT_Graphic_Master *owner = owner_graphic;
+      owner && KOT_send_for(owner->get_KOT_widget(), "get_KOT_page_layer", '@', &page_layer) &&
+      KOT_send_for(page_layer, "get_KOT_document", '@', &layer_document) && layer_document) {
+    shown = layer_document;
+    if (KOT_send_for(layer_document, "get_KOT_user_facility", '@', &layer_facility) && layer_facility)
+      facility = layer_facility;
+  }
+  representation_write_svg(HK_picture_box(), facility, shown, output,
                            [this](HK_Drawing_Context *c) { draw_part->HK_draw_in_context(c); });
 }
 

@@ -72,15 +72,10 @@ void cell_panel_scan(const std::string &text, double *values, int n, double miss
   }
 }
 
-// Seconds since 1970 of "%m/%d/%Y %H:%M:%S" in local time; NaN when the
-// text does not parse.
+// Seconds since 1970 of the typed date, read as the table text reads it:
+// no time-zone shift; NaN when the text reads as no date.
 double cell_panel_date_seconds(const std::string &text) {
-  std::tm t{};
-  const char *end = strptime(text.c_str(), "%m/%d/%Y %H:%M:%S", &t);
-  if (!end) return std::numeric_limits<double>::quiet_NaN();
-  t.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&t);
-  return seconds == static_cast<std::time_t>(-1) ? std::numeric_limits<double>::quiet_NaN() : double(seconds);
+  return HK_table_date_seconds_from_text(text.data(), static_cast<uint32_t>(text.size()));
 }
 
 }  // namespace

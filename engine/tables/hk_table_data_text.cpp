@@ -12,6 +12,9 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "foundation/base/kof_result_status.h"
+#include "foundation/text/kof_date.h"
+#include "foundation/text/kof_date_text_converter.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
@@ -114,30 +117,32 @@ std::vector<double> number_sequence(std::string_view text) {
   return values;
 }
 
+// Dates are the calendar date and clock time of the stored seconds, with
+// no time-zone conversion, in the month-first form.
+constexpr const char *k_date_format = "%m/%d/%Y %H:%M:%S";
+
 void append_date(std::string &out, double seconds) {
   if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15) return;
-  time_t t = static_cast<time_t>(std::floor(seconds));
-  struct tm parts {};
-  if (!localtime_r(&t, &parts)) return;
+  ZQ_Ref<KOF_Date> date((new KOF_Date)->KOF_init());
+  date->set_KOF_seconds_since_1970(seconds);
   char buffer[64];
-  size_t n = std::strftime(buffer, sizeof buffer, "%m/%d/%Y %H:%M:%S", &parts);
+  const uint32_t n = date->KOF_write_with_format(buffer, sizeof buffer, k_date_format);
   out.append(buffer, n);
 }
 
-// The seconds of a date text in local time; NaN when it does not parse.
+// The seconds of a date text read by the date-text converter; NaN when it
+// reads nothing.
 double parse_date(std::string_view text) {
-  char buffer[64];
-  size_t n = std::min<size_t>(text.size(), sizeof buffer - 1);
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = 0;
-  struct tm parts {};
-  const char *end = strptime(buffer, "%m/%d/%Y %H:%M:%S", &parts);
-  if (!end) return std::numeric_limits<double>::quiet_NaN();
-  parts.tm_isdst = -1;
-  time_t t = mktime(&parts);
-  if (t == static_cast<time_t>(-1) && !(parts.tm_year == 69 && parts.tm_mday == 31))
+  ZQ_Ref<KOF_Date> date((new KOF_Date)->KOF_init());
+  ZQ_Ref<KOF_Date_Text_Converter> converter((new KOF_Date_Text_Converter)->KOF_init());
+  converter->set_KOF_date(date.get());
+  if (KOF_String *format = converter->get_KOF_format())
+    format->KOF_copy_characters_length(k_date_format, static_cast<uint32_t>(std::strlen(k_date_format)));
+  converter->KOF_update_date_from_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+  const uint32_t status = converter->get_KOF_result_status();
+  if (status != KOF_RESULT_SUCCESS && status != KOF_RESULT_TRAILING_CHARACTERS)
     return std::numeric_limits<double>::quiet_NaN();
-  return static_cast<double>(t);
+  return date->get_KOF_seconds_since_1970();
 }
 
 // The character a contiguous delimiter splits values at; 0 for the codes
@@ -478,6 +483,10 @@ const char *HK_Table_Data_Text::HK_delimiter_text(uint32_t code) {
     case HK_TABLE_DELIMITER_NEWLINE: return "\n";
     default: return "\n\n";
   }
+}
+
+double HK_table_date_seconds_from_text(const char *characters, uint32_t length) {
+  return parse_date(std::string_view(characters ? characters : "", characters ? length : 0));
 }
 
 void HK_append_table_number(KOF_String *text, double value) {

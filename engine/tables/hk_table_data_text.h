@@ -141,5 +141,9 @@ class HK_Table_Data_Text : public HK_Data_Text {
 
 // Appends the number form of the table text ("Inf", "NaN", "0", "1.5", "1e+06").
 void HK_append_table_number(KOF_String *text, double value);
+// The seconds since 1970 of a date text ("%m/%d/%Y %H:%M:%S", or another
+// form the date-text converter reads), with no time-zone shift; NaN when
+// the text reads as no date.
+double HK_table_date_seconds_from_text(const char *characters, uint32_t length);
 
 extern "C" void HK_table_data_text_class_setup(int32_t phase);

@@ -400,7 +400,11 @@ void HK_Table_Edit::refresh_title_label() {
     }
   }
   if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) source->HK_set_text(table_name);
-  if (label->draw_part) label->draw_part->HK_pull_source_data();
+  // A named table's title is shown, a label hidden before included.
+  if (label->draw_part) {
+    label->draw_part->does_draw = 1;
+    label->draw_part->HK_pull_source_data();
+  }
 }
 
 void HK_Table_Edit::HK_end_access(uint32_t access) {

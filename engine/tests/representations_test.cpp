@@ -10,8 +10,11 @@
 #include "engine/tests/support/hk_cairo_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "platform/images/zqp_images.h"
 #include "platform/pdf/zqp_pdf.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -162,4 +165,21 @@ TEST(Representations, WholePixelBoxes) {
   ASSERT_TRUE(ZQP_pdf_page_size(reinterpret_cast<const uint8_t *>(r->output->characters), r->output->length, &w, &h));
   EXPECT_NEAR(w, 10.5, 1e-3);
   EXPECT_NEAR(h, 10, 1e-3);
+}
+
+// The SVG page writes a named colour by its name in the colour table of
+// the user facility it is made for.
+TEST(Representations, SvgPageNamesColoursOfTheFacilityTable) {
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
+  if (!facility->color_table) facility->color_table = (new KOT_Color_Table)->KOF_init();
+  KOF_String_List *names = facility->get_KOT_color_table()->get_KOT_svg_css_names();
+  int32_t crimson = -1;
+  for (uint32_t i = 0; i < names->length; ++i)
+    if (bytes_text(names->elements[i]) == "crimson") crimson = static_cast<int32_t>(i);
+  ASSERT_GE(crimson, 0);
+  Filled_Box box({{10, 20}, {110, 70}}, KOT_Color_Record{0, 220 / 255.0f, 20 / 255.0f, 60 / 255.0f, 1, 0, 3, crimson});
+  ZQ_Ref<HK_Image_Representation> r((new HK_Image_Representation)->KOT_init_with_user_facility(facility.get()));
+  r->HK_bind_graphic_output(box.g.get(), nullptr);
+  r->KOT_write_svg_representation();
+  EXPECT_NE(bytes_text(r->output).find("crimson"), std::string::npos) << bytes_text(r->output);
 }

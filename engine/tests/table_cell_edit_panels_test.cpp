@@ -19,6 +19,9 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
+#include "engine/tables/hk_table_data_decoder.h"
+#include "foundation/collections/kof_double_array.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -162,6 +165,29 @@ TEST(TableCellEditPanels, EnterCommitsAndMovesWrap) {
   s.panel->HKDN_change_cell_text(s.field.get());
   EXPECT_EQ(s.get(0, 2), "done");
   EXPECT_EQ(s.panel->get_HK_is_shown(), 0);
+}
+
+// A date typed into a date column is the calendar time of its seconds,
+// read as the table text reads it: not shifted by the time zone.
+TEST(TableCellEditPanels, ATypedDateIsNotShiftedByTheTimeZone) {
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  {
+    Panel_Scene s;
+    ZQ_Ref<HK_Table_Data_Decoder> dates((new HK_Table_Data_Decoder)->KOF_init());
+    dates->HK_modify_column_to_type_with(0, HK_COLUMN_TYPE_DATE, 1);
+    for (uint32_t r = 0; r < 3; ++r) dates->HK_replace_element_at_with_double(HK_table_index(0, r), 0);
+    dates->HK_modify_column_to_type_with(0, HK_COLUMN_TYPE_DATE, 1);
+    s.source->set_HK_table_data_reference(dates.get());
+    s.edit(1);
+    s.type("12/31/1999 23:59:58");
+    s.panel->HKDN_change_cell_text(nullptr);
+    auto *column = static_cast<KOF_Double_Array *>(dates->HK_column_array_at_index(0));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->elements[1], 946684798.0);
+  }
+  unsetenv("TZ");
+  tzset();
 }
 
 TEST(TableCellEditPanels, ARefusingFormatterStoresNothing) {

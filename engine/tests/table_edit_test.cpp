@@ -548,9 +548,11 @@ TEST(TableEdit, RenamingShowsTheNameInTheGraphicsTitleLabel) {
   ASSERT_NE(dynamic_cast<HK_Label_Draw *>(label->draw_part), nullptr);
   EXPECT_EQ(static_cast<HK_Label_Draw *>(label->draw_part)->get_HK_label_mode(), 7u);
   EXPECT_EQ(t->get_HK_table_operation(), 0u);
+  label->draw_part->does_draw = 0;
   rename("Q2", HK_TABLE_OPERATION_RETITLE);
-  EXPECT_EQ(draw->label, label);  // the same label, new text
+  EXPECT_EQ(draw->label, label);  // the same label, new text, shown again
   EXPECT_EQ(label_text(), "Q2");
+  EXPECT_EQ(label->draw_part->does_draw, 1);
   rename("", HK_TABLE_OPERATION_RENAME);
   EXPECT_EQ(draw->label, nullptr);
 }

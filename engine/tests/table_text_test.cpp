@@ -376,6 +376,23 @@ TEST(TableText, DatesAndNumbersInIndigenousElements) {
   tzset();
 }
 
+// A date is the calendar date and clock time of its stored seconds, in any
+// time zone: nothing is shifted by the zone's offset either way.
+TEST(TableText, DatesAreNotShiftedByTheTimeZone) {
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  Coder c;
+  c.table->HK_modify_column_to_type_with(0, HK_COLUMN_TYPE_NUMBER, 1);
+  KOF_double_array_append(c.table->numbers[0], 86400 * 366.0 + 3661);
+  c.table->dates = true;
+  c.coder->HK_encode_element_at_into(HK_table_index(0, 0), c.out.get());
+  EXPECT_EQ(str(c.out.get()), "01/02/1971 01:01:01");
+  c.coder->HK_decode_element_at_from(HK_table_index(0, 0), text_of("12/31/1999 23:59:58").get());
+  EXPECT_EQ(c.table->numbers[0]->elements[0], 946684798.0);
+  unsetenv("TZ");
+  tzset();
+}
+
 TEST(TableText, ColourElementsReadAndWriteTheirFourComponents) {
   Coder c;
   c.table->colors.reset((new KOG_Hepta_Array)->KOF_init_with_length(2));
