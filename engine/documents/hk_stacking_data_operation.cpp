@@ -2,11 +2,13 @@
 
 #include "arrays/families/kog_point_array.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -229,10 +231,13 @@ void HK_Stacking_Data_Operation::HK_end_data_change() {
 void HK_Stacking_Data_Operation::HK_request_full_redisplay() {
   KOT_Graphic_Master *owner = graphic ? graphic->owner_graphic : nullptr;
   auto *master = owner ? dynamic_cast<KOT_View_Master *>(owner->widget) : nullptr;
-  if (KOT_Display_Layer *display = master ? master->get_KOT_display_layer() : nullptr) {
-    display->set_KOT_forces_full_display(1);
-    display->KOT_set_needs_display();
-  }
+  // The page stops displaying piece by piece until its next display pass
+  // (the display layer's own archived flag stays as the page was saved),
+  // and its host view is marked to be displayed whole.
+  auto *page = master ? dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer()) : nullptr;
+  if (!page) return;
+  page->set_HK_does_display_incrementally(0);
+  if (auto *view = dynamic_cast<KOI_View *>(page->get_KOT_host_view())) view->KOI_does_need_displayed = 1;
 }
 
 KOF_String_List *HK_Stacking_Data_Operation::get_KOF_key_table() { return stacking_keys(); }

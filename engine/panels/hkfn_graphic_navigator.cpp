@@ -19,6 +19,11 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_windows.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "engine/canvas/hk_tool_source.h"
+#include "engine/public/zqpublic_graphic.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_facades.h"
 #include "toolkit/kit/koi_scroll_view.h"
@@ -35,6 +40,7 @@
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_edit_part.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <cmath>
@@ -540,6 +546,31 @@ HK_Layer_Edit *navigator_highlighting_layer(HKFN_Graphic_Navigator *navigator, Z
   return layer ? dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part()) : nullptr;
 }
 
+// The layer edit part a graphic belongs to: the nearest owner that is a
+// layer (a graphic in a group is selected in the group's layer).
+HK_Layer_Edit *navigator_owning_layer_edit(KOT_Graphic_Master *graphic) {
+  uint32_t depth = 0;
+  for (KOT_Graphic_Master *owner = graphic ? graphic->get_KOT_owner_graphic() : nullptr;
+       owner && depth < KOT_MAXIMUM_NESTING_LEVEL; owner = owner->get_KOT_owner_graphic(), ++depth)
+    if (dynamic_cast<HK_Layer *>(owner)) return dynamic_cast<HK_Layer_Edit *>(owner->get_KOT_edit_part());
+  return nullptr;
+}
+
+// Whether the shift key was held for the hit that the row's page layer is
+// handling.
+bool navigator_shift_is_down(ZQPUBLIC_Graphic *row) {
+  auto *layer = dynamic_cast<ZQPUBLIC_Layer *>(row->HK_owner_public_object());
+  KOT_Event_Record *event = layer ? layer->get_HK_handled_event_record() : nullptr;
+  return event && (event->get_KOT_modifier_flags() & HKFN_NAVIGATOR_SHIFT_KEY_FLAG);
+}
+
+// After a hit the document's graphic selector hears that a tool was used.
+void navigator_tool_was_used(HKFN_Graphic_Navigator *navigator) {
+  auto *document = navigator ? dynamic_cast<HK_Graphic_Document *>(navigator->get_HK_document()) : nullptr;
+  if (auto *selector = document ? dynamic_cast<HK_Tool_Source *>(document->get_HK_graphic_selector()) : nullptr)
+    selector->HK_tool_was_used();
+}
+
 void navigator_nil_target(const ZQ_Root *navigator) {
   std::fprintf(stderr, "Target graphic edit is nil for controller: %lu.\n",
                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(navigator)));
@@ -584,6 +615,13 @@ void HKFN_Graphic_Navigator_Cell_State::performHit() {
     selectorType = 2;
     ZQPUBLIC_Group::performHit();
     if (navigator) navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REFRESH);
+    // The page's row inspects the page itself.
+    auto *widget = navigator ? dynamic_cast<KOT_View_Master *>(navigator->get_HK_view_master()) : nullptr;
+    auto *holder = navigator ? dynamic_cast<KOT_Controls_Holder *>(navigator->get_HK_document()) : nullptr;
+    ZQ_Root *inspector = holder ? holder->KOTN_inspector_controller(nullptr) : nullptr;
+    if (KOT_View_Edit_Part *page_edit = widget ? widget->get_KOT_edit_part() : nullptr; page_edit && inspector)
+      page_edit->KOT_show_in_inspector(inspector);
+    navigator_tool_was_used(navigator);
     return;
   }
   if (!target_edit) {
@@ -601,10 +639,31 @@ void HKFN_Graphic_Navigator_Cell_State::performHit() {
     e->set_KOT_hides_children(e->get_KOT_hides_children() ? 0 : 1);
     toggled = true;
   }
+  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(e->get_KOT_master());
+  if (graphic && !dynamic_cast<HK_Layer *>(graphic)) {
+    // A graphic's row selects it on the page, as a click on the page
+    // would (shift adds it to the selection), and inspects the selection.
+    auto *widget = navigator ? dynamic_cast<KOT_View_Master *>(navigator->get_HK_view_master()) : nullptr;
+    KOT_Page_Layer *page = widget ? widget->get_KOT_page_layer() : nullptr;
+    HK_Layer_Edit *layer = navigator_owning_layer_edit(graphic);
+    if (layer && !navigator_shift_is_down(this)) layer->HK_deselect_all();
+    if (page) page->KOT_clear_selection_flags();
+    e->KOT_child_did_become_active(nullptr);
+    if (page) page->KOT_display_all();
+    if (navigator && !toggled) navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REFRESH);
+    if (auto *holder = navigator ? dynamic_cast<KOT_Controls_Holder *>(navigator->get_HK_document()) : nullptr) {
+      holder->KOTN_inspect_selection();
+      if (auto *controls = dynamic_cast<KOTN_Document_UI *>(holder->get_KOTN_controls())) controls->KOTN_update_status();
+    }
+    if (navigator) navigator->HK_clear_bounds();
+    navigator_tool_was_used(navigator);
+    return;
+  }
   if (navigator) {
     if (!toggled) navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REFRESH);
     navigator->HK_clear_bounds();
   }
+  navigator_tool_was_used(navigator);
 }
 
 void HKFN_Graphic_Navigator_Cell_State::performUnhit() {

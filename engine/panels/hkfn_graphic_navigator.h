@@ -49,6 +49,10 @@ enum HKFN_Navigator_Look : uint32_t {
   HKFN_NAVIGATOR_LOOK_DISABLED = 5,
 };
 
+// The modifier flag of the shift key in an event record: a row hit with it
+// adds the row's graphic to the page's selection.
+constexpr uint32_t HKFN_NAVIGATOR_SHIFT_KEY_FLAG = 0x20000;
+
 class HKFN_Graphic_Navigator : public HK_Navigator_Base, public HK_Document_Panel_Interface {
   ZQ_DECLARE_CLASS(HKFN_Graphic_Navigator)
 

@@ -211,3 +211,26 @@ TEST(GraphicNavigator, WithoutItsTemplateThePanelSaysSoAndStaysEmpty) {
   // The manager's shared navigator is of this class.
   EXPECT_EQ(HK_Navigator_Base::get_HK_implementation_class(), HKFN_Graphic_Navigator::KOF_class_record());
 }
+
+// A hit on a graphic's row selects that graphic on the page in place of
+// what was selected before, as a click on the page would.
+TEST(GraphicNavigator, AHitOnAGraphicsRowSelectsItOnThePage) {
+  Page_Scene scene;
+  KOT_Graphic_Master *first = scene.rectangle();
+  KOT_Graphic_Master *second = scene.rectangle();
+  first->get_KOT_edit_part()->KOT_child_did_become_active(nullptr);
+  ASSERT_EQ(first->get_KOT_edit_part()->get_KOT_is_selected(), 1);
+  ZQ_Ref<HKFN_Graphic_Navigator> navigator(static_cast<HKFN_Graphic_Navigator *>((new HKFN_Graphic_Navigator)->KOF_init()));
+  navigator->set_HK_view_master(scene.view);
+  navigator->set_HK_document(scene.document.get());
+  ZQ_Ref<HKFN_Graphic_Navigator_Cell_State> row(
+      static_cast<HKFN_Graphic_Navigator_Cell_State *>((new HKFN_Graphic_Navigator_Cell_State)->KOF_init()));
+  row->navigator = navigator.get();
+  row->set_HK_target_edit(second->get_KOT_edit_part());
+  KOF_unsigned_array_append(row->get_HK_index_path(), 2);
+  row->performHit();
+  EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_is_selected(), 1);
+  EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_is_being_edited(), 1);
+  EXPECT_EQ(first->get_KOT_edit_part()->get_KOT_is_selected(), 0);
+  EXPECT_EQ(navigator->get_HKFN_display_state(), uint32_t(HKFN_NAVIGATOR_REBUILD));
+}

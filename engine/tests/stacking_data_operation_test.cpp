@@ -4,6 +4,7 @@
 // updated once through the busy flag, and the archive.
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_stacking_data_operation.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -17,6 +18,8 @@
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -237,6 +240,31 @@ TEST(StackingDataOperation, PointEditsOfAStackedCurveKeepItsOffsetsAndTheDrawnPo
   EXPECT_EQ(page->get_KOT_display_request_count(), 1u);
   s.graph->widget = nullptr;
   view->page_layer = nullptr;
+}
+
+// A full redisplay asks the page of the graph's view to stop displaying
+// piece by piece and marks its host view; the display layer's archived
+// flag is left as the page was saved.
+TEST(StackingDataOperation, AFullRedisplayTurnsOffThePagesIncrementalDisplay) {
+  Stacked_Graph s({{{0, 1}, {1, 2}}, {{0, 5}, {1, 6}}});
+  HK_Stacking_Data_Operation *upper = s.stack(1);
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<HK_Page_Layer> page(static_cast<HK_Page_Layer *>((new HK_Page_Layer)->KOT_init_with_view_master(view.get())));
+  ZQ_Ref<KOT_Display_Layer> display((new KOT_Display_Layer)->KOT_init_with_view_master(view.get()));
+  ZQ_Ref<KOI_View> host((new KOI_View)->KOI_init_with_frame({{0, 0}, {100, 100}}));
+  view->page_layer = page.get();
+  view->display_layer = display.get();
+  page->set_KOT_host_view(host.get());
+  host->KOI_does_need_displayed = 0;
+  s.graph->widget = view.get();
+  ASSERT_EQ(page->get_HK_does_display_incrementally(), 1);
+  upper->HK_request_full_redisplay();
+  EXPECT_EQ(page->get_HK_does_display_incrementally(), 0);
+  EXPECT_EQ(host->KOI_does_need_displayed, 1);
+  EXPECT_EQ(display->forces_full_display, 0);
+  s.graph->widget = nullptr;
+  view->page_layer = nullptr;
+  view->display_layer = nullptr;
 }
 
 }  // namespace stacking_data_operation_test
