@@ -57,67 +57,97 @@ HK_Layer_Commands *HK_Undo_Manager::get_HK_layer_commands() {
   return dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands());
 }
 
-uint32_t HK_Undo_Manager::get_HK_undo_position() {
-  HK_Layer_Commands *commands = get_HK_layer_commands();
-  return commands ? commands->HK_history_index_offset_by(-1) : HK_NO_HISTORY_POSITION;
+namespace {
+
+// The edit part of the page's root layer, nil without one.
+HK_Layer_Edit *book_root_edit(ZQ_Root *page) {
+  ZQ_Root *root = nullptr;
+  KOT_send_for(page, "get_HK_root_layer", '@', &root);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(root);
+  return layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr;
 }
 
-uint32_t HK_Undo_Manager::get_HK_redo_position() {
-  HK_Layer_Commands *commands = get_HK_layer_commands();
-  return commands ? commands->HK_history_index_offset_by(1) : HK_NO_HISTORY_POSITION;
-}
+// Where Undo and Redo find the book's last edit. Without a graph focused
+// it is the root layer's history as its commands choose it (a graphic
+// picked by a click walks its own). While a graph is focused it is the
+// own history of the layer that holds the outermost focused graph: every
+// edit made inside the graph is a step there too, among the page's edits,
+// so one history holds them all in the order they were made.
+struct Book_History {
+  HK_Layer_Edit *layer = nullptr;
+  HK_Layer_Commands *commands = nullptr;
+  bool focused = false;
+
+  Book_History(ZQ_Root *page, bool make) {
+    HK_Layer_Edit *edit = book_root_edit(page);
+    for (int depth = 0; edit && depth < k_most_nested_focus; ++depth) {
+      KOT_Graphic_Master *graph = edit->get_HK_focus_graph();
+      KOT_Graphic_Master *owner = graph ? graph->owner_graphic : nullptr;
+      auto *outer = owner ? dynamic_cast<HK_Layer_Edit *>(owner->edit_part) : nullptr;
+      if (!outer || outer == edit) break;
+      edit = outer;
+      focused = true;
+    }
+    if (!edit) return;
+    layer = edit;
+    if (make) edit->HK_ensure_edit_helpers();
+    commands = dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands());
+  }
+
+  uint32_t position(int32_t offset) const {
+    if (!commands) return HK_NO_HISTORY_POSITION;
+    return focused ? commands->HK_layer_history_index_offset_by(offset) : commands->HK_history_index_offset_by(offset);
+  }
+
+  KOF_Widestring *title(uint32_t at) const {
+    if (!commands || at == HK_NO_HISTORY_POSITION) return nullptr;
+    return focused ? commands->HK_layer_history_title_at_index(at) : commands->HK_history_title_at_index(at);
+  }
+
+  // Goes one step back or forward (mode 1). A step of the layer that holds
+  // the focused graph ends the focus first, as a click on the page does:
+  // the step may read the graph back whole, its data layers with it. The
+  // layer then walks on through its own history, not the graph's.
+  uint8_t step(ZQ_Root *page, int32_t offset) const {
+    const uint32_t at = position(offset);
+    if (at == HK_NO_HISTORY_POSITION) return 0;
+    if (!focused) return commands->HK_go_to_history_step_mode(at, 1);
+    for (int depth = 0; depth < k_most_nested_focus; ++depth) {
+      HK_Layer_Edit *root = book_root_edit(page);
+      if (!root || !root->get_HK_focus_graph()) break;
+      root->HK_end_graph_focus(nullptr);
+    }
+    // The graph stays selected, but Undo goes on through the layer.
+    layer->set_HK_focused_graphic(nullptr);
+    return commands->HK_go_to_layer_history_step_mode(at, 1);
+  }
+
+  static constexpr int k_most_nested_focus = 8;
+};
+
+}  // namespace
+
+uint32_t HK_Undo_Manager::get_HK_undo_position() { return Book_History(page_layer, true).position(-1); }
+
+uint32_t HK_Undo_Manager::get_HK_redo_position() { return Book_History(page_layer, true).position(1); }
 
 KOF_Widestring *HK_Undo_Manager::get_HK_undo_action_name() {
-  const uint32_t position = get_HK_undo_position();
-  KOF_Widestring *title =
-      position == HK_NO_HISTORY_POSITION ? nullptr : get_HK_layer_commands()->HK_history_title_at_index(position);
+  const Book_History history(page_layer, true);
+  KOF_Widestring *title = history.title(history.position(-1));
   return title ? title : get_HK_empty_action_name();
 }
 
 KOF_Widestring *HK_Undo_Manager::get_HK_redo_action_name() {
-  const uint32_t position = get_HK_redo_position();
-  KOF_Widestring *title =
-      position == HK_NO_HISTORY_POSITION ? nullptr : get_HK_layer_commands()->HK_history_title_at_index(position);
+  const Book_History history(page_layer, true);
+  KOF_Widestring *title = history.title(history.position(1));
   return title ? title : get_HK_empty_action_name();
 }
 
-uint8_t HK_Undo_Manager::HK_undo() {
-  const uint32_t position = get_HK_undo_position();
-  if (position == HK_NO_HISTORY_POSITION) return 0;
-  get_HK_layer_commands()->HK_go_to_history_step_mode(position, 1);
-  return 1;
-}
+uint8_t HK_Undo_Manager::HK_undo() { return Book_History(page_layer, true).step(page_layer, -1); }
 
-uint8_t HK_Undo_Manager::HK_redo() {
-  const uint32_t position = get_HK_redo_position();
-  if (position == HK_NO_HISTORY_POSITION) return 0;
-  get_HK_layer_commands()->HK_go_to_history_step_mode(position, 1);
-  return 1;
-}
+uint8_t HK_Undo_Manager::HK_redo() { return Book_History(page_layer, true).step(page_layer, 1); }
 
 // ---- The canvas view's history ----
-
-namespace {
-
-// The root layer's layer commands as they are (none are made here).
-HK_Layer_Commands *canvas_history_commands_of(ZQ_Root *page) {
-  ZQ_Root *root = nullptr;
-  KOT_send_for(page, "get_HK_root_layer", '@', &root);
-  auto *layer = dynamic_cast<KOT_Graphic_Master *>(root);
-  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr;
-  return edit ? dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands()) : nullptr;
-}
-
-uint8_t canvas_history_step(ZQ_Root *page, int32_t offset) {
-  HK_Layer_Commands *commands = canvas_history_commands_of(page);
-  if (!commands) return 0;
-  const uint32_t position = commands->HK_history_index_offset_by(offset);
-  if (position == HK_NO_HISTORY_POSITION) return 0;
-  commands->HK_go_to_history_step_mode(position, 1);
-  return 1;
-}
-
-}  // namespace
 
 HK_Canvas_History::~HK_Canvas_History() { ZQ_RELEASE(undo_manager); }
 
@@ -126,8 +156,10 @@ HK_Undo_Manager *HK_Canvas_History::HK_undo_manager_for_page_layer(ZQ_Root *page
   return undo_manager;
 }
 
-uint8_t HK_Canvas_History::HK_undo_through_history(ZQ_Root *page) { return canvas_history_step(page, -1); }
-uint8_t HK_Canvas_History::HK_redo_through_history(ZQ_Root *page) { return canvas_history_step(page, 1); }
+// (No commands are made here: a page whose layer never made its helpers
+// has no history to walk.)
+uint8_t HK_Canvas_History::HK_undo_through_history(ZQ_Root *page) { return Book_History(page, false).step(page, -1); }
+uint8_t HK_Canvas_History::HK_redo_through_history(ZQ_Root *page) { return Book_History(page, false).step(page, 1); }
 
 ZQ_DEFINE_CLASS(HK_Canvas_History, ZQ_Root, {}, {})
 
