@@ -2,6 +2,9 @@
 
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "foundation/collections/kof_widestring.h"
 #include "platform/ui/window/zqp_undo.h"
 #include "toolkit/coding/kot_send_by_name.h"
@@ -105,13 +108,22 @@ struct Book_History {
   }
 
   // Goes one step back or forward (mode 1). A step of the layer that holds
-  // the focused graph ends the focus first, as a click on the page does:
-  // the step may read the graph back whole, its data layers with it. The
-  // layer then walks on through its own history, not the graph's.
+  // the focused graph may read the graph back whole, its data layers and
+  // their graphics with it: the focus ends first, as a click on the page
+  // ends it, the layer walks its own history (not the graph's), and the
+  // graph is focused again after it, the graphic picked in it (by its
+  // place) picked again and inspected, so the user goes on where he was.
   uint8_t step(ZQ_Root *page, int32_t offset) const {
     const uint32_t at = position(offset);
     if (at == HK_NO_HISTORY_POSITION) return 0;
     if (!focused) return commands->HK_go_to_history_step_mode(at, 1);
+    HK_Layer_Edit *inner = book_root_edit(page);
+    KOT_Graphic_Master *graph = inner ? inner->get_HK_focus_graph() : nullptr;
+    ZQ_Root *data_layer = nullptr, *foreground = nullptr;
+    KOT_send_for(page, "get_HK_root_layer", '@', &data_layer);
+    KOT_send_for(graph, "get_HK_data_foreground_layer", '@', &foreground);
+    const bool in_foreground = data_layer && data_layer == foreground;
+    const uint32_t picked = picked_place(inner);
     for (int depth = 0; depth < k_most_nested_focus; ++depth) {
       HK_Layer_Edit *root = book_root_edit(page);
       if (!root || !root->get_HK_focus_graph()) break;
@@ -119,7 +131,43 @@ struct Book_History {
     }
     // The graph stays selected, but Undo goes on through the layer.
     layer->set_HK_focused_graphic(nullptr);
-    return commands->HK_go_to_layer_history_step_mode(at, 1);
+    const uint8_t done = commands->HK_go_to_layer_history_step_mode(at, 1);
+    // Focused again where the graph is still the layer's.
+    if (!graph || graph->owner_graphic != layer->get_KOT_master() || !graph->edit_part) return done;
+    ZQ_Root *again = nullptr;
+    KOT_send_for(graph, in_foreground ? "get_HK_data_foreground_layer" : "get_HK_data_background_layer", '@', &again);
+    if (!again) return done;
+    graph->edit_part->KOF_perform_selector_with_object(ZQ_SEL("HK_focus_data_layer:"), again);
+    HK_Layer_Edit *refocused = book_root_edit(page);
+    if (!refocused || refocused->get_HK_focus_graph() != graph) return done;
+    if (KOT_Graphic_Master *graphic = graphic_at_place(refocused, picked)) {
+      refocused->HK_pick_graphic(graphic);
+      KOT_Controls_Holder *holder = dynamic_cast<KOT_Controls_Holder *>(layer->HK_document_of_layer());
+      if (ZQ_Root *inspector = holder ? holder->KOTN_inspector_controller(graphic) : nullptr)
+        refocused->KOT_show_in_inspector(inspector);
+    }
+    if (KOT_Page_Layer *shown = layer->HK_page_layer_of_layer()) shown->KOT_display_all();
+    return done;
+  }
+
+  // The place of the layer's picked graphic among its graphics; none when
+  // no graphic is picked.
+  static uint32_t picked_place(HK_Layer_Edit *edit) {
+    KOT_Graphic_Master *picked = edit ? edit->get_HK_focused_graphic() : nullptr;
+    ZQ_Root *list = nullptr;
+    auto *m = edit ? dynamic_cast<KOT_Graphic_Master *>(edit->get_KOT_master()) : nullptr;
+    if (!picked || !m || !KOT_send_for(m->draw_part, "get_HK_graphic_list", '@', &list)) return HK_NO_HISTORY_POSITION;
+    auto *graphics = dynamic_cast<HK_Graphic_List *>(list);
+    return graphics ? graphics->HK_index_of_graphic(picked) : HK_NO_HISTORY_POSITION;
+  }
+
+  static KOT_Graphic_Master *graphic_at_place(HK_Layer_Edit *edit, uint32_t place) {
+    ZQ_Root *list = nullptr;
+    auto *m = edit ? dynamic_cast<KOT_Graphic_Master *>(edit->get_KOT_master()) : nullptr;
+    if (place == HK_NO_HISTORY_POSITION || !m || !KOT_send_for(m->draw_part, "get_HK_graphic_list", '@', &list))
+      return nullptr;
+    auto *graphics = dynamic_cast<HK_Graphic_List *>(list);
+    return graphics && place < graphics->get_HK_graphic_count() ? graphics->HK_graphic_at_index(place) : nullptr;
   }
 
   static constexpr int k_most_nested_focus = 8;

@@ -272,7 +272,7 @@ std::string book_state(Web_Browser &browser) {
 // Apply All Metrics, the graph focused all along. Ctrl-Z three times, with
 // no click between, takes back the maximum, the width and the move in
 // that order; Ctrl-Y three times redoes them in order; the maximum field
-// shows the graph's value after each.
+// shows the graph's value after each, and the graph stays focused.
 TEST(Zentrac_Web_Book_History, UndoWithAGraphFocusedWalksTheBooksOneHistory) {
   if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   Web_Session session;
@@ -327,6 +327,9 @@ TEST(Zentrac_Web_Book_History, UndoWithAGraphFocusedWalksTheBooksOneHistory) {
     EXPECT_EQ(shown, states[k.state]) << first_difference(shown, states[k.state]);
     if (k.maximum) EXPECT_EQ(shown_maximum(), k.maximum) << tab_titles(browser);
   }
+  // The graph is still focused: a click on the curve picks the curve.
+  click_at(browser, on_path(browser, curve_stroke));
+  EXPECT_EQ(tab_titles(browser).rfind("Function,", 0), 0u) << tab_titles(browser);
 }
 
 }  // namespace zentrac_web_book_history_test
