@@ -859,7 +859,14 @@ KOT_Graphic_Edit *HK_Layer_Commands::get_HK_history_owner() {
 }
 
 uint32_t HK_Layer_Commands::HK_history_index_offset_by(int32_t offset) {
-  KOT_Graphic_Edit *owner = get_HK_history_owner();
+  return history_index_offset_of(get_HK_history_owner(), offset);
+}
+
+uint32_t HK_Layer_Commands::HK_layer_history_index_offset_by(int32_t offset) {
+  return history_index_offset_of(edit_part, offset);
+}
+
+uint32_t HK_Layer_Commands::history_index_offset_of(KOT_Graphic_Edit *owner, int32_t offset) {
   if (!owner) return HK_NO_HISTORY_POSITION;
   const uint32_t i = owner->get_KOT_history_index();
   if (offset == 0 || i == HK_NO_HISTORY_POSITION) return i;
@@ -895,7 +902,14 @@ uint32_t HK_Layer_Commands::HK_history_index_offset_by(int32_t offset) {
 }
 
 KOF_Widestring *HK_Layer_Commands::HK_history_title_at_index(uint32_t position) {
-  KOT_Graphic_Edit *owner = get_HK_history_owner();
+  return history_title_of(get_HK_history_owner(), position);
+}
+
+KOF_Widestring *HK_Layer_Commands::HK_layer_history_title_at_index(uint32_t position) {
+  return history_title_of(edit_part, position);
+}
+
+KOF_Widestring *HK_Layer_Commands::history_title_of(KOT_Graphic_Edit *owner, uint32_t position) {
   KOF_Widestring_List *titles = owner ? owner->get_KOT_history_titles() : nullptr;
   // A position from anywhere else than the offset above is checked here.
   if (!titles || position >= titles->length) return nullptr;
@@ -903,7 +917,14 @@ KOF_Widestring *HK_Layer_Commands::HK_history_title_at_index(uint32_t position) 
 }
 
 uint8_t HK_Layer_Commands::HK_go_to_history_step_mode(uint32_t position, uint32_t mode) {
-  KOT_Graphic_Edit *owner = get_HK_history_owner();
+  return go_to_history_step_of(get_HK_history_owner(), position, mode);
+}
+
+uint8_t HK_Layer_Commands::HK_go_to_layer_history_step_mode(uint32_t position, uint32_t mode) {
+  return go_to_history_step_of(edit_part, position, mode);
+}
+
+uint8_t HK_Layer_Commands::go_to_history_step_of(KOT_Graphic_Edit *owner, uint32_t position, uint32_t mode) {
   if (!owner || !owner->HK_apply_history_step_mode(position, mode)) return 0;
   HK_Layer_Edit *edit = layer_edit();
   KOT_Graphic_Master *focused = edit ? edit->get_HK_focused_graphic() : nullptr;

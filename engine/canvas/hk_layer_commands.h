@@ -230,8 +230,16 @@ class HK_Layer_Commands : public ZQ_Root {
   }
   // The focused graphic's edit part, else the layer's.
   KOT_Graphic_Edit *get_HK_history_owner();
+  // The same two on the layer's own history, whatever graphic is focused
+  // (the steps of every edit made in the layer and in the graphs it holds).
+  uint32_t HK_layer_history_index_offset_by(int32_t offset);
+  KOF_Widestring *HK_layer_history_title_at_index(uint32_t position);
+  uint8_t HK_go_to_layer_history_step_mode(uint32_t position, uint32_t mode);
 
  private:
+  uint32_t history_index_offset_of(KOT_Graphic_Edit *owner, int32_t offset);
+  static KOF_Widestring *history_title_of(KOT_Graphic_Edit *owner, uint32_t position);
+  uint8_t go_to_history_step_of(KOT_Graphic_Edit *owner, uint32_t position, uint32_t mode);
   HK_Layer_Edit *layer_edit() const;
   HK_Edit_Commands *edit_commands() const;
   // The alert panel of variant 1 from the page's selector manager.

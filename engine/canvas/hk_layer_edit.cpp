@@ -350,6 +350,16 @@ void HK_Layer_Edit::HK_deselect_all() {
   selection_list->HK_remove_all_graphics();
 }
 
+void HK_Layer_Edit::HK_pick_graphic(KOT_Graphic_Master *graphic) {
+  if (!graphic || !graphic->edit_part || graphic->owner_graphic != hk_master()) return;
+  HK_deselect_all();
+  forget_active_graphic();
+  selection_list->HK_add_graphic(graphic);
+  graphic->edit_part->set_KOT_is_selected(1);
+  active_graphic = graphic;
+  graphic->edit_part->set_KOT_is_being_edited(1);
+}
+
 void HK_Layer_Edit::HK_deactivate_selection() {
   uint32_t deactivated = 0;
   for (uint32_t i = 0; i < selection_list->get_HK_graphic_count(); ++i) {

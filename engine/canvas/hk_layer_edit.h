@@ -242,6 +242,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // ---- Selection ----
   void HK_select_all();
   void HK_deselect_all();
+  // The one graphic of this layer selected and made the active one, as a
+  // click on it makes it (nothing for a graphic the layer does not hold).
+  void HK_pick_graphic(KOT_Graphic_Master *graphic);
   void HK_deactivate_selection();
   void KOT_clear_selection_flags() override;
   void KOT_child_did_become_active(ZQ_Root *child) override;

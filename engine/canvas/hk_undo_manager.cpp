@@ -2,6 +2,9 @@
 
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "foundation/collections/kof_widestring.h"
 #include "platform/ui/window/zqp_undo.h"
 #include "toolkit/coding/kot_send_by_name.h"
@@ -57,67 +60,142 @@ HK_Layer_Commands *HK_Undo_Manager::get_HK_layer_commands() {
   return dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands());
 }
 
-uint32_t HK_Undo_Manager::get_HK_undo_position() {
-  HK_Layer_Commands *commands = get_HK_layer_commands();
-  return commands ? commands->HK_history_index_offset_by(-1) : HK_NO_HISTORY_POSITION;
+namespace {
+
+// The edit part of the page's root layer, nil without one.
+HK_Layer_Edit *book_root_edit(ZQ_Root *page) {
+  ZQ_Root *root = nullptr;
+  KOT_send_for(page, "get_HK_root_layer", '@', &root);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(root);
+  return layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr;
 }
 
-uint32_t HK_Undo_Manager::get_HK_redo_position() {
-  HK_Layer_Commands *commands = get_HK_layer_commands();
-  return commands ? commands->HK_history_index_offset_by(1) : HK_NO_HISTORY_POSITION;
-}
+// Where Undo and Redo find the book's last edit. Without a graph focused
+// it is the root layer's history as its commands choose it (a graphic
+// picked by a click walks its own). While a graph is focused it is the
+// own history of the layer that holds the outermost focused graph: every
+// edit made inside the graph is a step there too, among the page's edits,
+// so one history holds them all in the order they were made.
+struct Book_History {
+  HK_Layer_Edit *layer = nullptr;
+  HK_Layer_Commands *commands = nullptr;
+  bool focused = false;
+
+  Book_History(ZQ_Root *page, bool make) {
+    HK_Layer_Edit *edit = book_root_edit(page);
+    for (int depth = 0; edit && depth < k_most_nested_focus; ++depth) {
+      KOT_Graphic_Master *graph = edit->get_HK_focus_graph();
+      KOT_Graphic_Master *owner = graph ? graph->owner_graphic : nullptr;
+      auto *outer = owner ? dynamic_cast<HK_Layer_Edit *>(owner->edit_part) : nullptr;
+      if (!outer || outer == edit) break;
+      edit = outer;
+      focused = true;
+    }
+    if (!edit) return;
+    layer = edit;
+    if (make) edit->HK_ensure_edit_helpers();
+    commands = dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands());
+  }
+
+  uint32_t position(int32_t offset) const {
+    if (!commands) return HK_NO_HISTORY_POSITION;
+    return focused ? commands->HK_layer_history_index_offset_by(offset) : commands->HK_history_index_offset_by(offset);
+  }
+
+  KOF_Widestring *title(uint32_t at) const {
+    if (!commands || at == HK_NO_HISTORY_POSITION) return nullptr;
+    return focused ? commands->HK_layer_history_title_at_index(at) : commands->HK_history_title_at_index(at);
+  }
+
+  // Goes one step back or forward (mode 1). A step of the layer that holds
+  // the focused graph may read the graph back whole, its data layers and
+  // their graphics with it: the focus ends first, as a click on the page
+  // ends it, the layer walks its own history (not the graph's), and the
+  // graph is focused again after it, the graphic picked in it (by its
+  // place) picked again and inspected, so the user goes on where he was.
+  uint8_t step(ZQ_Root *page, int32_t offset) const {
+    const uint32_t at = position(offset);
+    if (at == HK_NO_HISTORY_POSITION) return 0;
+    if (!focused) return commands->HK_go_to_history_step_mode(at, 1);
+    HK_Layer_Edit *inner = book_root_edit(page);
+    KOT_Graphic_Master *graph = inner ? inner->get_HK_focus_graph() : nullptr;
+    ZQ_Root *data_layer = nullptr, *foreground = nullptr;
+    KOT_send_for(page, "get_HK_root_layer", '@', &data_layer);
+    KOT_send_for(graph, "get_HK_data_foreground_layer", '@', &foreground);
+    const bool in_foreground = data_layer && data_layer == foreground;
+    const uint32_t picked = picked_place(inner);
+    for (int depth = 0; depth < k_most_nested_focus; ++depth) {
+      HK_Layer_Edit *root = book_root_edit(page);
+      if (!root || !root->get_HK_focus_graph()) break;
+      root->HK_end_graph_focus(nullptr);
+    }
+    // The graph stays selected, but Undo goes on through the layer.
+    layer->set_HK_focused_graphic(nullptr);
+    const uint8_t done = commands->HK_go_to_layer_history_step_mode(at, 1);
+    // Focused again where the graph is still the layer's.
+    if (!graph || graph->owner_graphic != layer->get_KOT_master() || !graph->edit_part) return done;
+    ZQ_Root *again = nullptr;
+    KOT_send_for(graph, in_foreground ? "get_HK_data_foreground_layer" : "get_HK_data_background_layer", '@', &again);
+    if (!again) return done;
+    graph->edit_part->KOF_perform_selector_with_object(ZQ_SEL("HK_focus_data_layer:"), again);
+    HK_Layer_Edit *refocused = book_root_edit(page);
+    if (!refocused || refocused->get_HK_focus_graph() != graph) return done;
+    if (KOT_Graphic_Master *graphic = graphic_at_place(refocused, picked)) {
+      refocused->HK_pick_graphic(graphic);
+      KOT_Controls_Holder *holder = dynamic_cast<KOT_Controls_Holder *>(layer->HK_document_of_layer());
+      if (ZQ_Root *inspector = holder ? holder->KOTN_inspector_controller(graphic) : nullptr)
+        refocused->KOT_show_in_inspector(inspector);
+    }
+    if (KOT_Page_Layer *shown = layer->HK_page_layer_of_layer()) shown->KOT_display_all();
+    return done;
+  }
+
+  // The place of the layer's picked graphic among its graphics; none when
+  // no graphic is picked.
+  static uint32_t picked_place(HK_Layer_Edit *edit) {
+    KOT_Graphic_Master *picked = edit ? edit->get_HK_focused_graphic() : nullptr;
+    ZQ_Root *list = nullptr;
+    auto *m = edit ? dynamic_cast<KOT_Graphic_Master *>(edit->get_KOT_master()) : nullptr;
+    if (!picked || !m || !KOT_send_for(m->draw_part, "get_HK_graphic_list", '@', &list)) return HK_NO_HISTORY_POSITION;
+    auto *graphics = dynamic_cast<HK_Graphic_List *>(list);
+    return graphics ? graphics->HK_index_of_graphic(picked) : HK_NO_HISTORY_POSITION;
+  }
+
+  static KOT_Graphic_Master *graphic_at_place(HK_Layer_Edit *edit, uint32_t place) {
+    ZQ_Root *list = nullptr;
+    auto *m = edit ? dynamic_cast<KOT_Graphic_Master *>(edit->get_KOT_master()) : nullptr;
+    if (place == HK_NO_HISTORY_POSITION || !m || !KOT_send_for(m->draw_part, "get_HK_graphic_list", '@', &list))
+      return nullptr;
+    auto *graphics = dynamic_cast<HK_Graphic_List *>(list);
+    return graphics && place < graphics->get_HK_graphic_count() ? graphics->HK_graphic_at_index(place) : nullptr;
+  }
+
+  static constexpr int k_most_nested_focus = 8;
+};
+
+}  // namespace
+
+uint32_t HK_Undo_Manager::get_HK_undo_position() { return Book_History(page_layer, true).position(-1); }
+
+uint32_t HK_Undo_Manager::get_HK_redo_position() { return Book_History(page_layer, true).position(1); }
 
 KOF_Widestring *HK_Undo_Manager::get_HK_undo_action_name() {
-  const uint32_t position = get_HK_undo_position();
-  KOF_Widestring *title =
-      position == HK_NO_HISTORY_POSITION ? nullptr : get_HK_layer_commands()->HK_history_title_at_index(position);
+  const Book_History history(page_layer, true);
+  KOF_Widestring *title = history.title(history.position(-1));
   return title ? title : get_HK_empty_action_name();
 }
 
 KOF_Widestring *HK_Undo_Manager::get_HK_redo_action_name() {
-  const uint32_t position = get_HK_redo_position();
-  KOF_Widestring *title =
-      position == HK_NO_HISTORY_POSITION ? nullptr : get_HK_layer_commands()->HK_history_title_at_index(position);
+  const Book_History history(page_layer, true);
+  KOF_Widestring *title = history.title(history.position(1));
   return title ? title : get_HK_empty_action_name();
 }
 
-uint8_t HK_Undo_Manager::HK_undo() {
-  const uint32_t position = get_HK_undo_position();
-  if (position == HK_NO_HISTORY_POSITION) return 0;
-  get_HK_layer_commands()->HK_go_to_history_step_mode(position, 1);
-  return 1;
-}
+uint8_t HK_Undo_Manager::HK_undo() { return Book_History(page_layer, true).step(page_layer, -1); }
 
-uint8_t HK_Undo_Manager::HK_redo() {
-  const uint32_t position = get_HK_redo_position();
-  if (position == HK_NO_HISTORY_POSITION) return 0;
-  get_HK_layer_commands()->HK_go_to_history_step_mode(position, 1);
-  return 1;
-}
+uint8_t HK_Undo_Manager::HK_redo() { return Book_History(page_layer, true).step(page_layer, 1); }
 
 // ---- The canvas view's history ----
-
-namespace {
-
-// The root layer's layer commands as they are (none are made here).
-HK_Layer_Commands *canvas_history_commands_of(ZQ_Root *page) {
-  ZQ_Root *root = nullptr;
-  KOT_send_for(page, "get_HK_root_layer", '@', &root);
-  auto *layer = dynamic_cast<KOT_Graphic_Master *>(root);
-  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr;
-  return edit ? dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands()) : nullptr;
-}
-
-uint8_t canvas_history_step(ZQ_Root *page, int32_t offset) {
-  HK_Layer_Commands *commands = canvas_history_commands_of(page);
-  if (!commands) return 0;
-  const uint32_t position = commands->HK_history_index_offset_by(offset);
-  if (position == HK_NO_HISTORY_POSITION) return 0;
-  commands->HK_go_to_history_step_mode(position, 1);
-  return 1;
-}
-
-}  // namespace
 
 HK_Canvas_History::~HK_Canvas_History() { ZQ_RELEASE(undo_manager); }
 
@@ -126,8 +204,10 @@ HK_Undo_Manager *HK_Canvas_History::HK_undo_manager_for_page_layer(ZQ_Root *page
   return undo_manager;
 }
 
-uint8_t HK_Canvas_History::HK_undo_through_history(ZQ_Root *page) { return canvas_history_step(page, -1); }
-uint8_t HK_Canvas_History::HK_redo_through_history(ZQ_Root *page) { return canvas_history_step(page, 1); }
+// (No commands are made here: a page whose layer never made its helpers
+// has no history to walk.)
+uint8_t HK_Canvas_History::HK_undo_through_history(ZQ_Root *page) { return Book_History(page, false).step(page, -1); }
+uint8_t HK_Canvas_History::HK_redo_through_history(ZQ_Root *page) { return Book_History(page, false).step(page, 1); }
 
 ZQ_DEFINE_CLASS(HK_Canvas_History, ZQ_Root, {}, {})
 

@@ -197,11 +197,27 @@ void HK_Graph_Edit::focus(KOT_Event_Record *record, KOT_Graphic_Master *owner, K
   const uint32_t kind = option ? HK_GRAPH_LAYER_DATA_BACKGROUND : HK_GRAPH_LAYER_DATA_FOREGROUND;
   // A graph without that layer has nothing to focus.
   if (!target) return;
+  focus_layer_of_kind(target, kind, owner, page);
+  if (HK_Layer_Edit *target_edit = graph_layer_edit(target)) target_edit->HK_update_pointer_message(record);
+}
+
+void HK_Graph_Edit::HK_focus_data_layer(KOT_Graphic_Master *layer) {
+  HK_Graph *graph = HK_graph_of(master);
+  if (!graph || !layer) return;
+  uint32_t kind = 0;
+  if (layer == graph->data_foreground_layer) kind = HK_GRAPH_LAYER_DATA_FOREGROUND;
+  else if (layer == graph->data_background_layer) kind = HK_GRAPH_LAYER_DATA_BACKGROUND;
+  if (!kind) return;
+  KOT_Graphic_Master *owner = graph->owner_graphic;
+  HK_Layer_Edit *owner_edit = graph_layer_edit(owner);
+  focus_layer_of_kind(layer, kind, owner, owner_edit ? owner_edit->HK_page_layer_of_layer() : nullptr);
+}
+
+void HK_Graph_Edit::focus_layer_of_kind(KOT_Graphic_Master *target, uint32_t kind, KOT_Graphic_Master *owner,
+                                        KOT_Page_Layer *page) {
+  HK_Graph *graph = HK_graph_of(master);
   focused_layer = target;
-  if (HK_Layer_Edit *target_edit = graph_layer_edit(target)) {
-    target_edit->set_HK_focusing_graph(graph);
-    target_edit->HK_update_pointer_message(record);
-  }
+  if (HK_Layer_Edit *target_edit = graph_layer_edit(target)) target_edit->set_HK_focusing_graph(graph);
   if (HK_Layer_Edit *owner_edit = graph_layer_edit(owner)) owner_edit->set_HK_focused_layer(target);
   graph_set_root_layer(page, target);
   HK_note_focus_layer_kind(kind);

@@ -77,6 +77,10 @@ class HK_Graph_Edit : public HK_Graphic_Edit {
   // Records the layer a focus reaches; the coordinate graphs also bind it
   // to their coordinate.
   virtual void HK_bind_focused_layer(KOT_Graphic_Master *layer) { focused_layer = layer; }
+  // Focuses one of the graph's data layers as a double click on it does
+  // (nothing for another layer): a focus taken up again after the graph
+  // was read back by a step of its layer's history.
+  void HK_focus_data_layer(KOT_Graphic_Master *layer);
   // Why the graph cannot be focused (or how it is), into the string; 0.
   uint8_t KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) override;
 
@@ -164,6 +168,7 @@ class HK_Graph_Edit : public HK_Graphic_Edit {
   void release_pass_proxies();
   void defocus(KOT_Graphic_Master *owner, KOT_Page_Layer *page);
   void focus(KOT_Event_Record *record, KOT_Graphic_Master *owner, KOT_Page_Layer *page);
+  void focus_layer_of_kind(KOT_Graphic_Master *target, uint32_t kind, KOT_Graphic_Master *owner, KOT_Page_Layer *page);
 };
 
 extern "C" void HK_graph_edit_class_setup(int32_t phase);

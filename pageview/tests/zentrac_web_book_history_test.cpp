@@ -253,4 +253,83 @@ TEST(Zentrac_Web_Book_History, TheInspectorNamesTheRectangleAfterUndoAndRedo) {
   EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
 }
 
+// What the book holds, as the page draws it: the sample graph's curve
+// (its width and shape) and every text with where it lies on the screen,
+// without the focus highlight and the selection markers.
+std::string book_state(Web_Browser &browser) {
+  return page_text(browser,
+                   "(function() { var out = [];"
+                   "  Array.prototype.forEach.call(document.querySelectorAll('#main path, #main text'), function(e) {"
+                   "    var b = e.getBoundingClientRect(), at = [b.left, b.top, b.width, b.height].map(Math.round).join(' ');"
+                   "    if (e.tagName == 'text') out.push(at + '|t:' + e.textContent.trim());"
+                   "    else if (e.getAttribute('stroke') == '" + curve_stroke + "')"
+                   "      out.push('curve|' + e.getAttribute('stroke-width') + '|' + e.getAttribute('d')); });"
+                   "  return out.join('\\n'); })()");
+}
+
+// sample_graph: the polar graph moved on the page, then the linear graph
+// focused, its curve's stroke width set and its X maximum applied with
+// Apply All Metrics, the graph focused all along. Ctrl-Z three times, with
+// no click between, takes back the maximum, the width and the move in
+// that order; Ctrl-Y three times redoes them in order; the maximum field
+// shows the graph's value after each, and the graph stays focused.
+TEST(Zentrac_Web_Book_History, UndoWithAGraphFocusedWalksTheBooksOneHistory) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Web_Session session;
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_from_account(browser, "sample_graph"));
+  std::vector<std::string> states{book_state(browser)};
+  // The polar graph dragged by an empty corner of its frame.
+  const Screen_Point polar = on_screen(browser, 380, 520);
+  move_to(browser, polar);
+  drag(browser, polar, Screen_Point{polar.x + 30, polar.y});
+  browser.wait_for(settled, 20);
+  states.push_back(book_state(browser));
+  // The linear graph focused and its curve picked.
+  const Screen_Point curve = on_path(browser, curve_stroke);
+  for (int attempt = 0; attempt < 3 && tab_titles(browser).rfind("Function,", 0) != 0; ++attempt) {
+    double_click(browser, curve);
+    click_at(browser, curve);
+  }
+  ASSERT_EQ(tab_titles(browser).rfind("Function,", 0), 0u) << tab_titles(browser);
+  click_at(browser, text_in(browser, "#onboard_inspector_selectors", "Graphics"));
+  enter_into(browser, "stroke_width_text_field", "4");
+  states.push_back(book_state(browser));
+  // The axis title in the focused graph brings the graph's Metrics.
+  click_at(browser, text_in(browser, "#main", "Time (s)"));
+  ASSERT_EQ(tab_titles(browser).rfind("Graph (Sample Graph),", 0), 0u) << tab_titles(browser);
+  ASSERT_EQ(field_value(browser, "maximum_text_field"), "10");
+  enter_into(browser, "maximum_text_field", "20");
+  click_at(browser, title_on_screen(browser, "Apply All Metrics"));
+  states.push_back(book_state(browser));
+  for (size_t i = 1; i < states.size(); ++i) ASSERT_NE(states[i], states[i - 1]) << "edit " << i << " changed nothing";
+
+  // The maximum field of the graph's Metrics, where the inspector shows it.
+  auto shown_maximum = [&] {
+    return tab_titles(browser).rfind("Graph (Sample Graph),", 0) == 0 ? field_value(browser, "maximum_text_field")
+                                                                       : std::string("(not shown)");
+  };
+  struct Walk_Key {
+    const char *name;
+    void (*press)(Web_Browser &);
+    size_t state;
+    const char *maximum;  // the field's value, or nullptr where the step leaves it unshown
+  };
+  const Walk_Key walk[] = {{"Ctrl-Z", control_z, 2, "10"}, {"Ctrl-Z", control_z, 1, "10"},
+                           {"Ctrl-Z", control_z, 0, nullptr}, {"Ctrl-Y", control_y, 1, nullptr},
+                           {"Ctrl-Y", control_y, 2, "10"},    {"Ctrl-Y", control_y, 3, "20"}};
+  int step = 0;
+  for (const Walk_Key &k : walk) {
+    SCOPED_TRACE(std::string(k.name) + " #" + std::to_string(++step));
+    k.press(browser);
+    const std::string shown = book_state(browser);
+    EXPECT_EQ(shown, states[k.state]) << first_difference(shown, states[k.state]);
+    if (k.maximum) EXPECT_EQ(shown_maximum(), k.maximum) << tab_titles(browser);
+  }
+  // The graph is still focused: a click on the curve picks the curve.
+  click_at(browser, on_path(browser, curve_stroke));
+  EXPECT_EQ(tab_titles(browser).rfind("Function,", 0), 0u) << tab_titles(browser);
+}
+
 }  // namespace zentrac_web_book_history_test
