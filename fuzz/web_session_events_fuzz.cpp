@@ -3,18 +3,29 @@
 // touches, the pointer leaving the page, keys, wheels and scrolls, and the
 // choice of each palette tool, at coordinates inside and far outside the
 // page. The session logs in once, before the first input, with a browser
-// window of 1100 by 1000; each input opens one book as the session's only
-// document, shows its page, and serves the events through the page-view
-// server's delegate as the posts of the served page. What an input
-// changed is put back before the next one: the session's documents are let
-// go unsaved, its pointer and key state is a page's just shown, its clock
-// an hour on, and should an input have ended the session (Control-L logs
-// out) the next one logs in afresh. So each input finds what any other
-// found, without a login and a session's end of its own.
+// window of 1100 by 1000; each input shows one book as the session's
+// current document and serves the events through the page-view server's
+// delegate as the posts of the served page. Each book's document is kept
+// from input to input while an input leaves it as it found it (what this
+// target can see of it: its changed mark, page, history, selection, active
+// graphic, tool, window frame and the views the window names); a book an
+// input changed is let go unsaved at the input's end and opened afresh by
+// the next input that picks it. What else an input changed is put back
+// before the next one: documents other than the kept books are let go
+// unsaved, the session's pointer and key state is a page's just shown,
+// its clock an hour on, and should an input have ended the session
+// (Control-L logs out) the next one logs in afresh. So each input finds
+// what any other found, without a login and a book's opening of its own.
+// Most events are served as requests whose browser went away while they
+// were worked on, as the server serves them when the peer resets: the
+// event is handled as ever and its reply is not drawn (drawing the whole
+// window for each reply was most of an input's time); an operation byte
+// asks for its reply drawn, and the page is drawn at the input's end.
 //
 // Input: the first byte picks the book; then 6 bytes per event (at most
 // 64 events):
-//   0      the operation (see k_events)
+//   0      the operation (see k_events), by its remainder; when its
+//          quotient by the operation count is odd the reply is drawn
 //   1      bits 0-2 the view named: 0 the page, 1 the palette, 2 none,
 //          3 a name no view has, else one of the window's named views;
 //          bit 3 the secondary button; bit 4 the same time stamp as the
@@ -100,9 +111,6 @@ const char *const k_events[] = {"mousedown", "mousemove",   "mouseup",  "click",
                                 "mouseleave", "mouseout",   "touchstart", "touchmove", "touchend",   "touchcancel",
                                 "keydown",    "keyup",      "wheel",      "scroll",    "tool",       "mousemove"};
 constexpr size_t k_event_count = sizeof k_events / sizeof k_events[0];
-// One operation byte value in this many past the first k_event_count has
-// its event's reply drawn (see serve).
-constexpr size_t k_drawn_every = 2;
 
 struct Book {
   const char *name;
@@ -170,6 +178,9 @@ std::string form_escape(const std::string &value) {
 // browser's POST (its form after "GET /direct?"); the reply is dropped. The
 // head asks for no deflated reply: compressing the page's update is no
 // part of what an event does, and it would take most of each input's time.
+// With `peer_gone` the request is served as the socket server serves one
+// whose peer reset the connection while it was worked on (the delegate
+// cancelled): handled, its reply neither drawn nor encoded.
 void serve(const Fields &fields, bool peer_gone = false) {
   std::string text = "GET /direct?dru_version=1&image_maker=web";
   for (const auto &field : fields) text += "&" + field.first + "=" + form_escape(field.second);
@@ -447,7 +458,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The reply drawn as the page asks it, or the request served as one
     // whose browser went away while it was worked on: the event handled
     // as ever, its reply not drawn.
-    const bool drawn = e[0] / k_event_count % k_drawn_every == k_drawn_every - 1;
+    const bool drawn = e[0] / k_event_count % 2 == 1;
     if (!(e[1] & 0x10)) clock_ms += 400;
     if (operation == "tool") {
       // Found afresh: an event may have closed the document or ended the
