@@ -502,11 +502,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The book kept for the next input that picks it only when it is as
   // this input found it; else let go unsaved (and the session's other
   // documents with it, before the next input).
-  KOT_Document *now = manager->KOTN_document_with_number(bench->kept[book]);
+  // (A session that ended took its manager and books with it.)
   DRU_Web_User_Facility *still = DRU_Web_Image_Maker::DRU_session_with_token(token_text.get());
-  if (!now || still != session || !(fuzz_book_state(now) == bench->kept_state[book])) {
+  KOT_Document *now = still == session ? manager->KOTN_document_with_number(bench->kept[book]) : nullptr;
+  if (!now || !(fuzz_book_state(now) == bench->kept_state[book])) {
     bench->kept[book] = -1;
-    if (now && still == session) {
+    if (now) {
       ZQ_Autorelease_Scope scope;
       manager->KOTN_release_document(now);
     }
