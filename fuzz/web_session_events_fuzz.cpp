@@ -8,9 +8,10 @@
 // delegate as the posts of the served page. Each book's document is kept
 // from input to input while an input leaves it as it found it (what this
 // target can see of it: its changed mark, page, history, selection, active
-// graphic, tool, window frame and the views the window names); a book an
-// input changed is let go unsaved at the input's end and opened afresh by
-// the next input that picks it. What else an input changed is put back
+// graphic, tool, window frame, the views the window names and where every
+// view lies and is scrolled to); a book an input changed is let go
+// unsaved at the input's end and opened afresh by the next input that
+// picks it. What else an input changed is put back
 // before the next one: documents other than the kept books are let go
 // unsaved, the session's pointer and key state is a page's just shown,
 // its clock an hour on, and should an input have ended the session
@@ -132,6 +133,7 @@ struct Book_State {
   const void *active = nullptr;
   double frame[4] = {};
   std::vector<std::string> views;
+  std::vector<double> places;  // every view's frame and bounds (a scroll, a layout)
   bool operator==(const Book_State &) const = default;
 };
 
@@ -337,6 +339,15 @@ std::vector<std::string> fuzz_view_names(KOT_Document *document) {
   return names;
 }
 
+void fuzz_view_places(KOI_View *view, std::vector<double> &places) {
+  if (!view) return;
+  for (const KOT_Rectangle &box : {view->get_KOI_frame(), view->get_KOI_bounds()})
+    places.insert(places.end(), {box.minimum.x, box.minimum.y, box.maximum.x, box.maximum.y});
+  if (KOF_Object_Array *subviews = view->get_KOI_subviews())
+    for (uint32_t i = 0; i < subviews->length; ++i)
+      fuzz_view_places(dynamic_cast<KOI_View *>(subviews->elements[i]), places);
+}
+
 Book_State fuzz_book_state(KOT_Document *document) {
   Book_State state;
   state.changed = document->get_KOTN_is_changed();
@@ -359,6 +370,8 @@ Book_State fuzz_book_state(KOT_Document *document) {
     state.frame[3] = frame.maximum.y;
   }
   state.views = fuzz_view_names(document);
+  if (auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window()))
+    fuzz_view_places(window->get_KOI_content_view(), state.places);
   return state;
 }
 
