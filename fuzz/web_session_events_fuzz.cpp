@@ -3,18 +3,30 @@
 // touches, the pointer leaving the page, keys, wheels and scrolls, and the
 // choice of each palette tool, at coordinates inside and far outside the
 // page. The session logs in once, before the first input, with a browser
-// window of 1100 by 1000; each input opens one book as the session's only
-// document, shows its page, and serves the events through the page-view
-// server's delegate as the posts of the served page. What an input
-// changed is put back before the next one: the session's documents are let
-// go unsaved, its pointer and key state is a page's just shown, its clock
-// an hour on, and should an input have ended the session (Control-L logs
-// out) the next one logs in afresh. So each input finds what any other
-// found, without a login and a session's end of its own.
+// window of 1100 by 1000; each input shows one book as the session's
+// current document and serves the events through the page-view server's
+// delegate as the posts of the served page. Each book's document is kept
+// from input to input while an input leaves it as it found it (what this
+// target can see of it: its changed mark, page, history, selection, active
+// graphic, tool, window frame, the views the window names and where every
+// view lies and is scrolled to); a book an input changed is let go
+// unsaved at the input's end and opened afresh by the next input that
+// picks it. What else an input changed is put back
+// before the next one: documents other than the kept books are let go
+// unsaved, the session's pointer and key state is a page's just shown,
+// its clock an hour on, and should an input have ended the session
+// (Control-L logs out) the next one logs in afresh. So each input finds
+// what any other found, without a login and a book's opening of its own.
+// Most events are served as requests whose browser went away while they
+// were worked on, as the server serves them when the peer resets: the
+// event is handled as ever and its reply is not drawn (drawing the whole
+// window for each reply was most of an input's time); an operation byte
+// asks for its reply drawn, and the page is drawn at the input's end.
 //
 // Input: the first byte picks the book; then 6 bytes per event (at most
 // 64 events):
-//   0      the operation (see k_events)
+//   0      the operation (see k_events), by its remainder; when its
+//          quotient by the operation count is odd the reply is drawn
 //   1      bits 0-2 the view named: 0 the page, 1 the palette, 2 none,
 //          3 a name no view has, else one of the window's named views;
 //          bit 3 the secondary button; bit 4 the same time stamp as the
@@ -27,14 +39,17 @@
 // The program's bundles come from the build's resources folder; the
 // libraries start as the program starts them, once, before the first input.
 #include "app/ex_server_manager.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_tool_source.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_selector_base.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_charts_book.h"
 #include "engine/documents/hk_sample_graph_book.h"
 #include "engine/documents/hk_sample_splines_book.h"
 #include "engine/documents/hk_sample_table_book.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/public/hk_sample_web_book.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_object_array.h"
@@ -61,6 +76,7 @@
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
@@ -108,6 +124,19 @@ const Book k_books[] = {
 };
 constexpr size_t k_book_count = sizeof k_books / sizeof k_books[0];
 
+// What an input may change in a kept book that this target can see: when
+// any of it differs at the input's end from its start the book is let go
+// (unsaved) and opened afresh the next time an input picks it.
+struct Book_State {
+  uint8_t changed = 0;
+  uint32_t page = 0, history_steps = 0, history_index = 0, selected = 0, tool = 0, mode = 0;
+  const void *active = nullptr;
+  double frame[4] = {};
+  std::vector<std::string> views;
+  std::vector<double> places;  // every view's frame and bounds (a scroll, a layout)
+  bool operator==(const Book_State &) const = default;
+};
+
 struct Session_Fuzz {
   std::string root, users, account;
   std::vector<std::string> books;
@@ -115,6 +144,12 @@ struct Session_Fuzz {
   DRU_Page_View_Delegate *delegate = nullptr;
   NEV_Server_Client_Record *record = nullptr;
   std::string token;  // the session's
+  // The serial number of each book's document as the last input left it
+  // (the session's manager holds them; -1 when the book is to be opened
+  // afresh), and what an input can see of it.
+  int32_t kept[k_book_count];
+  Book_State kept_state[k_book_count];
+  Session_Fuzz() { std::fill(std::begin(kept), std::end(kept), -1); }
   uint64_t clock_ms = 1000000000000ull;  // the page's clock (its time stamps)
 };
 Session_Fuzz *bench = nullptr;
@@ -145,7 +180,10 @@ std::string form_escape(const std::string &value) {
 // browser's POST (its form after "GET /direct?"); the reply is dropped. The
 // head asks for no deflated reply: compressing the page's update is no
 // part of what an event does, and it would take most of each input's time.
-void serve(const Fields &fields) {
+// With `peer_gone` the request is served as the socket server serves one
+// whose peer reset the connection while it was worked on (the delegate
+// cancelled): handled, its reply neither drawn nor encoded.
+void serve(const Fields &fields, bool peer_gone = false) {
   std::string text = "GET /direct?dru_version=1&image_maker=web";
   for (const auto &field : fields) text += "&" + field.first + "=" + form_escape(field.second);
   text += " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n";
@@ -153,7 +191,9 @@ void serve(const Fields &fields) {
       reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size())));
   bench->record->set_NEV_input_bytes(payload.get());
   bench->record->posted_request = 1;
+  bench->delegate->cancelled = peer_gone;
   bench->delegate->NEV_process_client(bench->record);
+  bench->delegate->cancelled = 0;
   bench->record->NEV_drop_output();
 }
 
@@ -212,6 +252,8 @@ DRU_Web_User_Facility *fuzz_session() {
     ZQ_Ref<KOF_String> token(KOF_new_string(bench->token));
     if (DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(token.get())) return session;
   }
+  // A new session opens its books afresh.
+  std::fill(std::begin(bench->kept), std::end(bench->kept), -1);
   DRU_Web_Image_Maker::DRU_remove_all_sessions();
   DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
   write_account();
@@ -224,16 +266,28 @@ DRU_Web_User_Facility *fuzz_session() {
   return session;
 }
 
-// The session as a page just shown finds it: no document, no button or
-// key held, no view tracked or capturing the pointer, no click series.
+bool fuzz_is_kept(ZQ_Root *object) {
+  auto *document = dynamic_cast<KOT_Document *>(object);
+  return document && std::find(std::begin(bench->kept), std::end(bench->kept), document->get_KOTN_serial_number()) !=
+                         std::end(bench->kept);
+}
+
+// The session as a page just shown finds it: only the kept books open,
+// no button or key held, no view tracked or capturing the pointer, no
+// click series.
 void fuzz_reset_session(DRU_Web_User_Facility *session) {
-  // Each document let go as the manager lets go of a closed one (its
-  // animation stopped, its window told), unsaved; gone at the scope's end.
+  // Every other document let go as the manager lets go of a closed one
+  // (its animation stopped, its window told), unsaved; gone at the
+  // scope's end.
   if (auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager())) {
     ZQ_Autorelease_Scope scope;
-    while (KOF_Object_Array *documents = manager->get_KOTN_documents()) {
-      if (documents->length == 0) break;
-      manager->KOTN_release_document(documents->elements[documents->length - 1]);
+    for (;;) {
+      KOF_Object_Array *documents = manager->get_KOTN_documents();
+      ZQ_Root *other = nullptr;
+      for (uint32_t i = 0; documents && i < documents->length && !other; ++i)
+        if (!fuzz_is_kept(documents->elements[i])) other = documents->elements[i];
+      if (!other) break;
+      manager->KOTN_release_document(other);
     }
   }
   session->held_button = 0;
@@ -257,6 +311,68 @@ void fuzz_reset_session(DRU_Web_User_Facility *session) {
   session->set_DRU_tracked_view(nullptr);
   // An hour on: no double click or repeat spans two inputs.
   bench->clock_ms += 3600000;
+}
+
+// The root layer's edit part of the document's page, nil without one.
+HK_Layer_Edit *fuzz_root_edit(KOT_Document *document) {
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  auto *page = dynamic_cast<HK_Page_Layer *>(master ? master->get_KOT_page_layer() : nullptr);
+  KOT_Graphic_Master *root = page ? page->get_HK_root_layer() : nullptr;
+  return root ? dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part()) : nullptr;
+}
+
+// The views the events may name, as the page shows them: the page's host
+// view, the palette, none, a name no view has, then the window's named
+// views.
+std::vector<std::string> fuzz_view_names(KOT_Document *document) {
+  auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window());
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+  auto *host = dynamic_cast<KOI_View *>(page ? page->get_KOT_host_view() : nullptr);
+  std::vector<std::string> names;
+  if (host && host->KOI_registration_name()) names.push_back(KOF_text(host->KOI_registration_name()));
+  if (names.empty()) names.push_back("");
+  names.push_back("onboard_graphic_selector");
+  names.push_back("");
+  names.push_back("no_such_view");
+  collect_names(window ? window->get_KOI_content_view() : nullptr, names);
+  return names;
+}
+
+void fuzz_view_places(KOI_View *view, std::vector<double> &places) {
+  if (!view) return;
+  for (const KOT_Rectangle &box : {view->get_KOI_frame(), view->get_KOI_bounds()})
+    places.insert(places.end(), {box.minimum.x, box.minimum.y, box.maximum.x, box.maximum.y});
+  if (KOF_Object_Array *subviews = view->get_KOI_subviews())
+    for (uint32_t i = 0; i < subviews->length; ++i)
+      fuzz_view_places(dynamic_cast<KOI_View *>(subviews->elements[i]), places);
+}
+
+Book_State fuzz_book_state(KOT_Document *document) {
+  Book_State state;
+  state.changed = document->get_KOTN_is_changed();
+  state.page = document->KOTN_current_page_number();
+  if (HK_Layer_Edit *edit = fuzz_root_edit(document)) {
+    state.history_steps = edit->KOT_history_step_count();
+    state.history_index = edit->get_KOT_history_index();
+    state.selected = edit->get_HK_graphic_list() ? edit->get_HK_graphic_list()->get_HK_graphic_count() : 0;
+    state.mode = edit->get_HK_interaction_mode();
+    state.active = edit->get_HK_focused_graphic();
+  }
+  if (auto *graphic_document = dynamic_cast<HK_Graphic_Document *>(document))
+    if (auto *tools = dynamic_cast<HK_Graphic_Selector_Base *>(graphic_document->get_HK_graphic_selector()))
+      state.tool = tools->get_HK_tool_index();
+  if (auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window())) {
+    const KOT_Rectangle frame = window->get_KOI_frame();
+    state.frame[0] = frame.minimum.x;
+    state.frame[1] = frame.minimum.y;
+    state.frame[2] = frame.maximum.x;
+    state.frame[3] = frame.maximum.y;
+  }
+  state.views = fuzz_view_names(document);
+  if (auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window()))
+    fuzz_view_places(window->get_KOI_content_view(), state.places);
+  return state;
 }
 
 }  // namespace
@@ -324,12 +440,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ZQ_Ref<KOF_String> token_text(KOF_new_string(token));
   auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
   if (!manager) std::abort();
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(bench->books[data[0] % k_book_count].c_str());
-  KOT_Document *document = manager->KOTN_make_standard_document_placement(file.get(), 2);
-  if (!document) std::abort();
+  // The book as the last input that showed it left it, else opened afresh.
+  const size_t book = data[0] % k_book_count;
+  KOT_Document *document = bench->kept[book] >= 0 ? manager->KOTN_document_with_number(bench->kept[book]) : nullptr;
+  const bool opened = !document;
+  if (opened) {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(bench->books[book].c_str());
+    document = manager->KOTN_make_standard_document_placement(file.get(), 2);
+    if (!document) std::abort();
+    bench->kept[book] = document->get_KOTN_serial_number();
+  }
+  manager->set_KOTN_current_document(document);
   uint64_t &clock_ms = bench->clock_ms;
-  const Fields session_fields{{"token", token}, {"document_name", "0"}};
+  // The page's posts name the document shown.
+  const Fields session_fields{{"token", token}, {"document_name", std::to_string(document->get_KOTN_serial_number())}};
   auto with_session = [&](Fields fields) {
     fields.insert(fields.begin(), session_fields.begin(), session_fields.end());
     return fields;
@@ -337,22 +462,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   serve(with_session({{"operation", "refresh"}}));
   serve(with_session({{"operation", "resize"}, {"image_width", "1100"}, {"image_height", "1000"},
                       {"ts", std::to_string(clock_ms)}}));
-  // The views the events may name, as the page then shows them.
-  auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window());
-  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
-  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
-  auto *host = dynamic_cast<KOI_View *>(page ? page->get_KOT_host_view() : nullptr);
-  std::vector<std::string> names;
-  if (host && host->KOI_registration_name()) names.push_back(KOF_text(host->KOI_registration_name()));
-  if (names.empty()) names.push_back("");
-  names.push_back("onboard_graphic_selector");
-  names.push_back("");
-  names.push_back("no_such_view");
-  collect_names(window ? window->get_KOI_content_view() : nullptr, names);
+  if (opened) bench->kept_state[book] = fuzz_book_state(document);
+  const std::vector<std::string> &names = bench->kept_state[book].views;
   size_t events = 0;
   for (size_t at = 1; at + k_event_bytes <= size && events < k_event_limit; at += k_event_bytes, ++events) {
     const uint8_t *e = data + at;
     const std::string operation = k_events[e[0] % k_event_count];
+    // The reply drawn as the page asks it, or the request served as one
+    // whose browser went away while it was worked on: the event handled
+    // as ever, its reply not drawn.
+    const bool drawn = e[0] / k_event_count % 2 == 1;
     if (!(e[1] & 0x10)) clock_ms += 400;
     if (operation == "tool") {
       // Found afresh: an event may have closed the document or ended the
@@ -389,10 +508,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       fields.push_back({"y", coordinate(e + 4)});
       fields.push_back({"button", e[1] & 8 ? "1" : "0"});
     }
-    serve(with_session(fields));
+    serve(with_session(fields), !drawn);
   }
-  // The page drawn once more (the session and its document are let go
-  // before the next input).
+  // The page drawn once more.
   serve(with_session({{"operation", "refresh"}}));
+  // The book kept for the next input that picks it only when it is as
+  // this input found it; else let go unsaved (and the session's other
+  // documents with it, before the next input).
+  // (A session that ended took its manager and books with it.)
+  DRU_Web_User_Facility *still = DRU_Web_Image_Maker::DRU_session_with_token(token_text.get());
+  KOT_Document *now = still == session ? manager->KOTN_document_with_number(bench->kept[book]) : nullptr;
+  if (!now || !(fuzz_book_state(now) == bench->kept_state[book])) {
+    bench->kept[book] = -1;
+    if (now) {
+      ZQ_Autorelease_Scope scope;
+      manager->KOTN_release_document(now);
+    }
+  }
   return 0;
 }
