@@ -1135,13 +1135,13 @@ TEST(ColorMapPage, ThePreviewsLayerIsAPaletteOnceThePageIsShown) {
   auto *view = dynamic_cast<KOT_View_Master *>(sheet->get_KOT_page_widget());
   auto *layer = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer());
   ASSERT_NE(layer, nullptr);
-  KOT_Graphic_Master *preview = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer);
+  ZQ_Ref<KOT_Graphic_Master> preview(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer));
   auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part());
   ASSERT_NE(layer_edit, nullptr);
   ASSERT_NE(layer_edit->get_HK_interaction_mode(), 2u);
   ZQ_Ref<KOI_Text_Field> length = make_field();
   page->color_map_1_length_text_field = length.get();
-  page->vertical_color_map_graph = preview;
+  page->vertical_color_map_graph = preview.get();
   HKE_Inspector_Tab_Host *host = page->get_HKE_tab_host();
   page->set_HKE_tab_host(nullptr);  // no host: every view counts as shown
   page->HKE_update_controls();
