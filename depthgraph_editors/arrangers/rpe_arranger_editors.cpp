@@ -397,8 +397,9 @@ void RPE_Point_Map3D_Arranger_Editor::HKE_choose_y_column(ZQ_Root *sender) {
   tell_custom_feature(sender ? sender : y_column_index_popup);
 }
 
-void RPE_Point_Map3D_Arranger_Editor::RPE_custom_feature_alert_ended(ZQ_Root *answer) {
-  if (answer) answer->KOF_release();
+void RPE_Point_Map3D_Arranger_Editor::RPE_custom_feature_alert_ended(ZQ_Root *) {
+  // Nothing to decide; the answer record stays the alert's, which lets it
+  // go once the answer has been heard.
 }
 
 extern "C" void RPE_arranger_editor_class_setup(int32_t mode) {

@@ -28,6 +28,7 @@
 #include "engine/canvas/hk_undo_manager.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/tests/support/kot_alert_answer_test_support.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -85,8 +86,9 @@ ZQ_DEFINE_CLASS(RPET_Asking_Table3D_Inspector, RPE_Table3D_Inspector, {}, {})
 
 namespace table3d_test {
 
-KOT_Answer_Callback *answer_with(uint32_t button) {
-  auto *answer = static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init());
+// A record of the answer, held by the caller as the alert holds its own.
+ZQ_Ref<KOT_Answer_Callback> answer_with(uint32_t button) {
+  ZQ_Ref<KOT_Answer_Callback> answer(static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init()));
   answer->set_KOT_result_code(button);
   return answer;
 }
@@ -341,7 +343,7 @@ TEST(Table3DInspector, AScatterIsMadeFromThreeColumnsAndASecondOneMayBeRelative)
   scene.pick(RPE_TABLE_SCATTER3D);
   ASSERT_EQ(data->get_HK_graphic_count(), 2u);
   EXPECT_EQ(scene.inspector->asked(), "Relative Points?");
-  scene.inspector->RPE_scatter_question_ended(table3d_test::answer_with(2));
+  scene.inspector->RPE_scatter_question_ended(table3d_test::answer_with(2).get());
   auto *second = dynamic_cast<RP_Scatter3D_Source *>(data->HK_graphic_at_index(1)->source_part);
   auto *operation = dynamic_cast<RP_Data_Operation3D *>(second->get_HK_data_operation());
   ASSERT_NE(operation, nullptr);
@@ -409,7 +411,7 @@ TEST(Table3DInspector, ATextYColumnIsChangedOnlyWhenTheUserSaysSo) {
     const uint32_t before = data->get_HK_graphic_count();
     scene.pick(0);
     EXPECT_EQ(scene.inspector->asked(), "Incompatible Column Type");
-    scene.inspector->HKE_column_type_alert_ended(table3d_test::answer_with(c.answer));
+    scene.inspector->HKE_column_type_alert_ended(table3d_test::answer_with(c.answer).get());
     EXPECT_EQ(scene.store->get_HK_column_types()->elements[1], c.type_after) << c.answer;
     EXPECT_EQ(data->get_HK_graphic_count(), before + c.added) << c.answer;
   }
@@ -458,6 +460,33 @@ TEST(Table3DArrangerEditors, EachEditorAcceptsOnlyItsOwnGraphic) {
   written = stderr_of([&] { answer = base->KOT_can_attach_to(circle.get()); });
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(written, "");
+}
+
+// Heard the way the alert panel delivers them, the 3-D inspectors' answers
+// read the panel's record and take no reference from it.
+TEST(Table3DArrangerEditors, AnAnswerLeavesTheAlertsRecordToTheAlert) {
+  struct Case {
+    ZQ_Root *(*make)();
+    const char *action;
+    uint32_t button;
+  } cases[] = {
+      {[]() -> ZQ_Root * {
+         return (new RPE_Point_Map3D_Arranger_Editor)->KOT_init_with_user_facility_index(nullptr, 0);
+       },
+       "RPE_custom_feature_alert_ended:", KOT_ANSWER_FIRST},
+      {[]() -> ZQ_Root * { return (new RPE_Table3D_Inspector)->KOT_init_with_user_facility_index(nullptr, 0); },
+       "RPE_scatter_question_ended:", KOT_ANSWER_FIRST},
+      {[]() -> ZQ_Root * { return (new RPE_Table3D_Inspector)->KOT_init_with_user_facility_index(nullptr, 0); },
+       "HKE_column_type_alert_ended:", KOT_ANSWER_SECOND},
+  };
+  for (const Case &c : cases) {
+    ZQ_Ref<ZQ_Root> target(c.make());
+    ASSERT_TRUE(target->KOF_responds_to_selector(KOF_selector_from_name(c.action))) << c.action;
+    const KOT_Heard_Alert_Answer heard = KOT_answer_alert_for_target_action_button(target.get(), c.action, c.button);
+    EXPECT_EQ(heard.result_code, c.button) << c.action;
+    EXPECT_TRUE(heard.alert_let_go) << c.action;
+    EXPECT_EQ(heard.references_left, 2u) << c.action;
+  }
 }
 
 TEST(Table3DArrangerEditors, ColumnPopUpsOfferNoneOnlyWhereAllowedAndMatchUnits) {

@@ -510,11 +510,9 @@ void HKE_Data_Graphic_Editor::HKE_choose_x_point_type(ZQ_Root *sender) { choose_
 void HKE_Data_Graphic_Editor::HKE_choose_y_point_type(ZQ_Root *sender) { choose_point_type(sender, false); }
 
 void HKE_Data_Graphic_Editor::point_type_answer(ZQ_Root *answer, bool on_x) {
+  // The answer record stays the alert's: it is only read here.
   uint32_t code = 0;
-  if (answer) {
-    if (auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer)) code = callback->get_KOT_result_code();
-    answer->KOF_release();
-  }
+  if (auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer)) code = callback->get_KOT_result_code();
   if (code != KOT_ANSWER_SECOND && code != KOT_ANSWER_THIRD) {
     if (on_x) HKE_update_x_point_type();
     else HKE_update_y_point_type();

@@ -556,8 +556,7 @@ void HKE_Data_Statistics_Editor_Surrogate::HKE_append_trend(ZQ_Root *) {
 void HKE_Data_Statistics_Editor_Surrogate::HKE_append_trend_answered(ZQ_Root *answer) {
   if (answer) {
     auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
-    const uint32_t code = callback ? callback->get_KOT_result_code() : 0;
-    answer->KOF_release();
+    const uint32_t code = callback ? callback->get_KOT_result_code() : 0;  // the record stays the alert's
     if (code != KOT_ANSWER_FIRST) return;
   }
   auto *graphic = dynamic_cast<KOT_Graphic_Master *>(edited_graphic);
@@ -582,8 +581,9 @@ void HKE_Data_Statistics_Editor_Surrogate::HKE_append_trend_answered(ZQ_Root *an
              ZQ_SEL("HKE_no_trend_answered:"));
 }
 
-void HKE_Data_Statistics_Editor_Surrogate::HKE_no_trend_answered(ZQ_Root *answer) {
-  if (answer) answer->KOF_release();
+void HKE_Data_Statistics_Editor_Surrogate::HKE_no_trend_answered(ZQ_Root *) {
+  // Nothing to decide; the answer record stays the alert's, which lets it
+  // go once the answer has been heard.
 }
 
 // ---- The two readers ----

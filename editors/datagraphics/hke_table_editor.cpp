@@ -602,11 +602,9 @@ bool HKE_Table_Editor::ask(ZQ_Root *control, const char *action, const char *tit
 }
 
 uint32_t HKE_Table_Editor::answer_code(ZQ_Root *answer) {
-  if (!answer) return 0;
-  uint32_t code = 0;
-  if (auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer)) code = callback->get_KOT_result_code();
-  answer->KOF_release();
-  return code;
+  // The record stays the alert's: it is only read here.
+  auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
+  return callback ? callback->get_KOT_result_code() : 0;
 }
 
 ZQ_Root *HKE_Table_Editor::formatter_of(uint32_t column, uint32_t type) const {

@@ -285,6 +285,8 @@ class HKE_Table_Editor : public HKE_Graphic_Geometry_Editor {
   // One alert on a control; false when there is no panel.
   bool ask(ZQ_Root *control, const char *action, const char *title, const char *message, const char *first,
            const char *second, const char *third = nullptr);
+  // The result code an alert's answer record carries (0 for none); the
+  // record stays the alert's.
   uint32_t answer_code(ZQ_Root *answer);
   void fill_column_popup(ZQ_Root *popup, int32_t which);
   void show_column_popup(ZQ_Root *popup, int32_t *column);

@@ -273,8 +273,9 @@ uint8_t HKE_Table_Editor::HKE_check_column_unit_column(uint64_t axis_unit, int32
   return 0;
 }
 
-void HKE_Table_Editor::HKE_release_alert_answer(ZQ_Root *answer) {
-  if (answer) answer->KOF_release();
+void HKE_Table_Editor::HKE_release_alert_answer(ZQ_Root *) {
+  // Nothing to decide; the answer record stays the alert's, which lets it
+  // go once the answer has been heard.
 }
 
 KOT_Graphic_Master *HKE_Table_Editor::data_layer() const {

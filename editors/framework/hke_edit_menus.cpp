@@ -418,7 +418,6 @@ void HKE_Edit_Menu_Editor::HKE_clear_history_confirmed(ZQ_Root *answer) {
     if (answer->KOF_is_kind_of_class(KOT_Answer_Callback::KOF_class_record()))
       code = static_cast<KOT_Answer_Callback *>(answer)->get_KOT_result_code();
     else code = 0;
-    answer->KOF_release();
   }
   KOT_Graphic_Edit *edit = HKE_history_edit_part();
   if (!edit) return;
@@ -483,14 +482,12 @@ HK_Layer_Edit *hke_edit_menus_layer_edit(KOT_Graphic_Master *layer) {
   return edit;
 }
 
-// The answer of an alert record (nil: the first button); the record is
-// released.
+// The answer of an alert record (nil: the first button). The record stays
+// the alert's: it is only read here.
 uint32_t hke_edit_menus_answer(ZQ_Root *answer) {
   if (!answer) return 1;
   auto *record = dynamic_cast<KOT_Answer_Callback *>(answer);
-  const uint32_t code = record ? record->get_KOT_result_code() : 0;
-  answer->KOF_release();
-  return code;
+  return record ? record->get_KOT_result_code() : 0;
 }
 
 void hke_edit_menus_fix(const char *operation, const ZQ_Root *object, const char *note) {

@@ -98,7 +98,7 @@ class HKE_Edit_Menu_Editor : public HKE_Editor_Surrogate {
   // (through the Edit pop-up's alert; without one nothing happens).
   virtual void HKE_cut(ZQ_Root *sender);
   virtual void HKE_delete(ZQ_Root *sender);
-  // The answer record (nil counts as the first button); released here.
+  // The answer record (nil counts as the first button); it stays the alert's.
   virtual void HKE_cut_confirmed(ZQ_Root *answer);
   virtual void HKE_delete_confirmed(ZQ_Root *answer);
   virtual void HKE_copy(ZQ_Root *sender);
@@ -125,7 +125,7 @@ class HKE_Edit_Menu_Editor : public HKE_Editor_Surrogate {
   virtual void HKE_clear_history(ZQ_Root *sender);
   // The page's alert that asks; nil without one.
   virtual KOT_Alert_Selector *HKE_history_alert();
-  // The answer record (nil counts as the first button); released here.
+  // The answer record (nil counts as the first button); it stays the alert's.
   virtual void HKE_clear_history_confirmed(ZQ_Root *answer);
 
   // The history's edit part (of the edited graphic), nil without one.

@@ -213,8 +213,9 @@ void HKE_Graphic_Geometry_Editor::HKE_is_editing_pressed(ZQ_Root *sender) {
   if (HK_Edit_Commands *commands = layer_edit->get_HK_edit_commands()) commands->HK_edit_selection(nullptr);
 }
 
-void HKE_Graphic_Geometry_Editor::HKE_alert_dismissed(ZQ_Root *answer) {
-  if (answer) answer->KOF_release();
+void HKE_Graphic_Geometry_Editor::HKE_alert_dismissed(ZQ_Root *) {
+  // Nothing to decide; the answer record stays the alert's, which lets it
+  // go once the answer has been heard.
 }
 
 void HKE_Graphic_Geometry_Editor::HKE_refresh_alternate_edit_button() {

@@ -430,9 +430,9 @@ struct Point_Type_Scene {
   void choose_x(uint32_t item, uint32_t button) {
     x_popup->HK_select_item_at_index(item);
     stderr_of([&] { editor->HKE_choose_x_point_type(x_popup.get()); });
-    auto *answer = static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init());
+    ZQ_Ref<KOT_Answer_Callback> answer(static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init()));
     answer->set_KOT_result_code(button);
-    editor->HKE_x_point_type_answer(answer);  // the inspector releases it
+    editor->HKE_x_point_type_answer(answer.get());
   }
 };
 
@@ -637,23 +637,23 @@ TEST(StatisticsPage, ARefusedTrendAsksNothingMoreAndSaysNoTrend) {
   const uint32_t before = children_count(scene.layer.get());
   stderr_of([&] { scene.page->HKE_append_trend(nullptr); });
   EXPECT_EQ(scene.page->alert->get_KOT_title_string()->KOF_utf8_value(), "Append Trend");
-  auto *make = static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init());
+  ZQ_Ref<KOT_Answer_Callback> make(static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init()));
   make->set_KOT_result_code(KOT_ANSWER_FIRST);
-  stderr_of([&] { scene.page->HKE_append_trend_answered(make); });
+  stderr_of([&] { scene.page->HKE_append_trend_answered(make.get()); });
   EXPECT_EQ(scene.page->alert->get_KOT_title_string()->KOF_utf8_value(), "No Trend");
   EXPECT_EQ(scene.page->alert->get_KOT_message_string()->KOF_utf8_value(),
             "The trend was not made because there are no valid data points.");
   EXPECT_EQ(children_count(scene.layer.get()), before);
   // Data off a line: "Make Trend" adds one function to the layer, "Cancel" none.
   Statistics_Scene spread({{1, 1}, {2, 3}, {3, 2}, {4, 4}});
-  auto *cancel = static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init());
+  ZQ_Ref<KOT_Answer_Callback> cancel(static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init()));
   cancel->set_KOT_result_code(KOT_ANSWER_SECOND);
   const uint32_t count = children_count(spread.layer.get());
-  spread.page->HKE_append_trend_answered(cancel);
+  spread.page->HKE_append_trend_answered(cancel.get());
   EXPECT_EQ(children_count(spread.layer.get()), count);
-  auto *yes = static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init());
+  ZQ_Ref<KOT_Answer_Callback> yes(static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init()));
   yes->set_KOT_result_code(KOT_ANSWER_FIRST);
-  stderr_of([&] { spread.page->HKE_append_trend_answered(yes); });
+  stderr_of([&] { spread.page->HKE_append_trend_answered(yes.get()); });
   EXPECT_EQ(children_count(spread.layer.get()), count + 1);
 }
 

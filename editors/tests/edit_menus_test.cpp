@@ -84,9 +84,9 @@ struct Menu_Scene {
   }
   static std::string text(HK_Control_Item *item) { return item->get_HK_title()->KOF_utf8_value(); }
   void answer(uint32_t code) {
-    KOT_Answer_Callback *record = static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init());
+    ZQ_Ref<KOT_Answer_Callback> record(static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init()));
     record->set_KOT_result_code(code);
-    menu->HKE_clear_history_confirmed(record);  // takes the record over
+    menu->HKE_clear_history_confirmed(record.get());
   }
 };
 

@@ -96,8 +96,9 @@ ZQ_DEFINE_CLASS(HKET_Asking_Table_Editor, HKE_Table_Editor, {}, {})
 
 namespace table_editor_test {
 
-KOT_Answer_Callback *answer_with(uint32_t button) {
-  auto *answer = static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init());
+// A record of the answer, held by the caller as the alert holds its own.
+ZQ_Ref<KOT_Answer_Callback> answer_with(uint32_t button) {
+  ZQ_Ref<KOT_Answer_Callback> answer(static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init()));
   answer->set_KOT_result_code(button);
   return answer;
 }
@@ -766,13 +767,13 @@ TEST(TableEditor, ChangingTheStoreAsksFirstAndCancelKeepsIt) {
   EXPECT_EQ(scene.editor->alert->get_KOT_title_string()->KOF_utf8_value(), "Change Data Store?");
   EXPECT_NE(scene.editor->alert->get_KOT_message_string()->KOF_utf8_value().find("permenantly erased"),
             std::string::npos);
-  scene.editor->HKE_apply_table_data_type(answer_with(KOT_ANSWER_SECOND));
+  scene.editor->HKE_apply_table_data_type(answer_with(KOT_ANSWER_SECOND).get());
   EXPECT_EQ(scene.editor->get_HKE_table_store(), scene.store);
   EXPECT_EQ(scene.type_popup->get_HK_selected_index(), 1u);
   // "Change Store" on item 1 replaces the store by an empty one the source owns.
   scene.type_popup->HK_select_item_at_index(1);
   scene.editor->HKE_choose_table_data_type(scene.type_popup.get());
-  scene.editor->HKE_apply_table_data_type(answer_with(KOT_ANSWER_FIRST));
+  scene.editor->HKE_apply_table_data_type(answer_with(KOT_ANSWER_FIRST).get());
   HK_Table_Edit *fresh = scene.editor->get_HKE_table_store();
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->get_HK_number_of_columns(), 0u);
@@ -782,7 +783,7 @@ TEST(TableEditor, ChangingTheStoreAsksFirstAndCancelKeepsIt) {
   // Without a store, item 1 makes one at once.
   scene.type_popup->HK_select_item_at_index(0);
   scene.editor->HKE_choose_table_data_type(scene.type_popup.get());
-  scene.editor->HKE_apply_table_data_type(answer_with(KOT_ANSWER_FIRST));
+  scene.editor->HKE_apply_table_data_type(answer_with(KOT_ANSWER_FIRST).get());
   ASSERT_EQ(scene.editor->get_HKE_table_store(), nullptr);
   scene.editor->has_alert = 0;
   scene.type_popup->HK_select_item_at_index(1);
