@@ -216,6 +216,9 @@ TEST_F(Held_Fairness, AnAddressWithNothingAtWorkStartsOnASpareWorkerWhileOneAddr
     const int fresh = ask("127.0.0.3", text);
     ASSERT_GE(fresh, 0);
     EXPECT_EQ(read_reply(fresh), std::string("HTTP/1.1 200 OK\nContent-Length: 7\n\necho:") + text);
+    // Its reply is out before its worker is counted free again: the next
+    // request comes once it is (on a busy machine that takes a while).
+    ASSERT_TRUE(wait_until([this] { return server->NEV_running_delegate_count() == 2; }, 5.0));
   }
   EXPECT_EQ(server->NEV_queued_request_count(), 4u);
   EXPECT_EQ(server->get_NEV_spare_worker_starts(), 2u);
