@@ -373,7 +373,13 @@ TEST_F(Zentrac_Hostile_Client, AFreshAddressIsServedWhileEightAddressesKeepTheQu
 // instead of waiting for one of the slow pages to end.
 TEST_F(Zentrac_Hostile_Client, AFreshAddressIsAnsweredWithinTwoSecondsWhileOneAddressHoldsEveryWorkerWithSlowPages) {
   std::string body = "1&d&chart&1&640,480&chart_type=pie&data_values=";
-  for (int i = 0; i < 60000; ++i) body += (i ? "%20" : "") + std::to_string(1 + i % 101);
+#if defined(ZQ_CHECKED_RELEASE)
+  // Under the sanitizers a third of the values is as slow a page.
+  constexpr int values = 20000;
+#else
+  constexpr int values = 60000;
+#endif
+  for (int i = 0; i < values; ++i) body += (i ? "%20" : "") + std::to_string(1 + i % 101);
   const std::string slow = "POST /direct HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                            std::to_string(body.size()) + "\r\n\r\n" + body;

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -598,14 +599,22 @@ TEST_F(Zentrac_Web_Palette, FourSessionsPlacingLargePicturesAtOnceStayWithinTheP
   // to have a box dragged, so that the four files go to the program
   // together.
   std::barrier ready(sessions + 1), opened(sessions + 1);
+  std::mutex login_turn;
   std::barrier dragged(sessions, [] () noexcept {});
   std::vector<std::thread> clients;
   for (int i = 0; i < sessions; ++i)
     clients.emplace_back([&, i] {
       Web_Browser browser;
-      bool fine = browser.start(home.path() + "/profile_" + users[i]) &&
-                  log_in(browser, "http://127.0.0.1:" + std::to_string(port), users[i], "Eve-web-pass1", 1280, 841) &&
-                  open_account_sample(browser);
+      bool fine = false;
+      {
+        // The sessions log in and open their books one after another (four
+        // password checks and page loads at once only wait on each other on
+        // a small machine); they place their pictures together.
+        std::lock_guard<std::mutex> turn(login_turn);
+        fine = browser.start(home.path() + "/profile_" + users[i]) &&
+               log_in(browser, "http://127.0.0.1:" + std::to_string(port), users[i], "Eve-web-pass1", 1280, 841) &&
+               open_account_sample(browser);
+      }
       if (!fine) failures[i] = "no session";
       ready.arrive_and_wait();
       opened.arrive_and_wait();
