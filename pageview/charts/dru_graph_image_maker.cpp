@@ -19,6 +19,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/tables/listings/hk_legend.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -494,6 +495,9 @@ void DRU_make_default_graph(DRU_Graph_Image_Maker *maker) {
   }
   use_default_fonts(dynamic_cast<HK_Single_Coordinate_Graph *>(made));
   if (auto *layer = dynamic_cast<HK_Layer *>(root)) layer->HK_rebuild_part_lists_recompute(1);
+  // The maker's geometry adapter places the graph from now on (it lets go
+  // of it when the view goes).
+  if (HK_Frame_Geometry_Adapter *adapter = maker->get_DRU_frame_adapter()) adapter->HK_bind_to_graphic(made);
 }
 void DRU_Data_Graph_Image_Maker::DRU_fill_data() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_trends() {}
