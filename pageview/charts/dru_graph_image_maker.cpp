@@ -376,6 +376,17 @@ void DRU_Graph_Image_Maker::DRU_apply_titles() {
   if (y_title->length) single->set_HK_y_axis_title(y_title);
 }
 
+void DRU_Graph_Image_Maker::DRU_find_template_graphics() { DRU_make_default_graph(this); }
+
+void DRU_Graph_Image_Maker::DRU_render() {
+  if (view) {
+    DRU_Image_Maker::DRU_render();
+    return;
+  }
+  DRU_make_default_view();
+  if (!graph) DRU_find_template_graphics();
+}
+
 void DRU_Graph_Image_Maker::DRU_finish_render() {
   color_table_reload = 0;
   DRU_Image_Maker::DRU_finish_render();
