@@ -27,6 +27,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -334,11 +335,14 @@ uint8_t QuorvelCodeGroupEventQualifier::HK_handle_event_edit_event(uint32_t kind
   KOT_Graphic_Master *hit = hit_of(edit, event);
   int32_t position = -1;
   if (KOT_Graphic_Master *child = qc_active_child(hit, &position)) {
+    // The name is the child's widget name, the description the text its
+    // name part shows for it.
     KOT_Graphic_Name_Part *names = child->get_KOT_name_part();
     KOF_Widestring *name = names ? names->get_KOT_widget_name() : nullptr;
-    const std::string text = name ? name->KOF_utf8_value() : std::string();
-    for (KOF_String *slot : {hit_name, hit_description}) {
+    KOF_Widestring *description = names ? names->get_HK_name() : nullptr;
+    for (auto [slot, from] : {std::pair{hit_name, name}, std::pair{hit_description, description}}) {
       if (!slot) continue;
+      const std::string text = from ? from->KOF_utf8_value() : std::string();
       slot->KOF_remove_all_elements();
       slot->KOF_append_characters_length(text.data(), uint32_t(text.size()));
     }

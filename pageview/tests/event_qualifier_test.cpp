@@ -28,6 +28,10 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "foundation/collections/kof_widestring.h"
+
+#include "toolkit/model/parts/kot_graphic_name_part.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -200,6 +204,22 @@ TEST_F(Event_Qualifier_Test, ThePointerShowsTheSelectionCursorOverWhatCounts) {
   EXPECT_EQ(line->get_QC_graphic(), scene.box);
   EXPECT_EQ(cursors->get_KOT_current_cursor(), cursors->get_KOT_default_cursor());
   scene.document->set_KOT_cursor_set(nullptr);
+}
+
+TEST_F(Event_Qualifier_Test, TheGroupQualifierNamesAndDescribesTheHitChild) {
+  KOT_Graphic_Master *bar = HK_graphic_list_of(scene.group->source_part)->HK_graphic_at_index(1);
+  ASSERT_NE(bar->get_KOT_name_part(), nullptr);
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("bar_2"));
+  ZQ_Ref<KOF_Widestring> description((new KOF_Widestring)->KOF_init_from_utf8("Second bar"));
+  bar->get_KOT_name_part()->set_KOT_widget_name(name.get());
+  bar->get_KOT_name_part()->set_KOT_widget_description(description.get());
+  ZQ_Ref<QuorvelCodeGroupEventQualifier> q = qualifier<QuorvelCodeGroupEventQualifier>();
+  send(q.get(), QC_EVENT_MOUSE_MOVED, 130, 10);
+  EXPECT_EQ(q->get_QC_graphic(), scene.group);
+  EXPECT_EQ(q->get_QC_data_graphic_hit_index(), 2u);
+  EXPECT_EQ(KOF_text(q->get_QC_hit_name()), "bar_2");
+  EXPECT_EQ(KOF_text(q->get_QC_hit_description()), "Second bar");
+  EXPECT_EQ(target->heard, (std::vector<std::string>{"hover"}));
 }
 
 TEST(Event_Qualifier, OnlyTheNoHitIndexIsInvalid) {
