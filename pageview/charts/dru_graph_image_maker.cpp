@@ -394,6 +394,8 @@ void DRU_Graph_Image_Maker::DRU_finish_render() {
 
 void DRU_Graph_Image_Maker::DRU_end_request() {
   graph = nullptr;
+  // The graph that answered to it goes with the view.
+  ZQ_RELEASE(null_event_qualifier);
   for (KOF_Widestring *slot : {title, x_title, y_title, z_title, y1_title, y2_title}) slot->set_KOF_length(0);
   if (color_tables_enabled) clear_color_tables();
   title_mode = DRU_TITLE_MODE_ONE_Y;
