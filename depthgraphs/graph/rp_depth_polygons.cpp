@@ -450,6 +450,8 @@ void RP_Polygons3D_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   is_opaque = c->KOF_decode_bool_for_key_status(is_opaque, k[4], &s);
   ZQ_Root *tags = c->KOT_decode_object_of_class_for_key_status(point_tags, HK_Point_Tag::KOF_class_record(), k[1], &s);
   if (tags != point_tags) point_tags = static_cast<HK_Point_Tag *>(tags);
+  // Decoded tags are drawn at this part's view points.
+  if (auto *list_tags = dynamic_cast<HK_Point_List_Tag *>(point_tags)) list_tags->set_HK_view_point_list(view_points);
   ZQ_Root *palette = c->KOT_decode_object_of_class_for_key_status(palette_colors, KOG_Hepta_Array::KOF_class_record(), k[2], &s);
   if (palette != palette_colors) palette_colors = static_cast<KOG_Hepta_Array *>(palette);
   if (!palette_colors) palette_colors = poly_new_array<KOG_Hepta_Array>();
@@ -536,6 +538,25 @@ void RP_Polygons3D_Edit::RP_append_cuboid_center_half_size_value(KOG_Point3D c, 
     source->vertex_counts->KOF_unsigned_array_append_element(k_poly_quad);
     if (draw && draw->color_values) draw->color_values->KOF_double_array_append_element(value);
   }
+}
+
+void RP_Polygons3D_Edit::HK_ensure_point_tags() {
+  KOT_Graphic_Master *m = hk_master();
+  RP_Polygons3D_Draw *draw = poly_draw_of(m);
+  if (!draw || draw->point_tags) return;
+  auto *tags = static_cast<HK_Point_List_Tag *>((new HK_Point_Tag_Variant_2)->HK_init_with_data_graphic(m));
+  draw->set_HK_point_tags(tags);  // the draw part owns them
+  if (tags) tags->set_HK_view_point_list(draw->view_points);
+}
+
+ZQ_Root *RP_Polygons3D_Edit::HK_vertex_index_helper_font() {
+  RP_Polygons3D_Draw *draw = poly_draw_of(hk_master());
+  return HK_point_tag_label_font(draw ? draw->point_tags : nullptr);
+}
+
+void RP_Polygons3D_Edit::set_HK_vertex_index_helper_font(ZQ_Root *font) {
+  RP_Polygons3D_Draw *draw = poly_draw_of(hk_master());
+  HK_set_point_tag_label_font(draw ? draw->point_tags : nullptr, font);
 }
 
 uint8_t RP_Polygons3D_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) {

@@ -156,6 +156,13 @@ class RP_Polygons3D_Edit : public HK_Polygon_Edit {
   // Six quadrilaterals of the box, each with the value as its colour value.
   void RP_append_cuboid_center_half_size_value(KOG_Point3D center, KOG_Point3D half_size, double value);
 
+  // When the draw part has none: list tags of the polygons' master, drawn
+  // at the draw part's view points.
+  void HK_ensure_point_tags();
+  // The font of the point tags' label graphic (nil without tags).
+  ZQ_Root *HK_vertex_index_helper_font() override;
+  void set_HK_vertex_index_helper_font(ZQ_Root *font);
+
   uint8_t KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) override;
   void HK_draw_in_context(ZQ_Root *context) override;
   void KOT_clear_cached_image(ZQ_Root *object) override;

@@ -9,6 +9,7 @@
 #include "depthgraphs/graph/rp_depth_polygons.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_point_tag.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -21,6 +22,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -102,6 +104,20 @@ TEST(Polygons3D, NewGraphicHoldsTheSampleCube) {
   g->source_part->HK_update_geometry();
   g->draw_part->HK_pull_source_data();
   EXPECT_TRUE(pg_paint(g)->fills.empty());
+}
+
+TEST(Polygons3D, PointTagsAreMadeOnceAndDrawnAtTheViewPoints) {
+  Polygons_Scene scene;
+  KOT_Graphic_Master *g = scene.new_polygons();
+  ASSERT_EQ(pg_draw(g)->point_tags, nullptr);
+  const ZQ_Selector ensure = KOF_selector_from_name("HK_ensure_point_tags");
+  ASSERT_TRUE(g->edit_part->KOF_responds_to_selector(ensure));
+  g->edit_part->KOF_perform_selector_with_arguments(ensure, "v", nullptr, nullptr);
+  auto *tags = dynamic_cast<HK_Point_Tag_Variant_2 *>(pg_draw(g)->point_tags);
+  ASSERT_NE(tags, nullptr);
+  EXPECT_EQ(tags->get_HK_view_point_list(), pg_draw(g)->view_points);
+  g->edit_part->KOF_perform_selector_with_arguments(ensure, "v", nullptr, nullptr);
+  EXPECT_EQ(pg_draw(g)->point_tags, tags);
 }
 
 TEST(Polygons3D, DepthRangesCompareWithinTheirTolerance) {

@@ -19,6 +19,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/tables/listings/hk_legend.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -375,6 +376,17 @@ void DRU_Graph_Image_Maker::DRU_apply_titles() {
   if (y_title->length) single->set_HK_y_axis_title(y_title);
 }
 
+void DRU_Graph_Image_Maker::DRU_find_template_graphics() { DRU_make_default_graph(this); }
+
+void DRU_Graph_Image_Maker::DRU_render() {
+  if (view) {
+    DRU_Image_Maker::DRU_render();
+    return;
+  }
+  DRU_make_default_view();
+  if (!graph) DRU_find_template_graphics();
+}
+
 void DRU_Graph_Image_Maker::DRU_finish_render() {
   color_table_reload = 0;
   DRU_Image_Maker::DRU_finish_render();
@@ -382,6 +394,8 @@ void DRU_Graph_Image_Maker::DRU_finish_render() {
 
 void DRU_Graph_Image_Maker::DRU_end_request() {
   graph = nullptr;
+  // The graph that answered to it goes with the view.
+  ZQ_RELEASE(null_event_qualifier);
   for (KOF_Widestring *slot : {title, x_title, y_title, z_title, y1_title, y2_title}) slot->set_KOF_length(0);
   if (color_tables_enabled) clear_color_tables();
   title_mode = DRU_TITLE_MODE_ONE_Y;
@@ -494,6 +508,9 @@ void DRU_make_default_graph(DRU_Graph_Image_Maker *maker) {
   }
   use_default_fonts(dynamic_cast<HK_Single_Coordinate_Graph *>(made));
   if (auto *layer = dynamic_cast<HK_Layer *>(root)) layer->HK_rebuild_part_lists_recompute(1);
+  // The maker's geometry adapter places the graph from now on (it lets go
+  // of it when the view goes).
+  if (HK_Frame_Geometry_Adapter *adapter = maker->get_DRU_frame_adapter()) adapter->HK_bind_to_graphic(made);
 }
 void DRU_Data_Graph_Image_Maker::DRU_fill_data() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_trends() {}

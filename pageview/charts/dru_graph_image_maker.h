@@ -102,6 +102,12 @@ class DRU_Graph_Image_Maker : public DRU_Image_Maker {
   virtual void set_DRU_event_qualifier(ZQ_Root *qualifier);
   ZQ_Root *get_DRU_event_qualifier() const { return event_qualifier; }
   ZQ_Root *get_DRU_null_event_qualifier() const { return null_event_qualifier; }
+  // The default graph: a linear graph in the view's root layer (makers
+  // with template graphs find theirs instead).
+  virtual void DRU_find_template_graphics();
+  // Shows the view again, or makes a default view and, while there is no
+  // graph, the default graph in it.
+  void DRU_render() override;
   void DRU_finish_render() override;
   void DRU_end_request() override;
 
@@ -175,8 +181,8 @@ class DRU_Data_Graph_Image_Maker : public DRU_Graph_Image_Maker {
   // Without a requested primary template the default template is used.
   virtual void DRU_choose_template();
   uint32_t DRU_read_request() override;
-  // Hooks of the template makers (nothing here).
-  virtual void DRU_find_template_graphics();
+  // Hooks of the template makers (nothing here but the default graph).
+  void DRU_find_template_graphics() override;
   virtual void DRU_fill_data();
   virtual void DRU_apply_trends();
   virtual void DRU_apply_axis_limits();

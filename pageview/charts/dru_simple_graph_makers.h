@@ -31,7 +31,7 @@ class DRU_Line_Image_Maker : public DRU_Graph_Image_Maker {
   // refused with a page that says what to give.
   uint32_t DRU_read_request() override;
   // The default graph (once per view).
-  virtual void DRU_find_template_graphics();
+  void DRU_find_template_graphics() override;
   // The view (made at the image size when there is none), titles, series
   // graphics and the error page; then the graph autoscales.
   void DRU_render() override;
@@ -80,7 +80,7 @@ class DRU_Bar_Image_Maker : public DRU_Graph_Image_Maker {
   // is refused with a page that says what to give.
   uint32_t DRU_read_request() override;
   // The default graph, extruded and light blue, grids black.
-  virtual void DRU_find_template_graphics();
+  void DRU_find_template_graphics() override;
   // The titles, then the value axis's autoscaler.
   void DRU_apply_titles() override;
   void DRU_render() override;

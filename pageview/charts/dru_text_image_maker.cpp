@@ -1,4 +1,5 @@
 #include "pageview/charts/dru_text_image_maker.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
 
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/kinds/hk_circle.h"
@@ -76,11 +77,15 @@ void dru_text_read_size_and_text(DRU_Page_View_Request *owner, uint32_t size_pla
 // font is asked of the default font cover when none is given.
 KOT_Graphic_Master *dru_text_make_label(HK_Graphic_View_Master *view, KOT_Graphic_Master *previous,
                                         KOF_Widestring *text, KOF_Widestring *font_name, float font_size,
-                                        KOT_Font **font, float width, float height) {
+                                        KOT_Font **font, float width, float height,
+                                        HK_Frame_Geometry_Adapter *adapter) {
   auto *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
   if (!root) return nullptr;
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(root));
-  if (previous) index->HK_unregister_graphic(previous);
+  if (previous) {
+    if (adapter && adapter->graphic == previous) adapter->HK_bind_to_graphic(nullptr);
+    index->HK_unregister_graphic(previous);
+  }
   if (!text->length) return nullptr;
   if (!*font)
     if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) *font = cover->KOT_font_named_size(font_name, font_size);
@@ -101,6 +106,8 @@ KOT_Graphic_Master *dru_text_make_label(HK_Graphic_View_Master *view, KOT_Graphi
     source->HK_update_geometry();
   }
   if (label->draw_part) label->draw_part->HK_pull_source_data();
+  // The maker's geometry adapter places the label from now on.
+  if (adapter) adapter->HK_bind_to_graphic(label);
   index->HK_register_graphic(label);  // the layer's list takes it
   index->HK_recompute_all_bounds();
   return label;
@@ -149,7 +156,8 @@ void DRU_Text_Image_Maker::DRU_render() {
 
 void DRU_Text_Image_Maker::DRU_make_label() {
   font = nullptr;
-  label_graphic = dru_text_make_label(view, label_graphic, text, font_name, font_size, &font, image_width, image_height);
+  label_graphic = dru_text_make_label(view, label_graphic, text, font_name, font_size, &font, image_width, image_height,
+                                      get_DRU_frame_adapter());
 }
 
 void DRU_Text_Image_Maker::DRU_end_request() {
@@ -200,7 +208,8 @@ void DRU_Button_Image_Maker::DRU_render() {
 }
 
 void DRU_Button_Image_Maker::DRU_make_label() {
-  label_graphic = dru_text_make_label(view, label_graphic, text, font_name, font_size, &font, image_width, image_height);
+  label_graphic = dru_text_make_label(view, label_graphic, text, font_name, font_size, &font, image_width, image_height,
+                                      get_DRU_frame_adapter());
 }
 
 void DRU_Button_Image_Maker::DRU_end_request() {
@@ -393,7 +402,8 @@ KOT_Graphic_Master *DRU_Marker_Image_Maker::DRU_make_label() {
   number->KOF_set_from_utf8(std::to_string(uint64_t(graphic_index) + 1));
   ZQ_Ref<KOF_Widestring> helvetica((new KOF_Widestring)->KOF_init_from_utf8("Helvetica"));
   const float size = std::max(1.0f, image_height - 2.0f);
-  return dru_text_make_label(view, nullptr, number.get(), helvetica.get(), size, &font, image_width, image_height);
+  return dru_text_make_label(view, nullptr, number.get(), helvetica.get(), size, &font, image_width, image_height,
+                                      get_DRU_frame_adapter());
 }
 
 void DRU_Marker_Image_Maker::DRU_end_request() {

@@ -1,4 +1,5 @@
 #include "pageview/charts/quorvel_code_event_qualifier.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "arrays/core/kog_types.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -124,6 +126,13 @@ uint32_t QuorvelCodeEventQualifier::position_in(ZQ_Root *edit, KOT_Graphic_Maste
   return list && index < list->get_HK_graphic_count() ? index + 1 : QC_NO_HIT_INDEX;
 }
 
+void QuorvelCodeEventQualifier::show_cursor(ZQ_Root *edit, bool selection) {
+  auto *layer = dynamic_cast<HK_Layer_Edit *>(edit);
+  auto *cursors = layer ? dynamic_cast<KOT_Cursor_Set *>(layer->HK_cursor_set_of_layer()) : nullptr;
+  if (!cursors) return;
+  cursors->KOT_set_cursor_or_arrow(selection ? cursors->get_KOT_selection_cursor() : layer->get_HK_current_cursor());
+}
+
 void QuorvelCodeEventQualifier::QC_record_hit_values_event(ZQ_Root *edit, ZQ_Root *event) {
   KOT_Graphic_Master *hit = hit_of(edit, event);
   auto *record = dynamic_cast<KOT_Event_Record *>(event);
@@ -183,6 +192,7 @@ uint8_t QuorvelCodeBarChartEventQualifier::handle_child_event(uint32_t kind, ZQ_
                                                               bool tests_clicks) {
   if (!event || (tests_clicks && clicks_of(event) >= 2)) return 0;
   if (kind == QC_EVENT_CURSOR_UPDATE) {
+    show_cursor(edit, graphic != nullptr);
     mark_handled(event);
     return 0;
   }
@@ -193,6 +203,7 @@ uint8_t QuorvelCodeBarChartEventQualifier::handle_child_event(uint32_t kind, ZQ_
   if (child && index >= 0) {
     graphic = child;
     data_graphic_hit_index = uint32_t(index) + 1;
+    if (kind != QC_EVENT_MOUSE_UP) show_cursor(edit, kind == QC_EVENT_MOUSE_MOVED);
     tell_target(kind == QC_EVENT_MOUSE_MOVED  ? "QC_perform_data_graphic_hover"
                 : kind == QC_EVENT_MOUSE_DOWN ? "QC_perform_data_graphic_hit"
                                               : "QC_perform_data_graphic_unhit");
@@ -200,8 +211,12 @@ uint8_t QuorvelCodeBarChartEventQualifier::handle_child_event(uint32_t kind, ZQ_
     return 0;
   }
   if (data_graphic_hit_index == QC_NO_HIT_INDEX) return 0;
-  if (kind == QC_EVENT_MOUSE_MOVED) tell_target("QC_perform_data_graphic_unhover");
-  else if (kind == QC_EVENT_MOUSE_UP) tell_target("QC_perform_data_graphic_unhit");
+  if (kind == QC_EVENT_MOUSE_MOVED) {
+    show_cursor(edit, false);
+    tell_target("QC_perform_data_graphic_unhover");
+  } else if (kind == QC_EVENT_MOUSE_UP) {
+    tell_target("QC_perform_data_graphic_unhit");
+  }
   forget_hit();
   mark_handled(event);
   return 0;
@@ -273,20 +288,29 @@ uint8_t QuorvelCodeLineGraphEventQualifier::HK_handle_event_edit_event(uint32_t 
       graphic = hit;
       data_graphic_hit_index = position_in(edit, hit);
       note_hit_parts(hit);
+      show_cursor(edit, kind == QC_EVENT_MOUSE_MOVED && shows_selection_cursor());
       tell_target(kind == QC_EVENT_MOUSE_DOWN ? "QC_perform_data_graphic_hit" : "QC_perform_data_graphic_hover");
       mark_handled(event);
     } else {
       forget_hit();
       clear_hit_parts();
-      if (kind == QC_EVENT_MOUSE_MOVED) tell_target("QC_perform_data_graphic_unhover");
+      if (kind == QC_EVENT_MOUSE_MOVED) {
+        show_cursor(edit, false);
+        tell_target("QC_perform_data_graphic_unhover");
+      }
     }
   } else if (kind == QC_EVENT_MOUSE_UP && data_graphic_hit_index != QC_NO_HIT_INDEX) {
     tell_target("QC_perform_data_graphic_unhit");
     forget_hit();
   } else if (kind == QC_EVENT_CURSOR_UPDATE) {
+    show_cursor(edit, shows_selection_cursor());
     mark_handled(event);
   }
   return 0;
+}
+
+bool QuorvelCodeLineGraphEventQualifier::shows_selection_cursor() const {
+  return graphic && vertex_hit_index != QC_NO_HIT_INDEX;
 }
 
 // ---- Group qualifier ---------------------------------------------------------
@@ -311,11 +335,14 @@ uint8_t QuorvelCodeGroupEventQualifier::HK_handle_event_edit_event(uint32_t kind
   KOT_Graphic_Master *hit = hit_of(edit, event);
   int32_t position = -1;
   if (KOT_Graphic_Master *child = qc_active_child(hit, &position)) {
+    // The name is the child's widget name, the description the text its
+    // name part shows for it.
     KOT_Graphic_Name_Part *names = child->get_KOT_name_part();
     KOF_Widestring *name = names ? names->get_KOT_widget_name() : nullptr;
-    const std::string text = name ? name->KOF_utf8_value() : std::string();
-    for (KOF_String *slot : {hit_name, hit_description}) {
+    KOF_Widestring *description = names ? names->get_HK_name() : nullptr;
+    for (auto [slot, from] : {std::pair{hit_name, name}, std::pair{hit_description, description}}) {
       if (!slot) continue;
+      const std::string text = from ? from->KOF_utf8_value() : std::string();
       slot->KOF_remove_all_elements();
       slot->KOF_append_characters_length(text.data(), uint32_t(text.size()));
     }
@@ -377,6 +404,8 @@ void QuorvelCodePerspectiveScatterChartEventQualifier::note_hit_parts(KOT_Graphi
   if (get_QC_segment_hit_index() != QC_NO_HIT_INDEX) note_point3d(hit);
   if (get_QC_vertex_hit_index() != QC_NO_HIT_INDEX) note_point3d(hit);
 }
+
+bool QuorvelCodePerspectiveScatterChartEventQualifier::shows_selection_cursor() const { return graphic != nullptr; }
 
 void QuorvelCodePerspectiveScatterChartEventQualifier::clear_hit_parts() {
   QuorvelCodeLineGraphEventQualifier::clear_hit_parts();

@@ -97,6 +97,10 @@ class QuorvelCodeEventQualifier : public ZQ_Root, public HK_Event_Qualifier_Prot
   static uint32_t position_in(ZQ_Root *edit, KOT_Graphic_Master *hit);
   // Nothing hit.
   void forget_hit();
+  // The pointer over the edit part's layer: the selection cursor of its
+  // document's cursor set, or the cursor the edit part itself last made
+  // current. Nothing without a cursor set.
+  static void show_cursor(ZQ_Root *edit, bool selection);
 };
 
 // Bars: a rectangle that is the active child of a hit group.
@@ -142,6 +146,9 @@ class QuorvelCodeLineGraphEventQualifier : public QuorvelCodeEventQualifier {
   // The hit graphic's own indices after a hit, and after a miss.
   virtual void note_hit_parts(KOT_Graphic_Master *hit);
   virtual void clear_hit_parts();
+  // Whether the pointer shows the selection cursor: over a hit point of
+  // the line (the 3-D kinds: over any hit graphic).
+  virtual bool shows_selection_cursor() const;
 };
 
 // A group with an active child: the child's name and description.
@@ -183,6 +190,7 @@ class QuorvelCodePerspectiveScatterChartEventQualifier : public QuorvelCodeLineG
 
  protected:
   void note_hit_parts(KOT_Graphic_Master *hit) override;
+  bool shows_selection_cursor() const override;
   void clear_hit_parts() override;
   // The edit part's 3-D point of the hit, when it answers one.
   void note_point3d(KOT_Graphic_Master *hit);

@@ -328,6 +328,8 @@ void DRU_Image_Maker::drop_view() {
     if (host->get_DRU_shown_view() == view) host->DRU_show_view_width_height(nullptr, 0, 0);
   set_DRU_view(nullptr);
   default_graphic = nullptr;
+  // The adapter holds plain references into the view's graphics.
+  if (frame_adapter) frame_adapter->HK_bind_to_graphic(nullptr);
   // The report page's labels went with the view.
   if (error_page) error_page->DRU_forget_labels();
 }

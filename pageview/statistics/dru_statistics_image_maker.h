@@ -60,7 +60,7 @@ class DRU_Statistics_Image_Maker : public DRU_Graph_Image_Maker {
   // then brings the recorded rows in.
   void DRU_render() override;
   // The presenter's graph becomes the maker's graph.
-  virtual void DRU_find_template_graphics();
+  void DRU_find_template_graphics() override;
   // The presenter's template view becomes the maker's view, shown at the
   // maker's size.
   void DRU_make_default_view() override;

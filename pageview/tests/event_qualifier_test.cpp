@@ -20,12 +20,17 @@
 #include "pageview/charts/quorvel_code_selector.h"
 #include "foundation/collections/kof_string.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+
+#include "foundation/collections/kof_widestring.h"
+
+#include "toolkit/model/parts/kot_graphic_name_part.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +181,45 @@ TEST_F(Event_Qualifier_Test, TheBarQualifierCountsTheBarsOfAHitGroup) {
   EXPECT_EQ(q->get_QC_data_graphic_hit_index(), 1u);
   send(q.get(), QC_EVENT_MOUSE_UP, 105, 10);
   EXPECT_EQ(target->heard, (std::vector<std::string>{"hover", "unhover", "hit", "unhit"}));
+}
+
+TEST_F(Event_Qualifier_Test, ThePointerShowsTheSelectionCursorOverWhatCounts) {
+  ZQ_Ref<KOT_CSS_Cursor_Set> cursors(
+      static_cast<KOT_CSS_Cursor_Set *>((new KOT_CSS_Cursor_Set)->KOT_init_with_owner_holder(nullptr, nullptr)));
+  scene.document->set_KOT_cursor_set(cursors.get());
+  ZQ_Root *selection = cursors->get_KOT_selection_cursor();
+  ASSERT_NE(selection, nullptr);
+  ZQ_Ref<QuorvelCodeBarChartEventQualifier> bars = qualifier<QuorvelCodeBarChartEventQualifier>();
+  send(bars.get(), QC_EVENT_MOUSE_MOVED, 130, 10);  // over a bar
+  EXPECT_EQ(cursors->get_KOT_current_cursor(), selection);
+  send(bars.get(), QC_EVENT_MOUSE_MOVED, 250, 250);  // off it: the edit part's cursor (none: the default)
+  EXPECT_EQ(cursors->get_KOT_current_cursor(), cursors->get_KOT_default_cursor());
+  send(bars.get(), QC_EVENT_MOUSE_MOVED, 130, 10);
+  send(bars.get(), QC_EVENT_CURSOR_UPDATE, 130, 10);
+  EXPECT_EQ(cursors->get_KOT_current_cursor(), selection);
+  // The line qualifier shows it only over a point of a line: a rectangle
+  // hit has no vertex.
+  ZQ_Ref<QuorvelCodeLineGraphEventQualifier> line = qualifier<QuorvelCodeLineGraphEventQualifier>();
+  send(line.get(), QC_EVENT_MOUSE_MOVED, 20, 10);
+  EXPECT_EQ(line->get_QC_graphic(), scene.box);
+  EXPECT_EQ(cursors->get_KOT_current_cursor(), cursors->get_KOT_default_cursor());
+  scene.document->set_KOT_cursor_set(nullptr);
+}
+
+TEST_F(Event_Qualifier_Test, TheGroupQualifierNamesAndDescribesTheHitChild) {
+  KOT_Graphic_Master *bar = HK_graphic_list_of(scene.group->source_part)->HK_graphic_at_index(1);
+  ASSERT_NE(bar->get_KOT_name_part(), nullptr);
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("bar_2"));
+  ZQ_Ref<KOF_Widestring> description((new KOF_Widestring)->KOF_init_from_utf8("Second bar"));
+  bar->get_KOT_name_part()->set_KOT_widget_name(name.get());
+  bar->get_KOT_name_part()->set_KOT_widget_description(description.get());
+  ZQ_Ref<QuorvelCodeGroupEventQualifier> q = qualifier<QuorvelCodeGroupEventQualifier>();
+  send(q.get(), QC_EVENT_MOUSE_MOVED, 130, 10);
+  EXPECT_EQ(q->get_QC_graphic(), scene.group);
+  EXPECT_EQ(q->get_QC_data_graphic_hit_index(), 2u);
+  EXPECT_EQ(KOF_text(q->get_QC_hit_name()), "bar_2");
+  EXPECT_EQ(KOF_text(q->get_QC_hit_description()), "Second bar");
+  EXPECT_EQ(target->heard, (std::vector<std::string>{"hover"}));
 }
 
 TEST(Event_Qualifier, OnlyTheNoHitIndexIsInvalid) {

@@ -8,6 +8,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "engine/graphs/hk_graph.h"
 #include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/charts/dru_key_parsers.h"
 #include "pageview/charts/quorvel_code_view.h"
@@ -145,6 +146,18 @@ TEST_F(Graph_Maker_Test, TypeAndColourTableNamesAreListed) {
   EXPECT_EQ(KOF_text(types->elements[2]), "x-log y-linear");
   EXPECT_EQ(KOF_text(types->elements[7]), "linear-2y");
   EXPECT_EQ(KOF_text(maker->get_DRU_color_table_names()->elements[2]), "alternate");
+}
+
+TEST_F(Graph_Maker_Test, WithoutAViewTheMakerDrawsTheDefaultLinearGraph) {
+  maker->set_DRU_image_width_height(400, 300);
+  ::testing::internal::CaptureStdout();
+  maker->DRU_render();
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(maker->get_DRU_view(), nullptr);
+  auto *graph = dynamic_cast<HK_Graph *>(maker->get_DRU_graph());
+  ASSERT_NE(graph, nullptr);
+  EXPECT_NE(graph->get_HK_data_foreground_layer(), nullptr);
+  maker->DRU_end_request();
 }
 
 TEST(Null_Event_Qualifier, AnswersNoToEveryQuestion) {

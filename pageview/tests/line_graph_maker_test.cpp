@@ -197,6 +197,9 @@ TEST_F(Line_Maker_Test, TheEventQualifierTakesTheDataLayersEventsAndTheGraphNone
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->get_KOT_selector_manager_if_any(), qualifier->selectors.get());
   EXPECT_EQ(page->get_HK_root_layer(), foreground);
+  // A request's end lets the null qualifier go with the view.
+  maker->DRU_end_request();
+  EXPECT_EQ(maker->get_DRU_null_event_qualifier(), nullptr);
 }
 
 TEST_F(Line_Maker_Test, MoreSeriesThanColoursRepeatTheLastOrWrapAround) {

@@ -14,6 +14,7 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_graph_draw.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -96,6 +97,9 @@ TEST_F(Simple_Line_Test, OneSolidLineThroughThePairsPointsInTheFirstColour) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->KOF_utf8_value(), DRU_SIMPLE_MAKER_NOTICE);
   EXPECT_NE(maker->get_DRU_error_page()->get_DRU_message_label(), nullptr);
+  // The default graph is the one the maker's geometry adapter places.
+  ASSERT_NE(maker->get_DRU_frame_adapter(), nullptr);
+  EXPECT_EQ(maker->get_DRU_frame_adapter()->graphic, maker->get_DRU_graph());
 }
 
 TEST_F(Simple_Line_Test, AnXListThatIsNoNumberNumbersThePoints) {

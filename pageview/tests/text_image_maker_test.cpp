@@ -11,6 +11,8 @@
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 
+#include "engine/kinds/hk_frame_geometry_adapter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +56,7 @@ TEST_F(Text_Maker_Test, TheSizeComponentIsClampedAndTheTextCentred) {
     const KOT_Rectangle frame = source->get_HK_shape_rect();
     EXPECT_NEAR((frame.minimum.x + frame.maximum.x) / 2, 150, 1.0);
     EXPECT_NEAR((frame.minimum.y + frame.maximum.y) / 2, 60, 1.0);
+    EXPECT_EQ(maker->get_DRU_frame_adapter()->graphic, label);
     maker->DRU_end_request();
   }
 }
