@@ -2,6 +2,8 @@
 
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_page_display_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -247,4 +249,14 @@ ZQ_Root *HKE_Graphic_Editor::HKE_alert_selector_variant_for_view(uint32_t varian
 
 extern "C" void HKE_graphic_editor_class_setup(int32_t mode) {
   if (mode == 1) hke_graphic_editor_class_ready = true;
+}
+
+void HKE_refresh_document_navigator(KOT_Page_Layer *page_layer, uint32_t kind) {
+  auto *document = dynamic_cast<HK_Graphic_Document *>(page_layer ? page_layer->get_KOT_document() : nullptr);
+  auto *navigator =
+      dynamic_cast<HK_Document_Panel_Interface *>(document ? document->get_HK_graphic_navigator() : nullptr);
+  if (!navigator || !navigator->get_HKFN_is_shown()) return;
+  if (kind)
+    if (auto *panel = dynamic_cast<HKFN_Graphic_Navigator *>(navigator)) panel->set_HKFN_display_state(kind);
+  navigator->HK_clear_bounds();
 }

@@ -120,3 +120,7 @@ class HKE_Graphic_Editor : public HKE_Editor {
 };
 
 extern "C" void HKE_graphic_editor_class_setup(int32_t mode);
+
+// An open graphic navigator of the page layer's document redraws its rows;
+// a non-zero kind is the refresh it is asked for first.
+void HKE_refresh_document_navigator(KOT_Page_Layer *page_layer, uint32_t kind);

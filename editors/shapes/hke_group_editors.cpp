@@ -332,13 +332,7 @@ void HKE_Group_Editor::HKE_update_auto_resize_button() {
 
 void HKE_Group_Editor::refresh_navigator(bool detail) {
   if (detail && edit_part && edit_part->get_KOT_is_collapsed_in_navigator()) return;
-  auto *document = dynamic_cast<HK_Graphic_Document *>(page_layer ? page_layer->get_KOT_document() : nullptr);
-  auto *navigator =
-      dynamic_cast<HK_Document_Panel_Interface *>(document ? document->get_HK_graphic_navigator() : nullptr);
-  if (!navigator || !navigator->get_HKFN_is_shown()) return;
-  if (detail)
-    if (auto *panel = dynamic_cast<HKFN_Graphic_Navigator *>(navigator)) panel->set_HKFN_display_state(HKFN_NAVIGATOR_REFRESH);
-  navigator->HK_clear_bounds();
+  HKE_refresh_document_navigator(page_layer, detail ? HKFN_NAVIGATOR_REFRESH : 0);
 }
 
 void HKE_Group_Editor::HKE_main_title_changed(ZQ_Root *) {

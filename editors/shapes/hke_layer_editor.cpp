@@ -473,13 +473,7 @@ void HKE_Layer_Editor::HKE_identification_changed(ZQ_Root *sender) {
 }
 
 void HKE_Layer_Editor::refresh_navigator(uint32_t mode) {
-  auto *document = dynamic_cast<HK_Graphic_Document *>(page_layer ? page_layer->get_KOT_document() : nullptr);
-  auto *navigator =
-      dynamic_cast<HK_Document_Panel_Interface *>(document ? document->get_HK_graphic_navigator() : nullptr);
-  if (!navigator || !navigator->get_HKFN_is_shown()) return;
-  if (mode)
-    if (auto *panel = dynamic_cast<HKFN_Graphic_Navigator *>(navigator)) panel->set_HKFN_display_state(mode);
-  navigator->HK_clear_bounds();
+  HKE_refresh_document_navigator(page_layer, mode);
 }
 
 extern "C" void HKE_layer_editor_class_setup(int32_t mode) {

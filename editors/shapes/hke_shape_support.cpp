@@ -283,12 +283,5 @@ KOT_Graphic_Master *HKE_shape_copy_for_document_attachment(ZQ_Root *facility, KO
 }
 
 void HKE_shape_refresh_navigator(HKE_Graphic_Editor *editor, uint32_t kind) {
-  KOT_Page_Layer *layer = editor ? editor->get_HKE_page_layer() : nullptr;
-  auto *document = dynamic_cast<HK_Graphic_Document *>(layer ? layer->get_KOT_document() : nullptr);
-  auto *navigator =
-      dynamic_cast<HK_Document_Panel_Interface *>(document ? document->get_HK_graphic_navigator() : nullptr);
-  if (!navigator || !navigator->get_HKFN_is_shown()) return;
-  if (kind)
-    if (auto *panel = dynamic_cast<HKFN_Graphic_Navigator *>(navigator)) panel->set_HKFN_display_state(kind);
-  navigator->HK_clear_bounds();
+  HKE_refresh_document_navigator(editor ? editor->get_HKE_page_layer() : nullptr, kind);
 }
