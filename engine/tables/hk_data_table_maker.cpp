@@ -214,8 +214,8 @@ void HK_Data_Table_Edit::fit_table_in_box(KOT_Rectangle box) {
     return n;
   };
   Needs needs = measure();
-  // As many of the tool's rows and columns as the box holds readably, one
-  // of each at the least; then the header texts of those.
+  // As many of the tool's rows and columns as the box holds readably (one
+  // of each at the least); then the header texts of those.
   auto fitting = [](double room, double each, uint32_t most) -> uint32_t {
     const double n = each > 0 ? std::floor(room / each) : most;
     return n < 1 ? 1u : n > most ? most : static_cast<uint32_t>(n);
@@ -234,15 +234,36 @@ void HK_Data_Table_Edit::fit_table_in_box(KOT_Rectangle box) {
   }
   // The row numbers take what they need, the columns share the rest; the
   // header row is as tall as a body row.
-  const double number_width = needs.number;
-  const double column_width = std::max(needs.title, (box_width - number_width) / columns);
-  const double row_height = std::max(needs.height, box_height / (rows + 1));
+  double number_width = needs.number;
+  double column_width = std::max(needs.title, (box_width - number_width) / columns);
+  double row_height = std::max(needs.height, box_height / (rows + 1));
+  // A box too small for even one readable row or column still holds the
+  // whole table, drawn smaller.
+  const double width = number_width + columns * column_width, height = (rows + 1) * row_height;
+  if (width > box_width) {
+    number_width *= box_width / width;
+    column_width *= box_width / width;
+  }
+  if (height > box_height) row_height *= box_height / height;
   for (uint32_t i = 0; i < cells->get_HK_graphic_count(); ++i)
     size_table_cell(cells->HK_graphic_at_index(i), column_width, row_height);
-  for (uint32_t i = 0; i < titles->get_HK_graphic_count(); ++i)
+  // The header cells (copies of a body cell) take the table's mapping as
+  // the body cells have it, so that a press on them finds the table.
+  auto *table_draw = dynamic_cast<HK_Graphic_Draw *>(draw);
+  auto map_cell = [&](KOT_Graphic_Master *cell) {
+    if (!table_draw) return;
+    for (KOT_Graphic_Master *g : {cell, HK_table_cell_background(cell), HK_table_cell_label(cell)})
+      if (auto *d = g ? dynamic_cast<HK_Graphic_Draw *>(g->draw_part) : nullptr; d && !d->coordinate_mapping)
+        d->coordinate_mapping = table_draw->coordinate_mapping;
+  };
+  for (uint32_t i = 0; i < titles->get_HK_graphic_count(); ++i) {
+    map_cell(titles->HK_graphic_at_index(i));
     size_table_cell(titles->HK_graphic_at_index(i), column_width, row_height);
-  for (uint32_t i = 0; i < numbers->get_HK_graphic_count(); ++i)
+  }
+  for (uint32_t i = 0; i < numbers->get_HK_graphic_count(); ++i) {
+    map_cell(numbers->HK_graphic_at_index(i));
     size_table_cell(numbers->HK_graphic_at_index(i), number_width, row_height);
+  }
   source->HK_update_geometry();
   // The body below the header row and right of the numbers, from the
   // box's top left corner.
