@@ -171,9 +171,24 @@ void HKE_Primary_Legend_Arranger_Editor::HKE_show_graphics_tab() {
   HKE_show_editor_restriction_type();
 }
 
+namespace {
+
+// The page's pop-ups get their items once, in the order of the items the
+// legend's values are shown by: the symbols (item 0 circles, 1 squares),
+// the corners (positions 1 to 4) and the entry graphics attribute edits
+// reach (targets 0 to 2).
+void hke_primary_legend_fill(ZQ_Root *outlet, const HK_Popup_Entry *entries, uint32_t count) {
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(outlet); popup && popup->get_HK_item_count() != count)
+    HK_outlet_fill_popup(outlet, entries, count);
+}
+
+}  // namespace
+
 void HKE_Primary_Legend_Arranger_Editor::HKE_show_legend_type() {
   HK_Table_Listing *legend = hke_arranger_legend_listing(get_HKE_arranger());
   if (!legend_type_popup || !legend) return;
+  static const HK_Popup_Entry types[] = {{"Circles", 1, 0}, {"Squares", 1, 0}};
+  hke_primary_legend_fill(legend_type_popup, types, 2);
   HK_outlet_select_index(legend_type_popup, HKE_legend_type_item_for_type(legend->get_HK_legend_type()));
   if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(legend_type_popup))
     popup->set_HK_control_enabled(associated_table ? 1 : 0);
@@ -182,6 +197,9 @@ void HKE_Primary_Legend_Arranger_Editor::HKE_show_legend_type() {
 void HKE_Primary_Legend_Arranger_Editor::HKE_show_legend_position() {
   HK_Table_Listing *legend = hke_arranger_legend_listing(get_HKE_arranger());
   if (!position_type_popup || !legend) return;
+  static const HK_Popup_Entry corners[] = {
+      {"Upper Right", 1, 0}, {"Upper Left", 1, 0}, {"Lower Right", 1, 0}, {"Lower Left", 1, 0}};
+  hke_primary_legend_fill(position_type_popup, corners, 4);
   HK_outlet_select_index(position_type_popup, HKE_legend_position_item_for_position(legend->get_HK_legend_corner()));
   if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(position_type_popup))
     popup->set_HK_control_enabled(associated_table ? 1 : 0);
@@ -195,6 +213,8 @@ void HKE_Primary_Legend_Arranger_Editor::HKE_show_reverse_entries() {
 void HKE_Primary_Legend_Arranger_Editor::HKE_show_editor_restriction_type() {
   HK_Table_Listing *legend = hke_arranger_legend_listing(get_HKE_arranger());
   if (!editor_restriction_type_popup || !legend) return;
+  static const HK_Popup_Entry targets[] = {{"All", 1, 0}, {"Symbols", 1, 0}, {"Labels", 1, 0}};
+  hke_primary_legend_fill(editor_restriction_type_popup, targets, 3);
   const uint32_t target = legend->get_HK_attribute_target();
   HK_outlet_select_index(editor_restriction_type_popup, target <= HK_LEGEND_TARGET_LABELS ? target : 0);
 }

@@ -109,6 +109,12 @@ const char *const k_hke_data_polygon_arranger_names[] = {"table_name_label",   "
                                                          "color_index_type_pub", nullptr};
 const char *const k_hke_data_point_map_arranger_names[] = {"table_name_label", "table_name_pub", "y_column_index_pub",
                                                            "angle_column_index_pub", nullptr};
+// The legend's own Arranger page: the table it lists and its label column,
+// then its symbols, corner, entry order and the entries attribute edits
+// reach.
+const char *const k_hke_data_primary_legend_arranger_names[] = {
+    "table_name_label",  "table_name_pub",  "label_column_index_pub",      "legend_type_pub",
+    "position_type_pub", "does_reverse_entries_button", "editor_restriction_type_pub", nullptr};
 const char *const k_hke_data_arranger_legend_names[] = {
     "HKE_Arranger_Legend_Editor_Surrogate/legend_type_pub",
     "HKE_Arranger_Legend_Editor_Surrogate/does_reverse_entries_button",
@@ -172,6 +178,8 @@ const std::vector<HKE_Data_Template> &hke_data_templates() {
     list.push_back(
         {"HKDE_Point_Map_Arranger_Editor", HKE_Data_Template_Names({k_hke_data_point_map_arranger_names})});
     list.push_back({"HKDE_Arranger_Editor_Legend", HKE_Data_Template_Names({k_hke_data_arranger_legend_names})});
+    list.push_back({"HKDE_Primary_Legend_Arranger_Editor",
+                    HKE_Data_Template_Names({k_hke_data_primary_legend_arranger_names})});
     for (const char *gallery :
          {"HKDE_Function_Editor_Prototypes_Typical", "HKDE_Function_Editor_Prototypes_Animated",
           "HKDE_Function_Editor_Prototypes_Missing", "HKDE_Scatter_Editor_Prototypes",

@@ -381,6 +381,13 @@ void HKE_Derived_Data_Editor_Surrogate::HKE_refresh_derived_graphs() {
   const uint32_t found = range_limits_graph ? HKE_graph_data_graphics(range_limits_graph, graphics, 2) : 0;
   if (found > 0) calculateUpperCurve(graphics[0]);
   if (found > 1) calculateLowerCurve(graphics[1]);
+  // Each graph's axes span its new curves.
+  for (ZQ_Root *outlet : {average_graph, range_limits_graph})
+    if (auto *shown = dynamic_cast<HK_Graph *>(HKE_data_graphic_master_of(outlet)))
+      if (HK_Graph_Template *layout = shown->get_HK_graph_template(); layout && layout->HK_has_data_bounds()) {
+        layout->HK_autoscale();
+        if (shown->draw_part) shown->draw_part->HK_pull_source_data();
+      }
   KOT_Graphic_Master *graph = HKE_data_graphic_master_of(average_graph);
   auto *view = graph ? dynamic_cast<KOT_View_Master *>(graph->get_KOT_widget()) : nullptr;
   if (KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr) page->KOT_display_all();

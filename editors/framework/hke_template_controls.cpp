@@ -3,6 +3,11 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "engine/graphs/hk_single_coordinate_graph_template.h"
+#include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -13,6 +18,9 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/ui/layout/zqp_panel_layout.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -42,6 +50,35 @@ constexpr double k_well_width = 44;
 constexpr double k_field_width = 80;
 // The room a data table's title row takes above its frame.
 constexpr double k_table_title_room = 24;
+
+// The height of a graph that a page shows its inspector's curves in, and
+// the room its title and tick labels take around its plot.
+constexpr double k_graph_height = 150;
+constexpr double k_graph_room_left = 36, k_graph_room_right = 12, k_graph_room_below = 20, k_graph_room_above = 26;
+
+// The graphs a page shows whose curves its inspector computes (the
+// derived-data page's average and range limits): each a linear graph of
+// its title with as many function curves as the inspector feeds, in these
+// colours. The inspector retitles the graph where it names the curves.
+struct Curve_Graph {
+  const char *name;
+  const char *title;
+  uint32_t curves;
+  KOT_Color_Record colors[2];
+};
+const Curve_Graph k_curve_graphs[] = {
+    {"average_graph", "Average", 1, {{0, 0.1f, 0.3f, 0.8f, 1, 0, 0, -1}, {}}},
+    {"range_limits_graph",
+     "Range Limits",
+     2,
+     {{0, 0.8f, 0.1f, 0.1f, 1, 0, 0, -1}, {0, 0.1f, 0.6f, 0.2f, 1, 0, 0, -1}}},
+};
+
+const Curve_Graph *curve_graph_of(const std::string &local) {
+  for (const Curve_Graph &graph : k_curve_graphs)
+    if (local == graph.name) return &graph;
+  return nullptr;
+}
 
 struct Suffix {
   const char *text;
@@ -109,7 +146,13 @@ struct Placed {
   std::string name;
   ZQP_Layout_Control kind = ZQP_Layout_Control::plain;
   KOT_Rectangle frame{};
+  // A graph of the inspector's curves (laid out as a row of its own).
+  const Curve_Graph *graph = nullptr;
 };
+
+double element_height(const Placed &element) {
+  return element.graph ? k_graph_height : row_height_of(element.kind);
+}
 
 struct Row {
   std::string stem;
@@ -159,10 +202,12 @@ Controls_Layout layout_rows(const char *const *names, double width) {
     const size_t cut = text.find('/');
     const std::string stem = (cut == std::string::npos ? "" : text.substr(0, cut + 1)) +
                              HKE_template_stem_of_name(local_name(text));
+    const Curve_Graph *graph = curve_graph_of(local_name(text));
+    if (graph) kind = ZQP_Layout_Control::group;
     const bool joins = !rows.empty() && rows.back().stem == stem && !spans_row(kind) &&
                        !spans_row(rows.back().elements.front().kind);
     if (!joins) rows.push_back(Row{stem, {}});
-    rows.back().elements.push_back(Placed{text, kind, {}});
+    rows.back().elements.push_back(Placed{text, kind, {}, graph});
   }
   Controls_Layout layout;
   // The page leaves room beside it for the scroller the inspector shows
@@ -171,7 +216,7 @@ Controls_Layout layout_rows(const char *const *names, double width) {
   double total = k_margin;
   for (const Row &row : rows) {
     double height = 0;
-    for (const Placed &element : row.elements) height = std::max(height, row_height_of(element.kind));
+    for (const Placed &element : row.elements) height = std::max(height, element_height(element));
     total += height + k_row_gap;
   }
   layout.height = total + k_margin - k_row_gap;
@@ -196,7 +241,7 @@ Controls_Layout layout_rows(const char *const *names, double width) {
   title_width = std::min(title_width, std::max(k_title_width, (right - left) * 0.45));
   for (Row &row : rows) {
     double height = 0;
-    for (const Placed &element : row.elements) height = std::max(height, row_height_of(element.kind));
+    for (const Placed &element : row.elements) height = std::max(height, element_height(element));
     const double y0 = top - height, y1 = top;
     top = y0 - k_row_gap;
     // The title column: the row's label, else the stem's words when the row
@@ -253,7 +298,7 @@ Controls_Layout layout_rows(const char *const *names, double width) {
       if (element->kind == ZQP_Layout_Control::text_field && has_wide) w = k_field_width;
       if (w == 0) w = share;
       // A narrow control keeps the row's middle.
-      const double h = row_height_of(element->kind);
+      const double h = element_height(*element);
       const double ey0 = y0 + (height - h) / 2;
       element->frame = {{x, ey0}, {x + w, ey0 + h}};
       if (element->kind == ZQP_Layout_Control::table) element->frame.maximum.y -= k_table_title_room;
@@ -307,6 +352,50 @@ KOT_Graphic_Master *new_control(const Placed &element, KOT_Graphic_Master *layer
     if (label->draw_part) label->draw_part->HK_pull_source_data();
   }
   return made;
+}
+
+// A graph of the inspector's curves over the placed element's frame: a
+// titled linear graph whose data layer holds its function curves, empty
+// until the inspector fills them.
+KOT_Graphic_Master *new_curve_graph(const Placed &element, KOT_Graphic_Master *layer) {
+  ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> assembler((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
+  assembler->set_HK_shows_title(1);
+  auto *graph = dynamic_cast<HK_Graph *>(assembler->HK_assemble_graph_of_kind_parent(HK_GRAPH_KIND_LINEAR, layer));
+  if (!graph) return nullptr;
+  if (graph->edit_part) graph->edit_part->does_draw_through_edit_part = 0;
+  // The plot inside the element's frame, with room for the title above
+  // it and for the tick labels below it and at its left.
+  const KOT_Rectangle &f = element.frame;
+  graph->source_part->HK_set_frame({{f.minimum.x + k_graph_room_left, f.minimum.y + k_graph_room_below},
+                                    {f.maximum.x - k_graph_room_right, f.maximum.y - k_graph_room_above}});
+  if (auto *layout = dynamic_cast<HK_Single_Coordinate_Graph_Template *>(graph->get_HK_graph_template())) {
+    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(element.graph->title));
+    layout->set_HK_graph_title(title.get());
+    // The axes untitled: the inspector titles them from the data's graph.
+    layout->set_HK_x_axis_title(nullptr);
+    layout->set_HK_y_axis_title(nullptr);
+  }
+  if (KOT_Graphic_Master *data = graph->get_HK_data_foreground_layer()) {
+    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(data));
+    auto *data_draw = dynamic_cast<HK_Graphic_Draw *>(data->draw_part);
+    for (uint32_t i = 0; i < element.graph->curves && i < 2; ++i) {
+      KOT_Graphic_Master *curve = HK_Function::HK_class_information()->HK_new_graphic_with_parent(data);
+      if (!curve) continue;
+      auto *draw = dynamic_cast<HK_Graphic_Draw *>(curve->draw_part);
+      if (draw && data_draw) draw->coordinate_mapping = data_draw->coordinate_mapping;
+      if (curve->edit_part) curve->edit_part->does_draw_through_edit_part = 0;
+      if (draw && draw->attributes && draw->attributes->stroke_color) {
+        draw->attributes->line_width = 1;
+        draw->attributes->stroke_color->color = element.graph->colors[i];
+      }
+      curve->source_part->HK_update_geometry();
+      if (curve->draw_part) curve->draw_part->HK_pull_source_data();
+      index->HK_register_graphic(curve);  // the data layer keeps the making reference
+    }
+  }
+  HK_name_template_graphic(graph, element.name);
+  graph->draw_part->HK_pull_source_data();
+  return graph;
 }
 
 }  // namespace
@@ -541,7 +630,7 @@ uint8_t HKE_write_template_controls(const std::string &root, const char *name, d
     index->HK_register_graphic(label);  // the layer keeps the making reference
   }
   for (const Placed &element : layout.controls) {
-    KOT_Graphic_Master *control = new_control(element, layer);
+    KOT_Graphic_Master *control = element.graph ? new_curve_graph(element, layer) : new_control(element, layer);
     if (!control) return 0;
     // A placed table is the layer's already; the layer keeps the making
     // reference of every other control.

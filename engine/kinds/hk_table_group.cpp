@@ -334,10 +334,27 @@ HK_Graphic_List *HK_Table_Group_Edit::HK_graphic_list_of_region(uint32_t region)
   }
 }
 
+namespace {
+// Whether the point lies in the cell's box: a cell is hit anywhere in it,
+// its text or its background drawn there or not.
+bool table_cell_holds(KOT_Graphic_Master *cell, double x, double y) {
+  if (!cell || !cell->bounds_part) return false;
+  const KOT_Rectangle &g = cell->bounds_part->bounds.graphic;
+  return x >= g.minimum.x && x <= g.maximum.x && y >= g.minimum.y && y <= g.maximum.y;
+}
+}  // namespace
+
 uint8_t HK_Table_Group_Edit::HK_hit_test_graphics_context(HK_Graphic_List *list, HK_Hit_Test_Context *context) {
   for (uint32_t i = list ? list->get_HK_graphic_count() : 0; i-- > 0;) {
     auto *e = dynamic_cast<HK_Graphic_Edit *>(table_edit_of(list->HK_graphic_at_index(i)));
-    if (!e || !e->KOT_hit_test(context)) continue;
+    if (!e) continue;
+    if (!e->KOT_hit_test(context)) {
+      if (!context || !table_cell_holds(list->HK_graphic_at_index(i), context->hit_point.x, context->hit_point.y))
+        continue;
+      was_hit = hit_flag_one = hit_flag_two = 1;
+      hit_child_index = static_cast<int32_t>(i);
+      return 1;
+    }
     was_hit = 1;
     hit_flag_one = e->get_KOT_hit_flag_one();
     hit_flag_two = e->get_KOT_hit_flag_two();
@@ -351,7 +368,14 @@ uint8_t HK_Table_Group_Edit::HK_hit_test_graphics_tolerance_rect(HK_Graphic_List
                                                                  KOT_Rectangle query) {
   for (uint32_t i = list ? list->get_HK_graphic_count() : 0; i-- > 0;) {
     auto *e = dynamic_cast<HK_Graphic_Edit *>(table_edit_of(list->HK_graphic_at_index(i)));
-    if (!e || !e->HK_hit_test_point(query, event)) continue;
+    if (!e) continue;
+    if (!e->HK_hit_test_point(query, event)) {
+      const double x = (query.minimum.x + query.maximum.x) / 2, y = (query.minimum.y + query.maximum.y) / 2;
+      if (!table_cell_holds(list->HK_graphic_at_index(i), x, y)) continue;
+      was_hit = hit_flag_one = hit_flag_two = 1;
+      hit_child_index = static_cast<int32_t>(i);
+      return 1;
+    }
     was_hit = 1;
     hit_flag_one = e->get_KOT_hit_flag_one();
     hit_flag_two = e->get_KOT_hit_flag_two();

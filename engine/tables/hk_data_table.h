@@ -25,6 +25,9 @@ inline constexpr int32_t HK_DATA_TABLE_PURPOSE_WITHOUT_DATA = 13;
 // regions (cells 1, row headers 3, column headers 5).
 inline constexpr uint32_t HK_TABLE_HIT_BLOCK = 6;
 inline constexpr uint32_t HK_TABLE_HIT_WHOLE_TABLE = 7;
+// The palette's table tool's table: its shown grid and its store's columns.
+inline constexpr uint32_t HK_TABLE_TOOL_ROWS = 10;
+inline constexpr uint32_t HK_TABLE_TOOL_COLUMNS = 4;
 // Bits of the index selection kind.
 inline constexpr uint32_t HK_TABLE_SELECTS_CELLS = 0x1;
 inline constexpr uint32_t HK_TABLE_SELECTS_ROWS = 0x6;
@@ -167,6 +170,10 @@ class HK_Data_Table_Edit : public HK_Table_Group_Edit {
   // columns, ten rows by four columns of cells shown; the drag that
   // creates it sizes it.
   static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
+  // The frame resize; while a drag creates the table, the whole table
+  // (its column headers and row numbers too) is fitted into the dragged
+  // box after each step.
+  uint8_t KOT_resize_with_event_record(ZQ_Root *record) override;
 
   KOT_Index_Pair range_start{0xFFFFFFFFu, 0xFFFFFFFFu};
   KOT_Index_Pair range_end{0xFFFFFFFFu, 0xFFFFFFFFu};
@@ -218,6 +225,10 @@ class HK_Data_Table_Edit : public HK_Table_Group_Edit {
  private:
   HK_Table_Group_Cells *cells_object() const;
   KOT_Index_Pair grid_size() const;
+  // Lays the table out in the box: the header row and the row-number
+  // column inside it, every text whole (fewer rows or columns shown when
+  // the box cannot hold the tool's at a readable size).
+  void fit_table_in_box(KOT_Rectangle box);
   void recolor_whole(uint32_t mode);
 };
 

@@ -189,4 +189,57 @@ TEST(Zentrac_Web_Focus, ADoubleClickFocusesAGraphAndItsCurveIsInspectedAndUndone
   expect_like_reference(curve_png, "focus_curve_inspector");
 }
 
+// The focused curve's Derived page: its two graphs (no empty untitled
+// buttons), the average graph titled by its derivation ("Identity" at the
+// first segment length and increment of 1) drawing the average curve, the
+// range limits graph drawing its upper and lower curve through the damped
+// wave's maxima and minima.
+TEST(Zentrac_Web_Focus, TheDerivedPageShowsTheAverageAndRangeLimitsGraphsOfTheCurve) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_focus_derived"};
+  Served_Account server(home.path(), "kim", "Kim-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_graph.zqibook"}));
+  ASSERT_TRUE(server.start());
+  bool focused = false;
+  std::string derived_png, titles, curves;
+  if (const uint16_t port = server.wait_serving()) {
+    Web_Browser browser;
+    ASSERT_TRUE(server.log_in(browser, port));
+    ASSERT_TRUE(open_from_account(browser, "sample_graph"));
+    const Screen_Point curve = on_path(browser, curve_stroke);
+    ASSERT_TRUE(curve.found()) << text_of(server.run_log);
+    focused = focus_and_pick(browser, curve);
+    click_at(browser, text_in(browser, "#onboard_inspector_selectors", "Derived"));
+    browser.wait_for("document.querySelector('input[name=registration_name][value=segment_length_text_field]') !== null",
+                     20);
+    derived_png = screenshot(browser);
+    keep_for_review(derived_png, "focus_curve_derived.png");
+    // The inspector's texts, and its curves: the paths stroked in the
+    // graphs' curve colours, with how many points each draws.
+    titles = page_text(browser,
+                       "Array.prototype.map.call(document.querySelectorAll('#HKE_Function_Editor text'), function(e) {"
+                       "  return e.textContent.trim(); }).filter(function(t) { return t; }).join('|')");
+    curves = page_text(browser,
+                       "(function() { var out = [];"
+                       "  ['#1a4dcc', '#cc1a1a', '#1a9933'].forEach(function(c) {"
+                       "    var p = document.querySelectorAll('#HKE_Function_Editor path[stroke=\"' + c + '\"]');"
+                       "    out.push(c + ':' + Array.prototype.map.call(p, function(e) {"
+                       "      return (e.getAttribute('d').match(/-?[0-9.]+(e-?[0-9]+)?/g) || []).length / 2; }).join(',')); });"
+                       "  return out.join(' '); })()");
+  }
+  const std::string output = server.stop();
+  EXPECT_TRUE(focused) << output;
+  // Both graphs titled; the page's fields titled as before.
+  EXPECT_NE(titles.find("Identity"), std::string::npos) << titles;
+  EXPECT_NE(titles.find("Range Limits"), std::string::npos) << titles;
+  EXPECT_NE(titles.find("Segment Length"), std::string::npos) << titles;
+  EXPECT_NE(titles.find("Segment Increment"), std::string::npos) << titles;
+  // The average curve at length 1 is the data itself, its 400 points;
+  // the upper curve joins the wave's three maxima, the lower its three
+  // minima.
+  EXPECT_EQ(curves, "#1a4dcc:400 #cc1a1a:3 #1a9933:3");
+  EXPECT_EQ(output.find("Need to"), std::string::npos) << output;
+}
+
 }  // namespace zentrac_web_focus_test

@@ -245,6 +245,59 @@ TEST(Zentrac_Web_Inspector_Content, TheBarChartsLabelTypePopUpListsItsItems) {
 
 namespace zentrac_web_inspector_content_test {
 
+// In the sample charts book the pie's legend, picked in the focused
+// group, shows its own Arranger page: the table it lists and its label
+// column, its symbols, corner, entry order and editor restriction, each
+// titled and showing the legend's value.
+TEST(Zentrac_Web_Inspector_Content, TheLegendsArrangerPageShowsItsTitledValues) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_legend_arranger"};
+  Served_Account server(home.path(), "bo", "Bo-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_charts.zqibook"}));
+  ASSERT_TRUE(server.start());
+  bool opened = false, arranger_listed = false;
+  std::string tabs_picked, page_texts;
+  if (const uint16_t port = server.wait_serving()) {
+    Web_Browser browser;
+    ASSERT_TRUE(server.log_in(browser, port));
+    opened = open_from_account(browser, "sample_charts");
+    // The legend's entry "South" (the page's last text of it: the legend
+    // is drawn after the table and the charts).
+    const Screen_Point entry = text_in(browser, "#main", "South");
+    ASSERT_TRUE(entry.found()) << text_of(server.run_log);
+    for (int attempt = 0; attempt < 3 && tabs_picked.rfind("Group (),Group", 0) != 0; ++attempt) {
+      double_click(browser, entry);
+      click_at(browser, entry);
+      tabs_picked = tab_titles(browser);
+    }
+    arranger_listed = choose_page(browser, "Group", "Arranger");
+    browser.wait_for("document.querySelector('svg[id^=HKE_Primary_Legend_Arranger_Editor] text') !== null", 20);
+    // Each text of the page with the text to its right on the same row
+    // ("Title=Value"; a text alone in its row stands by itself).
+    page_texts = "|" + page_text(browser,
+        "(function() { var t = Array.prototype.slice.call("
+        "  document.querySelectorAll('svg[id^=HKE_Primary_Legend_Arranger_Editor] text')).map(function(e) {"
+        "    var b = e.getBoundingClientRect(); return {s: e.textContent.trim(), x: b.left, y: b.top + b.height / 2}; })"
+        "  .filter(function(e) { return e.s; });"
+        "  return t.filter(function(a) { return !t.some(function(b) { return b !== a && Math.abs(b.y - a.y) < 5 && b.x < a.x; }); })"
+        "    .sort(function(a, b) { return a.y - b.y; }).map(function(a) {"
+        "      var right = t.filter(function(b) { return b !== a && Math.abs(b.y - a.y) < 5 && b.x > a.x; });"
+        "      return a.s + (right.length ? '=' + right.map(function(b) { return b.s; }).join(' ') : ''); }).join('|'); })()") + "|";
+    keep_for_review(screenshot(browser), "content_legend_arranger.png");
+  }
+  const std::string output = server.stop();
+  EXPECT_TRUE(opened) << output;
+  EXPECT_TRUE(arranger_listed) << tabs_picked;
+  // Each row's title, then the value it shows: the table "Sales" and its
+  // column "Region", circles at the upper right corner, in table order,
+  // every entry graphic reached.
+  EXPECT_EQ(page_texts,
+            "|Table Name=Sales|Label Column Index=1 : Region|Legend Type=Circles|Position Type=Upper Right|"
+            "Does Reverse Entries|Editor Restriction Type=All|");
+  EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
+}
+
 // A book of one mixed N-Y graph: its first y axis scales from a fixed
 // minimum of -7.5, its second has no autoscaler.
 bool write_ny_book(const fs::path &path) {

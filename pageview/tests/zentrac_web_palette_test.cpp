@@ -20,11 +20,14 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <barrier>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <mutex>
 #include <thread>
@@ -188,6 +191,105 @@ TEST_F(Zentrac_Web_Palette, TheTableToolMakesATableWithADrag) {
   EXPECT_EQ(graphics_saved, graphics_written + 1);
   EXPECT_EQ(paths_undone, paths_before);
   EXPECT_EQ(output.find("Eve-web-pass1"), std::string::npos);
+}
+
+// A box of the screen, from the corners of a drag.
+struct Screen_Box {
+  int left, top, right, bottom;
+  static Screen_Box of(Screen_Point a, Screen_Point b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+  // Whether a drawn element's box (left top width height) lies in this
+  // one, a pixel of rounding allowed.
+  bool holds(int x, int y, int w, int h) const {
+    return x >= left - 1 && y >= top - 1 && x + w <= right + 1 && y + h <= bottom + 1;
+  }
+};
+
+// The lines of the drawn page that the drag added (the table's paths and
+// texts), each "left top width height|what".
+std::vector<std::string> lines_added(const std::string &before, const std::string &after) {
+  std::multiset<std::string> old;
+  std::istringstream in(before);
+  for (std::string line; std::getline(in, line);) old.insert(line);
+  std::vector<std::string> added;
+  std::istringstream out(after);
+  for (std::string line; std::getline(out, line);) {
+    const auto at = old.find(line);
+    if (at != old.end()) old.erase(at);
+    else added.push_back(line);
+  }
+  return added;
+}
+
+// The table tool's drag, a large box and a small one: the whole table,
+// its header row and row numbers too, is drawn inside the dragged box,
+// and each header text is shown whole, clear of the others (none cut by
+// the next cell drawn over it).
+TEST_F(Zentrac_Web_Palette, TheTableToolFitsTheWholeTableInTheDraggedBox) {
+  struct Case {
+    double x0, y0, x1, y1;  // the drag, in page units
+    int rows, columns;      // the row numbers and column headers shown
+  };
+  const Case cases[] = {{300, 330, 580, 120, 10, 4}, {300, 300, 450, 200, 5, 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.x1 - c.x0) + " by " + std::to_string(c.y0 - c.y1));
+    ZQ_Temporary_Folder home{"zentrac_palette_fit"};
+    Eve_Sample_Run run;
+    ASSERT_NO_FATAL_FAILURE(run.begin(home));
+    std::string before, after, made_png;
+    Screen_Box box{};
+    if (const uint16_t port = zentrac_wait_serving(run.pid, run.run_log)) {
+      Web_Browser browser;
+      ASSERT_TRUE(run.open_sample(browser, home, port));
+      const Screen_Point cell = page_tool_cell(browser, k_table_tool_slot);
+      ASSERT_TRUE(cell.found());
+      choose_cell(browser, cell);
+      ASSERT_TRUE(tool_shown_chosen(browser, k_table_tool_slot));
+      const Screen_Point from = on_screen(browser, c.x0, c.y0), to = on_screen(browser, c.x1, c.y1);
+      box = Screen_Box::of(from, to);
+      before = drawn_page(browser);
+      drag(browser, from, to);
+      browser.wait_for("Array.prototype.some.call(document.querySelectorAll('#main text'), function(e) {"
+                       "  return e.textContent.trim() == 'Column 1'; })", 20);
+      after = drawn_page(browser);
+      made_png = screenshot(browser);
+    }
+    run.stop();
+    keep_for_review(made_png, "palette_table_fit_" + std::to_string(int(c.y0 - c.y1)) + ".png");
+
+    struct Text {
+      int x, y, w, h;
+      std::string text;
+    };
+    std::vector<Text> texts;
+    int outside = 0;
+    for (const std::string &line : lines_added(before, after)) {
+      int x = 0, y = 0, w = 0, h = 0;
+      if (std::sscanf(line.c_str(), "%d %d %d %d", &x, &y, &w, &h) != 4) continue;
+      if (!box.holds(x, y, w, h)) {
+        ++outside;
+        ADD_FAILURE() << "drawn outside the dragged box " << box.left << " " << box.top << " " << box.right << " "
+                      << box.bottom << ": " << line.substr(0, 120);
+      }
+      const size_t t = line.find("|t:");
+      if (t != std::string::npos) texts.push_back({x, y, w, h, line.substr(t + 3)});
+    }
+    EXPECT_EQ(outside, 0);
+    // The headers shown, each whole.
+    std::multiset<std::string> shown;
+    for (const Text &t : texts) shown.insert(t.text);
+    for (int n = 1; n <= c.rows; ++n) EXPECT_EQ(shown.count(std::to_string(n)), 1u) << "row number " << n;
+    for (int n = 1; n <= c.columns; ++n) EXPECT_EQ(shown.count("Column " + std::to_string(n)), 1u) << "column " << n;
+    EXPECT_EQ(texts.size(), size_t(c.rows + c.columns));
+    // No two header texts run into each other.
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const Text &a = texts[i], &b = texts[j];
+        const bool apart = a.x + a.w <= b.x + 1 || b.x + b.w <= a.x + 1 || a.y + a.h <= b.y + 1 || b.y + b.h <= a.y + 1;
+        EXPECT_TRUE(apart) << "'" << a.text << "' and '" << b.text << "' overlap";
+      }
+  }
 }
 
 // A client that sends its own event requests (not the page's script,
