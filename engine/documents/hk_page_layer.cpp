@@ -442,7 +442,12 @@ void HK_Page_Layer::HK_relay_sheet_flags(ZQ_Root *sheet, uint32_t flags) {
 
 void HK_Page_Layer::HK_draw_page_underlay(ZQ_Root *object) {
   auto *context = dynamic_cast<HK_Drawing_Context *>(object);
-  if (!context || template_type != KOT_TEMPLATE_NORMAL_PAGE) return;
+  if (!context) return;
+  // A page that caches all its graphics renders the stale ones before the
+  // screen pass draws from the images.
+  if (!context->is_printing && page_cache_mode == KOT_PAGE_CACHE_ALL)
+    if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page_image_cache)) cache->KOT_cache_stale();
+  if (template_type != KOT_TEMPLATE_NORMAL_PAGE) return;
   KOT_Print_Info *info = page_layer_print_info(document);
   if (!info || !page_layer_is_tiled(info->get_KOT_variant())) return;
   const double w = info->tile_size.x, h = info->tile_size.y;
@@ -632,6 +637,29 @@ void HK_Page_Layer::HK_set_user_facility(ZQ_Root *holder) {
 
 void HK_Page_Layer::KOT_child_did_become_active(ZQ_Root *) {
   hk_parts::need_to_overload(ZQ_SEL("KOT_child_did_become_active:"), this, "This method should never get called.");
+}
+
+namespace {
+ZQ_Root *page_layer_edit_of(ZQ_Root *layer);
+}  // namespace
+
+void HK_Page_Layer::KOT_page_will_detach(uint32_t reason) {
+  KOT_Page_Layer::KOT_page_will_detach(reason);
+  if (reason < KOT_SHUT_DOWN_CLOSE || reason > KOT_SHUT_DOWN_LEFT_WINDOW || event_mode != KOT_EVENT_MODE_ALL) return;
+  if (press_timer) {
+    press_state = HK_PRESS_DETACHING;
+    HK_press_timer_fired(nullptr);
+  }
+  if (ZQ_Root *hover = hover_layer) {
+    hover_layer = nullptr;
+    // Edit parts that keep hover state answer the detaching by name.
+    ZQ_Root *edit = page_layer_edit_of(hover);
+    const ZQ_Selector detach = ZQ_SEL("KOT_page_will_detach:");
+    if (edit && edit->KOF_responds_to_selector(detach)) {
+      void *args[1] = {&reason};
+      edit->KOF_perform_selector_with_arguments(detach, "vI", args, nullptr);
+    }
+  }
 }
 
 ZQ_Root *HK_Page_Layer::KOT_page_event_target_for(KOT_Event_Record *) {

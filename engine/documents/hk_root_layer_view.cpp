@@ -225,6 +225,7 @@ void HK_Root_Layer_View::KOT_update_widgets_for_page_swap_to(ZQ_Root *from, ZQ_R
     old_manager->set_KOT_saved_active_layer(page_layer ? page_layer->get_KOT_active_layer() : nullptr);
     if (hk_page) old_manager->set_HK_root_layer(hk_page->get_HK_root_layer());
     old_manager->set_HK_active_layer_index(hk_page ? hk_page->get_HK_active_layer_index() : active_layer_index);
+    if (page_layer) page_layer->KOT_page_will_detach(KOT_SHUT_DOWN_CLOSE);
   }
   auto *manager = dynamic_cast<HK_Layer_Manager *>(to);
   if (!manager) return;

@@ -34,6 +34,8 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +270,31 @@ TEST(PageLayer, TiledUnderlayDrawsOnlyWhenTheUpdateSpansTiles) {
   EXPECT_EQ(context->tile_column, 0u);
   p.page()->HK_draw_page_overlay(context.get());
   EXPECT_EQ(background->draw_part->does_draw, 1);
+}
+
+// A page image cache that counts the stale passes asked of it.
+class ZQT_Stale_Counting_Cache : public KOT_Page_Image_Cache {
+ public:
+  int stale_passes = 0;
+  void KOT_cache_stale() override { ++stale_passes; }
+};
+
+TEST(PageLayer, AScreenUnderlayOfAFullyCachedPageRendersTheStaleGraphicsFirst) {
+  Page_Document p;
+  HK_Page_Layer *page = p.page();
+  ZQ_Ref<ZQT_Stale_Counting_Cache> cache(static_cast<ZQT_Stale_Counting_Cache *>((new ZQT_Stale_Counting_Cache)->KOF_init()));
+  page->set_KOT_page_image_cache(cache.get());
+  ZQ_Ref<HK_Recording_Context> context((new HK_Recording_Context)->KOF_init());
+  struct Row { uint32_t mode; uint8_t printing; int passes; };
+  for (const Row &row : {Row{KOT_PAGE_CACHE_ALL, 0, 1}, Row{KOT_PAGE_CACHE_ALL, 1, 0}, Row{KOT_PAGE_CACHE_NONE, 0, 0},
+                         Row{KOT_PAGE_CACHE_REFRESHED, 0, 0}}) {
+    cache->stale_passes = 0;
+    page->set_KOT_page_cache_mode(row.mode);
+    context->is_printing = row.printing;
+    page->HK_draw_page_underlay(context.get());
+    EXPECT_EQ(cache->stale_passes, row.passes) << "mode " << row.mode << " printing " << int(row.printing);
+  }
+  page->set_KOT_page_cache_mode(KOT_PAGE_CACHE_NONE);
 }
 
 TEST(PageLayer, PageGraphicsAreRemarkedOncePerDocumentUnlessForced) {

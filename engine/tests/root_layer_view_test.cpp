@@ -166,7 +166,9 @@ TEST(RootLayerView, AnActiveIndexPastTheOverlaysClearsTheRootLayersActiveChild) 
   s.manager->set_HK_active_layer_index(40);
   ZQ_Ref<HK_Layer_Manager> other{
       static_cast<HK_Layer_Manager *>((new HK_Layer_Manager)->KOTN_init_with_controls_holder(nullptr))};
+  page_layer->set_HK_hover_layer(s.slot(2));
   s.view()->KOT_update_widgets_for_page_swap_to(s.manager.get(), other.get());
+  EXPECT_EQ(page_layer->get_HK_hover_layer(), nullptr) << "the page detaches for the swap";
   EXPECT_EQ(s.manager->get_HK_active_layer_index(), 3u);
   EXPECT_EQ(s.manager->get_HK_root_layer(), s.slot(2));
   s.view()->KOT_update_widgets_for_page_swap_to(other.get(), s.manager.get());
