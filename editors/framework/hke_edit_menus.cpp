@@ -322,6 +322,7 @@ void HKE_Edit_Menu_Editor::HKE_prepare_history_menu() {
         item->set_HK_qualifier_enabled(hke_edit_menus_type_at(edit, p) != HKE_ENTRY_FIXED);
         item->set_HK_state(index == k ? 1 : 0);
       }
+      if (p == 0) reached_initial = true;
       if (++listed >= HKE_HISTORY_MENU_LIMIT - 1) break;
     }
     if (p == 0) reached_initial = true;

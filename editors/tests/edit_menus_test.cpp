@@ -140,6 +140,23 @@ TEST(HistoryMenu, LongHistoryListsAHundredNumberedItemsAndOffersTrim) {
   EXPECT_EQ(Menu_Scene::text(items[102]), "Trim To Latest 100 Entries\u2026");
 }
 
+// A walk whose last listed item is the first entry has reached the initial
+// state: a hundred entries end with "Initial", a hundred and one do not.
+TEST(HistoryMenu, AWalkThatListsTheFirstEntryLastStillOffersInitial) {
+  struct Case {
+    uint32_t entries;
+    bool initial;
+  };
+  for (const Case &c : {Case{100, true}, Case{101, false}}) {
+    Menu_Scene scene;
+    scene.edit->fill(c.entries);
+    std::vector<HK_Control_Item *> items = scene.items();
+    ASSERT_EQ(items.size(), c.initial ? 104u : 103u) << c.entries;
+    EXPECT_EQ(items[100]->get_HK_tag(), c.entries - 99) << c.entries;
+    EXPECT_EQ(Menu_Scene::text(items[101]), c.initial ? "Initial" : "Archive") << c.entries;
+  }
+}
+
 TEST(HistoryMenu, ShortHistoriesEndWithInitialAndClear) {
   struct Case {
     uint32_t entries;
