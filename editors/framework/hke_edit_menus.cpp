@@ -322,6 +322,7 @@ void HKE_Edit_Menu_Editor::HKE_prepare_history_menu() {
         item->set_HK_qualifier_enabled(hke_edit_menus_type_at(edit, p) != HKE_ENTRY_FIXED);
         item->set_HK_state(index == k ? 1 : 0);
       }
+      if (p == 0) reached_initial = true;
       if (++listed >= HKE_HISTORY_MENU_LIMIT - 1) break;
     }
     if (p == 0) reached_initial = true;
@@ -368,8 +369,14 @@ void HKE_Edit_Menu_Editor::HKE_preview_history_entry(ZQ_Root *sender) {
 void HKE_Edit_Menu_Editor::HKE_archive_history(ZQ_Root *) {
   KOT_Graphic_Edit *edit = HKE_history_edit_part();
   if (!edit) return;
+  // An archive entry is recorded whatever the page's history limit.
+  KOT_Page_Layer *page = host ? host->page_layer : nullptr;
+  const uint32_t saved = page ? page->get_KOT_does_use_history() : 0;
+  if (page) page->set_KOT_does_use_history(0xFFFFFFFFu);
   ZQ_Ref<KOF_Widestring> title = hke_edit_menus_text("Archive");
-  if (edit->HK_record_history_type(title.get(), HKE_ENTRY_ORDINARY)) HKE_refresh_history_title();
+  const uint8_t recorded = edit->HK_record_history_type(title.get(), HKE_ENTRY_ORDINARY);
+  if (page) page->set_KOT_does_use_history(saved);
+  if (recorded) HKE_refresh_history_title();
 }
 
 KOT_Alert_Selector *HKE_Edit_Menu_Editor::HKE_history_alert() {

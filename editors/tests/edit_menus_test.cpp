@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/model/view/kot_page_layer.h"
+
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ class HKET_History_Edit : public KOT_Graphic_Edit {
   uint8_t HK_apply_history_step_mode(uint32_t step, uint32_t) override {
     applied.push_back(step);
     return apply_answer;
+  }
+  // The page's history limit at each recording.
+  KOT_Page_Layer *page = nullptr;
+  std::vector<uint32_t> limits_seen;
+  uint8_t HK_record_history_type(KOF_Widestring *, uint32_t) override {
+    limits_seen.push_back(page ? page->get_KOT_does_use_history() : 0);
+    return 1;
   }
 };
 ZQ_DEFINE_CLASS(HKET_History_Edit, KOT_Graphic_Edit, {}, {})
@@ -138,6 +147,37 @@ TEST(HistoryMenu, LongHistoryListsAHundredNumberedItemsAndOffersTrim) {
   for (HK_Control_Item *item : items) EXPECT_NE(Menu_Scene::text(item), "Initial");
   EXPECT_EQ(Menu_Scene::text(items[101]), "Archive");
   EXPECT_EQ(Menu_Scene::text(items[102]), "Trim To Latest 100 Entries\u2026");
+}
+
+// A walk whose last listed item is the first entry has reached the initial
+// state: a hundred entries end with "Initial", a hundred and one do not.
+TEST(HistoryMenu, AWalkThatListsTheFirstEntryLastStillOffersInitial) {
+  struct Case {
+    uint32_t entries;
+    bool initial;
+  };
+  for (const Case &c : {Case{100, true}, Case{101, false}}) {
+    Menu_Scene scene;
+    scene.edit->fill(c.entries);
+    std::vector<HK_Control_Item *> items = scene.items();
+    ASSERT_EQ(items.size(), c.initial ? 104u : 103u) << c.entries;
+    EXPECT_EQ(items[100]->get_HK_tag(), c.entries - 99) << c.entries;
+    EXPECT_EQ(Menu_Scene::text(items[101]), c.initial ? "Initial" : "Archive") << c.entries;
+  }
+}
+
+// Archiving records whatever the page's history limit, and leaves the
+// limit as it was.
+TEST(HistoryMenu, ArchiveRecordsPastThePagesHistoryLimit) {
+  Menu_Scene scene;
+  ZQ_Ref<KOT_Page_Layer> page((new KOT_Page_Layer)->KOT_init_with_view_master(nullptr));
+  page->set_KOT_does_use_history(3);
+  scene.host->page_layer = page.get();
+  scene.edit->page = page.get();
+  scene.menu->HKE_archive_history(nullptr);
+  EXPECT_EQ(scene.edit->limits_seen, std::vector<uint32_t>{0xFFFFFFFFu});
+  EXPECT_EQ(page->get_KOT_does_use_history(), 3u);
+  scene.host->page_layer = nullptr;
 }
 
 TEST(HistoryMenu, ShortHistoriesEndWithInitialAndClear) {

@@ -15,6 +15,8 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_layer_draw_interface.h"
+#include "engine/parts/hk_layer_edit_interface.h"
+#include "engine/render/hk_position_readout.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_color.h"
@@ -162,6 +164,17 @@ void HK_Graphic_View_Master::wire_root_layer() {
     if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(root->draw_part)) draw->set_HK_coordinate_mapping(mapping);
     if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part))
       layer_draw->HK_add_subcoordinate(mapping);
+  }
+  // The page's read-out reads through the root mapping; the root layer's
+  // edit part snaps with it and zooms with the page's magnification, and
+  // the overlays take both from it.
+  if (auto *page = dynamic_cast<HK_Page_Layer *>(page_layer)) {
+    HK_Position_Readout *readout = page->get_HK_position_readout();
+    if (readout && mapping) readout->set_HK_readout_mapping(mapping);
+    if (auto *edit = dynamic_cast<HK_Layer_Edit_Interface *>(root->edit_part)) {
+      edit->set_HK_unit_scale(readout);
+      edit->set_HK_graph_magnifier(page->get_HK_magnification());
+    }
   }
   if (root->bounds_part) root->bounds_part->set_KOT_image_cache_state(0);
 }

@@ -10,7 +10,13 @@
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_layer_manager.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_scalers.h"
+#include "engine/axes/hk_grid.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -301,7 +307,33 @@ void HK_Page_Layer::HK_make_grid() {
   page_layer_lock(grid);
   if (grid->name_part) grid->name_part->set_KOT_widget_name(grid_name);
   index->HK_register_graphic(grid);
+  if (auto *container = dynamic_cast<HK_Graph_Container *>(grid->container_part))
+    container->set_HK_skips_refresh_on_resize(1);
+  if (grid->edit_part) grid->edit_part->set_KOT_hides_children(1);
   if (auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(grid)) {
+    // The grid's axes count page units: one major step per grid spacing,
+    // the limits the frame's extent in units, kept so by a points scale.
+    struct Direction {
+      KOT_Graphic_Master *axis, *lines;
+      double spacing, points;
+    } const directions[] = {{graph->get_HK_x_axis(), graph->get_HK_x_grid(), grid_spacing.x, points_per_unit.x},
+                            {graph->get_HK_y_axis(), graph->get_HK_y_grid(), grid_spacing.y, points_per_unit.y}};
+    for (const Direction &d : directions) {
+      if (!(d.points > 0)) continue;
+      const double step = d.spacing / d.points;
+      if (HK_Axis_Source *source = HK_axis_source_of(d.axis)) source->set_HK_tick_increment(step);
+      if (auto *lines = d.lines ? dynamic_cast<HK_Grid_Source *>(d.lines->source_part) : nullptr)
+        lines->set_HK_grid_line_increment(step);
+      HK_Axis_Draw *draw = HK_axis_draw_of(d.axis);
+      if (!draw) continue;
+      auto *scale = static_cast<HK_Points_Scale *>((new HK_Points_Scale)->init_HK_with_axis(d.axis));
+      if (!scale) continue;
+      scale->set_HK_autoscaled_graph(grid);
+      scale->set_HK_autoscaled_grid(d.lines);
+      scale->set_HK_points_per_unit(d.points);
+      if (HK_Axis_Autoscaler *previous = draw->get_HK_axis_autoscaler()) previous->KOF_release();
+      draw->set_HK_axis_autoscaler(scale);
+    }
     graph->HK_autoscale_grid_to_frame(frame);
     graph->HK_apply_grid_color(grid_color);
   }
@@ -378,8 +410,18 @@ void HK_Page_Layer::HK_update_page_graphics(uint32_t reason) {
           !graph->get_HK_grid_draws() && (reason == HK_PAGE_GRAPHICS_VIEW_ONLY || reason == HK_PAGE_GRAPHICS_FORCED);
       if (!hidden_programmatic) {
         page_layer_lock(grid);
-        if (!grid_color) grid_color = (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0.85f, 0.85f, 0.85f, 1.0f);
-        graph->HK_apply_grid_color(grid_color);
+        // A grid read without a grid colour keeps the colours it has: the
+        // grid colour is taken from its y axis, and only the title follows.
+        if (!grid_color) {
+          auto *axis = graph->get_HK_y_axis() ? dynamic_cast<HK_Graphic_Draw *>(graph->get_HK_y_axis()->draw_part) : nullptr;
+          KOT_Color_Value *stroke = axis && axis->attributes ? axis->attributes->stroke_color : nullptr;
+          grid_color = stroke ? (new KOT_Color_Value)->KOT_init_with_color_record(stroke->color)
+                              : (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0.85f, 0.85f, 0.85f, 1.0f);
+        }
+        HK_Graph_Template *layout = graph->get_HK_graph_template();
+        KOT_Graphic_Master *title = layout ? layout->get_HK_title_graphic() : nullptr;
+        if (auto *text = title ? dynamic_cast<HK_Label_Draw *>(title->draw_part) : nullptr)
+          if (text->get_HK_text_color()) text->get_HK_text_color()->KOT_copy_from_color(grid_color);
       } else {
         ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(HK_background_overlay()));
         index->HK_unregister_graphic(grid);
@@ -442,7 +484,12 @@ void HK_Page_Layer::HK_relay_sheet_flags(ZQ_Root *sheet, uint32_t flags) {
 
 void HK_Page_Layer::HK_draw_page_underlay(ZQ_Root *object) {
   auto *context = dynamic_cast<HK_Drawing_Context *>(object);
-  if (!context || template_type != KOT_TEMPLATE_NORMAL_PAGE) return;
+  if (!context) return;
+  // A page that caches all its graphics renders the stale ones before the
+  // screen pass draws from the images.
+  if (!context->is_printing && page_cache_mode == KOT_PAGE_CACHE_ALL)
+    if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page_image_cache)) cache->KOT_cache_stale();
+  if (template_type != KOT_TEMPLATE_NORMAL_PAGE) return;
   KOT_Print_Info *info = page_layer_print_info(document);
   if (!info || !page_layer_is_tiled(info->get_KOT_variant())) return;
   const double w = info->tile_size.x, h = info->tile_size.y;
@@ -632,6 +679,29 @@ void HK_Page_Layer::HK_set_user_facility(ZQ_Root *holder) {
 
 void HK_Page_Layer::KOT_child_did_become_active(ZQ_Root *) {
   hk_parts::need_to_overload(ZQ_SEL("KOT_child_did_become_active:"), this, "This method should never get called.");
+}
+
+namespace {
+ZQ_Root *page_layer_edit_of(ZQ_Root *layer);
+}  // namespace
+
+void HK_Page_Layer::KOT_page_will_detach(uint32_t reason) {
+  KOT_Page_Layer::KOT_page_will_detach(reason);
+  if (reason < KOT_SHUT_DOWN_CLOSE || reason > KOT_SHUT_DOWN_LEFT_WINDOW || event_mode != KOT_EVENT_MODE_ALL) return;
+  if (press_timer) {
+    press_state = HK_PRESS_DETACHING;
+    HK_press_timer_fired(nullptr);
+  }
+  if (ZQ_Root *hover = hover_layer) {
+    hover_layer = nullptr;
+    // Edit parts that keep hover state answer the detaching by name.
+    ZQ_Root *edit = page_layer_edit_of(hover);
+    const ZQ_Selector detach = ZQ_SEL("KOT_page_will_detach:");
+    if (edit && edit->KOF_responds_to_selector(detach)) {
+      void *args[1] = {&reason};
+      edit->KOF_perform_selector_with_arguments(detach, "vI", args, nullptr);
+    }
+  }
 }
 
 ZQ_Root *HK_Page_Layer::KOT_page_event_target_for(KOT_Event_Record *) {

@@ -186,6 +186,10 @@ class HK_Page_Layer : public KOT_Page_Layer,
   // Must not be called on the page layer: reported.
   void KOT_child_did_become_active(ZQ_Root *child) override;
   ZQ_Root *KOT_page_event_target_for(KOT_Event_Record *record) override;
+  // The base's detaching; then, for a page swap, a closing window or a
+  // removed view of a page that takes events, a press under way ends at
+  // once and the hover layer hears of the detaching and is forgotten.
+  void KOT_page_will_detach(uint32_t reason) override;
 
   // ---- Archive: grid_warning_count, magnification, position_readout,
   // grid_color, page_margins ----

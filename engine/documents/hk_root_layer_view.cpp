@@ -1,6 +1,7 @@
 #include "engine/documents/hk_root_layer_view.h"
 
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -15,7 +16,9 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -23,6 +26,7 @@
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_palette_resolver.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -225,6 +229,7 @@ void HK_Root_Layer_View::KOT_update_widgets_for_page_swap_to(ZQ_Root *from, ZQ_R
     old_manager->set_KOT_saved_active_layer(page_layer ? page_layer->get_KOT_active_layer() : nullptr);
     if (hk_page) old_manager->set_HK_root_layer(hk_page->get_HK_root_layer());
     old_manager->set_HK_active_layer_index(hk_page ? hk_page->get_HK_active_layer_index() : active_layer_index);
+    if (page_layer) page_layer->KOT_page_will_detach(KOT_SHUT_DOWN_CLOSE);
   }
   auto *manager = dynamic_cast<HK_Layer_Manager *>(to);
   if (!manager) return;
@@ -245,4 +250,17 @@ void HK_Root_Layer_View::KOT_update_widgets_for_page_swap_to(ZQ_Root *from, ZQ_R
   }
   auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
   if (root && root->draw_part) root->draw_part->HK_pull_source_data();
+  // The new page's palette colours are resolved with the application's
+  // palette resolver, where it keeps one.
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  KOT_User_Facility *facility = holder ? holder->get_KOT_user_facility() : nullptr;
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->get_KOT_application_companion()) : nullptr;
+  auto *preferences =
+      companion ? dynamic_cast<HK_Engine_Preferences *>(companion->get_KOT_application_edit_object()) : nullptr;
+  if (KOT_Palette_Resolver *resolver = preferences ? preferences->get_KOT_palette_resolver() : nullptr) {
+    resolver->set_KOT_does_resolve_palettes(1);
+    if (root && root->edit_part) root->edit_part->HK_did_edit(resolver);
+  }
 }

@@ -838,7 +838,19 @@ uint8_t HK_Graphic_Inspector_Window::present_attached(ZQ_Root *behaviour, ZQ_Roo
     const bool pages = inspector_window_number(edit_part, "get_KOT_uses_page_popup") == 1;
     inspector_window_send(current_editor, pages ? "KOT_show_selected_page" : "KOT_show_selected_tab");
   }
-  return editor_view_placement->KOT_present_at_in_view_mode(graphic, view, 1);
+  if (editor_view_placement->KOT_present_at_in_view_mode(graphic, view, 1) != 1) return 0;
+  // The page the inspector stands on takes it as its input selector, the
+  // page's widget as the panel's subject.
+  auto *widget = dynamic_cast<KOT_View_Master *>(graphic);
+  if (!widget)
+    if (auto *master = dynamic_cast<KOT_Graphic_Master *>(graphic))
+      if (KOT_Graphic_Master *owner = master->get_KOT_owner_graphic())
+        widget = dynamic_cast<KOT_View_Master *>(owner->get_KOT_widget());
+  if (KOT_Page_Layer *page = widget ? widget->get_KOT_page_layer() : nullptr) {
+    subject = widget;
+    page->set_KOT_input_selector(this);
+  }
+  return 1;
 }
 
 uint8_t HK_Graphic_Inspector_Window::KOT_present_for_session_at_in_view(ZQ_Root *behaviour, ZQ_Root *graphic,
@@ -895,6 +907,10 @@ uint8_t HK_Graphic_Inspector_Window::KOT_is_panel_visible() {
 void HK_Graphic_Inspector_Window::KOT_close_panel() {
   if (auto *session = dynamic_cast<HK_Control_Qualifier *>(panel_session)) session->HK_end_panel_session();
   panel_session = nullptr;
+  // The page it stood on no longer routes its input here.
+  if (auto *widget = dynamic_cast<KOT_View_Master *>(subject))
+    if (KOT_Page_Layer *page = widget->get_KOT_page_layer(); page && page->get_KOT_input_selector() == this)
+      page->set_KOT_input_selector(nullptr);
   dismiss_strip_selectors();
   if (editor_view_placement) editor_view_placement->KOT_close_panel();
   inspector_window_send(current_editor, "KOT_close_selectors");

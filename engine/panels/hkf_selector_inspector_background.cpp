@@ -325,6 +325,8 @@ void HKF_Selector_Inspector_Background::KOT_load_background_for_kind_name(ZQ_Roo
   }
   KOT_Control_Layer *control = view ? view->get_KOT_control_layer() : nullptr;
   if (control) control->set_KOT_event_mode(KOT_EVENT_MODE_NONE);
+  // A panel window's background takes no events of its own.
+  if (page) page->set_KOT_event_lock(kind == 2 ? 1 : 0);
   HK_Graphic_Attributes *attributes = background_attributes(background_graphic);
   const double g = HK_theme_grey();
   if (kind == 3) {

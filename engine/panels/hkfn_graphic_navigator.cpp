@@ -2,6 +2,7 @@
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -658,6 +659,18 @@ void HKFN_Graphic_Navigator_Cell_State::performHit() {
     if (navigator) navigator->HK_clear_bounds();
     navigator_tool_was_used(navigator);
     return;
+  }
+  if (auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(e)) {
+    // A layer's row makes the layer the one edited on the page, with
+    // nothing focused in it.
+    auto *widget = navigator ? dynamic_cast<KOT_View_Master *>(navigator->get_HK_view_master()) : nullptr;
+    KOT_Page_Layer *page = widget ? widget->get_KOT_page_layer() : nullptr;
+    if (page) page->KOT_clear_selection_flags();
+    layer_edit->KOT_child_did_become_active(layer_edit->get_HK_focused_graphic());
+    layer_edit->HK_ensure_edit_helpers();
+    if (auto *host = dynamic_cast<KOI_View *>(page ? page->get_KOT_host_view() : nullptr))
+      if (auto *window = dynamic_cast<KOI_Window *>(host->get_KOI_window())) window->KOI_update_to_first_responder(host);
+    if (HK_Edit_Commands *commands = layer_edit->get_HK_edit_commands()) commands->HK_focus_graphic(nullptr);
   }
   if (navigator) {
     if (!toggled) navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REFRESH);

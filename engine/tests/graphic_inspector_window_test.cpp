@@ -6,6 +6,7 @@
 #include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_document_window_controller.h"
+#include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/panels/hk_graphic_inspector_window.h"
@@ -30,6 +31,9 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +376,34 @@ TEST(GraphicInspectorWindow, PlacingAnUnattachedBehaviourIsReportedAndChangesNot
   EXPECT_NE(widget.find("Reporting an exception on a widget which is not defined."), std::string::npos);
   const std::string control = stderr_of([&] { EXPECT_EQ(inspector->KOT_show_attached_to_control(nullptr), 0); });
   EXPECT_NE(control.find("Reporting an exception on a control which is not defined."), std::string::npos);
+}
+
+// An inspector shown attached to a page's widget is that page's input
+// selector, with the widget as its subject.
+TEST(GraphicInspectorWindow, AnInspectorAttachedToAWidgetIsItsPagesInputSelector) {
+  Inspector_Scene scene(2);
+  ZQ_Ref<HK_Graphic_Inspector_Window> inspector = scene.inspector();
+  stdout_of([&] { inspector->KOT_load_inspector_kind_holder(2, nullptr); });
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      KOT_Rectangle{{0, 0}, {800, 600}}, 0, 2, 1));
+  ZQ_Ref<HK_Graphic_View_Master> view{(new HK_Graphic_View_Master)->KOF_init()};
+  {
+    Quiet_Log quiet;
+    view->KOT_make_layers();
+  }
+  ZQ_Ref<KOT_Widget_Host_View> host(
+      static_cast<KOT_Widget_Host_View *>((new KOT_Widget_Host_View)->KOI_init_with_frame({{0, 0}, {800, 600}})));
+  host->set_KOT_view_master(view.get());
+  window->get_KOI_content_view()->KOI_add_subview(host.get());
+  KOT_Page_Layer *page = view->get_KOT_page_layer();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(inspector->KOT_show_attached_to_widget(view.get()), 1);
+  EXPECT_EQ(page->get_KOT_input_selector(), inspector.get());
+  EXPECT_EQ(inspector->get_KOT_panel_subject(), view.get());
+  inspector->KOT_close_panel();
+  EXPECT_EQ(page->get_KOT_input_selector(), nullptr);
+  host->KOI_remove_from_superview();
+  host->set_KOT_view_master(nullptr);
 }
 
 TEST(GraphicInspectorWindow, TheDocumentWindowMakesTheEngineInspectorByName) {

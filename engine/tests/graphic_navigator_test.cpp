@@ -23,6 +23,9 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -232,5 +235,26 @@ TEST(GraphicNavigator, AHitOnAGraphicsRowSelectsItOnThePage) {
   EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_is_selected(), 1);
   EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_is_being_edited(), 1);
   EXPECT_EQ(first->get_KOT_edit_part()->get_KOT_is_selected(), 0);
+  EXPECT_EQ(navigator->get_HKFN_display_state(), uint32_t(HKFN_NAVIGATOR_REBUILD));
+}
+
+TEST(GraphicNavigator, AHitOnALayersRowMakesItTheLayerEditedOnThePage) {
+  Page_Scene scene;
+  KOT_Graphic_Master *nested = HK_Layer::HK_class_information()->HK_new_graphic_with_parent(scene.layer);
+  scene.index->HK_register_graphic(nested);
+  nested->get_KOT_edit_part()->set_KOT_is_inspectable(1);
+  auto *owner = dynamic_cast<HK_Layer_Edit *>(scene.layer->get_KOT_edit_part());
+  ASSERT_NE(owner, nullptr);
+  ASSERT_NE(owner->get_HK_active_layer(), nested);
+  ZQ_Ref<HKFN_Graphic_Navigator> navigator(static_cast<HKFN_Graphic_Navigator *>((new HKFN_Graphic_Navigator)->KOF_init()));
+  navigator->set_HK_view_master(scene.view);
+  navigator->set_HK_document(scene.document.get());
+  ZQ_Ref<HKFN_Graphic_Navigator_Cell_State> row(
+      static_cast<HKFN_Graphic_Navigator_Cell_State *>((new HKFN_Graphic_Navigator_Cell_State)->KOF_init()));
+  row->navigator = navigator.get();
+  row->set_HK_target_edit(nested->get_KOT_edit_part());
+  KOF_unsigned_array_append(row->get_HK_index_path(), 2);
+  row->performHit();
+  EXPECT_EQ(owner->get_HK_active_layer(), nested);
   EXPECT_EQ(navigator->get_HKFN_display_state(), uint32_t(HKFN_NAVIGATOR_REBUILD));
 }

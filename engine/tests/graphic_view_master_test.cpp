@@ -6,6 +6,10 @@
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_page_view_layer.h"
+#include "engine/documents/hk_magnification_layer.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/parts/hk_layer_edit_interface.h"
+#include "engine/render/hk_position_readout.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -155,6 +159,37 @@ TEST(GraphicViewMaster, RootLayerIsArchivedOnlyWhenTheViewMasterStandsAlone) {
       EXPECT_EQ(root->bounds_part->get_KOT_image_cache_state(), 0u);
     }
   }
+}
+
+// The root layer's edit part snaps with the page's read-out and zooms with
+// its magnification, on a new page and on a decoded one alike.
+TEST(GraphicViewMaster, TheRootLayerTakesThePagesReadoutAndMagnification) {
+  int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Ref<HK_Graphic_View_Master> made{(new HK_Graphic_View_Master)->KOF_init()};
+  {
+    Quiet_Log quiet;
+    made->KOT_make_layers();
+  }
+  ZQ_Ref<KOT_Dictionary_Coder> writer{new_coder(0, nullptr)};
+  writer->KOT_encode_root_object(made.get());
+  ZQ_Ref<KOT_Dictionary_Coder> reader{new_coder(0, nullptr)};
+  Console_Reports quiet;
+  Quiet_Log quiet_log;
+  ZQ_Ref<ZQ_Root> back{reader->KOT_decode_root_object_from_string(nullptr, writer->get_KOT_encoding())};
+  for (auto *master : {made.get(), dynamic_cast<HK_Graphic_View_Master *>(back.get())}) {
+    ASSERT_NE(master, nullptr);
+    auto *page = dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer());
+    ASSERT_NE(page, nullptr);
+    auto *root = static_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer());
+    auto *edit = dynamic_cast<HK_Layer_Edit_Interface *>(root->edit_part);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->get_HK_unit_scale(), page->get_HK_position_readout());
+    EXPECT_EQ(edit->get_HK_graph_magnifier(), static_cast<ZQ_Root *>(page->get_HK_magnification()));
+    EXPECT_EQ(page->get_HK_position_readout()->get_HK_readout_mapping(),
+              static_cast<HK_Display_Layer *>(master->get_KOT_display_layer())->get_HK_display_mapping());
+  }
+  KOT_set_run_mode(saved_mode);
 }
 
 TEST(GraphicViewMaster, ControlEventsGoToTheRootLayersControlPartAlsoAfterDecoding) {

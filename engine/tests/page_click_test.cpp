@@ -206,6 +206,16 @@ TEST_F(Click_Page, ARightClickPopsUpTheLayersContextMenuAtThePressPoint) {
   send(KOT_EVENT_LEFT_MOUSE_UP, 50, 50);
 }
 
+TEST_F(Click_Page, APressUnderWayEndsWhenThePageDetaches) {
+  send(KOT_EVENT_LEFT_MOUSE_DOWN, 10, 10);
+  ASSERT_EQ(page->get_HK_press_state(), uint32_t(HK_PRESS_PRESSING));
+  ASSERT_NE(page->get_HK_press_timer(), nullptr);
+  page->KOT_page_will_detach(KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER);
+  EXPECT_EQ(page->get_HK_press_timer(), nullptr);
+  EXPECT_EQ(page->get_HK_press_state(), uint32_t(HK_PRESS_IDLE));
+  EXPECT_EQ(page->get_HK_context_menu_opens(), 0u);
+}
+
 // The window's hit test reaches the graphic view only where the event hits
 // what it shows: an opaque page takes every point, a transparent one only
 // points on a graphic (an empty page has none); the rest falls through to

@@ -3,6 +3,8 @@
 // assembler is absent, grid titles and frames per tile through a grid
 // double, tiled underlay drawing, page-graphics re-marking once per
 // document, print read-out labels and merged display requests.
+#include "engine/axes/hk_axis.h"
+#include "engine/documents/hk_graphic_view_master.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_document_window_controller.h"
@@ -27,6 +29,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_print_info.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -34,6 +37,8 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +202,32 @@ TEST(PageLayer, NewDocumentsHaveAStandardBackgroundAndTheGridGraphOnDemand) {
   EXPECT_EQ(reports.count(), before + 1);
 }
 
+// The grid's axes run in page units (72 points each), one tick a unit,
+// kept so by points scales.
+TEST(PageLayer, TheGridsAxesCountPageUnits) {
+  Page_Document p;
+  p.page()->set_HK_page_margins({{9, 9}, {9, 9}});
+  p.page()->HK_make_grid();
+  auto *grid = dynamic_cast<HK_Single_Coordinate_Graph *>(p.page()->get_HK_grid_graph());
+  ASSERT_NE(grid, nullptr);
+  auto *master = static_cast<KOT_View_Master *>(p.document->get_KOT_page_widget());
+  const KOT_Rectangle view = master->get_KOT_coordinate_layer()->get_KOT_view_rectangle();
+  ASSERT_GT(view.maximum.x - view.minimum.x, 18);
+  struct Row {
+    KOT_Graphic_Master *axis;
+    double low, high;
+  } const rows[] = {{grid->get_HK_x_axis(), view.minimum.x + 9, view.maximum.x - 9},
+                    {grid->get_HK_y_axis(), view.minimum.y + 9, view.maximum.y - 9}};
+  for (const Row &row : rows) {
+    HK_Axis_Source *source = HK_axis_source_of(row.axis);
+    ASSERT_NE(source, nullptr);
+    EXPECT_DOUBLE_EQ(source->get_HK_axis_minimum(), row.low / 72);
+    EXPECT_DOUBLE_EQ(source->get_HK_axis_maximum(), row.high / 72);
+    EXPECT_DOUBLE_EQ(source->get_HK_tick_increment(), 1);
+    EXPECT_NE(dynamic_cast<HK_Points_Scale *>(HK_axis_draw_of(row.axis)->get_HK_axis_autoscaler()), nullptr);
+  }
+}
+
 // A graph attached to a widget of the page asks these three by name.
 TEST(PageLayer, AttachedGraphsFindTheUnitScaleTheGridGraphAndTheMagnifierByName) {
   Page_Document p;
@@ -270,6 +301,31 @@ TEST(PageLayer, TiledUnderlayDrawsOnlyWhenTheUpdateSpansTiles) {
   EXPECT_EQ(background->draw_part->does_draw, 1);
 }
 
+// A page image cache that counts the stale passes asked of it.
+class ZQT_Stale_Counting_Cache : public KOT_Page_Image_Cache {
+ public:
+  int stale_passes = 0;
+  void KOT_cache_stale() override { ++stale_passes; }
+};
+
+TEST(PageLayer, AScreenUnderlayOfAFullyCachedPageRendersTheStaleGraphicsFirst) {
+  Page_Document p;
+  HK_Page_Layer *page = p.page();
+  ZQ_Ref<ZQT_Stale_Counting_Cache> cache(static_cast<ZQT_Stale_Counting_Cache *>((new ZQT_Stale_Counting_Cache)->KOF_init()));
+  page->set_KOT_page_image_cache(cache.get());
+  ZQ_Ref<HK_Recording_Context> context((new HK_Recording_Context)->KOF_init());
+  struct Row { uint32_t mode; uint8_t printing; int passes; };
+  for (const Row &row : {Row{KOT_PAGE_CACHE_ALL, 0, 1}, Row{KOT_PAGE_CACHE_ALL, 1, 0}, Row{KOT_PAGE_CACHE_NONE, 0, 0},
+                         Row{KOT_PAGE_CACHE_REFRESHED, 0, 0}}) {
+    cache->stale_passes = 0;
+    page->set_KOT_page_cache_mode(row.mode);
+    context->is_printing = row.printing;
+    page->HK_draw_page_underlay(context.get());
+    EXPECT_EQ(cache->stale_passes, row.passes) << "mode " << row.mode << " printing " << int(row.printing);
+  }
+  page->set_KOT_page_cache_mode(KOT_PAGE_CACHE_NONE);
+}
+
 TEST(PageLayer, PageGraphicsAreRemarkedOncePerDocumentUnlessForced) {
   Page_Document p;
   HK_Page_Layer *page = p.page();
@@ -285,6 +341,24 @@ TEST(PageLayer, PageGraphicsAreRemarkedOncePerDocumentUnlessForced) {
   page->HK_update_page_graphics(HK_PAGE_GRAPHICS_FORCED);
   EXPECT_EQ(background->edit_part->is_locked, 1);
   EXPECT_EQ(page->get_HK_grid_warning_count(), 1u);
+}
+
+// A grid read without a page grid colour keeps its own colours: the page
+// takes the y axis's colour as grid colour.
+TEST(PageLayer, RemarkingAGridWithoutAGridColourTakesTheYAxisColour) {
+  Page_Document p;
+  HK_Page_Layer *page = p.page();
+  page->HK_make_grid();
+  auto *grid = dynamic_cast<HK_Single_Coordinate_Graph *>(page->get_HK_grid_graph());
+  ASSERT_NE(grid, nullptr);
+  KOT_Color_Value *axis = static_cast<HK_Graphic_Draw *>(grid->get_HK_y_axis()->draw_part)->attributes->stroke_color;
+  ASSERT_NE(axis, nullptr);
+  axis->color = KOT_Color_Record{0, 0.2f, 0.4f, 0.6f, 1, 0, 0, -1};
+  page->set_HK_grid_color(nullptr);
+  page->HK_update_page_graphics(HK_PAGE_GRAPHICS_FORCED);
+  ASSERT_NE(page->get_HK_grid_color(), nullptr);
+  EXPECT_FLOAT_EQ(page->get_HK_grid_color()->color.component_2, 0.4f);
+  EXPECT_FLOAT_EQ(axis->color.component_1, 0.2f) << "the axis keeps its colour";
 }
 
 TEST(PageLayer, TiledPrintingLabelsTheReadoutForTheFacility) {

@@ -205,6 +205,15 @@ TEST(PanelTemplateBooks, TheAlertsBindTheirNamedGraphicsAndGetTheirBackground) {
     HKF_Selector_Inspector_Background *background = HK_panel_background(alert.get());
     ASSERT_NE(background, nullptr) << variant;
     EXPECT_NE(background->get_KOT_background_view(), nullptr) << variant;
+    // Only a panel window's background is locked against events.
+    KOT_View_Master *view = HK_panel_view_master(background->get_KOT_background_view());
+    ASSERT_NE(view, nullptr) << variant;
+    for (uint32_t kind : {2u, 1u, 3u, 2u, 0u}) {
+      background->KOT_load_background_for_kind_name(nullptr, kind, nullptr);
+      EXPECT_EQ(view->get_KOT_page_layer()->get_KOT_event_mode(),
+                uint32_t(kind == 2 ? KOT_EVENT_MODE_NONE : KOT_EVENT_MODE_ALL))
+          << variant << " kind " << kind;
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 // empty visible overlays, loads stored ones through the document once, and
 // leaves hidden overlays undrawn.
 #include "engine/documents/hk_coordinate_update_layer.h"
+#include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_user_facilities.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_root_layer_view.h"
@@ -15,7 +17,10 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/parts/kot_palette_resolver.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -166,7 +171,9 @@ TEST(RootLayerView, AnActiveIndexPastTheOverlaysClearsTheRootLayersActiveChild) 
   s.manager->set_HK_active_layer_index(40);
   ZQ_Ref<HK_Layer_Manager> other{
       static_cast<HK_Layer_Manager *>((new HK_Layer_Manager)->KOTN_init_with_controls_holder(nullptr))};
+  page_layer->set_HK_hover_layer(s.slot(2));
   s.view()->KOT_update_widgets_for_page_swap_to(s.manager.get(), other.get());
+  EXPECT_EQ(page_layer->get_HK_hover_layer(), nullptr) << "the page detaches for the swap";
   EXPECT_EQ(s.manager->get_HK_active_layer_index(), 3u);
   EXPECT_EQ(s.manager->get_HK_root_layer(), s.slot(2));
   s.view()->KOT_update_widgets_for_page_swap_to(other.get(), s.manager.get());
@@ -189,4 +196,46 @@ TEST(CoordinateUpdateLayer, TheGraphicViewsCoordinateLayerKeepsTheRectanglesItIs
   layer->KOT_layer_did_move_to_window();
   EXPECT_EQ(layer->get_KOT_page_rectangle().maximum.y, 220);
   EXPECT_TRUE(layer->KOF_responds_to_selector(KOF_selector_from_name("KOT_layer_will_move_to_window:")));
+}
+
+// A document of the application: its facility's preferences keep a palette
+// resolver.
+class ZQT_Holder_Page_Document : public KOT_Controls_Holder, public HK_Page_Document_Interface {
+ public:
+  uint32_t get_HK_shown_page_number() override { return 1; }
+  HK_Layer_Manager *get_HK_background_layer_manager() override { return nullptr; }
+};
+
+// Showing a page switches the application's palette resolution on, so that
+// the new page's palette colours are resolved.
+TEST(RootLayerView, APageSwapSwitchesOnTheApplicationsPaletteResolution) {
+  int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  KOT_Application_Companion_Interface::set_KOT_implementation_class(HK_Engine_Edit_Companion::KOF_class_record());
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  KOT_Application_Companion_Interface::set_KOT_implementation_class(nullptr);
+  auto *companion = dynamic_cast<KOT_Application_Companion_Interface *>(facility->get_KOT_application_companion());
+  ASSERT_NE(companion, nullptr);
+  auto *preferences = dynamic_cast<HK_Engine_Preferences *>(companion->get_KOT_application_edit_object());
+  ASSERT_NE(preferences, nullptr);
+  KOT_Palette_Resolver *resolver = preferences->get_KOT_palette_resolver();
+  ASSERT_NE(resolver, nullptr);
+  resolver->set_KOT_does_resolve_palettes(0);
+
+  ZQ_Ref<HK_Graphic_View_Master> master{(new HK_Graphic_View_Master)->KOF_init()};
+  {
+    Quiet_Log quiet;
+    master->KOT_make_layers();
+  }
+  ZQ_Ref<ZQT_Holder_Page_Document> document(new ZQT_Holder_Page_Document);
+  document->KOF_init();
+  document->user_facility = facility.get();
+  auto *view = dynamic_cast<HK_Root_Layer_View *>(master->get_KOT_page_swapping_layer());
+  ASSERT_NE(view, nullptr);
+  view->set_KOT_document(document.get());
+  ZQ_Ref<HK_Layer_Manager> manager{(new HK_Layer_Manager)->KOT_init_with_document(nullptr)};
+  view->KOT_update_widgets_for_page_swap_to(nullptr, manager.get());
+  EXPECT_EQ(resolver->get_KOT_does_resolve_palettes(), 1u);
+  view->set_KOT_document(nullptr);
+  KOT_set_run_mode(saved_mode);
 }
