@@ -405,6 +405,7 @@ TEST(GraphicInspectorWindow, EachEditorsTabSelectorLightsOnlyItsOwnChosenTab) {
     tabs->set_HK_control_enabled(1);
     return tabs;
   };
+  // Each segment as two digits, its state and whether it is drawn lit.
   auto lit = [](HK_Group_Control_Qualifier *tabs) {
     std::string out;
     for (uint32_t i = 0; i < tabs->get_HK_member_count(); ++i)
