@@ -422,9 +422,11 @@ void HKE_Point_Tags_Editor::angle_action(ZQ_Root *sender, bool rotation) {
   const double value = HKE_shape_control_value(sender);
   const double stored = rotation ? point_tag->get_HK_label_rotation() : point_tag->get_HK_tag_label_angle();
   if (!std::isfinite(value)) {
-    report(rotation ? "Label rotation angle must be a valid decimal number.\n"
-                    : "Label angle must be a valid decimal number.\n",
-           stepper);
+    // The angle steppers are engine controls: the message goes beside one.
+    HKE_shape_report_at_control(this,
+                                rotation ? "Label rotation angle must be a valid decimal number.\n"
+                                         : "Label angle must be a valid decimal number.\n",
+                                stepper);
     HKE_shape_show_control_value(dial, stored);
     HKE_shape_show_control_value(stepper, stored);
     return;

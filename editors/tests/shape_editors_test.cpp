@@ -7,6 +7,7 @@
 #include "editors/data/hke_data_points_table.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/tests/hke_editor_test_support.h"
+#include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/shapes/hke_circle_editor.h"
 #include "editors/shapes/hke_corner_editors.h"
 #include "editors/shapes/hke_effects_editor.h"
@@ -20,6 +21,7 @@
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_image.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
@@ -660,6 +662,24 @@ TEST(ShapeEditors, RefusalsAtEngineControlsArePlacedAtTheControl) {
     else
       scene.editor->HKE_gradient_angle_chosen(dial.get());
     placed(companion, shadow ? HKE_EFFECTS_SHADOW_ANGLE_NOT_A_NUMBER : HKE_EFFECTS_GRADIENT_ANGLE_NOT_A_NUMBER,
+           stepper.get());
+  }
+  for (bool rotation : {false, true}) {
+    SCOPED_TRACE(rotation ? "a point tag label rotation that is not a number"
+                          : "a point tag label angle that is not a number");
+    Shape_Scene<HKE_Point_Tags_Editor, HK_Function> scene({{0, 0}, {40, 40}});
+    HKET_Placing_Companion *companion = placing(scene.facility.get());
+    ZQ_Ref<HK_Dial_Behavior> dial = make_behaviour<HK_Dial_Behavior>();
+    ZQ_Ref<HK_Stepper_Behavior> stepper = make_behaviour<HK_Stepper_Behavior>();
+    dial->set_HK_stored_angle(std::nan(""));
+    (rotation ? scene.editor->label_rotation_dial : scene.editor->label_angle_dial) = dial.get();
+    (rotation ? scene.editor->label_rotation_stepper : scene.editor->label_angle_stepper) = stepper.get();
+    if (rotation)
+      scene.editor->HKE_set_label_rotation(dial.get());
+    else
+      scene.editor->HKE_set_label_angle(dial.get());
+    placed(companion,
+           rotation ? "Label rotation angle must be a valid decimal number.\n" : "Label angle must be a valid decimal number.\n",
            stepper.get());
   }
   {

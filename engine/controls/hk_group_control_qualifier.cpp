@@ -162,6 +162,12 @@ void HK_Group_Control_Qualifier::wire_members(uint32_t count, bool with_texts) {
 
 void HK_Group_Control_Qualifier::HK_set_member_count(uint32_t count) {
   if (HK_Cell_Grid *grid = control_graphic ? HK_layout_cells_of(control_graphic->source_part) : nullptr) {
+    // The grid makes the new members as copies of its last one, colours
+    // and all: a chosen member's fill would be copied as the copies' own
+    // and stay lit for good. Every member shows its plain look first (the
+    // wiring below leaves each one unchosen anyway).
+    if (const uint32_t members = get_HK_member_count(); count > members)
+      for (uint32_t i = 0; i < members; ++i) show_member_state(i, 0);
     grid->HK_set_rows_columns(1, count);
     grid->HK_adjust_cell_count();
     grid->HK_layout_cells();

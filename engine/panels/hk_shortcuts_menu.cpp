@@ -135,12 +135,8 @@ void HK_Shortcuts_Menu::HK_control_did_begin_panel(ZQ_Root *control) {
   add(shortcut_units(logged_in ? "Logout" : "Login") + HK_shortcut_key_hint(kind, u'l'), free);
   add(kind == KOT_FACILITY_REMOTE ? u"Open" + HK_shortcut_key_hint(kind, u'o') : std::u16string(u"Cloud Documents"), free);
   add(u"App Preferences" + HK_shortcut_key_hint(kind, u','), free);
-  // A browser session offers the manual only where a deployment set its
-  // address (a desktop window has the manual of the build).
-  ZQ_Ref<KOF_String> manual(kind == KOT_FACILITY_REMOTE ? KOT_new_set_online_address(KOT_ADDRESS_ONLINE_MANUAL)
-                                                         : KOF_new_string("local"));
-  HK_shortcuts_offers_manual = manual ? 1 : 0;
-  if (manual) add(std::u16string(u"Manual ") + u'\u2026', true);
+  HK_shortcuts_offers_manual = HK_facility_kind_offers_manual(kind);
+  if (HK_shortcuts_offers_manual) add(std::u16string(u"Manual ") + u'\u2026', true);
   // Support mail is offered only where a deployment set the address.
   ZQ_Ref<KOF_String> support(KOT_new_set_online_address(KOT_ADDRESS_SUPPORT_MAIL));
   HK_shortcuts_offers_email = support ? 1 : 0;
@@ -247,6 +243,12 @@ void HK_Shortcuts_Menu::HK_shortcut_manual() {
   HK_Layer_Edit *edit = shortcut_root_edit(HK_shortcuts_document);
   HK_open_manual_for_window(HK_shortcuts_page_locator, shortcut_facility(HK_shortcuts_document),
                             edit ? edit->get_HK_focused_graphic() : nullptr, doc ? doc->get_KOTN_window() : nullptr);
+}
+
+uint8_t HK_facility_kind_offers_manual(uint32_t facility_kind) {
+  if (facility_kind != KOT_FACILITY_REMOTE) return 1;
+  ZQ_Ref<KOF_String> address(KOT_new_set_online_address(KOT_ADDRESS_ONLINE_MANUAL));
+  return address ? 1 : 0;
 }
 
 uint8_t HK_open_manual_for_window(KOT_Manual_Page_Locator *&locator, KOT_User_Facility *facility,

@@ -87,6 +87,11 @@ class HK_Shortcuts_Menu : public ZQ_Root {
 // key and ")"; UTF-16.
 std::u16string HK_shortcut_key_hint(uint32_t facility_kind, char16_t key);
 
+// Whether a facility of the kind offers the manual: a browser session only
+// where a deployment set the manual's address, a desktop window always
+// (it has the manual of the build).
+uint8_t HK_facility_kind_offers_manual(uint32_t facility_kind);
+
 // The manual for a document's window, as the status bar's manual button
 // and the shortcuts' manual item open it: a server-side facility opens the
 // online manual's address itself; otherwise the manual page locator (made

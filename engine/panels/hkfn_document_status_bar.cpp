@@ -9,6 +9,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_layer.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -40,9 +41,11 @@
 #include "toolkit/kit/koi_view.h"
 #include "platform/ui/window/zqp_main_thread.h"
 #include <functional>
+#include <initializer_list>
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_presenter.h"
@@ -431,6 +434,28 @@ void HKFN_Document_Status_Bar::HK_register_template_outlets() {
   }
 }
 
+namespace {
+
+// The strip's graphics of those names (a control and the title laid under
+// it) are neither drawn nor hit.
+void status_leave_out(KOT_Graphic_Master *layer, std::initializer_list<const char *> names) {
+  if (!layer) return;
+  ZQ_Ref<KOF_Object_Array> leaves((new KOF_Object_Array)->KOF_init_with_capacity(64));
+  leaves->set_KOF_ownership_mode(0);
+  HK_collect_leaf_graphics(leaves.get(), layer);
+  for (uint32_t i = 0; i < leaves->length; ++i) {
+    auto *graphic = dynamic_cast<KOT_Graphic_Master *>(leaves->elements[i]);
+    KOT_Graphic_Name_Part *name_part = graphic ? graphic->get_KOT_name_part() : nullptr;
+    KOF_Widestring *name = name_part ? name_part->get_KOT_widget_name() : nullptr;
+    if (!name || !graphic->draw_part) continue;
+    const std::string text = name->KOF_utf8_value();
+    for (const char *left_out : names)
+      if (text == left_out) graphic->draw_part->set_KOT_does_draw(0);
+  }
+}
+
+}  // namespace
+
 void HKFN_Document_Status_Bar::HKFN_setup_on_board_for(ZQ_Root *for_document) {
   if (for_document) document = for_document;
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
@@ -470,6 +495,12 @@ void HKFN_Document_Status_Bar::HKFN_setup_on_board_for(ZQ_Root *for_document) {
       loaded_document->KOTN_load_from_data_controller_type_option(path, this, ZQPUBLIC_DOCUMENT_TYPE_PANEL, 1));
   status_view = view;
   KOT_View_Master *master = HK_panel_view_master(view);
+  // A browser session without the manual's address has no manual button:
+  // neither the control nor the "?" title under it is drawn or hit, and the
+  // outlet stays empty (hidden graphics are not bound).
+  if (master && !HK_facility_kind_offers_manual(kind))
+    status_leave_out(dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()),
+                     {"show_manual_button", "show_manual_button_title"});
   if (master) {
     outlet_binder->HK_connect_named_graphics_of(master->get_KOT_root_layer());
     HK_give_controls_their_behaviours();

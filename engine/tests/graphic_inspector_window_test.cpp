@@ -11,6 +11,8 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/panels/hk_graphic_inspector_window.h"
 #include "engine/panels/hk_panel_template_books.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
@@ -410,4 +412,65 @@ TEST(GraphicInspectorWindow, TheDocumentWindowMakesTheEngineInspectorByName) {
   Shared_Facility_Scope scope;
   ZQ_Ref<KOT_Inspector_Controller> made(HKFN_Graphic_Document_UI::HK_new_inspector_window());
   EXPECT_NE(dynamic_cast<HK_Graphic_Inspector_Window *>(made.get()), nullptr);
+}
+
+// Editors with tab selectors of their own take the strip's one selector
+// in turn (a graph on its third tab, a curve's six tabs, its point tags'
+// four): each shows only its own chosen tab lit, however many segments
+// the one before it had and whichever of them it had lit, and tabs
+// clicked then light one at a time.
+TEST(GraphicInspectorWindow, EachEditorsTabSelectorLightsOnlyItsOwnChosenTab) {
+  Inspector_Scene scene;
+  ZQ_Ref<HK_Graphic_Inspector_Window> inspector = scene.inspector();
+  stdout_of([&] { inspector->KOT_load_inspector_kind_holder(3, nullptr); });
+  ZQ_Root *control = inspector->get_HK_tabloid_selector_control();
+  auto selector = [&](std::initializer_list<const char *> names, uint32_t chosen) {
+    ZQ_Ref<HK_Group_Control_Qualifier> tabs = behaviour_for<HK_Group_Control_Qualifier>(control);
+    ZQ_Ref<KOF_Widestring_List> titles(
+        static_cast<KOF_Widestring_List *>((new KOF_Widestring_List)->KOF_init_with_capacity(8)));
+    for (const char *title : names) {
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
+      titles->KOF_widestring_list_append_element(text.get());
+    }
+    tabs->set_HK_member_titles(titles.get());
+    tabs->HK_select_button_at_index(chosen);
+    tabs->set_HK_control_enabled(1);
+    return tabs;
+  };
+  // Each segment as two digits, its state and whether it is drawn lit.
+  auto lit = [](HK_Group_Control_Qualifier *tabs) {
+    std::string out;
+    for (uint32_t i = 0; i < tabs->get_HK_member_count(); ++i)
+      if (auto *segment = dynamic_cast<HK_Button_Behavior *>(tabs->HK_member_behavior_at_context(i, nullptr))) {
+        // Chosen, and drawn so: its frame filled with the green of a
+        // chosen segment.
+        KOT_Graphic_Master *frame = segment->get_HK_frame_graphic();
+        auto *draw = frame ? dynamic_cast<HK_Graphic_Draw *>(frame->draw_part) : nullptr;
+        const KOT_Color_Value *fill = draw && draw->attributes ? draw->attributes->fill_color : nullptr;
+        const bool drawn_on = fill && fill->color.component_1 == 0 && fill->color.component_2 == 1 &&
+                              fill->color.component_3 == 0;
+        out += std::string(segment->get_HK_state() ? "1" : "0") + (drawn_on ? "1" : "0") + ",";
+      }
+    return out;
+  };
+  ZQ_Ref<HK_Group_Control_Qualifier> graph = selector({"Graph", "Metrics", "Legend"}, 0);
+  ZQ_Ref<HK_Group_Control_Qualifier> curve = selector({"Function", "Data", "Graphics", "Segments", "Stats", "Derived"}, 0);
+  ZQ_Ref<HK_Group_Control_Qualifier> tags = selector({"Markers", "Labels", "Values", "Colors"}, 0);
+  std::string seen;
+  stderr_of([&] {
+    inspector->KOT_set_tabloid_selector(graph.get());
+    graph->HK_member_clicked(graph->HK_member_behavior_at_context(2, nullptr)->get_HK_public_graphic());
+    seen += lit(graph.get());
+    inspector->KOT_set_tabloid_selector(curve.get());
+    seen += " " + lit(curve.get());
+    inspector->KOT_set_tabloid_selector(tags.get());
+    seen += " " + lit(tags.get());
+    for (uint32_t i : {1u, 2u, 3u, 0u}) {
+      tags->HK_member_clicked(tags->HK_member_behavior_at_context(i, nullptr)->get_HK_public_graphic());
+      seen += " " + lit(tags.get());
+    }
+    inspector->KOT_set_tabloid_selector(graph.get());
+    seen += " " + lit(graph.get());
+  });
+  EXPECT_EQ(seen, "00,00,11, 11,00,00,00,00,00, 11,00,00,00, 00,11,00,00, 00,00,11,00, 00,00,00,11, 11,00,00,00, 00,00,11,");
 }

@@ -10,7 +10,8 @@
 // Escape, ends the focus (a click on the curve then selects the graph
 // again), and Control-F on the selected graph focuses it. The inspector
 // of the focused graph's curve is kept as a screenshot and compared with
-// its reference.
+// its reference. After the graph's Legend tab, the curve's pages light one
+// tab at a time.
 #include "zentrac_browser_support.h"
 
 #include "foundation/tests/support/zq_test_support.h"
@@ -240,6 +241,70 @@ TEST(Zentrac_Web_Focus, TheDerivedPageShowsTheAverageAndRangeLimitsGraphsOfTheCu
   // minima.
   EXPECT_EQ(curves, "#1a4dcc:400 #cc1a1a:3 #1a9933:3");
   EXPECT_EQ(output.find("Need to"), std::string::npos) << output;
+}
+
+}  // namespace zentrac_web_focus_test
+
+namespace zentrac_web_focus_test {
+
+// The inspector strip's tabs lit (green), "|" apart.
+std::string lit_tabs(Web_Browser &browser) {
+  return page_text(browser,
+                   "Array.prototype.filter.call(document.querySelectorAll('#onboard_inspector_selectors text'), function(t) {"
+                   "  var b = t.getBoundingClientRect(), e = document.elementFromPoint(b.left - 3, b.top + b.height / 2);"
+                   "  return e && e.getAttribute('fill') == '#0f0'; }).map(function(t) { return t.textContent.trim(); }).join('|')");
+}
+
+// The inspector's main pop-up (its title in the strip) opened and the page
+// of that title chosen in its menu; true when the menu listed it.
+bool choose_page(Web_Browser &browser, const std::string &current, const std::string &page) {
+  click_at(browser, text_in(browser, "#onboard_inspector_selectors", current));
+  const bool listed = browser.wait_for("Array.prototype.some.call(document.querySelectorAll('svg[id^=HKF_Menu] text'),"
+                                       "  function(e) { return e.textContent.trim() == '" + page + "'; })",
+                                       20);
+  click_at(browser, text_in(browser, "svg[id^=HKF_Menu]", page));
+  return listed;
+}
+
+// The graph selected and its Legend tab chosen, then the graph focused and
+// its curve picked, then the curve's Point Tags page: each inspector shows
+// one tab lit, its own chosen one, and the Point Tags tabs clicked in turn
+// light one at a time (the strip's new tabs were copies of the graph's lit
+// last tab and stayed lit beside the chosen one).
+TEST(Zentrac_Web_Focus, TabsOfTheCurvesPagesLightOneAtATimeAfterTheGraphsLegendTab) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_focus_tabs"};
+  Served_Account server(home.path(), "kim", "Kim-web-pass1");
+  ASSERT_TRUE(server.add_account());
+  ASSERT_TRUE(server.copy_books(ZQ_SAMPLE_BOOKS_FOLDER, {"sample_graph.zqibook"}));
+  ASSERT_TRUE(server.start());
+  bool opened = false, focused = false, tags_listed = false;
+  std::string seen;
+  if (const uint16_t port = server.wait_serving()) {
+    Web_Browser browser;
+    ASSERT_TRUE(server.log_in(browser, port));
+    opened = open_from_account(browser, "sample_graph");
+    const Screen_Point curve = on_path(browser, curve_stroke);
+    ASSERT_TRUE(curve.found()) << text_of(server.run_log);
+    click_at(browser, curve);
+    click_at(browser, text_in(browser, "#onboard_inspector_selectors", "Legend"));
+    seen += "graph:" + lit_tabs(browser);
+    focused = focus_and_pick(browser, curve);
+    seen += " curve:" + lit_tabs(browser);
+    tags_listed = choose_page(browser, "Function", "Point Tags");
+    seen += " tags:" + lit_tabs(browser);
+    for (const char *tab : {"Labels", "Values", "Colors", "Markers"}) {
+      click_at(browser, text_in(browser, "#onboard_inspector_selectors", tab));
+      seen += " " + std::string(tab) + ":" + lit_tabs(browser);
+    }
+    keep_for_review(screenshot(browser), "focus_point_tags_tabs.png");
+  }
+  const std::string output = server.stop();
+  EXPECT_TRUE(opened) << output;
+  EXPECT_TRUE(focused) << output;
+  EXPECT_TRUE(tags_listed);
+  EXPECT_EQ(seen, "graph:Legend curve:Data tags:Markers Labels:Labels Values:Values Colors:Colors Markers:Markers")
+      << output;
 }
 
 }  // namespace zentrac_web_focus_test

@@ -41,9 +41,10 @@ TEST(Zentrac_Web_Open, TheStatusBarShowsItsTitledControlsAndItsShortcutsPopUpOpe
   const std::string log = home.path() + "/out.txt";
   const pid_t pid = zentrac_start(home.path(), data, config, log, base_port);
   ASSERT_GE(pid, 0);
-  // The fifteen controls' titles, from the left of the strip.
-  const std::vector<std::string> titles = {"Page", "100%", "Tools", "Export", "Nav", "+", "#", "x",
-                                           "P",    "?",    "G",     "S",      "Go to", "Books", "Insp"};
+  // The fourteen controls' titles, from the left of the strip (no manual
+  // address is set here, so the manual's "?" button is left out).
+  const std::vector<std::string> titles = {"Page", "100%", "Tools", "Export", "Nav",   "+",     "#",
+                                           "x",    "P",    "G",     "S",      "Go to", "Books", "Insp"};
   // The pop-ups, each with titles its menu shows.
   struct Pop_Up {
     std::string title;

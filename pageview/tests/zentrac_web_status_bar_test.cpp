@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace zentrac_web_status_bar_test {
@@ -85,7 +86,7 @@ TEST(Zentrac_Web_Status_Bar, LetterButtonsSayWhatTheyDoAndShowTheirState) {
 
   // Each one-letter button says what it does; none is lit at the start.
   for (const char *name : {"Show Grid (G)", "Snap to Grid (S)", "Crosshair + ", "Crosshair # ", "Crosshair x ",
-                           "Palette Mode (P)", "Manual (?)"}) {
+                           "Palette Mode (P)"}) {
     EXPECT_EQ(fill_of(at_start, name), "rgba(255,255,255,.02)") << name << "\n" << at_start << output;
   }
   EXPECT_NE(at_start.find("Click again to edit the page"), std::string::npos) << at_start;
@@ -102,6 +103,62 @@ TEST(Zentrac_Web_Status_Bar, LetterButtonsSayWhatTheyDoAndShowTheirState) {
   EXPECT_EQ(fill_of(crosshair_alone, "Show Grid (G)"), k_lit);
   // No empty pointer read-out panel lies over the page.
   EXPECT_EQ(cursor_panels, "0");
+}
+
+// The status bar's texts, "|" apart.
+std::string bar_texts(Web_Browser &browser) {
+  return page_text(browser, "Array.prototype.map.call(document.querySelectorAll('#onboard_status_bar text'),"
+                            "  function(e) { return e.textContent.trim(); }).join('|')");
+}
+
+// The manual's button: without a manual address the browser session has
+// none (no "?" and no control where it was: a click there opens nothing);
+// with one set, "?" is there and a click on it opens the manual in a tab
+// of its own, the editor's page left in place.
+TEST(Zentrac_Web_Status_Bar, TheManualButtonIsThereOnlyWithAManualAddress) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  const struct {
+    const char *address;  // none: no manual address set
+    const char *want;
+  } cases[] = {{nullptr, "?:0 title:0 opened: page kept:true"},
+               {"https://manual.test.invalid/", "?:1 title:1 opened:https://manual.test.invalid/ page kept:true"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.address ? c.address : "no manual address");
+    ZQ_Temporary_Folder home{"zentrac_bar_manual"};
+    Served_Account server(home.path(), "eve", "Eve-web-pass1");
+    ASSERT_TRUE(server.add_account());
+    // The program's settings, in its run root's configuration folder.
+    if (c.address) {
+      const fs::path settings = server.root / "Configuration" / "Quorvel";
+      fs::create_directories(settings);
+      std::ofstream(settings / "Zentrac.defaults")
+          << "# Quorvel defaults 1\ns KOT_online_manual_address " << c.address << "\n";
+    }
+    ASSERT_TRUE(server.start());
+    std::string got;
+    if (const uint16_t port = server.wait_serving()) {
+      Web_Browser browser;
+      ASSERT_TRUE(server.log_in(browser, port, 1280, 841));
+      browser.wait_for(settled, 20);
+      const std::string address = page_text(browser, "location.href");
+      const std::string texts = "|" + bar_texts(browser) + "|";
+      const std::string titles = bar_buttons(browser);
+      got = std::string("?:") + (texts.find("|?|") != std::string::npos ? "1" : "0") +
+            " title:" + (titles.find("Manual (?)") != std::string::npos ? "1" : "0");
+      // A click where the button is (or was), right of the "P" button.
+      browser.evaluate("window.zqs_opened = []; window.open = function(a) { window.zqs_opened.push(String(a)); return null; }; 1");
+      const Screen_Point palette = title_on_screen(browser, "P");
+      ASSERT_TRUE(palette.found()) << texts;
+      click(browser, Screen_Point{palette.x + 29, palette.y});
+      browser.wait_for(settled, 20);
+      if (c.address) browser.wait_for("window.zqs_opened.length > 0", 20);
+      got += " opened:" + page_text(browser, "window.zqs_opened.join(',')") +
+             " page kept:" + browser.evaluate("location.href == '" + address + "' && document.getElementById('main') !== null");
+      keep_for_review(screenshot(browser), std::string("status_bar_manual_") + (c.address ? "set" : "unset") + ".png");
+    }
+    const std::string output = server.stop();
+    EXPECT_EQ(got, c.want) << output;
+  }
 }
 
 }  // namespace zentrac_web_status_bar_test

@@ -398,8 +398,9 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
   EXPECT_EQ(scrolled, "20");
   // The palette is a column of 2 by 16 cells beside the page, right of the
   // navigator's 100-point column of the wide window; the status bar along
-  // the bottom shows a title in each of its fifteen controls: dark pixels
-  // inside every control's frame, away from its outline.
+  // the bottom shows a title in each of its fourteen controls: dark pixels
+  // inside every control's frame, away from its outline. No manual
+  // address is set here: where the manual's button would be, nothing is.
   EXPECT_EQ(palette_box, "\"100 125 80 640\"");
   EXPECT_EQ(status_box, "\"0 765 1280 35\"");
   const ZQP_Bitmap main_image = zentrac_bitmap_of(main_png);
@@ -414,8 +415,12 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
   for (const auto &control : controls) {
     // The right group keeps its distance to the bar's right edge (1280).
     const int left = control.left < 500 ? control.left : control.left + 1280 - 800;
-    EXPECT_GT(zentrac_dark_pixels(main_image, left + 3, 765 + 10, control.right - control.left - 6, 15), 5)
-        << control.name;
+    const int dark = zentrac_dark_pixels(main_image, left + 3, 765 + 10, control.right - control.left - 6, 15);
+    if (std::string(control.name) == "manual") {
+      EXPECT_EQ(dark, 0) << control.name;
+    } else {
+      EXPECT_GT(dark, 5) << control.name;
+    }
   }
   expect_like_reference(login_png, "login");
   expect_like_reference(main_png, "main");
