@@ -245,6 +245,11 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // The one graphic of this layer selected and made the active one, as a
   // click on it makes it (nothing for a graphic the layer does not hold).
   void HK_pick_graphic(KOT_Graphic_Master *graphic);
+  // The graphics that the element steps from `from` up to (not including)
+  // `to` name selected, as after a click (the one of them made the active
+  // graphic, chosen by a walk: the layer keeps the history); the selection
+  // stays as it is where those steps name none. The count selected.
+  uint32_t HK_pick_graphics_changed_from_step_to(uint32_t from, uint32_t to);
   void HK_deactivate_selection();
   void KOT_clear_selection_flags() override;
   void KOT_child_did_become_active(ZQ_Root *child) override;
