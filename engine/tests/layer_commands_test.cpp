@@ -726,3 +726,57 @@ TEST(LayerHistory, BoundingTheHistoryKeepsEveryKeptMoveUndoable) {
   s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() - 1, 1);
   EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 59);
 }
+
+// The canvas history (what the browser's Undo and Redo keys step) walks
+// the layer's own history whatever graphic a click picked: a move of one
+// rectangle and then a resize of another by its upper right handle (the
+// frame made this session, or read from a book) are taken back newest
+// first with the moved one picked, and redone in the order made; after
+// each step the rectangle it changed is the one selected and active.
+TEST(LayerHistory, TheCanvasHistoryWalksTheLayerWhateverGraphicAClickPicked) {
+  for (const uint32_t size_state : {uint32_t(KOT_SIZE_STATE_SIZED), uint32_t(KOT_SIZE_STATE_FIXED)}) {
+    SCOPED_TRACE(size_state);
+    Layer_Scene s;
+    KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+    KOT_Graphic_Master *b = s.add(100, 100, 120, 120);
+    b->edit_part->set_KOT_size_state(size_state);
+    ZQ_Ref<ZQT_Root_Page> page(static_cast<ZQT_Root_Page *>((new ZQT_Root_Page)->KOF_init()));
+    page->root = s.layer.get();
+    auto click = [&](double x, double y) {
+      s.press(x, y);
+      s.press(x, y, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    };
+    // a moved by 30, then b picked and its corner dragged out by 10.
+    s.press(10, 10);
+    s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    ASSERT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+    click(110, 110);
+    s.press(120, 120);
+    s.press(130, 130, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(130, 130, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    ASSERT_DOUBLE_EQ(s.frame(b).maximum.x, 130) << ::testing::PrintToString(history_titles(s.edit()));
+    // a picked by a click: its own history holds its move.
+    click(40, 10);
+    ASSERT_EQ(s.edit()->get_HK_focused_graphic(), a);
+    ASSERT_GT(a->edit_part->KOT_history_step_count(), 0u);
+    struct Walk_Key {
+      bool undo;
+      double a_left, b_right;
+      KOT_Graphic_Master *selected;
+    };
+    const Walk_Key walk[] = {{true, 30, 120, b}, {true, 0, 120, a}, {false, 30, 120, a}, {false, 30, 130, b}};
+    int step = 0;
+    for (const Walk_Key &k : walk) {
+      SCOPED_TRACE(++step);
+      const uint8_t done = k.undo ? HK_Canvas_History::HK_undo_through_history(page.get())
+                                  : HK_Canvas_History::HK_redo_through_history(page.get());
+      EXPECT_EQ(done, 1);
+      EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, k.a_left) << ::testing::PrintToString(history_titles(s.edit()));
+      EXPECT_DOUBLE_EQ(s.frame(b).maximum.x, k.b_right) << ::testing::PrintToString(history_titles(s.edit()));
+      EXPECT_EQ(s.selection(), std::vector<KOT_Graphic_Master *>{k.selected});
+      EXPECT_EQ(s.edit()->get_HK_focused_graphic(), k.selected);
+    }
+    EXPECT_EQ(HK_Canvas_History::HK_redo_through_history(page.get()), 0);
+  }
+}

@@ -428,4 +428,48 @@ TEST(Zentrac_Web_Book_History, UndoWithAGraphicPickedWalksTheBooksOneHistory) {
   }
 }
 
+// Sample: the circle dragged, then the green rectangle picked and resized
+// by its upper right handle; with the circle picked by a click, Ctrl-Z
+// twice takes back the resize and then the move, and Ctrl-Y twice brings
+// them again, the rectangle inspected after the steps that change it.
+TEST(Zentrac_Web_Book_History, AResizeByAHandleIsAStepOfTheBooksHistory) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Web_Session session;
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_account_sample(browser));
+  std::vector<std::string> states{drawn_page(browser)};
+  const Screen_Point circle = on_screen(browser, 460, 200), circle_moved{circle.x + 30, circle.y};
+  move_to(browser, circle);
+  drag(browser, circle, circle_moved);
+  browser.wait_for(settled, 20);
+  states.push_back(drawn_page(browser));
+  click_at(browser, on_screen(browser, 480, 630));
+  ASSERT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+  const Screen_Point handle = on_screen(browser, 540, 700);
+  move_to(browser, handle);
+  drag(browser, handle, Screen_Point{handle.x + 30, handle.y - 20});
+  browser.wait_for(settled, 20);
+  states.push_back(drawn_page(browser));
+  ASSERT_NE(states[1], states[0]);
+  ASSERT_NE(states[2], states[1]) << "the handle's drag resized nothing";
+  click_at(browser, circle_moved);
+  struct Walk_Key {
+    const char *name;
+    void (*press)(Web_Browser &);
+    size_t state;
+    bool names_rectangle;
+  };
+  const Walk_Key walk[] = {{"Ctrl-Z", control_z, 1, true}, {"Ctrl-Z", control_z, 0, false},
+                           {"Ctrl-Y", control_y, 1, false}, {"Ctrl-Y", control_y, 2, true}};
+  int step = 0;
+  for (const Walk_Key &k : walk) {
+    SCOPED_TRACE(std::string(k.name) + " #" + std::to_string(++step));
+    k.press(browser);
+    const std::string drawn = drawn_page(browser);
+    EXPECT_TRUE(drawn == states[k.state]) << first_difference(drawn, states[k.state]).substr(0, 300);
+    if (k.names_rectangle) EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+  }
+}
+
 }  // namespace zentrac_web_book_history_test
