@@ -532,10 +532,11 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // with it) as it is before the change: Undo walks that layer once the
   // graph's focus ends, and finds every change made inside the graph.
   void record_in_enclosing_layer(KOF_Widestring *title);
-  // A press handed to a graphic's own resizing or point editing: the
-  // graphic and the count of its own steps before it. At the release, a
-  // step it recorded meanwhile (its state before the change) is named by
-  // a step of this layer too, so the layer's history holds every edit.
+  // A press (or a key) handed to a graphic's own resizing or point
+  // editing: the graphic and the count of its own steps before it. At the
+  // release (after the key), a step it recorded meanwhile (its state
+  // before the change) is named by a step of this layer too, so the
+  // layer's history holds every edit.
   void note_pressed_graphic(KOT_Graphic_Master *graphic);
   void name_pressed_graphic_steps();
   KOT_Graphic_Master *pressed_graphic = nullptr;  // compared with the active graphic only

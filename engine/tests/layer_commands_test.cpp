@@ -1,9 +1,12 @@
 // The layer's history and commands: kind transitions and the history
 // limit, undo and redo of moves, compressed last states, alignment,
 // ordering, deleting and ungrouping with their questions and the qualifier
-// that may refuse them, and the edit commands by index.
+// that may refuse them, the edit commands by index, and the canvas
+// history's walk of the layer whatever graphic is picked.
 
 #include "engine/tests/layer_edit_test_internal.h"
+#include "arrays/families/kog_bezier_segment_array.h"
+#include "engine/kinds/hk_cubic_bezier.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 
 using namespace layer_edit_test;
@@ -779,4 +782,40 @@ TEST(LayerHistory, TheCanvasHistoryWalksTheLayerWhateverGraphicAClickPicked) {
     }
     EXPECT_EQ(HK_Canvas_History::HK_redo_through_history(page.get()), 0);
   }
+}
+
+// A spline's node dragged while the layer hands presses to the graphic's
+// own point editing: its "Edit Points" is a step of the layer too, so the
+// canvas history takes it back and brings it again.
+TEST(LayerHistory, ASplinesPointEditIsAStepOfTheLayersOwnHistory) {
+  Layer_Scene s;
+  KOT_Graphic_Master *spline = HK_Cubic_Bezier::HK_class_information()->HK_new_graphic_with_parent(s.layer.get());
+  spline->widget = s.view.get();
+  auto *draw = static_cast<HK_Graphic_Draw *>(spline->draw_part);
+  draw->coordinate_mapping = s.mapping.get();
+  draw->attributes->stroke_mode = 2;
+  auto *source = static_cast<HK_Cubic_Bezier_Source *>(spline->source_part);
+  const KOG_Bezier_Segment nodes[] = {{{10, 10}, {10, 10}, {10, 10}}, {{50, 50}, {50, 50}, {50, 50}},
+                                      {{90, 10}, {90, 10}, {90, 10}}};
+  source->get_HK_bezier_nodes()->KOG_set_bezier_segments_count(nodes, 3);
+  source->HK_update_geometry();
+  spline->draw_part->HK_pull_source_data();
+  auto *index = static_cast<HK_Layer_Content_Index *>(s.edit()->get_HK_content_index());
+  index->HK_register_graphic(spline);
+  index->HK_rebuild_part_lists();
+  ZQ_Ref<ZQT_Root_Page> page(static_cast<ZQT_Root_Page *>((new ZQT_Root_Page)->KOF_init()));
+  page->root = s.layer.get();
+  auto first_node = [&] { return source->get_HK_bezier_nodes()->elements[0].second; };
+  static_cast<HK_Graphic_Edit *>(spline->edit_part)->set_KOT_edit_mode(HK_EDIT_MODE_POINTS);
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_GRAPHIC_EDIT);
+  s.press(30, 30);  // on the curve: starts the point editing
+  s.press(10, 10);  // the first node
+  s.press(4, 2, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(4, 2, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  ASSERT_DOUBLE_EQ(first_node().x, 4) << ::testing::PrintToString(history_titles(spline->edit_part));
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Edit Points"}));
+  EXPECT_EQ(HK_Canvas_History::HK_undo_through_history(page.get()), 1);
+  EXPECT_DOUBLE_EQ(first_node().x, 10);
+  EXPECT_EQ(HK_Canvas_History::HK_redo_through_history(page.get()), 1);
+  EXPECT_DOUBLE_EQ(first_node().x, 4);
 }
