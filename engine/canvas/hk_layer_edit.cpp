@@ -272,7 +272,7 @@ void HK_Layer_Edit::HK_set_user_facility(ZQ_Root *facility) {
 
 void HK_Layer_Edit::KOT_reset_edit_state() {
   active_layer = nullptr;
-  active_graphic = walk_active_graphic = nullptr;
+  active_graphic = walk_active_graphic = pressed_graphic = nullptr;
   hit_graphic = saved_hit_graphic = nullptr;
   hit_index = saved_hit_index = -1;
   previous_active_graphic = nullptr;
@@ -377,6 +377,7 @@ void HK_Layer_Edit::KOT_clear_selection_flags() {
   if (active_layer && active_layer->edit_part) active_layer->edit_part->KOT_clear_selection_flags();
   if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_clear_selection_flags();
   active_graphic = active_layer = focus_graph = previous_active_graphic = walk_active_graphic = nullptr;
+  pressed_graphic = nullptr;
 }
 
 void HK_Layer_Edit::KOT_child_did_become_active(ZQ_Root *child) {
