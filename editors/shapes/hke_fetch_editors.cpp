@@ -364,7 +364,12 @@ void HKE_Fetch_Editor::record_untransacted(const char *title) {
   HKE_shape_set_undo_title(this, title, HKE_HISTORY_NONE);
   if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(edit_part)) {
     ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
-    edit->HK_record_history_type(text.get(), 1);
+    // The graphic's step is named by a step of its layer too: the book's
+    // one history holds the change among the page's other edits.
+    auto *graphic = dynamic_cast<KOT_Graphic_Master *>(edit->get_KOT_master());
+    auto *layer = graphic && graphic->owner_graphic ? dynamic_cast<HK_Layer_Edit *>(graphic->owner_graphic->edit_part)
+                                                    : nullptr;
+    if (edit->HK_record_history_type(text.get(), 1) && layer) layer->HK_record_step_naming_graphic_titled(graphic, text.get());
   }
   if (KOF_Widestring *label = get_HKE_history_label()) label->KOF_set_from_utf8("");
 }

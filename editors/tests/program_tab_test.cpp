@@ -2,7 +2,8 @@
 // checks, the example script shown for an empty program and installed by
 // apply, a run through the fetch button (count label, flags restored, one
 // step of the page), the fault alerts with their Output rows, and a
-// program that never ends stopping at its budget.
+// program that never ends stopping at its budget; and a period undone and
+// redone through the layer's history.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "editors/shapes/hke_history_editors.h"
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/shapes/hke_shape_support.h"
+#include "engine/canvas/hk_layer_commands.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
@@ -268,6 +271,32 @@ TEST(ProgramTab, FaultsOfferTheOutputWhichListsOneRowPerFault) {
     ASSERT_NE(scene.editor->panel->get_KOT_alert_callback(), nullptr);
     scene.editor->panel->KOT_choose_second_button(nullptr);
     EXPECT_EQ(scene.script()->get_KOT_is_animating(), 0) << c.program;
+  }
+}
+
+// An accepted period is a step of the circle's layer too, naming the
+// circle: the layer's own history (what the browser's Undo walks) takes
+// the period back and brings it again.
+TEST(ProgramTab, AnAcceptedPeriodIsAStepOfTheLayersHistory) {
+  Program_Scene scene;
+  scene.script()->set_KOT_step_interval(4);
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("2.5"));
+  scene.period->KOI_update_to_widestring_value(text.get());
+  scene.editor->HKE_fetch_period_changed(scene.period.get());
+  ASSERT_EQ(scene.script()->get_KOT_step_interval(), 2.5);
+  auto *layer = dynamic_cast<HK_Layer_Edit *>(scene.layer->edit_part);
+  ASSERT_NE(layer, nullptr);
+  layer->HK_ensure_edit_helpers();
+  KOF_Widestring_List *titles = layer->get_KOT_history_titles();
+  ASSERT_TRUE(titles && titles->length > 0);
+  EXPECT_EQ(titles->elements[titles->length - 1]->KOF_utf8_value(), "Execution Seconds");
+  HK_Layer_Commands *commands = layer->get_HK_layer_commands();
+  ASSERT_NE(commands, nullptr);
+  for (const auto &[offset, interval] : {std::pair{-1, 4.0}, std::pair{1, 2.5}}) {
+    const uint32_t at = commands->HK_layer_history_index_offset_by(offset);
+    ASSERT_NE(at, HK_NO_HISTORY_POSITION) << offset;
+    EXPECT_EQ(commands->HK_go_to_layer_history_step_mode(at, 1), 1) << offset;
+    EXPECT_EQ(scene.script()->get_KOT_step_interval(), interval) << offset;
   }
 }
 

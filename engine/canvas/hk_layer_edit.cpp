@@ -272,7 +272,7 @@ void HK_Layer_Edit::HK_set_user_facility(ZQ_Root *facility) {
 
 void HK_Layer_Edit::KOT_reset_edit_state() {
   active_layer = nullptr;
-  active_graphic = walk_active_graphic = nullptr;
+  active_graphic = walk_active_graphic = pressed_graphic = nullptr;
   hit_graphic = saved_hit_graphic = nullptr;
   hit_index = saved_hit_index = -1;
   previous_active_graphic = nullptr;
@@ -377,6 +377,7 @@ void HK_Layer_Edit::KOT_clear_selection_flags() {
   if (active_layer && active_layer->edit_part) active_layer->edit_part->KOT_clear_selection_flags();
   if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_clear_selection_flags();
   active_graphic = active_layer = focus_graph = previous_active_graphic = walk_active_graphic = nullptr;
+  pressed_graphic = nullptr;
 }
 
 void HK_Layer_Edit::KOT_child_did_become_active(ZQ_Root *child) {
@@ -666,6 +667,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
     }
     if (tracking_state == HK_TRACKING_GRAPHIC_EDITING) {
       if (active_graphic && active_graphic->edit_part) {
+        note_pressed_graphic(active_graphic);
         active_graphic->edit_part->KOT_resize_with_event_record(record);
         if (!active_graphic->edit_part->get_KOT_is_tracking()) {
           tracking_state = HK_TRACKING_IDLE;
@@ -724,6 +726,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
   switch (tracking_state) {
     case HK_TRACKING_RESIZING:
       if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event(record);
+      name_pressed_graphic_steps();
       tracking_state = HK_TRACKING_IDLE;
       break;
     case HK_TRACKING_MOVING:
@@ -750,6 +753,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) {
         active_graphic->edit_part->KOT_resize_with_event_record(record);
+        name_pressed_graphic_steps();
         if (!active_graphic->edit_part->get_KOT_is_tracking()) {
           interaction_mode = HK_INTERACTION_EDITING;
           tracking_state = HK_TRACKING_IDLE;
@@ -1155,8 +1159,36 @@ void HK_Layer_Edit::HK_edit_graphic_mouse_down(KOT_Event_Record *record) {
   record->is_handled = HK_EVENT_TRACKED;
   const uint32_t remembered = tracking_state;
   tracking_state = HK_TRACKING_GRAPHIC_EDITING;
+  note_pressed_graphic(active_graphic);
   active_graphic->edit_part->KOT_resize_with_event_record(record);
   if (!active_graphic->edit_part->get_KOT_is_tracking()) tracking_state = remembered;
+}
+
+void HK_Layer_Edit::note_pressed_graphic(KOT_Graphic_Master *graphic) {
+  pressed_graphic = graphic;
+  pressed_graphic_steps = graphic && graphic->edit_part ? graphic->edit_part->KOT_history_step_count() : 0;
+}
+
+void HK_Layer_Edit::name_pressed_graphic_steps() {
+  KOT_Graphic_Master *g = pressed_graphic;
+  pressed_graphic = nullptr;
+  if (!g || g != active_graphic || !g->edit_part) return;
+  const uint32_t count = g->edit_part->KOT_history_step_count();
+  if (count <= pressed_graphic_steps) return;
+  // A step of the layer that already names it (an editor that records the
+  // change on both) is not written twice.
+  HK_Graphic_List *list = children();
+  const uint32_t place = list ? list->HK_index_of_graphic(g) : UINT32_MAX;
+  KOF_Unsigned_Array *named = last_state ? last_state->get_HK_graphic_indices() : nullptr;
+  KOF_Unsigned_Array *steps = last_state ? last_state->get_HK_history_steps() : nullptr;
+  for (uint32_t j = 0; named && steps && j < named->length && j < steps->length; ++j)
+    if (named->elements[j] == place && steps->elements[j] == count - 1) return;
+  // The graphic's step holds it as it was before the press changed it.
+  KOF_Widestring_List *titles = g->edit_part->get_KOT_history_titles();
+  KOF_Widestring *title = titles && count - 1 < titles->length ? titles->elements[count - 1] : nullptr;
+  ZQ_Ref<KOF_Widestring> edit((new KOF_Widestring)->KOF_init_from_utf8(title ? title->KOF_utf8_value().c_str() : "Edit"));
+  HK_record_step_naming_graphic_titled(g, edit.get());
+  pressed_graphic_steps = count;
 }
 
 void HK_Layer_Edit::HK_grab_hit_handle(KOT_Event_Record *record) {
@@ -1180,6 +1212,7 @@ void HK_Layer_Edit::HK_grab_hit_handle(KOT_Event_Record *record) {
     redisplay_page();
     did_focus = 1;
     tracking_state = HK_TRACKING_RESIZING;
+    note_pressed_graphic(g);
     edit->KOT_resize_with_event(record);
     return;
   }

@@ -245,6 +245,11 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // The one graphic of this layer selected and made the active one, as a
   // click on it makes it (nothing for a graphic the layer does not hold).
   void HK_pick_graphic(KOT_Graphic_Master *graphic);
+  // The graphics that the element steps from `from` up to (not including)
+  // `to` name selected, as after a click (the one of them made the active
+  // graphic, chosen by a walk: the layer keeps the history); the selection
+  // stays as it is where those steps name none. The count selected.
+  uint32_t HK_pick_graphics_changed_from_step_to(uint32_t from, uint32_t to);
   void HK_deactivate_selection();
   void KOT_clear_selection_flags() override;
   void KOT_child_did_become_active(ZQ_Root *child) override;
@@ -527,6 +532,15 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // with it) as it is before the change: Undo walks that layer once the
   // graph's focus ends, and finds every change made inside the graph.
   void record_in_enclosing_layer(KOF_Widestring *title);
+  // A press (or a key) handed to a graphic's own resizing or point
+  // editing: the graphic and the count of its own steps before it. At the
+  // release (after the key), a step it recorded meanwhile (its state
+  // before the change) is named by a step of this layer too, so the
+  // layer's history holds every edit.
+  void note_pressed_graphic(KOT_Graphic_Master *graphic);
+  void name_pressed_graphic_steps();
+  KOT_Graphic_Master *pressed_graphic = nullptr;  // compared with the active graphic only
+  uint32_t pressed_graphic_steps = 0;
   void append_history_step(KOF_Widestring *title, uint32_t type, KOF_Bytes *archive);
   uint8_t read_history_step(uint32_t index, uint32_t mode);
   // Redoes the change the element step was recorded for: each graphic it

@@ -24,6 +24,7 @@
 #include "toolkit/model/view/kot_view_edit_part.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -316,6 +317,33 @@ uint8_t HK_Layer_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode) 
   if (mode == 1) history_index = t;
   if (answer) follow_selection(true);
   return answer;
+}
+
+uint32_t HK_Layer_Edit::HK_pick_graphics_changed_from_step_to(uint32_t from, uint32_t to) {
+  HK_Graphic_List *list = children();
+  const uint32_t n = KOT_history_step_count();
+  if (!list || from >= to || from >= n) return 0;
+  std::vector<KOT_Graphic_Master *> named;
+  for (uint32_t i = from; i < to && i < n; ++i) {
+    if (!is_element_change(i)) continue;
+    ZQ_Ref<HK_Last_State_Interface> snapshot(HK_new_last_state(hk_master()));
+    if (!snapshot || !read_snapshot_step(i, snapshot.get())) continue;
+    KOF_Unsigned_Array *indices = snapshot->get_HK_graphic_indices();
+    for (uint32_t j = 0; indices && j < indices->length; ++j) {
+      const uint32_t at = indices->elements[j];
+      KOT_Graphic_Master *g = at < list->get_HK_graphic_count() ? list->HK_graphic_at_index(at) : nullptr;
+      if (g && g->edit_part && std::find(named.begin(), named.end(), g) == named.end()) named.push_back(g);
+    }
+  }
+  if (named.empty()) return 0;
+  HK_deselect_all();
+  forget_active_graphic();
+  for (KOT_Graphic_Master *g : named) {
+    selection_list->HK_add_graphic(g);
+    g->edit_part->set_KOT_is_selected(1);
+  }
+  follow_selection(true);
+  return static_cast<uint32_t>(named.size());
 }
 
 uint32_t HK_Layer_Edit::children_history_answer(uint32_t command, uint32_t count) {

@@ -423,7 +423,9 @@ uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_
 void HK_Layer_Edit::end_graphic_edit_key(KOT_Event_Record *record) {
   HK_Graphic_Edit *active = pointer_edit_of(active_graphic);
   if (!active) return;
+  note_pressed_graphic(active_graphic);
   active->KOT_resize_with_event_record(record);
+  name_pressed_graphic_steps();
   if (active->get_KOT_is_tracking()) return;
   tracking_state = HK_TRACKING_IDLE;
   interaction_mode = HK_INTERACTION_EDITING;

@@ -70,18 +70,22 @@ HK_Layer_Edit *book_root_edit(ZQ_Root *page) {
   return layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr;
 }
 
-// Where Undo and Redo find the book's last edit. Without a graph focused
-// it is the root layer's history as its commands choose it (a graphic
-// picked by a click walks its own). While a graph is focused it is the
-// own history of the layer that holds the outermost focused graph: every
-// edit made inside the graph is a step there too, among the page's edits,
-// so one history holds them all in the order they were made.
+// Where Undo and Redo find the book's last edit. While a graph is focused
+// it is the own history of the layer that holds the outermost focused
+// graph: every edit made inside the graph is a step there too, among the
+// page's edits, so one history holds them all in the order they were made.
+// Without a graph focused it is the root layer's history: as its commands
+// choose it for a desktop window's Edit menu (a graphic picked by a click
+// walks its own), and the layer's own for the whole book (the browser's
+// keys), whatever graphic is picked: each graphic's edit is a step there,
+// naming the graphic as it was before the edit.
 struct Book_History {
   HK_Layer_Edit *layer = nullptr;
   HK_Layer_Commands *commands = nullptr;
   bool focused = false;
+  bool whole_book = false;
 
-  Book_History(ZQ_Root *page, bool make) {
+  Book_History(ZQ_Root *page, bool make, bool book = false) : whole_book(book) {
     HK_Layer_Edit *edit = book_root_edit(page);
     for (int depth = 0; edit && depth < k_most_nested_focus; ++depth) {
       KOT_Graphic_Master *graph = edit->get_HK_focus_graph();
@@ -97,14 +101,18 @@ struct Book_History {
     commands = dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands());
   }
 
+  // Whether the layer's own history is walked, not the picked graphic's.
+  bool layer_walk() const { return focused || whole_book; }
+
   uint32_t position(int32_t offset) const {
     if (!commands) return HK_NO_HISTORY_POSITION;
-    return focused ? commands->HK_layer_history_index_offset_by(offset) : commands->HK_history_index_offset_by(offset);
+    return layer_walk() ? commands->HK_layer_history_index_offset_by(offset)
+                        : commands->HK_history_index_offset_by(offset);
   }
 
   KOF_Widestring *title(uint32_t at) const {
     if (!commands || at == HK_NO_HISTORY_POSITION) return nullptr;
-    return focused ? commands->HK_layer_history_title_at_index(at) : commands->HK_history_title_at_index(at);
+    return layer_walk() ? commands->HK_layer_history_title_at_index(at) : commands->HK_history_title_at_index(at);
   }
 
   // Goes one step back or forward (mode 1). A step of the layer that holds
@@ -116,7 +124,13 @@ struct Book_History {
   uint8_t step(ZQ_Root *page, int32_t offset) const {
     const uint32_t at = position(offset);
     if (at == HK_NO_HISTORY_POSITION) return 0;
-    if (!focused) return commands->HK_go_to_history_step_mode(at, 1);
+    if (!focused && !whole_book) return commands->HK_go_to_history_step_mode(at, 1);
+    if (!focused) {
+      const uint32_t from = layer->get_KOT_history_index();
+      const uint8_t done = commands->HK_go_to_layer_history_step_mode(at, 1);
+      if (done) follow_changed_graphics(from, at);
+      return done;
+    }
     HK_Layer_Edit *inner = book_root_edit(page);
     KOT_Graphic_Master *graph = inner ? inner->get_HK_focus_graph() : nullptr;
     ZQ_Root *data_layer = nullptr, *foreground = nullptr;
@@ -148,6 +162,22 @@ struct Book_History {
     }
     if (KOT_Page_Layer *shown = layer->HK_page_layer_of_layer()) shown->KOT_display_all();
     return done;
+  }
+
+  // A walk of the book's history from the step shown at `from` to `to`
+  // leaves the graphics it changed selected, the one of them inspected, so
+  // the inspector shows what the step took back or brought again, with the
+  // values it holds now (the selection stays where the steps passed name
+  // no graphic: a step of the page, of a creation or of a deletion).
+  void follow_changed_graphics(uint32_t from, uint32_t to) const {
+    if (from == HK_NO_HISTORY_POSITION || from == to) return;
+    if (!layer->HK_pick_graphics_changed_from_step_to(from < to ? from : to, from < to ? to : from)) return;
+    KOT_Graphic_Master *picked = layer->get_HK_focused_graphic();
+    KOT_Controls_Holder *holder = dynamic_cast<KOT_Controls_Holder *>(layer->HK_document_of_layer());
+    auto *own = dynamic_cast<KOT_Graphic_Master *>(layer->get_KOT_master());
+    if (ZQ_Root *inspector = holder ? holder->KOTN_inspector_controller(picked ? picked : own) : nullptr)
+      layer->KOT_show_in_inspector(inspector);
+    if (KOT_Page_Layer *shown = layer->HK_page_layer_of_layer()) shown->KOT_display_all();
   }
 
   // The place of the layer's picked graphic among its graphics; none when
@@ -206,8 +236,12 @@ HK_Undo_Manager *HK_Canvas_History::HK_undo_manager_for_page_layer(ZQ_Root *page
 
 // (No commands are made here: a page whose layer never made its helpers
 // has no history to walk.)
-uint8_t HK_Canvas_History::HK_undo_through_history(ZQ_Root *page) { return Book_History(page, false).step(page, -1); }
-uint8_t HK_Canvas_History::HK_redo_through_history(ZQ_Root *page) { return Book_History(page, false).step(page, 1); }
+uint8_t HK_Canvas_History::HK_undo_through_history(ZQ_Root *page) {
+  return Book_History(page, false, true).step(page, -1);
+}
+uint8_t HK_Canvas_History::HK_redo_through_history(ZQ_Root *page) {
+  return Book_History(page, false, true).step(page, 1);
+}
 
 ZQ_DEFINE_CLASS(HK_Canvas_History, ZQ_Root, {}, {})
 

@@ -42,8 +42,11 @@ class HK_Undo_Manager : public KOT_Undo_Manager {
 
 // What the canvas view does with the engine's history: it keeps one undo
 // manager, made for its page layer at the first request (nil, keeping
-// nothing, without a page layer), and its Undo and Redo actions step the
-// root layer's history through commands that already exist (mode 1).
+// nothing, without a page layer), and its Undo and Redo actions (the
+// browser's keys) step the book's one history through commands that
+// already exist (mode 1): the root layer's own history (or that of the
+// layer holding the focused graph), whatever graphic is picked, the
+// graphics each step changed selected and inspected after it.
 class HK_Canvas_History : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Canvas_History)
 

@@ -477,7 +477,12 @@ void HK_Graphic_Edit::resize_drag(KOT_Point p, uint32_t modifiers, ZQ_Root *even
   const KOT_Rectangle n = edit_normalized(r);
   if (!(n.maximum.x - n.minimum.x > 1e-6 && n.maximum.y - n.minimum.y > 1e-6)) return;
   const bool first = !did_change;
-  if (first && size_state == KOT_SIZE_STATE_SIZED) {
+  // A frame that was there before the press (one made this session, or
+  // one read from the book) records its state before the resize; a
+  // graphic being made records nothing of its own.
+  const bool existing = size_state == KOT_SIZE_STATE_SIZED ||
+                        (size_state == KOT_SIZE_STATE_FIXED && resize_state == HK_RESIZE_STATE_RESIZING);
+  if (first && existing) {
     ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
     title->KOF_append_c_string(KOF_note("Resize"));
     HK_record_history_type(title.get(), HK_HISTORY_SOURCE_PART);

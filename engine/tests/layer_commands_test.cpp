@@ -1,9 +1,12 @@
 // The layer's history and commands: kind transitions and the history
 // limit, undo and redo of moves, compressed last states, alignment,
 // ordering, deleting and ungrouping with their questions and the qualifier
-// that may refuse them, and the edit commands by index.
+// that may refuse them, the edit commands by index, and the canvas
+// history's walk of the layer whatever graphic is picked.
 
 #include "engine/tests/layer_edit_test_internal.h"
+#include "arrays/families/kog_bezier_segment_array.h"
+#include "engine/kinds/hk_cubic_bezier.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 
 using namespace layer_edit_test;
@@ -725,4 +728,94 @@ TEST(LayerHistory, BoundingTheHistoryKeepsEveryKeptMoveUndoable) {
   EXPECT_LE(s.edit()->KOT_history_command_count(KOT_HISTORY_BYTE_COUNT, 0), held / 2);
   s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() - 1, 1);
   EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 59);
+}
+
+// The canvas history (what the browser's Undo and Redo keys step) walks
+// the layer's own history whatever graphic a click picked: a move of one
+// rectangle and then a resize of another by its upper right handle (the
+// frame made this session, or read from a book) are taken back newest
+// first with the moved one picked, and redone in the order made; after
+// each step the rectangle it changed is the one selected and active.
+TEST(LayerHistory, TheCanvasHistoryWalksTheLayerWhateverGraphicAClickPicked) {
+  for (const uint32_t size_state : {uint32_t(KOT_SIZE_STATE_SIZED), uint32_t(KOT_SIZE_STATE_FIXED)}) {
+    SCOPED_TRACE(size_state);
+    Layer_Scene s;
+    KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+    KOT_Graphic_Master *b = s.add(100, 100, 120, 120);
+    b->edit_part->set_KOT_size_state(size_state);
+    ZQ_Ref<ZQT_Root_Page> page(static_cast<ZQT_Root_Page *>((new ZQT_Root_Page)->KOF_init()));
+    page->root = s.layer.get();
+    auto click = [&](double x, double y) {
+      s.press(x, y);
+      s.press(x, y, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    };
+    // a moved by 30, then b picked and its corner dragged out by 10.
+    s.press(10, 10);
+    s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(40, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    ASSERT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+    click(110, 110);
+    s.press(120, 120);
+    s.press(130, 130, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(130, 130, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    ASSERT_DOUBLE_EQ(s.frame(b).maximum.x, 130) << ::testing::PrintToString(history_titles(s.edit()));
+    // a picked by a click: its own history holds its move.
+    click(40, 10);
+    ASSERT_EQ(s.edit()->get_HK_focused_graphic(), a);
+    ASSERT_GT(a->edit_part->KOT_history_step_count(), 0u);
+    struct Walk_Key {
+      bool undo;
+      double a_left, b_right;
+      KOT_Graphic_Master *selected;
+    };
+    const Walk_Key walk[] = {{true, 30, 120, b}, {true, 0, 120, a}, {false, 30, 120, a}, {false, 30, 130, b}};
+    int step = 0;
+    for (const Walk_Key &k : walk) {
+      SCOPED_TRACE(++step);
+      const uint8_t done = k.undo ? HK_Canvas_History::HK_undo_through_history(page.get())
+                                  : HK_Canvas_History::HK_redo_through_history(page.get());
+      EXPECT_EQ(done, 1);
+      EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, k.a_left) << ::testing::PrintToString(history_titles(s.edit()));
+      EXPECT_DOUBLE_EQ(s.frame(b).maximum.x, k.b_right) << ::testing::PrintToString(history_titles(s.edit()));
+      EXPECT_EQ(s.selection(), std::vector<KOT_Graphic_Master *>{k.selected});
+      EXPECT_EQ(s.edit()->get_HK_focused_graphic(), k.selected);
+    }
+    EXPECT_EQ(HK_Canvas_History::HK_redo_through_history(page.get()), 0);
+  }
+}
+
+// A spline's node dragged while the layer hands presses to the graphic's
+// own point editing: its "Edit Points" is a step of the layer too, so the
+// canvas history takes it back and brings it again.
+TEST(LayerHistory, ASplinesPointEditIsAStepOfTheLayersOwnHistory) {
+  Layer_Scene s;
+  KOT_Graphic_Master *spline = HK_Cubic_Bezier::HK_class_information()->HK_new_graphic_with_parent(s.layer.get());
+  spline->widget = s.view.get();
+  auto *draw = static_cast<HK_Graphic_Draw *>(spline->draw_part);
+  draw->coordinate_mapping = s.mapping.get();
+  draw->attributes->stroke_mode = 2;
+  auto *source = static_cast<HK_Cubic_Bezier_Source *>(spline->source_part);
+  const KOG_Bezier_Segment nodes[] = {{{10, 10}, {10, 10}, {10, 10}}, {{50, 50}, {50, 50}, {50, 50}},
+                                      {{90, 10}, {90, 10}, {90, 10}}};
+  source->get_HK_bezier_nodes()->KOG_set_bezier_segments_count(nodes, 3);
+  source->HK_update_geometry();
+  spline->draw_part->HK_pull_source_data();
+  auto *index = static_cast<HK_Layer_Content_Index *>(s.edit()->get_HK_content_index());
+  index->HK_register_graphic(spline);
+  index->HK_rebuild_part_lists();
+  ZQ_Ref<ZQT_Root_Page> page(static_cast<ZQT_Root_Page *>((new ZQT_Root_Page)->KOF_init()));
+  page->root = s.layer.get();
+  auto first_node = [&] { return source->get_HK_bezier_nodes()->elements[0].second; };
+  static_cast<HK_Graphic_Edit *>(spline->edit_part)->set_KOT_edit_mode(HK_EDIT_MODE_POINTS);
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_GRAPHIC_EDIT);
+  s.press(30, 30);  // on the curve: starts the point editing
+  s.press(10, 10);  // the first node
+  s.press(4, 2, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(4, 2, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  ASSERT_DOUBLE_EQ(first_node().x, 4) << ::testing::PrintToString(history_titles(spline->edit_part));
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Edit Points"}));
+  EXPECT_EQ(HK_Canvas_History::HK_undo_through_history(page.get()), 1);
+  EXPECT_DOUBLE_EQ(first_node().x, 10);
+  EXPECT_EQ(HK_Canvas_History::HK_redo_through_history(page.get()), 1);
+  EXPECT_DOUBLE_EQ(first_node().x, 4);
 }

@@ -3,8 +3,9 @@
 // in the graph's Legend tab undone and redone with its text; the axis
 // metrics applied and a curve's width, made in either order, undone and
 // redone one state at a time; a table cell redone into every chart that
-// reads it; and the inspector naming the rectangle a walk of the history
-// selected.
+// reads it; the inspector naming the rectangle a walk of the history
+// selected; and Undo and Redo walking that one history whatever graphic
+// is focused or picked by a click.
 #include "zentrac_browser_support.h"
 #include "web_book_support.h"
 
@@ -330,6 +331,145 @@ TEST(Zentrac_Web_Book_History, UndoWithAGraphFocusedWalksTheBooksOneHistory) {
   // The graph is still focused: a click on the curve picks the curve.
   click_at(browser, on_path(browser, curve_stroke));
   EXPECT_EQ(tab_titles(browser).rfind("Function,", 0), 0u) << tab_titles(browser);
+}
+
+// A rectangle drawn with the palette's rectangle tool by a drag between
+// two points of the page; the tool goes back to the arrow after it.
+void draw_rectangle(Web_Browser &browser, Screen_Point from, Screen_Point to) {
+  click_at(browser, page_corner(browser));
+  click_at(browser, tool_cell(browser, 0));
+  move_to(browser, from);
+  drag(browser, from, to);
+  browser.wait_for(settled, 20);
+}
+
+// Which of the drawn rectangles (filled "#00f", in their page order, from
+// 0) the selection markers surround: -1 for none or for more than one.
+int marked_rectangle(Web_Browser &browser) {
+  return std::atoi(page_text(browser,
+      "(function() { var m = document.querySelectorAll('#main path[fill^=\"rgba(0,0,255,\"],"
+      "  #main path[fill^=\"rgba(255,0,0,\"]'); if (!m.length) return '-1';"
+      "  var l = 1e9, t = 1e9, r = -1e9, b = -1e9;"
+      "  Array.prototype.forEach.call(m, function(e) { var q = e.getBoundingClientRect();"
+      "    l = Math.min(l, q.left); t = Math.min(t, q.top); r = Math.max(r, q.right); b = Math.max(b, q.bottom); });"
+      "  var x = (l + r) / 2, y = (t + b) / 2, found = -1, n = 0;"
+      "  Array.prototype.forEach.call(document.querySelectorAll('#main path[fill=\"#00f\"]'), function(e, i) {"
+      "    var q = e.getBoundingClientRect();"
+      "    if (x >= q.left && x <= q.right && y >= q.top && y <= q.bottom) { found = i; ++n; } });"
+      "  return String(n == 1 && r - l < 200 ? found : -1); })()").c_str());
+}
+
+// sample_graph with two rectangles drawn below its graphs: the first moved
+// by a drag (so selected), the second's corner radius typed after a click
+// on it, then the linear graph's curve widened inside the focused graph.
+// With the first rectangle picked by a click (its own move in its own
+// history), Ctrl-Z three times takes back the width, the radius and the
+// move in that order and Ctrl-Y three times brings them again: the drawn
+// page is that step's each time, and the inspector names the graphic the
+// step selects and shows its values.
+TEST(Zentrac_Web_Book_History, UndoWithAGraphicPickedWalksTheBooksOneHistory) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Web_Session session;
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_from_account(browser, "sample_graph"));
+  draw_rectangle(browser, on_screen(browser, 120, 90), on_screen(browser, 220, 40));
+  draw_rectangle(browser, on_screen(browser, 320, 90), on_screen(browser, 420, 40));
+  click_at(browser, page_corner(browser));
+  std::vector<std::string> states{drawn_page(browser)};
+  // The first rectangle dragged to the right by its middle.
+  const Screen_Point first = on_screen(browser, 170, 65), moved{first.x + 40, first.y};
+  move_to(browser, first);
+  drag(browser, first, moved);
+  browser.wait_for(settled, 20);
+  states.push_back(drawn_page(browser));
+  // The second one's corner radius typed in its inspector.
+  const Screen_Point second = on_screen(browser, 370, 88);
+  click_at(browser, second);
+  ASSERT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+  ASSERT_EQ(field_value(browser, "corner_radius_text_field"), "0");
+  enter_into(browser, "corner_radius_text_field", "12");
+  states.push_back(drawn_page(browser));
+  // The curve's width inside the focused graph.
+  ASSERT_TRUE(set_curve_width(browser, "4"));
+  states.push_back(drawn_page(browser));
+  for (size_t i = 1; i < states.size(); ++i) ASSERT_NE(states[i], states[i - 1]) << "edit " << i << " changed nothing";
+
+  // The first rectangle picked by a click.
+  click_at(browser, moved);
+  ASSERT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+  // After each step the graphic it changed is selected and inspected: the
+  // rectangle with its radius as the step left it, the graph as a whole
+  // for the curve's width (its step names the graph).
+  struct Walk_Key {
+    const char *name;
+    void (*press)(Web_Browser &);
+    size_t state;
+    int marked;           // the rectangle selected, -1 for the graph
+    const char *radius;   // the corner radius field, for a rectangle
+  };
+  const Walk_Key walk[] = {{"Ctrl-Z", control_z, 2, -1, nullptr}, {"Ctrl-Z", control_z, 1, 1, "0"},
+                           {"Ctrl-Z", control_z, 0, 0, "0"},       {"Ctrl-Y", control_y, 1, 0, "0"},
+                           {"Ctrl-Y", control_y, 2, 1, "12"},      {"Ctrl-Y", control_y, 3, -1, nullptr}};
+  int step = 0;
+  for (const Walk_Key &k : walk) {
+    SCOPED_TRACE(std::string(k.name) + " #" + std::to_string(++step));
+    k.press(browser);
+    const std::string drawn = drawn_page(browser);
+    EXPECT_TRUE(drawn == states[k.state]) << first_difference(drawn, states[k.state]).substr(0, 300);
+    EXPECT_EQ(marked_rectangle(browser), k.marked);
+    const std::string tabs = tab_titles(browser);
+    if (k.radius) {
+      EXPECT_EQ(tabs.rfind("Rectangle,", 0), 0u) << tabs;
+      EXPECT_EQ(field_value(browser, "corner_radius_text_field"), k.radius);
+    } else {
+      EXPECT_EQ(tabs.rfind("Graph (Sample Graph),", 0), 0u) << tabs;
+    }
+  }
+}
+
+// Sample: the circle dragged, then the green rectangle picked and resized
+// by its upper right handle; with the circle picked by a click, Ctrl-Z
+// twice takes back the resize and then the move, and Ctrl-Y twice brings
+// them again, the rectangle inspected after the steps that change it.
+TEST(Zentrac_Web_Book_History, AResizeByAHandleIsAStepOfTheBooksHistory) {
+  if (chromium_missing()) GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  Web_Session session;
+  ASSERT_TRUE(session.ready) << text_of(session.server.run_log);
+  Web_Browser &browser = session.browser;
+  ASSERT_TRUE(open_account_sample(browser));
+  std::vector<std::string> states{drawn_page(browser)};
+  const Screen_Point circle = on_screen(browser, 460, 200), circle_moved{circle.x + 30, circle.y};
+  move_to(browser, circle);
+  drag(browser, circle, circle_moved);
+  browser.wait_for(settled, 20);
+  states.push_back(drawn_page(browser));
+  click_at(browser, on_screen(browser, 480, 630));
+  ASSERT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+  const Screen_Point handle = on_screen(browser, 540, 700);
+  move_to(browser, handle);
+  drag(browser, handle, Screen_Point{handle.x + 30, handle.y - 20});
+  browser.wait_for(settled, 20);
+  states.push_back(drawn_page(browser));
+  ASSERT_NE(states[1], states[0]);
+  ASSERT_NE(states[2], states[1]) << "the handle's drag resized nothing";
+  click_at(browser, circle_moved);
+  struct Walk_Key {
+    const char *name;
+    void (*press)(Web_Browser &);
+    size_t state;
+    bool names_rectangle;
+  };
+  const Walk_Key walk[] = {{"Ctrl-Z", control_z, 1, true}, {"Ctrl-Z", control_z, 0, false},
+                           {"Ctrl-Y", control_y, 1, false}, {"Ctrl-Y", control_y, 2, true}};
+  int step = 0;
+  for (const Walk_Key &k : walk) {
+    SCOPED_TRACE(std::string(k.name) + " #" + std::to_string(++step));
+    k.press(browser);
+    const std::string drawn = drawn_page(browser);
+    EXPECT_TRUE(drawn == states[k.state]) << first_difference(drawn, states[k.state]).substr(0, 300);
+    if (k.names_rectangle) EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+  }
 }
 
 }  // namespace zentrac_web_book_history_test
