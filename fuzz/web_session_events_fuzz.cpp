@@ -187,6 +187,9 @@ void serve(const Fields &fields, bool peer_gone = false) {
   std::string text = "GET /direct?dru_version=1&image_maker=web";
   for (const auto &field : fields) text += "&" + field.first + "=" + form_escape(field.second);
   text += " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n";
+  // Each request in an autorelease scope of its own, as the server's
+  // delegate threads serve them.
+  ZQ_Autorelease_Scope scope;
   ZQ_Ref<KOF_Bytes> payload((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
       reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size())));
   bench->record->set_NEV_input_bytes(payload.get());
@@ -433,6 +436,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
+  // What the input autoreleases outside a request goes at its end (the
+  // book opened, a tool chosen): nothing of one input waits for the next.
+  ZQ_Autorelease_Scope input_scope;
   KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
   DRU_Web_User_Facility *session = fuzz_session();
   fuzz_reset_session(session);

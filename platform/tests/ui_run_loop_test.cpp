@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,24 @@ TEST_F(VirtualTime, RepeatingTimerSkipsMissedFiringsAndOneShotEnds) {
   EXPECT_FALSE(loop.run_mode_before(ZQP_MODE_CONNECTION_REPLY, 0));
   every->invalidate();
   EXPECT_FALSE(loop.run_mode_before(ZQP_MODE_DEFAULT, 0));
+}
+
+// A loop that is added to and never run (a press timer of each click)
+// lets go of the timers invalidated meanwhile as the next one comes.
+TEST_F(VirtualTime, AnUnrunLoopLetsGoOfInvalidatedTimers) {
+  ZQP_Run_Loop loop;
+  std::weak_ptr<ZQP_Timer> gone;
+  for (int i = 0; i < 3; ++i) {
+    auto timer = std::make_shared<ZQP_Timer>(0.5, true, [](ZQP_Timer &) {}, nullptr);
+    loop.add_timer(timer, ZQP_MODE_COMMON);
+    timer->invalidate();
+    if (i == 0) gone = timer;
+  }
+  auto live = std::make_shared<ZQP_Timer>(0.5, true, [](ZQP_Timer &) {}, nullptr);
+  loop.add_timer(live, ZQP_MODE_COMMON);
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(loop.timer_count(), 1u);
+  EXPECT_EQ(loop.limit_date(ZQP_MODE_DEFAULT), 1000.5);
 }
 
 TEST_F(VirtualTime, RunJumpsTheClockFromTimerToTimerUntilStopped) {

@@ -213,6 +213,10 @@ ZQP_Run_Loop::~ZQP_Run_Loop() = default;
 
 void ZQP_Run_Loop::add_timer(const std::shared_ptr<ZQP_Timer> &timer, ZQP_Run_Loop_Mode mode) {
   if (!timer || !timer->is_valid() || mode == ZQP_MODE_NONE) return;
+  // Timers invalidated since the loop last ran go first: a loop that is
+  // only added to (one whose owner never runs it) holds no more than its
+  // live timers.
+  inner_->drop_invalid();
   for (auto &e : inner_->timers)
     if (e.timer == timer && e.mode == mode) return;
   if (timer->fire_date() == 0) timer->set_fire_date(ZQP_clock_now() + timer->interval());

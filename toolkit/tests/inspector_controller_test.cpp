@@ -397,10 +397,12 @@ class ZQT_Showing_Facility : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQT_Showing_Facility)
  public:
   std::vector<ZQ_Class *> asked;
+  std::vector<ZQ_Root *> owners;  // the owner each editor was asked for
   ZQ_Root *editor = nullptr, *controller = nullptr;
   ZQ_Class *refused = nullptr;
-  ZQ_Root *editor_of(ZQ_Class *cls, ZQ_Root *) {
+  ZQ_Root *editor_of(ZQ_Class *cls, ZQ_Root *owner) {
     asked.push_back(cls);
+    owners.push_back(owner);
     return cls == refused ? nullptr : editor;
   }
   ZQ_Root *controller_for(ZQ_Root *, ZQ_Root *) { return controller; }
@@ -439,6 +441,38 @@ TEST(Editor_Show, AnObjectIsShownWithTheEditorOfEachComponentClass) {
   KOT_show_object_with_editor_class(ZQT_Showing_Editor::KOF_class_record(), nullptr, facility.get());
   KOT_show_object_with_editor_class(ZQT_Showing_Editor::KOF_class_record(), object.get(), nullptr);
   EXPECT_EQ(facility->asked.size(), 2u);
+  zqt_showing_information = nullptr;
+}
+
+// The editor shown is the controller's own, asked for with the controller
+// as its owner (so the controller finds it again for the next object of
+// its kind), and a facility with no controller for the object has no
+// editor made that nothing would show.
+TEST(Editor_Show, TheEditorBelongsToTheControllerThatShowsIt) {
+  auto facility = make_plain<ZQT_Showing_Facility>();
+  auto controller = make_plain<ZQT_Showing_Controller>();
+  auto editor = make_plain<ZQ_Root>();
+  auto object = make_plain<ZQ_Root>();
+  ZQ_Ref<KOT_Editor_Information> information(
+      static_cast<KOT_Editor_Information *>((new KOT_Editor_Information)->KOF_init()));
+  information->component_classes = static_cast<KOF_Pointer_Array *>((new KOF_Pointer_Array)->KOF_init());
+  information->component_classes->KOF_pointer_array_append_element(ZQT_Inspected_Editor::KOF_class_record());
+  zqt_showing_information = information.get();
+  facility->editor = editor.get();
+  struct Case {
+    ZQ_Root *controller;
+    std::vector<ZQ_Root *> owners;
+    size_t shown;
+  } cases[] = {{nullptr, {}, 0}, {controller.get(), {controller.get()}, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.controller ? "a controller" : "no controller");
+    facility->owners.clear();
+    facility->controller = c.controller;
+    controller->shown.clear();
+    KOT_show_object_with_editor_class(ZQT_Showing_Editor::KOF_class_record(), object.get(), facility.get());
+    EXPECT_EQ(facility->owners, c.owners);
+    EXPECT_EQ(controller->shown.size(), c.shown);
+  }
   zqt_showing_information = nullptr;
 }
 

@@ -141,14 +141,18 @@ extern "C" void KOT_show_object_with_editor_class(ZQ_Class *editor_class, ZQ_Roo
   if (!make || make->argument_count() != 2 || !inspector || inspector->argument_count() != 2) return;
   for (uint32_t i = 0; i < classes->length; ++i) {
     ZQ_Class *cls = static_cast<ZQ_Class *>(classes->elements[i]);
-    ZQ_Root *editor = nullptr;
-    void *make_args[2] = {&cls, &object};
-    make->invoke(facility, make_args, &editor);
-    if (!editor) continue;
+    // The editor belongs to the controller that shows it, so that the
+    // controller finds it again for the next object of its kind; without a
+    // controller nothing would ever show an editor made here, and the
+    // facility would keep it for the rest of its life.
     ZQ_Root *controller = nullptr, *none = nullptr;
     void *inspector_args[2] = {&none, &object};
     inspector->invoke(facility, inspector_args, &controller);
     if (!controller) continue;
+    ZQ_Root *editor = nullptr;
+    void *make_args[2] = {&cls, &controller};
+    make->invoke(facility, make_args, &editor);
+    if (!editor) continue;
     const ZQ_Method_Entry *show = controller->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_show_object:editor:"));
     if (!show || show->argument_count() != 2) continue;
     void *show_args[2] = {&object, &editor};

@@ -255,8 +255,10 @@ extern "C" {
 void KOT_detach_editors_of_editor_class(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility);
 // The walk itself, without asking the class.
 void KOT_release_editors_of_editor_record(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility);
-// The same walk showing the object: the facility's editor of each component
-// class for the object (KOT_editor_of_class:for_object:) is shown by the
-// facility's inspector controller (KOT_show_object:editor:).
+// The same walk showing the object: the facility's inspector controller for
+// the object (KOT_inspector_controller_reusing:for:) shows it
+// (KOT_show_object:editor:) with the facility's editor of each component
+// class belonging to that controller (KOT_editor_of_class:for_object: with
+// the controller as owner); without a controller no editor is made.
 void KOT_show_object_with_editor_class(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility);
 }
