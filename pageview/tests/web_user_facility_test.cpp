@@ -8,6 +8,8 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "pageview/web/dru_web_user_facility.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_scrolling_image_helper.h"
@@ -130,6 +132,25 @@ TEST(Web_User_Facility, ANewSessionIsServerSideWithItsDefaults) {
   EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_NE(KOF_text(session->DRU_make_guest_token()), first);
   EXPECT_EQ(session->get_DRU_guest_flag(), 1);
+}
+
+// A session keeps the page times of the documents it holds (and of the
+// one stamped last), not of every document it ever showed.
+TEST(Web_User_Facility, PageTimesAreKeptOnlyForTheDocumentsItHolds) {
+  ZQ_Ref<DRU_Web_User_Facility> session(new_session());
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(session->get_KOT_document_manager());
+  ASSERT_NE(manager, nullptr);
+  // The manager takes the new document's reference and lets it go.
+  KOT_Document *held = (new KOT_Document)->KOF_init();
+  manager->KOTN_append_document(held);
+  const int32_t kept = held->get_KOTN_serial_number();
+  session->DRU_stamp_document_page_update(kept, 1, 1);
+  for (int32_t gone = kept + 1; gone <= kept + 50; ++gone) session->DRU_stamp_document_page_update(gone, 1, 1);
+  EXPECT_EQ(session->DRU_document_time_count(), 2u);
+  EXPECT_GT(session->DRU_page_time_for(kept), 0.0);
+  EXPECT_GT(session->DRU_update_time_for(kept + 50), 0.0);
+  EXPECT_EQ(session->DRU_page_time_for(kept + 49), 0.0);
+  manager->KOTN_release_document(held);
 }
 
 TEST(Web_User_Facility, StoredRepliesGrowPastTheirSixteenSlots) {

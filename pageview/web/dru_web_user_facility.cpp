@@ -417,10 +417,29 @@ void DRU_Web_User_Facility::DRU_forget_held_keys() {
 
 void DRU_Web_User_Facility::DRU_stamp_document_page_update(int32_t number, uint8_t page, uint8_t update) {
   const double now = ZQP_clock_now();
+  // The times of documents the session no longer holds go: a session
+  // that opens and closes books keeps only the times of those it holds.
+  std::vector<int32_t> open;
+  if (auto *manager = dynamic_cast<KOT_Document_Manager *>(get_KOT_document_manager()))
+    if (KOF_Object_Array *documents = manager->get_KOTN_documents())
+      for (uint32_t i = 0; i < documents->length; ++i)
+        if (auto *document = dynamic_cast<KOT_Document *>(documents->elements[i]))
+          open.push_back(document->get_KOTN_serial_number());
   std::lock_guard<std::mutex> hold(locks->times_lock);
   auto &times = locks->times[number];
   if (page) times.first = now;
   if (update) times.second = now;
+  for (auto at = locks->times.begin(); at != locks->times.end();) {
+    if (at->first != number && std::find(open.begin(), open.end(), at->first) == open.end())
+      at = locks->times.erase(at);
+    else
+      ++at;
+  }
+}
+
+uint32_t DRU_Web_User_Facility::DRU_document_time_count() {
+  std::lock_guard<std::mutex> hold(locks->times_lock);
+  return uint32_t(locks->times.size());
 }
 
 // ---- Files the page asks for ----

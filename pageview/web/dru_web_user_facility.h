@@ -211,6 +211,9 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   double DRU_page_time_for(int32_t number);
   double DRU_update_time_for(int32_t number);
   void DRU_stamp_document_page_update(int32_t number, uint8_t page, uint8_t update);
+  // How many documents' times the session keeps (those it holds, and the
+  // one stamped last).
+  uint32_t DRU_document_time_count();
   // No key is held any more: the page lost the keys, was drawn anew, or
   // saw a key come up that it never saw go down. The held keys, the
   // repeat count and the modifier flags are forgotten.
