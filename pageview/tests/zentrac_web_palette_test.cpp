@@ -728,13 +728,18 @@ TEST_F(Zentrac_Web_Palette, FourSessionsPlacingLargePicturesAtOnceStayWithinTheP
         if (fine) {
           choose_cell(browser, cell);
           drag(browser, on_screen(browser, 120 + 16 * n, 560 - 16 * n), on_screen(browser, 280 + 16 * n, 440 - 16 * n));
-          asked = browser.wait_for("dru_file_request_number == " + std::to_string(n + 1), 20);
+          // Four sessions drag at once: on a small machine an answer waits its turn.
+          asked = browser.wait_for("dru_file_request_number == " + std::to_string(n + 1), 90);
           if (!asked) failures[i] = "no file asked for picture " + std::to_string(n);
           fine = asked;
         }
         dragged.arrive_and_wait();
-        if (asked && choose_file(browser, large.string()))
-          zentrac_wait([&] { return images_in_page(browser) >= before[i] + n + 1; }, 60);
+        // Four pictures of 64 MiB of pixels decoded at once: on two cores
+        // under the sanitizers that takes a while.
+        if (asked && choose_file(browser, large.string())) {
+          zentrac_wait([&] { return images_in_page(browser) >= before[i] + n + 1; }, 120);
+          browser.wait_for(settled, 60);
+        }
       }
       if (fine) {
         browser.wait_for(settled, 20);
