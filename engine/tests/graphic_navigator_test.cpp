@@ -217,21 +217,28 @@ TEST(GraphicNavigator, WithoutItsTemplateThePanelSaysSoAndStaysEmpty) {
 
 // A hit on a graphic's row selects that graphic on the page in place of
 // what was selected before, as a click on the page would.
-TEST(GraphicNavigator, AHitOnAGraphicsRowSelectsItOnThePage) {
-  Page_Scene scene;
-  KOT_Graphic_Master *first = scene.rectangle();
-  KOT_Graphic_Master *second = scene.rectangle();
-  first->get_KOT_edit_part()->KOT_child_did_become_active(nullptr);
-  ASSERT_EQ(first->get_KOT_edit_part()->get_KOT_is_selected(), 1);
+// A navigator of the scene's page whose row at index path 2 for the
+// graphic is hit; the navigator, to look at what the hit asked of it.
+ZQ_Ref<HKFN_Graphic_Navigator> hit_row_of(Page_Scene &scene, KOT_Graphic_Master *graphic) {
   ZQ_Ref<HKFN_Graphic_Navigator> navigator(static_cast<HKFN_Graphic_Navigator *>((new HKFN_Graphic_Navigator)->KOF_init()));
   navigator->set_HK_view_master(scene.view);
   navigator->set_HK_document(scene.document.get());
   ZQ_Ref<HKFN_Graphic_Navigator_Cell_State> row(
       static_cast<HKFN_Graphic_Navigator_Cell_State *>((new HKFN_Graphic_Navigator_Cell_State)->KOF_init()));
   row->navigator = navigator.get();
-  row->set_HK_target_edit(second->get_KOT_edit_part());
+  row->set_HK_target_edit(graphic->get_KOT_edit_part());
   KOF_unsigned_array_append(row->get_HK_index_path(), 2);
   row->performHit();
+  return navigator;
+}
+
+TEST(GraphicNavigator, AHitOnAGraphicsRowSelectsItOnThePage) {
+  Page_Scene scene;
+  KOT_Graphic_Master *first = scene.rectangle();
+  KOT_Graphic_Master *second = scene.rectangle();
+  first->get_KOT_edit_part()->KOT_child_did_become_active(nullptr);
+  ASSERT_EQ(first->get_KOT_edit_part()->get_KOT_is_selected(), 1);
+  ZQ_Ref<HKFN_Graphic_Navigator> navigator = hit_row_of(scene, second);
   EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_is_selected(), 1);
   EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_is_being_edited(), 1);
   EXPECT_EQ(first->get_KOT_edit_part()->get_KOT_is_selected(), 0);
@@ -246,15 +253,7 @@ TEST(GraphicNavigator, AHitOnALayersRowMakesItTheLayerEditedOnThePage) {
   auto *owner = dynamic_cast<HK_Layer_Edit *>(scene.layer->get_KOT_edit_part());
   ASSERT_NE(owner, nullptr);
   ASSERT_NE(owner->get_HK_active_layer(), nested);
-  ZQ_Ref<HKFN_Graphic_Navigator> navigator(static_cast<HKFN_Graphic_Navigator *>((new HKFN_Graphic_Navigator)->KOF_init()));
-  navigator->set_HK_view_master(scene.view);
-  navigator->set_HK_document(scene.document.get());
-  ZQ_Ref<HKFN_Graphic_Navigator_Cell_State> row(
-      static_cast<HKFN_Graphic_Navigator_Cell_State *>((new HKFN_Graphic_Navigator_Cell_State)->KOF_init()));
-  row->navigator = navigator.get();
-  row->set_HK_target_edit(nested->get_KOT_edit_part());
-  KOF_unsigned_array_append(row->get_HK_index_path(), 2);
-  row->performHit();
+  ZQ_Ref<HKFN_Graphic_Navigator> navigator = hit_row_of(scene, nested);
   EXPECT_EQ(owner->get_HK_active_layer(), nested);
   EXPECT_EQ(navigator->get_HKFN_display_state(), uint32_t(HKFN_NAVIGATOR_REBUILD));
 }
