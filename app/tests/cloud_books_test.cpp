@@ -64,7 +64,7 @@ class Cloud_Books_Login : public KOT_Login_State {
   KOF_String *get_KOT_request_token() override { return token; }
   KOF_String *get_KOT_host() override { return address; }
   KOF_String *get_KOT_socket_address() override { return address; }
-  uint32_t get_KOT_connection_type() override { return KOT_CONNECTION_SOCKET_LOCAL; }
+  uint32_t get_KOT_connection_type() override { return KOT_CONNECTION_SOCKET_IPV4; }
 
  protected:
   ~Cloud_Books_Login() override {
@@ -201,9 +201,8 @@ struct Cloud_Books : ::testing::Test {
   // A connection over the packet layer to the server's channel.
   KOT_Page_View_Server_Connection *connection() {
     auto *made = (new KOT_Page_View_Server_Connection)->KOF_init();
-    made->set_KOT_connection_type(KOT_CONNECTION_SOCKET_LOCAL);
+    made->set_KOT_connection_type(KOT_CONNECTION_SOCKET_IPV4);
     cloud_set(made->get_KOT_socket_address(), "127.0.0.1");
-    made->socket_record.ip_version = 1;
     made->socket_record.base_port = port;
     made->KOT_open_connection();
     return made;

@@ -813,9 +813,8 @@ struct Account_Server : Account_Test {
 
   KOT_Page_View_Server_Connection *client(const std::string &name, const std::string &password) {
     auto *made = static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init());
-    made->set_KOT_connection_type(KOT_CONNECTION_SOCKET_LOCAL);
+    made->set_KOT_connection_type(KOT_CONNECTION_SOCKET_IPV4);
     made->socket_address->KOF_copy_c_string(KOF_C_String{"127.0.0.1", 9});
-    made->socket_record.ip_version = 1;
     made->socket_record.base_port = port;
     const std::string user = test_scrambled(name, true), secret = test_scrambled(password, false);
     made->user_name->KOF_copy_c_string(KOF_C_String{user.data(), uint32_t(user.size())});

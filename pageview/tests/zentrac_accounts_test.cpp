@@ -73,9 +73,8 @@ TEST(Zentrac_Accounts, ALoginAndAReadOverLoopbackFromTheRealProgram) {
     if (const uint16_t serving = zentrac_wait_serving(pid, log)) {
       ZQ_Ref<KOT_Page_View_Server_Connection> connection(
           static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init()));
-      connection->set_KOT_connection_type(KOT_CONNECTION_SOCKET_LOCAL);
+      connection->set_KOT_connection_type(KOT_CONNECTION_SOCKET_IPV4);
       connection->socket_address->KOF_copy_c_string(KOF_C_String{"127.0.0.1", 9});
-      connection->socket_record.ip_version = 1;
       connection->socket_record.base_port = serving;
       const std::string user = test_scrambled("reader", true), secret = test_scrambled("Reader-pass1", false);
       connection->user_name->KOF_copy_c_string(KOF_C_String{user.data(), uint32_t(user.size())});
@@ -176,9 +175,8 @@ TEST(Zentrac_Accounts, AStaleTokenAfterASixthLoginLocksNothingInTheRealProgram) 
       auto client = [&] {
         ZQ_Ref<KOT_Page_View_Server_Connection> connection(
             static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init()));
-        connection->set_KOT_connection_type(KOT_CONNECTION_SOCKET_LOCAL);
+        connection->set_KOT_connection_type(KOT_CONNECTION_SOCKET_IPV4);
         connection->socket_address->KOF_copy_c_string(KOF_C_String{"127.0.0.1", 9});
-        connection->socket_record.ip_version = 1;
         connection->socket_record.base_port = serving;
         const std::string user = test_scrambled("sixfold", true), secret = test_scrambled("Sixfold-pass1", false);
         connection->user_name->KOF_copy_c_string(KOF_C_String{user.data(), uint32_t(user.size())});

@@ -122,9 +122,8 @@ struct Client {
 
   // Logs in to the program; whether a token came.
   bool log_in(uint16_t port) {
-    connection->set_KOT_connection_type(KOT_CONNECTION_SOCKET_LOCAL);
+    connection->set_KOT_connection_type(KOT_CONNECTION_SOCKET_IPV4);
     connection->socket_address->KOF_copy_c_string(KOF_C_String{"127.0.0.1", 9});
-    connection->socket_record.ip_version = 1;
     connection->socket_record.base_port = port;
     const std::string user = test_scrambled(k_user, true), secret = test_scrambled(k_password, false);
     connection->user_name->KOF_copy_c_string(KOF_C_String{user.data(), uint32_t(user.size())});

@@ -161,6 +161,9 @@ void KOT_Page_View_Server_Connection::KOT_open_connection() {
       report_fix("KOT_open_connection", "Persistent connection is not allowed.");
       QC_close_socket_connection(&socket_record);
     }
+    // Type 1 reads a numeric address as IPv4, type 2 as IPv6 (a path or
+    // "local" names a Unix-domain socket whatever the type).
+    socket_record.ip_address_type = connection_type;
     std::string address = KOF_text(socket_address);
     if (address.size() >= QC_HOST_CAPACITY) address.clear();  // too long for the record: refused
     std::memcpy(socket_record.ip_address, address.c_str(), address.size() + 1);

@@ -17,8 +17,8 @@ class KOT_Server_Request;
 // Connection types.
 enum KOT_Connection_Type : uint32_t {
   KOT_CONNECTION_NONE = 0,
-  KOT_CONNECTION_SOCKET_PATH = 1,
-  KOT_CONNECTION_SOCKET_LOCAL = 2,
+  KOT_CONNECTION_SOCKET_IPV4 = 1,
+  KOT_CONNECTION_SOCKET_IPV6 = 2,
   KOT_CONNECTION_HTTP = 4,
   KOT_CONNECTION_HTTPS = 5,
   // The account of a session that this process serves: the request goes
@@ -122,7 +122,7 @@ class KOT_Page_View_Server_Connection : public KOF_File_Service {
  private:
   bool is_http() const { return connection_type == KOT_CONNECTION_HTTP || connection_type == KOT_CONNECTION_HTTPS; }
   bool is_socket() const {
-    return connection_type == KOT_CONNECTION_SOCKET_PATH || connection_type == KOT_CONNECTION_SOCKET_LOCAL;
+    return connection_type == KOT_CONNECTION_SOCKET_IPV4 || connection_type == KOT_CONNECTION_SOCKET_IPV6;
   }
   bool is_in_process() const { return connection_type == KOT_CONNECTION_IN_PROCESS; }
   // The remote path of a local path (nil unless longer than the root).

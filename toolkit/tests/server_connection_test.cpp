@@ -147,6 +147,21 @@ TEST(ServerConnection, OpeningRewritesTheAddressForTheHost) {
   EXPECT_EQ(c->get_KOT_transport()->get_KOT_request(), builder);
 }
 
+TEST(ServerConnection, OpeningASocketTypeSetsTheAddressKindOfTheRecord) {
+  struct Case {
+    uint32_t type;
+    const char *address;
+  } cases[] = {{KOT_CONNECTION_SOCKET_IPV4, "127.0.0.1"}, {KOT_CONNECTION_SOCKET_IPV6, "::1"}};
+  for (const Case &row : cases) {
+    ZQ_Ref<KOT_Page_View_Server_Connection> c((new KOT_Page_View_Server_Connection)->KOF_init());
+    c->set_KOT_connection_type(row.type);
+    c->get_KOT_socket_address()->KOF_copy_c_string({row.address, uint32_t(std::strlen(row.address))});
+    c->KOT_open_connection();
+    EXPECT_EQ(c->socket_record.ip_address_type, row.type) << row.address;
+    EXPECT_STREQ(c->socket_record.ip_address, row.address);
+  }
+}
+
 namespace {
 
 // A one-client Unix-domain page-view peer in a temporary folder, speaking
@@ -210,7 +225,7 @@ struct Socket_Peer {
 
 ZQ_Ref<KOT_Page_View_Server_Connection> socket_connection(const std::string &address) {
   ZQ_Ref<KOT_Page_View_Server_Connection> c((new KOT_Page_View_Server_Connection)->KOF_init());
-  c->set_KOT_connection_type(KOT_CONNECTION_SOCKET_PATH);
+  c->set_KOT_connection_type(KOT_CONNECTION_SOCKET_IPV4);
   c->get_KOT_socket_address()->KOF_copy_characters_length(address.data(), uint32_t(address.size()));
   c->get_KOT_user_name()->KOF_copy_c_string({"alice", 5});
   c->KOT_open_connection();
