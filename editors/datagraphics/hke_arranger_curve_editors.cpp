@@ -274,6 +274,20 @@ void HKE_Point_Map_Arranger_Editor::HKE_create_arranger_if_needed() {
   source_part->set_KOT_arranger(map.get());
 }
 
+void HKE_Point_Map_Arranger_Editor::HKE_update_controls() {
+  HKE_Arranger_Editor::HKE_update_controls();
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(angle_column_index_popup)) {
+    popup->set_HK_popup_option(0);
+    popup->set_HK_delegate(this);
+  }
+}
+
+void HKE_Point_Map_Arranger_Editor::HK_control_did_begin_panel(ZQ_Root *control) {
+  HK_Popup_Button_Qualifier *opening = control ? HK_outlet_popup(control) : nullptr;
+  if (opening && opening == HK_outlet_popup(angle_column_index_popup)) HKE_fill_angle_column_popup();
+  else HKE_Arranger_Editor::HK_control_did_begin_panel(control);
+}
+
 void HKE_Point_Map_Arranger_Editor::HKE_fill_angle_column_popup() {
   HK_Popup_Button_Qualifier *popup = HK_outlet_popup(angle_column_index_popup);
   if (!popup) return;

@@ -348,6 +348,10 @@ class HKE_Point_Map_Arranger_Editor : public HKE_Arranger_Editor {
   // A point map without arranger that is given a table gets a point-map
   // listing reading the amplitude column chosen.
   void HKE_create_arranger_if_needed() override;
+  // The angle pop-up, like the column pop-ups, has this inspector as its
+  // delegate and is refilled when it opens.
+  void HKE_update_controls() override;
+  void HK_control_did_begin_panel(ZQ_Root *control) override;
   void HKE_show_graphics_tab() override;
   virtual void HKE_fill_angle_column_popup();
   virtual void HKE_choose_angle_column(ZQ_Root *sender);

@@ -578,6 +578,13 @@ TEST(ArrangerEditors, PointMapAngleColumnSwitchesFillAndStroke) {
   editor->KOT_attach_to_graphic(map.get());
   ZQ_Ref<HK_Popup_Button_Qualifier> angles = make_popup();
   editor->angle_column_index_popup = angles.get();
+  editor->HKE_update_controls();
+  EXPECT_EQ(angles->get_HK_delegate(), editor.get());
+  // Opening the angle pop-up lists the table's current columns.
+  editor->HKE_read_arranger_settings();
+  editor->HK_control_did_begin_panel(angles.get());
+  EXPECT_EQ(angles->get_HK_item_count(), 4u);
+  angles->HK_remove_all_items();
   editor->HKE_show_graphics_tab();
   std::vector<Item_View> items = items_of(angles.get());
   ASSERT_EQ(items.size(), 4u);
