@@ -262,6 +262,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_create_arranger_if_needed() {
   ZQ_Ref<HK_Bar_Chart_Listing> bars(static_cast<HK_Bar_Chart_Listing *>((new HK_Bar_Chart_Listing)->KOF_init()));
   bars->set_KOT_master(hke_arranger_graphic_of(edited_object));
   bars->set_HK_listed_table(associated_table);
+  hke_arranger_identify_new_listing(bars.get());
   for (uint32_t role = 0; role < HKE_ARRANGER_ROLE_COUNT; ++role)
     set_arranger_column(bars.get(), role, role == HKE_ARRANGER_ROLE_REVERSE_KEY ? -1 : *column_index_of_role(role));
   bars->set_HK_bar_orientation(HK_outlet_selected_index(bar_chart_type_popup) == 1 ? HK_BAR_VERTICAL
@@ -581,12 +582,19 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_create_arranger_if_needed() {
   ZQ_Ref<HK_Pie_Chart_Listing> pie(static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init()));
   pie->set_KOT_master(hke_arranger_graphic_of(edited_object));
   pie->set_HK_listed_table(associated_table);
+  hke_arranger_identify_new_listing(pie.get());
   set_arranger_column(pie.get(), HKE_ARRANGER_ROLE_LABEL, label_column_index);
   set_arranger_column(pie.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
+  // Flat, joined wedges; the wedges the user restyles keep their style
+  // when the pie is arranged again.
+  pie->set_HK_is_extruded(0);
+  pie->set_HK_separates_wedges(0);
   pie->set_HK_offsets_maximum(HK_outlet_state(does_offset_maximum_button) ? 1 : 0);
   if (maximum_offset_text_field) pie->set_HK_maximum_offset(HK_outlet_double(maximum_offset_text_field));
   const uint32_t label_item = HK_outlet_selected_index(label_type_popup);
   pie->set_HK_label_type(hke_chart_label_type(label_item));
+  pie->set_HK_strokes_wedges(1);
+  pie->set_HK_restyles_wedges(0);
   pie->set_HK_color_source(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
   pie->KOF_retain();  // the source part owns its arranger
   source_part->set_KOT_arranger(pie.get());

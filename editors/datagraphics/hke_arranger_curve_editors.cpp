@@ -141,6 +141,7 @@ void HKE_Polygon_Arranger_Editor::HKE_create_arranger_if_needed() {
   ZQ_Ref<HK_Curve_Data_Listing> curve(static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init()));
   curve->set_KOT_master(hke_arranger_graphic_of(edited_object));
   curve->set_HK_listed_table(associated_table);
+  hke_arranger_identify_new_listing(curve.get());
   set_arranger_column(curve.get(), HKE_ARRANGER_ROLE_X, x_column_index);
   set_arranger_column(curve.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
   curve->set_HK_color_mode(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
@@ -239,24 +240,18 @@ void HKE_Point_Map_Arranger_Editor::HKE_read_arranger_settings() {
   angle_column_index = arranger ? arranger_column(arranger, k_hke_point_map_angle_role) : -1;
 }
 
+int32_t *HKE_Point_Map_Arranger_Editor::column_index_of_role(uint32_t role) {
+  return role == k_hke_point_map_angle_role ? &angle_column_index : HKE_Arranger_Editor::column_index_of_role(role);
+}
+
 void HKE_Point_Map_Arranger_Editor::HKE_apply_column_choice() {
   KOT_Arranger *arranger = get_HKE_arranger();
   const int32_t old_angle = arranger ? arranger_column(arranger, k_hke_point_map_angle_role) : -1;
-  static const uint32_t roles[] = {HKE_ARRANGER_ROLE_Y};
-  apply_roles(roles, 1);
+  // The angle column is re-registered like the amplitude column, inside
+  // the same table operation.
+  static const uint32_t roles[] = {HKE_ARRANGER_ROLE_Y, k_hke_point_map_angle_role};
+  apply_roles(roles, 2);
   if (arranger && old_angle != angle_column_index) {
-    // The angle column is re-registered like the other roles.
-    HK_Table_Edit *table = associated_table;
-    if (table && old_angle >= 0) {
-      KOF_Object_Array *lists = table->get_HK_column_arrangers();
-      auto *list = lists && uint32_t(old_angle) < lists->get_KOF_length()
-                       ? dynamic_cast<KOF_Object_Array *>(lists->KOF_object_array_element_at_index(uint32_t(old_angle)))
-                       : nullptr;
-      const uint32_t at = list ? list->KOF_object_array_index_of_element(arranger) : k_hke_arranger_no_column;
-      if (at != k_hke_arranger_no_column) list->KOF_remove_element_at_index(at);
-    }
-    if (table && angle_column_index >= 0) table->HK_add_arranger_to_column(arranger, uint32_t(angle_column_index));
-    set_arranger_column(arranger, k_hke_point_map_angle_role, angle_column_index);
     auto *draw = edited_object ? dynamic_cast<HK_Graphic_Draw *>(hke_arranger_graphic_of(edited_object)->draw_part)
                                : nullptr;
     if (HK_Graphic_Attributes *attributes = draw ? draw->get_HK_attributes() : nullptr) {
@@ -264,9 +259,33 @@ void HKE_Point_Map_Arranger_Editor::HKE_apply_column_choice() {
       attributes->set_HK_stroke_mode(angles ? k_hke_point_map_view_stroke : 0);
       attributes->set_HK_fill_mode(angles ? HK_FILL_NONE : HK_FILL_WINDING);
     }
-    arranger->set_KOT_needs_arranging(1);
   }
   HKE_end_change();
+}
+
+void HKE_Point_Map_Arranger_Editor::HKE_create_arranger_if_needed() {
+  if (!source_part || source_part->get_KOT_arranger()) return;
+  ZQ_Ref<HK_Point_Map_Listing> map(static_cast<HK_Point_Map_Listing *>((new HK_Point_Map_Listing)->KOF_init()));
+  map->set_KOT_master(hke_arranger_graphic_of(edited_object));
+  map->set_HK_listed_table(associated_table);
+  hke_arranger_identify_new_listing(map.get());
+  set_arranger_column(map.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
+  map->KOF_retain();  // the source part owns its arranger
+  source_part->set_KOT_arranger(map.get());
+}
+
+void HKE_Point_Map_Arranger_Editor::HKE_update_controls() {
+  HKE_Arranger_Editor::HKE_update_controls();
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(angle_column_index_popup)) {
+    popup->set_HK_popup_option(0);
+    popup->set_HK_delegate(this);
+  }
+}
+
+void HKE_Point_Map_Arranger_Editor::HK_control_did_begin_panel(ZQ_Root *control) {
+  HK_Popup_Button_Qualifier *opening = control ? HK_outlet_popup(control) : nullptr;
+  if (opening && opening == HK_outlet_popup(angle_column_index_popup)) HKE_fill_angle_column_popup();
+  else HKE_Arranger_Editor::HK_control_did_begin_panel(control);
 }
 
 void HKE_Point_Map_Arranger_Editor::HKE_fill_angle_column_popup() {

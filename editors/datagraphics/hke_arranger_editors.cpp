@@ -81,6 +81,12 @@ HK_Control_Item *hke_arranger_add_item(HK_Popup_Button_Qualifier *popup, const s
   return popup->HK_add_item_with_title(text.get());
 }
 
+void hke_arranger_identify_new_listing(HK_Data_Listing *listing) {
+  if (!listing) return;
+  listing->HK_will_update_data();
+  listing->HK_did_update_data(HK_LISTING_UPDATE_REBIND);
+}
+
 ZQ_DEFINE_CLASS(HKE_Arranger_Editor, HKE_Graphic_Editor, {}, {})
 
 namespace {

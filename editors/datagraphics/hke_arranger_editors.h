@@ -186,7 +186,8 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   // arranger's whole finish). Nothing without a listing.
   template <class Listing, class Step>
   void change_chart(Listing *listing, const char *title, bool finish, Step step);
-  int32_t *column_index_of_role(uint32_t role);
+  // The inspector's column of a role (nil for a role the kind lacks).
+  virtual int32_t *column_index_of_role(uint32_t role);
   void fill_column_popup(ZQ_Root *popup, uint32_t role);
   void choose_column(ZQ_Root *sender, uint32_t role);
   void report_refusal(ZQ_Root *object, const char *found, const char *wanted);
@@ -344,12 +345,20 @@ class HKE_Point_Map_Arranger_Editor : public HKE_Arranger_Editor {
   void HKE_build_tabs() override;
   void HKE_read_arranger_settings() override;
   void HKE_apply_column_choice() override;
+  // A point map without arranger that is given a table gets a point-map
+  // listing reading the amplitude column chosen.
+  void HKE_create_arranger_if_needed() override;
+  // The angle pop-up, like the column pop-ups, has this inspector as its
+  // delegate and is refilled when it opens.
+  void HKE_update_controls() override;
+  void HK_control_did_begin_panel(ZQ_Root *control) override;
   void HKE_show_graphics_tab() override;
   virtual void HKE_fill_angle_column_popup();
   virtual void HKE_choose_angle_column(ZQ_Root *sender);
   int32_t get_HKE_angle_column_index() { return angle_column_index; }
 
  protected:
+  int32_t *column_index_of_role(uint32_t role) override;
   ZQ_Class *arranger_class() override;
   int32_t arranger_column(KOT_Arranger *arranger, uint32_t role) override;
   void set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) override;

@@ -9,6 +9,7 @@
 #include <string>
 
 class HK_Control_Item;
+class HK_Data_Listing;
 class HK_Popup_Button_Qualifier;
 class KOF_Widestring;
 class KOT_Graphic_Master;
@@ -27,3 +28,8 @@ KOT_Graphic_Master *hke_arranger_graphic_of(ZQ_Root *object);
 void hke_arranger_set_popup_title(HK_Popup_Button_Qualifier *popup, const char *title);
 
 HK_Control_Item *hke_arranger_add_item(HK_Popup_Button_Qualifier *popup, const std::string &title);
+
+// A listing an inspector has just made, given its graphic and its table:
+// it takes its identifier from the graphic's document (the one a legend
+// following it keeps in the archive) and the table's.
+void hke_arranger_identify_new_listing(HK_Data_Listing *listing);

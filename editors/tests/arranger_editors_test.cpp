@@ -578,6 +578,13 @@ TEST(ArrangerEditors, PointMapAngleColumnSwitchesFillAndStroke) {
   editor->KOT_attach_to_graphic(map.get());
   ZQ_Ref<HK_Popup_Button_Qualifier> angles = make_popup();
   editor->angle_column_index_popup = angles.get();
+  editor->HKE_update_controls();
+  EXPECT_EQ(angles->get_HK_delegate(), editor.get());
+  // Opening the angle pop-up lists the table's current columns.
+  editor->HKE_read_arranger_settings();
+  editor->HK_control_did_begin_panel(angles.get());
+  EXPECT_EQ(angles->get_HK_item_count(), 4u);
+  angles->HK_remove_all_items();
   editor->HKE_show_graphics_tab();
   std::vector<Item_View> items = items_of(angles.get());
   ASSERT_EQ(items.size(), 4u);
@@ -597,7 +604,66 @@ TEST(ArrangerEditors, PointMapAngleColumnSwitchesFillAndStroke) {
     EXPECT_EQ(draw->get_HK_attributes()->get_HK_fill_mode(), entry.fill_mode);
   }
   EXPECT_EQ(table->HK_arranger_count_of_column(2), 0u);
+  // The angle column is re-registered like the others, inside the table's
+  // column operation, and a listing missing from its list is reported.
+  angles->HK_select_item_at_index(3);
+  editor->HKE_choose_angle_column(angles.get());
+  EXPECT_EQ(table->HK_arranger_count_of_column(2), 1u);
+  table->HK_remove_column_arranger(listing);
+  angles->HK_select_item_at_index(0);
+  const std::string missing = stderr_of([&] { editor->HKE_choose_angle_column(angles.get()); });
+  EXPECT_NE(missing.find("Arranger not referenced when it should have been."), std::string::npos);
+  EXPECT_EQ(listing->get_HK_angle_column(), HK_LISTING_NO_INDEX);
   editor->KOT_release_edit_part();
+}
+
+TEST(ArrangerEditors, ChoosingATableForAGraphicWithoutArrangerMakesTheKindsListing) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.store, nullptr);
+  KOT_Graphic_Master *layer = scene.group->get_KOT_owner_graphic();
+  ASSERT_NE(layer, nullptr);
+  const struct {
+    const char *inspector;
+    HK_Class_Information *(*kind)();
+    ZQ_Class *(*listing)();
+  } cases[] = {
+      {"HKE_Bar_Chart_Arranger_Editor", &HK_Group::HK_class_information, &HK_Bar_Chart_Listing::KOF_class_record},
+      {"HKE_Pie_Chart_Arranger_Editor", &HK_Group::HK_class_information, &HK_Pie_Chart_Listing::KOF_class_record},
+      {"HKE_Polygon_Arranger_Editor", &HK_Function::HK_class_information, &HK_Curve_Data_Listing::KOF_class_record},
+      {"HKE_Point_Map_Arranger_Editor", &HK_Point_Map::HK_class_information,
+       &HK_Point_Map_Listing::KOF_class_record},
+  };
+  std::vector<uint64_t> identifiers;
+  for (const auto &entry : cases) {
+    ZQ_Ref<KOT_Graphic_Master> graphic(entry.kind()->HK_new_graphic_with_parent(layer));
+    ZQ_Class *inspector_class = KOF_class_from_name(entry.inspector);
+    ASSERT_NE(inspector_class, nullptr) << entry.inspector;
+    ZQ_Ref<HKE_Arranger_Editor> editor(static_cast<HKE_Arranger_Editor *>(
+        static_cast<HKE_Arranger_Editor *>(inspector_class->KOF_alloc())
+            ->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+    ZQ_Ref<HK_Popup_Button_Qualifier> tables = make_popup();
+    editor->table_name_popup = tables.get();
+    editor->KOT_attach_to_graphic(graphic.get());
+    editor->HKE_fill_table_popup();
+    ASSERT_GE(tables->get_HK_item_count(), 2u) << entry.inspector;
+    tables->HK_select_item_at_index(1);
+    stderr_of([&] { editor->HKE_choose_table(tables.get()); });
+    auto *made = dynamic_cast<HK_Data_Listing *>(graphic->source_part->get_KOT_arranger());
+    ASSERT_NE(made, nullptr) << entry.inspector;
+    EXPECT_EQ(made->get_KOF_class(), entry.listing()) << entry.inspector;
+    EXPECT_EQ(made->get_HK_listed_table(), scene.store) << entry.inspector;
+    // The document numbers the listing, so a legend that follows it finds
+    // it again in a saved book.
+    EXPECT_NE(made->get_KOT_arranger_identifier(), 0u) << entry.inspector;
+    for (uint64_t other : identifiers) EXPECT_NE(made->get_KOT_arranger_identifier(), other) << entry.inspector;
+    identifiers.push_back(made->get_KOT_arranger_identifier());
+    if (auto *pie = dynamic_cast<HK_Pie_Chart_Listing *>(made)) {
+      EXPECT_EQ(pie->get_HK_strokes_wedges(), 1);
+      EXPECT_EQ(pie->get_HK_restyles_wedges(), 0) << "wedges the user styled keep their style";
+    }
+    editor->KOT_release_edit_part();
+    made->HK_detach_arranger();
+  }
 }
 
 TEST(ArrangerLegendEditors, LegendTypeAndPositionItemsMapBothWays) {
