@@ -127,6 +127,11 @@ int zdaq_usb_read_request(ZDAQ_USB_System_State *state, ZDAQ_USB_Read_Request *r
       request->bytes_read = static_cast<int32_t>(have);
       fprintf(stderr, "ZQI-USB1: %s read error: data (%u expected, %u read, %u).\n", kind, request->length, have,
               static_cast<uint32_t>(tries));
+      // The read thread also says that the answer came short. A transfer
+      // that reported an error is never taken for a whole answer.
+      if (asynchronous)
+        fprintf(stderr, "ZQI-USB1: asynchronous read error: wrong number of bytes (%u expected, %u read, %u).\n",
+                request->length, have, static_cast<uint32_t>(tries));
       request->status = ZDAQ_UNIT_READ_ERROR;
       return 1;
     }

@@ -21,6 +21,10 @@ constexpr uint32_t ZDAQLJ_UE9_OLDEST_GOOD_FIRMWARE = 100036;
 constexpr uint8_t ZDAQLJ_UE9_TEMPERATURE_CHANNEL = 133;
 constexpr uint8_t ZDAQLJ_UE9_SUPPLY_CHANNEL = 140;
 constexpr uint32_t ZDAQLJ_UE9_INPUT_SLOTS = 14;
+// A device error in a reply: see the console.
+constexpr uint32_t ZDAQLJ_UE9_REPLY_DEVICE_ERROR = 10000;
+// A communication backlog this long means the stream must end.
+constexpr uint8_t ZDAQLJ_UE9_REPLY_BACKLOG_FULL = 120;
 
 struct Zdaqlj_Ue9_Shared_Packets {
   uint8_t soft_reset[4] = {0, 0x99, 0x00, 0x00};
@@ -362,6 +366,56 @@ void ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_convert_feedback_reply(const uint8_t *
   }
   if (channel_enables[14] != 0) put((reply[40] | reply[41] << 8) * temperature_slope + temperature_offset);
   if (channel_enables[15] != 0) put((reply[42] | reply[43] << 8) * supply_voltage_slope + supply_voltage_offset);
+}
+
+uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_reset_reply(const uint8_t *reply) {
+  if (!reply) return 0;
+  if (reply[0] == 0x68 && reply[1] == 0x68) return 1;
+  fputs("Reset: Unit error code\n", stderr);
+  return 0;
+}
+
+uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_flush_reply(const uint8_t *reply) {
+  if (!reply) return 0;
+  if (reply[0] == 0x08 && reply[1] == 0x08) return 1;
+  fputs("Flush buffer: Unit error code\n", stderr);
+  return 0;
+}
+
+uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_configuration_reply(const uint8_t *reply) {
+  if (!reply) return 0;
+  if (reply[6] == 0) return 1;
+  fprintf(stderr, "Configure Stream: Unit error code %u\n", static_cast<unsigned>(reply[6]));
+  error_code = ZDAQLJ_UE9_REPLY_DEVICE_ERROR;
+  return 0;
+}
+
+uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_start_reply(const uint8_t *reply) {
+  if (!reply) return 0;
+  if (reply[2] == 0) return 1;
+  fprintf(stderr, "Stream Start: Unit error code %u\n", static_cast<unsigned>(reply[2]));
+  return 0;
+}
+
+uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_data_reply(const uint8_t *reply) {
+  if (!reply) return 0;
+  if (reply[11] != 0) {
+    error_code = ZDAQLJ_UE9_REPLY_DEVICE_ERROR;
+    fprintf(stderr, "ERROR: Stream Read: Unit error code %u\n", static_cast<unsigned>(reply[11]));
+    return 0;
+  }
+  if (reply[45] >= ZDAQLJ_UE9_REPLY_BACKLOG_FULL) {
+    fputs("ERROR: Stream Read: Comm backlog full, must terminate streaming.\n", stderr);
+    return 0;
+  }
+  return 1;
+}
+
+uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_clear_reply(const uint8_t *reply) {
+  if (!reply) return 0;
+  if (reply[2] == 0) return 1;
+  fprintf(stderr, "Stream Clear: Unit error code %u\n", static_cast<unsigned>(reply[2]));
+  return 0;
 }
 
 void ZDAQLJ_ue9_store_stream_samples(const ZDAQ_DAQ_UE9_Stream_Protocol *protocol, const uint8_t *packet,

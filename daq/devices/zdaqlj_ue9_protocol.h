@@ -82,6 +82,19 @@ class ZDAQ_DAQ_UE9_Stream_Protocol : public ZQ_Root {
   // The 64-byte reply of the acquisition feedback, into the voltages.
   virtual void ZDAQLJ_convert_feedback_reply(const uint8_t *reply);
 
+  // Checks of the device's replies to the reset (4 bytes), flush (2),
+  // stream-configuration (8), stream-start (4), stream-data (46) and
+  // stream-clear (4) commands. Each answers YES when the reply carries no
+  // device error and otherwise writes its report on standard error; a
+  // device error in a stream-configuration or stream-data reply also sets
+  // the error code to 10000. A missing reply answers NO.
+  virtual uint8_t ZDAQLJ_check_reset_reply(const uint8_t *reply);
+  virtual uint8_t ZDAQLJ_check_flush_reply(const uint8_t *reply);
+  virtual uint8_t ZDAQLJ_check_stream_configuration_reply(const uint8_t *reply);
+  virtual uint8_t ZDAQLJ_check_stream_start_reply(const uint8_t *reply);
+  virtual uint8_t ZDAQLJ_check_stream_data_reply(const uint8_t *reply);
+  virtual uint8_t ZDAQLJ_check_stream_clear_reply(const uint8_t *reply);
+
   // The packets (shared ones are the same for every instance).
   static const uint8_t *get_ZDAQLJ_soft_reset_packet();
   static const uint8_t *get_ZDAQLJ_hard_reset_packet();

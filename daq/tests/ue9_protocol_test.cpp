@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 ZQ_Ref<ZDAQ_DAQ_UE9_Stream_Protocol> zdaqlj_ue9_test_protocol() {
@@ -152,4 +154,47 @@ TEST(UE9_Protocol, AnalogOutputsAndWriteConfiguration) {
   EXPECT_EQ(w[6], 0xFF);
   EXPECT_EQ(w[24] | w[25] << 8, 52361);
   EXPECT_EQ(w[27], 0x09);
+}
+
+TEST(UE9_Protocol, ReplyCheckersReportDeviceErrors) {
+  using Check = uint8_t (ZDAQ_DAQ_UE9_Stream_Protocol::*)(const uint8_t *);
+  struct Case {
+    const char *name;
+    Check check;
+    std::vector<std::pair<uint32_t, uint8_t>> bytes;  // set in a zeroed 64-byte reply
+    uint8_t ok;
+    const char *report;
+    uint32_t error_code;
+  };
+  const Case cases[] = {
+      {"reset", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_reset_reply, {{0, 0x68}, {1, 0x68}}, 1, "", 0},
+      {"reset wrong", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_reset_reply, {{0, 0x68}, {1, 0x99}}, 0,
+       "Reset: Unit error code\n", 0},
+      {"flush", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_flush_reply, {{0, 0x08}, {1, 0x08}}, 1, "", 0},
+      {"flush wrong", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_flush_reply, {{0, 0x08}}, 0,
+       "Flush buffer: Unit error code\n", 0},
+      {"configuration", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_configuration_reply, {{2, 7}}, 1, "", 0},
+      {"configuration error", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_configuration_reply, {{6, 9}}, 0,
+       "Configure Stream: Unit error code 9\n", 10000},
+      {"start error", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_start_reply, {{2, 4}}, 0,
+       "Stream Start: Unit error code 4\n", 0},
+      {"data", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_data_reply, {{45, 119}}, 1, "", 0},
+      {"data error", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_data_reply, {{11, 48}, {45, 120}}, 0,
+       "ERROR: Stream Read: Unit error code 48\n", 10000},
+      {"data backlog full", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_data_reply, {{45, 120}}, 0,
+       "ERROR: Stream Read: Comm backlog full, must terminate streaming.\n", 0},
+      {"clear error", &ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_clear_reply, {{2, 1}}, 0,
+       "Stream Clear: Unit error code 1\n", 0},
+  };
+  for (const Case &c : cases) {
+    auto protocol = zdaqlj_ue9_test_protocol();
+    uint8_t reply[64] = {};
+    for (const auto &[at, value] : c.bytes) reply[at] = value;
+    testing::internal::CaptureStderr();
+    const uint8_t ok = ((*protocol).*c.check)(reply);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ok, c.ok) << c.name;
+    EXPECT_EQ(report, c.report) << c.name;
+    EXPECT_EQ(protocol->get_ZDAQ_error_code(), c.error_code) << c.name;
+  }
 }

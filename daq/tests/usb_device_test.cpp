@@ -183,6 +183,47 @@ TEST_F(Usb_Device_Layer, ReadTimingOutOnItsOnlyRetryRestartsOnceAndGivesReadErro
   EXPECT_EQ(in[1], 0x80);
 }
 
+TEST_F(Usb_Device_Layer, ReadCutShortByAnErrorReportsWhatCame) {
+  struct Case {
+    bool read_thread;
+    const char *lines;
+  };
+  const Case cases[] = {
+      {true,
+       "ZQI-USB1: asynchronous read error: data (8 expected, 3 read, 2).\n"
+       "ZQI-USB1: asynchronous read error: wrong number of bytes (8 expected, 3 read, 2).\n"},
+      {false, "ZQI-USB1: synchronous read error: data (8 expected, 3 read, 2).\n"},
+  };
+  for (const Case &c : cases) {
+    auto setup = zdaq_usb_test_device();
+    setup.reads_wait = false;  // the read after the short answer fails at once
+    uint64_t handle = transport_.plug(setup);
+    start_service();
+    ZDAQ_USB_System_State *state = unit(0)->ZDAQ_usb_state();
+    if (!c.read_thread) {
+      ASSERT_EQ(ZDAQ_usb_stop_read_thread(state), 0);
+    }
+    transport_.queue_reply(handle, 0, 1, {1, 2, 3});
+    uint8_t buffer[8] = {};
+    ZDAQ_USB_Read_Request request;
+    request.interface_index = 0;
+    request.pipe_index = 1;
+    request.timeout_ms = 5000;
+    request.retries = 1;
+    request.buffer = buffer;
+    request.length = 8;
+    testing::internal::CaptureStderr();
+    const int32_t result = ZDAQ_usb_read(state, &request);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, ZDAQ_USB_READ_FAILED) << c.read_thread;
+    EXPECT_EQ(request.status, 12) << c.read_thread;
+    EXPECT_EQ(request.bytes_read, 3) << c.read_thread;
+    EXPECT_EQ(err, c.lines) << c.read_thread;
+    service_ = ZQ_Ref<ZDAQ_DAQ_USB_Service>();
+    transport_.unplug(handle);
+  }
+}
+
 TEST_F(Usb_Device_Layer, SecondChanceWritesAgainAfterAFailedRead) {
   uint64_t handle = transport_.plug(zdaq_usb_test_device());
   start_service();
