@@ -245,7 +245,8 @@ void DRU_File_Image_Maker::DRU_delete_document() {
   }
   const std::string book = document_base();
   if (book.empty() || !account_ops_exists(book)) {
-    account_ops_print("Attempted to remove nonexistent document: " + (book.empty() ? KOF_text(document_name) : book) + "\n");
+    account_ops_print("Attempted to remove nonexistent document: " +
+                      (book.empty() ? KOF_log_escaped(KOF_text(document_name)) : book) + "\n");
     return DRU_reply_text("Fail");
   }
   DRU_reply_text(account_ops_remove_tree(book) ? "Pass" : "Fail");
@@ -267,11 +268,13 @@ void DRU_File_Image_Maker::DRU_rename_document() {
                              ? KOF_confined_path(account_folder, KOF_text(new_name) + account_ops_book_extension)
                              : std::string();
   if (to.empty() || account_ops_exists(to)) {
-    account_ops_print("Refusing to rename document: " + KOF_text(new_name) + " to existing document path.\n");
+    account_ops_print("Refusing to rename document: " + KOF_log_escaped(KOF_text(new_name)) +
+                      " to existing document path.\n");
     return DRU_reply_text("Fail");
   }
   if (from.empty() || !account_ops_exists(from)) {
-    account_ops_print("Attempted to rename nonexistent document: " + (from.empty() ? KOF_text(document_name) : from) + "\n");
+    account_ops_print("Attempted to rename nonexistent document: " +
+                      (from.empty() ? KOF_log_escaped(KOF_text(document_name)) : from) + "\n");
     return DRU_reply_text("Fail");
   }
   std::error_code error;
@@ -327,8 +330,8 @@ void DRU_File_Image_Maker::DRU_read_file() {
   const std::string target = target_of(path, file_base());
   struct stat info {};
   if (target.empty() || stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    account_ops_print("Read from account " + quoted_user() + " is not possible because path \"" + KOF_text(path) +
-                      "\" does not exist.\n");
+    account_ops_print("Read from account " + quoted_user() + " is not possible because path \"" +
+                      KOF_log_escaped(KOF_text(path)) + "\" does not exist.\n");
     return;
   }
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());

@@ -646,7 +646,7 @@ uint8_t DRU_accept_primed_password(const std::string &folder, const std::string 
                                    KOF_String *given, std::string *note) {
   if (note) note->clear();
   if (folder.empty() || !login || !given || !given->length) return 0;
-  const std::string quoted = "\"" + name + "\"";
+  const std::string quoted = "\"" + KOF_log_escaped(name) + "\"";
   const std::string primed = folder + "/" + DRU_PRIMED_PASSWORD_FILE_NAME;
   std::string contents;
   // Only a regular file is read.

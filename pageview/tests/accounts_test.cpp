@@ -409,6 +409,29 @@ TEST_F(Account_Test, NamesAndPathsLeadingOutOfTheirFolderAreRefusedTouchingNothi
   EXPECT_FALSE(fs::exists(users / "x"));
 }
 
+// The names and paths a refused document operation reports reach the log
+// escaped: no forged line, no terminal sequence.
+TEST_F(Account_Test, RefusedDocumentNamesAndPathsReachTheLogEscaped) {
+  make_account("alice", "Secret-12");
+  const Fields me = credentials("alice", "Secret-12", login("alice", "Secret-12"));
+  const std::string forged = "x\nLogin for account \"root\" succeeded.\n\x1b[2J\r";
+  const std::string escaped = "x\\nLogin for account \\\"root\\\" succeeded.\\n\\x1B[2J\\r";
+  const Fields cases[] = {
+      {{"operation", "read"}, {"path", forged}},
+      {{"operation", "delete"}, {"document_name", forged}},
+      {{"operation", "rename"}, {"document_name", "One"}, {"new_document_name", forged}},
+      {{"operation", "rename"}, {"document_name", forged}, {"new_document_name", "Two"}},
+  };
+  for (const Fields &c : cases) {
+    serve(with(me, c));
+    SCOPED_TRACE(console);
+    EXPECT_EQ(console.find("\nLogin for account \"root\""), std::string::npos);
+    EXPECT_EQ(console.find('\x1b'), std::string::npos);
+    EXPECT_EQ(console.find('\r'), std::string::npos);
+    EXPECT_NE(console.find(escaped), std::string::npos);
+  }
+}
+
 // A write into a book whose folder does not exist yet makes the folders
 // above the file, inside the account folder and nowhere else.
 TEST_F(Account_Test, AWriteMakesTheMissingFoldersOfItsBook) {
