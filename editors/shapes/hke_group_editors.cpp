@@ -332,7 +332,7 @@ void HKE_Group_Editor::HKE_update_auto_resize_button() {
 
 void HKE_Group_Editor::refresh_navigator(bool detail) {
   if (detail && edit_part && edit_part->get_KOT_is_collapsed_in_navigator()) return;
-  HKE_refresh_document_navigator(page_layer, detail ? HKFN_NAVIGATOR_REFRESH : 0);
+  HKE_refresh_document_navigator(page_layer, detail ? uint32_t(HKFN_NAVIGATOR_REFRESH) : 0u);
 }
 
 void HKE_Group_Editor::HKE_main_title_changed(ZQ_Root *) {
