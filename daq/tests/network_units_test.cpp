@@ -644,14 +644,18 @@ TEST_F(Network_UE9_Unit, StreamReadsTakeWholePacketsAndKeepTheRest) {
   EXPECT_NEAR(unit_->stream_samples[0], 32768 * 5.0 / 65536, 1e-6);
   EXPECT_NEAR(unit_->stream_samples[4], 100 * 5.0 / 65536, 1e-6);
 
-  // A device error in a packet sets 10000.
-  const uint32_t kept = unit_->sample_count - 300;
+  // A device error in a packet sets 10000 and leaves the previous read's
+  // samples and count as they were.
+  const uint32_t previous = unit_->sample_count;
+  const uint32_t kept = previous - 300;
   const uint32_t packets = (300 - kept + 15) / 16;
   testing::internal::CaptureStderr();
   stream_.send_bytes(zdaqn_stream_packets(packets, 1, 0, 0, 9));
   unit_->ZDAQ_perform_read_analog_input_stream();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Stream Read: Unit error code 9\n");
   EXPECT_EQ(unit_->get_ZDAQ_error_code(), uint32_t(ZDAQ_UNIT_SEE_CONSOLE_ERROR));
+  EXPECT_EQ(unit_->sample_count, previous);
+  EXPECT_NEAR(unit_->stream_samples[0], 32768 * 5.0 / 65536, 1e-6);
 }
 
 TEST_F(Network_UE9_Unit, BacklogChangesAreReportedOnce) {
