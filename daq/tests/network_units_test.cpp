@@ -236,7 +236,8 @@ TEST(Network_Client_Unit, SerialNumberOfTheAddressText) {
   } cases[] = {
       {"192.168.1.209", 0xC0A801D1u}, {"10:0:0:7", 0x0A000007u},  {"192.168.1", 0},   {"192.168.1.256", 0},
       {"1:2:3", 0},                   {"1.2:3.4", 0},              {"host.example", 0}, {"", 0},
-      {"010.1.1.1", 0},               {"1.2.3.4 ", 0},
+      {"010.1.1.1", 0},               {"1.2.3.4 ", 0},             {"10:00:00:07", 0x0A000007u}, {"1:2:3:256", 0},
+      {"1:2:3:4:5", 0},               {"1::3:4", 0},
   };
   for (const Case &c : cases)
     EXPECT_EQ(ZDAQN_serial_number_from_address(c.text, uint32_t(strlen(c.text))), c.serial) << c.text;
