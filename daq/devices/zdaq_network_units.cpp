@@ -122,13 +122,23 @@ uint32_t ZDAQN_serial_number_from_address(const char *text, uint32_t length) {
   std::string copy(text, length);
   struct in_addr parsed {};
   if (inet_pton(AF_INET, copy.c_str(), &parsed) == 1) return ntohl(parsed.s_addr);
-  // Four numbers 0 to 255 between colons, read the same strict way.
-  for (char &c : copy) {
-    if (c == '.') return 0;
-    if (c == ':') c = '.';
+  // Four decimal numbers 0 to 255 between colons ("10:00:00:07" too);
+  // any other character, a missing number or one too large gives 0.
+  uint32_t serial = 0, value = 0, numbers = 0, digits = 0;
+  for (const char c : copy) {
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+      if (value > 255) return 0;
+      ++digits;
+      continue;
+    }
+    if (c != ':' || digits == 0 || numbers == 3) return 0;
+    serial = serial << 8 | value;
+    ++numbers;
+    value = digits = 0;
   }
-  if (inet_pton(AF_INET, copy.c_str(), &parsed) == 1) return ntohl(parsed.s_addr);
-  return 0;
+  if (digits == 0 || numbers != 3) return 0;
+  return serial << 8 | value;
 }
 
 // ---------------------------------------------------------------------------

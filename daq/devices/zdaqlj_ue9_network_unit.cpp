@@ -185,6 +185,16 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_read_analog_input_stream() {
     fprintf(stderr, "ERROR: Stream receive read error: %u.\n", error_code);
     return;
   }
+  // A packet with the device's error code fails the read before anything
+  // is taken, so that the previous read's samples and count stay too.
+  for (uint32_t p = 0; p < packets; ++p) {
+    const uint8_t code = receive_buffer->elements[p * ZDAQLJ_UE9_TCP_STREAM_PACKET + 11];
+    if (code != 0) {
+      error_code = ZDAQLJ_UE9_TCP_DEVICE_ERROR;
+      fprintf(stderr, "ERROR: Stream Read: Unit error code %u\n", code);
+      return;
+    }
+  }
   if (carried) memmove(stream_samples, stream_samples + target, carried * sizeof(float));
   sample_count = carried;
   uint32_t largest_backlog = 0;
@@ -192,11 +202,6 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_read_analog_input_stream() {
   uint32_t slot = slot_position;
   for (uint32_t p = 0; p < packets; ++p) {
     const uint8_t *packet = receive_buffer->elements + p * ZDAQLJ_UE9_TCP_STREAM_PACKET;
-    if (packet[11] != 0) {
-      error_code = ZDAQLJ_UE9_TCP_DEVICE_ERROR;
-      fprintf(stderr, "ERROR: Stream Read: Unit error code %u\n", packet[11]);
-      return;
-    }
     if (packet[44] > largest_control_backlog) largest_control_backlog = packet[44];
     if (packet[45] > largest_backlog) largest_backlog = packet[45];
     ZDAQLJ_ue9_store_stream_samples(protocol, packet, stream_samples, &sample_count, capacity, &slot);

@@ -298,18 +298,18 @@ void ZDAQ_DAQ_USB_UE9_Unit::ZDAQ_perform_read_analog_input_stream() {
   // Room for the target and one more read of 64 samples.
   const uint32_t capacity = stream_sample_capacity;
   if (target + ZDAQLJ_UE9_USB_STREAM_READ / 2 > capacity) return;
-  if (sample_count > target) {
-    memmove(stream_samples, stream_samples + target, (sample_count - target) * sizeof(float));
-    sample_count -= target;
-  } else {
-    sample_count = 0;
-  }
+  // The previous read's samples stay where they are until this read has
+  // succeeded: the new samples go after them, and only then are the first
+  // `used` of them (the target, or all when there were not more) dropped.
+  // A read that fails leaves the previous samples, count and slot position.
+  const uint32_t used = sample_count > target ? target : sample_count;
+  uint32_t count = sample_count;
   uint32_t largest_backlog = 0;
   uint32_t reads = 0;
   uint32_t slot = slot_position;
-  while (sample_count < target) {
-    // A read that stores nothing (no slot enabled) ends the loop.
-    const uint32_t stored_before = sample_count;
+  while (count - used < target) {
+    // A read that stores nothing (no slot enabled, or no room) ends the loop.
+    const uint32_t stored_before = count;
     uint8_t raw[ZDAQLJ_UE9_USB_STREAM_READ] = {};
     if (!zdaqlj_ue9_read(raw, sizeof raw, ZDAQLJ_UE9_USB_STREAM_TIMEOUT_MS, ZDAQLJ_UE9_USB_STREAM_PIPE)) {
       const uint32_t failed = error_code;
@@ -331,10 +331,12 @@ void ZDAQ_DAQ_USB_UE9_Unit::ZDAQ_perform_read_analog_input_stream() {
         return;
       }
       if (packet[45] > largest_backlog) largest_backlog = packet[45];
-      ZDAQLJ_ue9_store_stream_samples(protocol, packet, stream_samples, &sample_count, capacity, &slot);
+      ZDAQLJ_ue9_store_stream_samples(protocol, packet, stream_samples, &count, capacity, &slot);
     }
-    if (sample_count == stored_before) break;
+    if (count == stored_before) break;
   }
+  if (used) memmove(stream_samples, stream_samples + used, (count - used) * sizeof(float));
+  sample_count = count - used;
   slot_position = slot % ZDAQLJ_UE9_SLOTS;
   if (ZDAQLJ_ue9_backlog_report_due(largest_backlog, &last_backlog))
     fprintf(stderr, "WARNING: Stream Read: Comm backlog length changed to: %u.\n", largest_backlog);

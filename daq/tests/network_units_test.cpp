@@ -236,7 +236,8 @@ TEST(Network_Client_Unit, SerialNumberOfTheAddressText) {
   } cases[] = {
       {"192.168.1.209", 0xC0A801D1u}, {"10:0:0:7", 0x0A000007u},  {"192.168.1", 0},   {"192.168.1.256", 0},
       {"1:2:3", 0},                   {"1.2:3.4", 0},              {"host.example", 0}, {"", 0},
-      {"010.1.1.1", 0},               {"1.2.3.4 ", 0},
+      {"010.1.1.1", 0},               {"1.2.3.4 ", 0},             {"10:00:00:07", 0x0A000007u}, {"1:2:3:256", 0},
+      {"1:2:3:4:5", 0},               {"1::3:4", 0},
   };
   for (const Case &c : cases)
     EXPECT_EQ(ZDAQN_serial_number_from_address(c.text, uint32_t(strlen(c.text))), c.serial) << c.text;
@@ -644,14 +645,18 @@ TEST_F(Network_UE9_Unit, StreamReadsTakeWholePacketsAndKeepTheRest) {
   EXPECT_NEAR(unit_->stream_samples[0], 32768 * 5.0 / 65536, 1e-6);
   EXPECT_NEAR(unit_->stream_samples[4], 100 * 5.0 / 65536, 1e-6);
 
-  // A device error in a packet sets 10000.
-  const uint32_t kept = unit_->sample_count - 300;
+  // A device error in a packet sets 10000 and leaves the previous read's
+  // samples and count as they were.
+  const uint32_t previous = unit_->sample_count;
+  const uint32_t kept = previous - 300;
   const uint32_t packets = (300 - kept + 15) / 16;
   testing::internal::CaptureStderr();
   stream_.send_bytes(zdaqn_stream_packets(packets, 1, 0, 0, 9));
   unit_->ZDAQ_perform_read_analog_input_stream();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Stream Read: Unit error code 9\n");
   EXPECT_EQ(unit_->get_ZDAQ_error_code(), uint32_t(ZDAQ_UNIT_SEE_CONSOLE_ERROR));
+  EXPECT_EQ(unit_->sample_count, previous);
+  EXPECT_NEAR(unit_->stream_samples[0], 32768 * 5.0 / 65536, 1e-6);
 }
 
 TEST_F(Network_UE9_Unit, BacklogChangesAreReportedOnce) {

@@ -126,6 +126,18 @@ TEST_F(UE9_USB_Unit, StreamReadsKeepWhatIsBeyondTheTargetAndReportBacklogChanges
   EXPECT_EQ(unit_->sample_count, 232u);
   EXPECT_NEAR(unit_->stream_samples[100], 32768 * 5.0 / 65536, 1e-6);
 
+  // A device error in the second transfer fails the read with 10000 and
+  // leaves the samples the previous read kept.
+  std::vector<uint8_t> refused = zdaqlj_ue9_test_stream_read(0, 7);
+  refused[2 * 48 + 11] = 3;
+  transport_.queue_reply(handle_, 0, 4, zdaqlj_ue9_test_stream_read(0, 7));
+  transport_.queue_reply(handle_, 0, 4, refused);
+  testing::internal::CaptureStderr();
+  unit_->ZDAQ_perform_read_analog_input_stream();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Stream Read: 2 Unit error code 3\n");
+  EXPECT_EQ(unit_->get_ZDAQ_error_code(), 10000u);
+  EXPECT_EQ(unit_->sample_count, 232u);
+
   const uint8_t backlogs[] = {15, 20, 20, 0};
   std::vector<std::string> warnings;
   for (uint8_t backlog : backlogs) {
