@@ -260,9 +260,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_apply_column_choice() {
 void HKE_Bar_Chart_Arranger_Editor::HKE_create_arranger_if_needed() {
   if (!source_part || source_part->get_KOT_arranger()) return;
   ZQ_Ref<HK_Bar_Chart_Listing> bars(static_cast<HK_Bar_Chart_Listing *>((new HK_Bar_Chart_Listing)->KOF_init()));
-  bars->set_KOT_master(hke_arranger_graphic_of(edited_object));
-  bars->set_HK_listed_table(associated_table);
-  hke_arranger_identify_new_listing(bars.get());
+  hke_arranger_bind_new_listing(bars.get(), edited_object, associated_table);
   for (uint32_t role = 0; role < HKE_ARRANGER_ROLE_COUNT; ++role)
     set_arranger_column(bars.get(), role, role == HKE_ARRANGER_ROLE_REVERSE_KEY ? -1 : *column_index_of_role(role));
   bars->set_HK_bar_orientation(HK_outlet_selected_index(bar_chart_type_popup) == 1 ? HK_BAR_VERTICAL
@@ -580,9 +578,7 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_apply_column_choice() {
 void HKE_Pie_Chart_Arranger_Editor::HKE_create_arranger_if_needed() {
   if (!source_part || source_part->get_KOT_arranger()) return;
   ZQ_Ref<HK_Pie_Chart_Listing> pie(static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init()));
-  pie->set_KOT_master(hke_arranger_graphic_of(edited_object));
-  pie->set_HK_listed_table(associated_table);
-  hke_arranger_identify_new_listing(pie.get());
+  hke_arranger_bind_new_listing(pie.get(), edited_object, associated_table);
   set_arranger_column(pie.get(), HKE_ARRANGER_ROLE_LABEL, label_column_index);
   set_arranger_column(pie.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
   // Flat, joined wedges; the wedges the user restyles keep their style

@@ -139,9 +139,7 @@ void HKE_Polygon_Arranger_Editor::HKE_apply_column_choice() {
 void HKE_Polygon_Arranger_Editor::HKE_create_arranger_if_needed() {
   if (!source_part || source_part->get_KOT_arranger()) return;
   ZQ_Ref<HK_Curve_Data_Listing> curve(static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init()));
-  curve->set_KOT_master(hke_arranger_graphic_of(edited_object));
-  curve->set_HK_listed_table(associated_table);
-  hke_arranger_identify_new_listing(curve.get());
+  hke_arranger_bind_new_listing(curve.get(), edited_object, associated_table);
   set_arranger_column(curve.get(), HKE_ARRANGER_ROLE_X, x_column_index);
   set_arranger_column(curve.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
   curve->set_HK_color_mode(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
@@ -266,9 +264,7 @@ void HKE_Point_Map_Arranger_Editor::HKE_apply_column_choice() {
 void HKE_Point_Map_Arranger_Editor::HKE_create_arranger_if_needed() {
   if (!source_part || source_part->get_KOT_arranger()) return;
   ZQ_Ref<HK_Point_Map_Listing> map(static_cast<HK_Point_Map_Listing *>((new HK_Point_Map_Listing)->KOF_init()));
-  map->set_KOT_master(hke_arranger_graphic_of(edited_object));
-  map->set_HK_listed_table(associated_table);
-  hke_arranger_identify_new_listing(map.get());
+  hke_arranger_bind_new_listing(map.get(), edited_object, associated_table);
   set_arranger_column(map.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
   map->KOF_retain();  // the source part owns its arranger
   source_part->set_KOT_arranger(map.get());

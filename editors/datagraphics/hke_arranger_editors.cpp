@@ -81,8 +81,10 @@ HK_Control_Item *hke_arranger_add_item(HK_Popup_Button_Qualifier *popup, const s
   return popup->HK_add_item_with_title(text.get());
 }
 
-void hke_arranger_identify_new_listing(HK_Data_Listing *listing) {
+void hke_arranger_bind_new_listing(HK_Data_Listing *listing, ZQ_Root *edited_object, HK_Table_Edit *table) {
   if (!listing) return;
+  listing->set_KOT_master(hke_arranger_graphic_of(edited_object));
+  listing->set_HK_listed_table(table);
   listing->HK_will_update_data();
   listing->HK_did_update_data(HK_LISTING_UPDATE_REBIND);
 }

@@ -11,6 +11,7 @@
 class HK_Control_Item;
 class HK_Data_Listing;
 class HK_Popup_Button_Qualifier;
+class HK_Table_Edit;
 class KOF_Widestring;
 class KOT_Graphic_Master;
 
@@ -29,7 +30,7 @@ void hke_arranger_set_popup_title(HK_Popup_Button_Qualifier *popup, const char *
 
 HK_Control_Item *hke_arranger_add_item(HK_Popup_Button_Qualifier *popup, const std::string &title);
 
-// A listing an inspector has just made, given its graphic and its table:
-// it takes its identifier from the graphic's document (the one a legend
-// following it keeps in the archive) and the table's.
-void hke_arranger_identify_new_listing(HK_Data_Listing *listing);
+// A listing an inspector has just made for the edited object's graphic:
+// it is given that graphic and the table, and takes its identifier from the
+// graphic's document (the one a legend following it keeps in the archive).
+void hke_arranger_bind_new_listing(HK_Data_Listing *listing, ZQ_Root *edited_object, HK_Table_Edit *table);
