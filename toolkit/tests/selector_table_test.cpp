@@ -116,6 +116,7 @@ static const ZQT_Spelling k_spellings[] = {
     {"KOT_Controls_Holder", "get_KOT_connection", nullptr},
     {"KOT_Controls_Holder", "set_KOT_connection:", nullptr},
     {"KOT_Controls_Holder", "get_KOT_document_folder", nullptr},
+    {"KOT_Document_Manager", "get_KOTN_file_extension", nullptr},
 };
 
 TEST(SelectorTables, OperationsAnswerTheSystemsSpellings) { EXPECT_EQ(zqt_spelling_faults(k_spellings), ""); }
