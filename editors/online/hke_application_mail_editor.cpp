@@ -124,7 +124,7 @@ KOT_Server_Preferences *HKE_Application_Mail_Editor::HKE_server_preferences() {
 void HKE_Application_Mail_Editor::HKE_copy_account_email(KOF_String *address) {
   mail_set(address, "");
   auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
-  auto *registration = edit ? dynamic_cast<KOT_Login_Registration *>(edit->login_registration) : nullptr;
+  auto *registration = edit ? dynamic_cast<KOT_Login_Registration *>(edit->get_KOT_registration()) : nullptr;
   if (registration && registration->get_KOT_email_address() && address)
     address->KOF_string_copy_from(registration->get_KOT_email_address());
 }

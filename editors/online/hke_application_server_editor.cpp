@@ -185,7 +185,7 @@ uint32_t HKE_Application_Server_Editor::HKE_login_count() {
 
 uint8_t HKE_Application_Server_Editor::HKE_is_administrator() {
   auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
-  auto *features = edit ? dynamic_cast<KOT_Account_Features *>(edit->account_features) : nullptr;
+  auto *features = edit ? dynamic_cast<KOT_Account_Features *>(edit->get_KOT_account_features()) : nullptr;
   return features && features->is_admin ? 1 : 0;
 }
 

@@ -228,7 +228,7 @@ void HKE_Application_Start_Editor::HKE_application_logout() {
 
 KOT_Account_Features *HKE_Application_Start_Editor::HKE_account_features() {
   auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
-  return edit ? dynamic_cast<KOT_Account_Features *>(edit->account_features) : nullptr;
+  return edit ? dynamic_cast<KOT_Account_Features *>(edit->get_KOT_account_features()) : nullptr;
 }
 
 void HKE_Application_Start_Editor::HKE_report_message_at(KOF_String *message, ZQ_Root *) {

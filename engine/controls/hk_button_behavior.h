@@ -89,6 +89,8 @@ class HK_Button_Behavior : public HK_Control_Qualifier {
   // A two-state button's titles: off on the first face, on on the second.
   void set_HK_off_title(KOF_Widestring *text) { HK_primary_title(text); }
   void set_HK_on_title(KOF_Widestring *text) { HK_alternate_title(text); }
+  // The acquisition panels' name of the on-state title.
+  void set_HK_on_state_title(KOF_Widestring *text) { set_HK_on_title(text); }
   // Kind 3 with the second or fifth auto-resize flag: the button takes the
   // new bounds itself and answers 2; else 0 (the container resizes).
   uint8_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to) override;

@@ -146,6 +146,7 @@ struct More_Names_Script : KOM_Test_Script {
         {"none", RTK_type_id},
         {"get_KOT_template_mode", RTK_type_unsigned},              {"get_KOT_edit_class_flag", RTK_type_uchar},
         {"get_KOF_library_directory", RTK_type_id},                {"get_ZQPUBLIC_bytes", RTK_type_id},
+        {"get_KOF_documents_directory", RTK_type_id},
         {"KOT_notification_observer", RTK_type_id},                {"get_KOTN_print_helper", RTK_type_id},
         {"KOT_make_shared_manual_locator:name:start_page:", RTK_type_id}};
     for (const auto &[selector, result] : prototypes) {
@@ -298,6 +299,10 @@ TEST(ScriptSends, PagesTransfersAndServicesAnswerTheirCallersSpellings) {
       {"[KOF_Resource_Directory get_KOF_library_directory]",
        [&](const RTK_Register &r) {
          return object_of(r) && object_of(r) == KOF_Resource_Directory::get_KOF_library_directory_path();
+       }},
+      {"[KOF_Resource_Directory get_KOF_documents_directory]",
+       [&](const RTK_Register &r) {
+         return object_of(r) && object_of(r) == KOF_Resource_Directory::get_KOF_documents_directory_path();
        }},
       {"[[ZQT_More_Names bytes] set_ZQPUBLIC_bytes: [ZQT_More_Names array]]",
        [&](const RTK_Register &) { return bytes->get_KOT_bytes_value() == array.get(); }},

@@ -26,6 +26,7 @@ static const ZQT_Spelling k_spellings[] = {
     {"HK_Kind_Descriptor", "HK_selector_image_path_for:at:", "HK_selector_image_path:for_at:"},
     {"HK_Angular_Mapping", "HK_map_points_filtered:into:tolerance:", nullptr},
     {"HK_CG_Drawing_Context", "HK_add_band_between:and:mode:", nullptr},
+    {"HK_Button_Behavior", "set_HK_on_state_title:", nullptr},
     {"HK_Class_Information", "HK_install_parts_in:basic_only:", nullptr},
     {"HK_Coordinate_Mapping", "HK_outset_rect:by_pixels:", nullptr},
     {"HK_Coordinate_Value_Writer", "HK_append_y_value:to:", nullptr},

@@ -27,6 +27,10 @@ extern "C" uint32_t KOF_unsigned_long_from_text_base(const char *text, uint32_t 
   return used;
 }
 
+extern "C" uint32_t KOF_parse_unsigned_long(const char *text, uint32_t length, int32_t base, uint64_t *result) {
+  return KOF_unsigned_long_from_text_base(text, length < 31 ? length : 31, result, base);
+}
+
 extern "C" uint32_t KOF_int_from_text_base(const char *text, uint32_t length, int32_t *value,
                                            int32_t base) {
   int64_t v = 0;

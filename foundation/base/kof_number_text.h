@@ -128,6 +128,9 @@ inline uint32_t KOF_unsigned_from_text_in_base(const char *text, uint32_t length
 uint32_t KOF_long_from_text_base(const char *text, uint32_t length, int64_t *value, int32_t base);
 uint32_t KOF_unsigned_long_from_text_base(const char *text, uint32_t length, uint64_t *value,
                                           int32_t base);
+// An unsigned number in the base from at most the first 31 characters; the
+// characters used (0, and the result left alone, when none).
+uint32_t KOF_parse_unsigned_long(const char *text, uint32_t length, int32_t base, uint64_t *result);
 // Reads a value shown by its display kind and stores the stored value. A
 // percent or byte value out of its range answers the count and stores nothing.
 uint32_t KOF_double_from_text_by_kind(const char *text, uint32_t length, double *value,

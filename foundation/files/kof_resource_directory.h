@@ -35,6 +35,8 @@ class KOF_Resource_Directory : public KOF_File {
   static KOF_String *get_KOF_temporary_directory_path();
   // The desktop's documents folder (KOF_user_documents_folder).
   static KOF_String *get_KOF_documents_directory_path();
+  // The same folder under the name the account panels ask by.
+  static KOF_String *get_KOF_documents_directory() { return get_KOF_documents_directory_path(); }
   // The suite preference "KOF_path_for_library", read once; the user's data
   // folder ($XDG_DATA_HOME, else ~/.local/share) when absent or empty.
   static KOF_String *get_KOF_library_directory_path();

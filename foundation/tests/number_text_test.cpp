@@ -126,6 +126,15 @@ TEST(NumberText, ParsersAnswerTheCharactersUsed) {
   uint64_t ul = 0;
   EXPECT_EQ(KOF_unsigned_long_from_text_base("100000000", 9, &ul, 16), 9u);
   EXPECT_EQ(ul, 1ull << 32);
+  // At most 31 characters are read, whatever the length says.
+  const std::string long_zeros = std::string(31, '0') + "7";
+  ul = 9;
+  EXPECT_EQ(KOF_parse_unsigned_long(long_zeros.data(), 32, 10, &ul), 31u);
+  EXPECT_EQ(ul, 0u);
+  EXPECT_EQ(KOF_parse_unsigned_long("7f", 2, 16, &ul), 2u);
+  EXPECT_EQ(ul, 127u);
+  EXPECT_EQ(KOF_parse_unsigned_long("zz", 2, 10, &ul), 0u);
+  EXPECT_EQ(ul, 127u) << "no number: the result is left alone";
   long double ld = 0;
   EXPECT_EQ(KOF_long_double_from_text("2.5", 3, &ld), 3u);
   EXPECT_EQ(ld, 2.5L);

@@ -114,6 +114,11 @@ class KOT_Controls_Holder : public KOT_Link_Owner, public KOT_Document_Counter {
   void set_KOTN_print_helper(ZQ_Root *value) { set_KOTN_printing(value); }
   KOF_File_Service *get_KOTN_server_connection() const { return server_connection; }
   void set_KOTN_server_connection(KOF_File_Service *value) { server_connection = value; }
+  // The connection and the book folder under the names the account panels
+  // and the acquisition documents use.
+  KOF_File_Service *get_KOT_connection() const { return get_KOTN_server_connection(); }
+  void set_KOT_connection(KOF_File_Service *value) { set_KOTN_server_connection(value); }
+  KOT_Document_Folder *get_KOT_document_folder() const { return get_KOTN_document_folder(); }
   ZQ_Root *get_KOT_event_loop() const { return event_loop; }
   void set_KOT_event_loop(ZQ_Root *value) { event_loop = value; }
   ZQ_Root *get_KOT_cursor_set() const { return cursor_set; }

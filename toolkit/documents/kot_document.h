@@ -323,6 +323,10 @@ class KOT_Document : public KOT_Controls_Holder {
   uint8_t get_KOTN_does_backstore_released_links() const { return does_backstore_released_links; }
   void set_KOTN_does_backstore_released_links(uint8_t value) { does_backstore_released_links = value; }
   uint8_t get_KOTN_does_auto_save() const { return does_auto_save; }
+  // The document's flags under the names the account panels read them by.
+  uint8_t KOT_is_changed() const { return is_changed; }
+  uint8_t KOT_has_saved_path() const { return has_saved_path; }
+  uint8_t KOT_auto_save() const { return does_auto_save; }
   void set_KOTN_does_auto_save(uint8_t value) { does_auto_save = value; }
   uint32_t get_KOTN_caution_notice() const { return caution_notice; }
   void set_KOTN_caution_notice(uint32_t value) { caution_notice = value; }
@@ -341,6 +345,8 @@ class KOT_Document : public KOT_Controls_Holder {
   }
   ZQ_Root *get_KOTN_server_transfer() const { return server_transfer; }
   void set_KOTN_server_transfer(ZQ_Root *value);
+  ZQ_Root *get_KOT_transfer() const { return get_KOTN_server_transfer(); }
+  void set_KOT_transfer(ZQ_Root *value) { set_KOTN_server_transfer(value); }
   uint8_t get_KOTN_is_in_backstore() const { return is_in_backstore; }
   int32_t get_KOTN_serial_number() const { return serial_number; }
   void set_KOTN_serial_number(int32_t value) { serial_number = value; }

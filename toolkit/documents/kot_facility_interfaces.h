@@ -37,9 +37,11 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
   void set_KOT_file(KOF_File *file);
   ZQ_Root *get_KOTN_save_as_panel() const { return save_as_panel; }
   void set_KOTN_save_as_panel(ZQ_Root *panel);
-  // The book extension ("zqibook" until set).
+  // The book extension ("zqibook" until set); also under the name the
+  // account panels read it by.
   KOF_String *get_KOTN_document_extension();
   void set_KOTN_document_extension(KOF_String *extension);
+  KOF_String *get_KOTN_file_extension() { return get_KOTN_document_extension(); }
   virtual ZQ_Root *get_KOT_user_facility();
   virtual int32_t get_KOTN_documents_made();
   virtual void KOTN_prepare_save_as_panel();

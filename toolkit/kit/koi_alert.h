@@ -54,6 +54,13 @@ class KOI_Alert : public KOI_Object {
   // leaves a part out (a nil button title adds no button).
   static uint32_t KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
       ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title, ZQ_Root *other_title);
+  // The same with a default and an alternate button only (1 default, 2
+  // alternate, 0 closed without a button).
+  static uint32_t KOI_run_alert_with_title_message_default_button_title_alternate_button_title(
+      ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title) {
+    return KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+        title, message, default_title, alternate_title, nullptr);
+  }
   // Returns at once; the callback (kept until the sheet ends) receives
   // the answer in its result code and then its action, exactly once.
   static void

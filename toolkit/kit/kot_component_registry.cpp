@@ -271,6 +271,15 @@ uint8_t KOT_Component_Registry::KOI_is_component_connected(KOF_C_String name) {
   return states->elements[i] == KOT_COMPONENT_CONNECTED;
 }
 
+uint8_t KOT_Component_Registry::KOI_is_component_loaded(KOF_C_String name) {
+  const uint32_t i = find(name.char_c_array, name.length);
+  if (i == KOF_NOT_FOUND) {
+    KOF_console_printf("Error: Checking registration for a component that does not exist.\n");
+    return 0;
+  }
+  return states->elements[i] != KOT_COMPONENT_REGISTERED;
+}
+
 ZQ_Root *KOT_Component_Registry::KOI_component_named(KOF_C_String name) {
   const int32_t i = KOI_index_of_component_named(name);
   if (i < 0) return nullptr;

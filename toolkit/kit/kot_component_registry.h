@@ -81,6 +81,10 @@ class KOT_Component_Registry : public ZQ_Root {
   ZQ_Root *KOI_loaded_component_named(KOF_String *name);
   int32_t KOI_index_of_component_named(KOF_C_String name);
   uint8_t KOI_is_component_connected(KOF_C_String name);
+  // YES when the interface file's loading found the component (connected,
+  // or final after configuration); an unregistered name is reported as
+  // KOI_is_component_connected reports it.
+  uint8_t KOI_is_component_loaded(KOF_C_String name);
   ZQ_Root *KOI_component_named(KOF_C_String name);
   ZQ_Root *KOI_final_component_named(KOF_String *name);
   void KOI_release_components();

@@ -756,6 +756,8 @@ void KOT_Application_Edit_Object::drop_account_records(bool also_server_preferen
   ZQ_RELEASE(account_context);
   ZQ_RELEASE(account_features);
   ZQ_RELEASE(login_registration);
+  features_requested = 0;
+  registration_requested = 0;
   if (also_server_preferences) ZQ_RELEASE(server_preferences_record);
 }
 
@@ -885,6 +887,44 @@ ZQ_Root *KOT_Application_Edit_Object::KOT_request_context() {
     else if (read) read->KOF_release();
   }
   return account_context;
+}
+
+ZQ_Root *KOT_Application_Edit_Object::request_account_record(const char *const *fields, unsigned field_count,
+                                                              ZQ_Root *fresh) {
+  ZQ_Ref<ZQ_Root> target(fresh);
+  ZQ_Ref<KOF_String> reply(app_edit_text(""));
+  if (!exchange(server_connection, fields, field_count, nullptr, reply.get(), true) || !reply->length) return nullptr;
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                         ->KOT_init_with_level_document_owner_options(
+                                             0, nullptr, nullptr, app_edit_options(get_KOT_user_facility())));
+  ZQ_Class *const wanted = fresh->get_KOF_class();
+  fresh->KOF_retain();  // the decoder takes one reference of the object it fills
+  ZQ_Root *read = coder->KOT_decode_root_object_from_string(fresh, reply.get());
+  // A reply word ("Fail") is no archive: the record handed in comes back
+  // as it went, which is no record from the server.
+  if (read && !coder->parse_failed && read->KOF_is_kind_of_class(wanted)) return read;
+  if (read) read->KOF_release();
+  return nullptr;
+}
+
+ZQ_Root *KOT_Application_Edit_Object::get_KOT_account_features() {
+  if (!is_logged_in || !server_connection) return nullptr;
+  if (!account_features && !features_requested) {
+    features_requested = 1;
+    static const char *const k_fields[] = {"operation", "features"};
+    account_features = request_account_record(k_fields, 2, (new KOT_Account_Features)->KOF_init());
+  }
+  return account_features;
+}
+
+ZQ_Root *KOT_Application_Edit_Object::get_KOT_registration() {
+  if (!is_logged_in || !server_connection) return nullptr;
+  if (!login_registration && !registration_requested) {
+    registration_requested = 1;
+    static const char *const k_fields[] = {"operation", "object", "command", "register"};
+    login_registration = request_account_record(k_fields, 4, (new KOT_Login_Registration)->KOF_init());
+  }
+  return login_registration;
 }
 
 ZQ_Root *KOT_Application_Edit_Object::KOT_request_server_preferences() {

@@ -99,6 +99,10 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   uint8_t welcome_current = 0;
   KOF_Widestring *name = nullptr;  // owned
   ZQ_Root *color_state = nullptr;  // not owned
+  // Set once the features or the registration were asked for in this
+  // login, so that a server without them is asked once, not at every look.
+  uint8_t features_requested = 0;
+  uint8_t registration_requested = 0;
 
   // ---- Class operations ----
   static KOF_String *HK_help_page();
@@ -133,6 +137,9 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   void KOT_store_interface_theme() { KOT_apply_interface_theme_type(); }
   virtual void KOT_select_cloud_host(uint32_t index);
   virtual void KOT_store_login_host_type();
+  // The account panels' names of the two above.
+  void KOT_select_host_index(uint32_t index) { KOT_select_cloud_host(index); }
+  void KOT_store_host_type() { KOT_store_login_host_type(); }
   virtual void KOT_store_custom_cloud_host_name();
   virtual void KOT_store_remembered_login();
   virtual void KOT_store_welcome_version();
@@ -144,6 +151,9 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   virtual void KOT_apply_log_level() {}
   virtual void KOT_apply_server_state() {}
   virtual void KOT_apply_server_settings() {}
+  // The server panel's names of the log-level and settings hooks.
+  void KOT_apply_report_type() { KOT_apply_log_level(); }
+  void KOT_apply_request_flags() { KOT_apply_server_settings(); }
   // The recent-documents maximum and the theme, applied without storing.
   virtual void KOT_apply_display_preferences();
   virtual void KOT_apply_server_preferences();
@@ -175,6 +185,11 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   virtual void KOT_take_session_login_token(KOF_String *user_name, KOF_String *token);
   // The account's context record (cached; nil when logged out).
   virtual ZQ_Root *KOT_request_context();
+  // The account features ("features") and the account holder ("object",
+  // "register"), each asked for once per login and kept until the next
+  // login or logout; nil when logged out or when the server sent none.
+  virtual ZQ_Root *get_KOT_account_features();
+  virtual ZQ_Root *get_KOT_registration();
   // The server preferences record (cached).
   virtual ZQ_Root *KOT_request_server_preferences();
   // The mail result code of the reply (1 without a login).
@@ -235,6 +250,15 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   uint32_t get_KOT_inspector_page() { return inspector_page; }
   void set_KOT_inspector_page(uint32_t value) { inspector_page = value; }
   uint32_t get_KOT_login_host_type() { return login_host_type; }
+  // The account panels' names of the login host, its address, the host
+  // list and its index, the login result and the login requirement.
+  uint32_t get_KOT_host_type() { return get_KOT_login_host_type(); }
+  KOF_String *get_KOT_host_ip_address() { return get_KOT_server_address(); }
+  KOF_String *get_KOT_host_name() { return get_KOT_server_host_name(); }
+  KOF_String_List *get_KOT_host_names() { return get_KOT_cloud_host_names(); }
+  uint32_t get_KOT_host_index() { return get_KOT_cloud_host_name_index(); }
+  uint32_t get_KOT_login_result() { return get_KOT_login_status(); }
+  uint8_t get_KOT_is_login_required() { return get_KOT_requires_login(); }
   uint32_t get_KOT_number_selector_type() { return number_selector_type; }
   void set_KOT_number_selector_type(uint32_t value) { number_selector_type = value; }
   // The number selector type under the names value controls ask by: how a
@@ -294,6 +318,9 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
                 KOF_String *reply, bool ends_session);
   void drop_account_records(bool also_server_preferences);
   KOF_String *encode_object(ZQ_Root *object);
+  // One account record asked for over the login's connection and decoded
+  // into `fresh` (whose reference this takes); nil when none came.
+  ZQ_Root *request_account_record(const char *const *fields, unsigned field_count, ZQ_Root *fresh);
   void rebuild_cloud_host_names();
   void store_integer(const char *key, int32_t value);
 };

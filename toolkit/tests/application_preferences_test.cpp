@@ -21,6 +21,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/online/kot_application_companion.h"
+#include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_credentials.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
@@ -149,6 +150,7 @@ TEST_F(Application_Preferences, DisplayPreferencesApplyWithoutStoringAndHooksAns
     const char *log;
   } names[] = {{"KOT_apply_log_level", "log,"},          {"KOT_apply_server_log_type", "log,"},
                {"KOT_apply_server_settings", "settings,"}, {"KOT_apply_server_permissions", "settings,"},
+               {"KOT_apply_report_type", "log,"},         {"KOT_apply_request_flags", "settings,"},
                {"KOT_apply_server_preferences", "log,state,settings,"}};
   for (const auto &n : names) {
     SCOPED_TRACE(n.name);
@@ -375,6 +377,57 @@ TEST_F(Application_Preferences, LoginRepliesGiveTheTokenOrTheirStatus) {
   EXPECT_FALSE(edit->KOT_validate_login());
   EXPECT_EQ(edit->get_KOT_login_status(), 3u);
   EXPECT_FALSE(edit->get_KOT_is_logged_in());
+}
+
+std::string encoded_record(ZQ_Root *record) {
+  ZQ_Ref<KOF_String> text(owned(""));
+  KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(
+      record, text.get(), nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION));
+  return std::string(text->characters, text->length);
+}
+
+TEST_F(Application_Preferences, TheAccountFeaturesAndRegistrationAreAskedForOncePerLogin) {
+  ZQP_Test_Http_Server server;
+  ZQ_Ref<KOT_Application_Companion> companion = start();
+  KOT_Application_Edit_Object *edit = companion->get_KOT_edit_part();
+  edit->login_host_type = KOT_LOGIN_HOST_HTTP;
+  set_text(edit->get_KOT_server_host_name(), "127.0.0.1:" + std::to_string(server.port()));
+  set_text(edit->get_KOT_login_user_name(), "ada");
+  set_text(edit->get_KOT_login_password(), "s3cret-Words");
+  EXPECT_EQ(edit->get_KOT_account_features(), nullptr) << "logged out: nothing is asked";
+  EXPECT_TRUE(server.requests().empty());
+  server.reply_with("Pass");
+  edit->KOT_login();
+  ASSERT_TRUE(edit->get_KOT_is_logged_in());
+  const size_t after_login = server.requests().size();
+
+  ZQ_Ref<KOT_Account_Features> features(static_cast<KOT_Account_Features *>((new KOT_Account_Features)->KOF_init()));
+  features->set_KOT_size_limit(77);
+  server.reply_with(encoded_record(features.get()));
+  auto *got = dynamic_cast<KOT_Account_Features *>(edit->get_KOT_account_features());
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->get_KOT_size_limit(), 77u);
+  EXPECT_EQ(edit->get_KOT_account_features(), got);
+  ASSERT_EQ(server.requests().size(), after_login + 1) << "kept for the login";
+  EXPECT_NE(server.requests().back().find("features"), std::string::npos);
+
+  // A reply word is no record: nil, and not asked again in this login.
+  server.reply_with("Fail");
+  EXPECT_EQ(edit->get_KOT_registration(), nullptr);
+  EXPECT_EQ(edit->get_KOT_registration(), nullptr);
+  ASSERT_EQ(server.requests().size(), after_login + 2);
+  EXPECT_NE(server.requests().back().find("register"), std::string::npos);
+
+  // The next login asks again.
+  server.reply_with("Pass");
+  edit->KOT_login();
+  ZQ_Ref<KOT_Login_Registration> holder(
+      static_cast<KOT_Login_Registration *>((new KOT_Login_Registration)->KOF_init()));
+  set_text(holder->get_KOT_email_address(), "ada@example.org");
+  server.reply_with(encoded_record(holder.get()));
+  auto *registration = dynamic_cast<KOT_Login_Registration *>(edit->get_KOT_registration());
+  ASSERT_NE(registration, nullptr);
+  EXPECT_EQ(KOF_text(registration->get_KOT_email_address()), "ada@example.org");
 }
 
 TEST_F(Application_Preferences, ResolvingTheServerNeedsNoNetworkForTheUsersOwnServer) {

@@ -352,6 +352,13 @@ TEST(ComponentRegistry, NamesOutletsCollectorsAndStates) {
   EXPECT_EQ(r->KOI_component_named({"zeta", 4}), nullptr);
   EXPECT_EQ(r->KOI_final_component_named(zeta_name), controls[0]);
   EXPECT_EQ(r->KOI_final_component_named(never_name), nullptr);
+  // Loaded stays YES once final, where connected no longer holds; a name
+  // only registered was never loaded; an unknown one is reported.
+  EXPECT_TRUE(r->KOI_is_component_loaded(swatch));
+  EXPECT_FALSE(r->KOI_is_component_connected(swatch));
+  EXPECT_FALSE(r->KOI_is_component_loaded(never));
+  EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(r->KOI_is_component_loaded(missing)); }),
+            "Error: Checking registration for a component that does not exist.\n");
   EXPECT_EQ(r->KOI_index_of_component_named({"never", 5}), r->KOI_index_of_component_named({"never", 5}));
   zeta_name->KOF_release();
   never_name->KOF_release();

@@ -355,6 +355,12 @@ TEST_F(Alerts, ModalAnswersByButtonAndClosedGivesZero) {
   EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
                 title.get(), message.get(), one.get(), two.get(), three.get()),
             3u);
+  // The two-button form answers the same way and shows only those two.
+  ZQP_alert_queue_answer(2);
+  EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title(
+                title.get(), message.get(), one.get(), two.get()),
+            2u);
+  EXPECT_EQ(ZQP_alert_history().back().alert.buttons, (std::vector<std::string>{"Revert", "Cancel"}));
   // Closed without a button, or nothing queued: 0, never the first button.
   ZQP_alert_queue_answer(0);
   EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
