@@ -42,6 +42,7 @@
 #include "daq_editors/inspectors/acqr_templates.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_source.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
@@ -351,6 +352,37 @@ TEST_F(Acqrt_Fixture, RecordingAndDeletingAskFirstWithCautionWarningsAndAtOnceWi
   EXPECT_EQ(zdaqt_panels().alerts_shown, shown);
 }
 
+TEST_F(Acqrt_Fixture, TheActiveButtonShowsWhetherTheGraphsLayerQualifiesItsEvents) {
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  KOT_Graphic_Master *layer = graph->get_KOT_owner_graphic();
+  ASSERT_NE(layer, nullptr);
+  auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  edit->set_HK_event_qualifier(nullptr);
+  // The page's own flag does not decide what the button shows.
+  page()->set_KOT_does_use_event_qualifiers(1);
+  ACQR_set_button_state(s->is_active_button, 1);
+  s->ACQR_show_active_button();
+  EXPECT_EQ(ACQR_button_state(s->is_active_button), 0);
+  // On: the layer gets a public object, which takes the layer's events.
+  ACQR_set_button_state(s->is_active_button, 1);
+  s->ACQR_active_clicked(s->is_active_button);
+  ASSERT_NE(layer->get_KOT_script_part()->get_KOT_public_object(), nullptr);
+  EXPECT_NE(edit->get_HK_event_qualifier(), nullptr);
+  page()->set_KOT_does_use_event_qualifiers(0);
+  ACQR_set_button_state(s->is_active_button, 0);
+  s->ACQR_show_active_button();
+  EXPECT_EQ(ACQR_button_state(s->is_active_button), 1);
+  // Off: the layer lets its events go again.
+  ACQR_set_button_state(s->is_active_button, 0);
+  s->ACQR_active_clicked(s->is_active_button);
+  EXPECT_EQ(edit->get_HK_event_qualifier(), nullptr);
+  page()->set_KOT_does_use_event_qualifiers(1);
+  ACQR_set_button_state(s->is_active_button, 1);
+  s->ACQR_show_active_button();
+  EXPECT_EQ(ACQR_button_state(s->is_active_button), 0);
+}
+
 namespace {
 
 // The graph preferences page with test-made controls on both pages.
@@ -627,6 +659,33 @@ TEST_F(Acqrt_Fixture, TheMainPageMapsItsPopupsAndRefusesAProtectedBufferLength) 
               "PROTECTION: circular buffer maximum length protected, must be less than 100,000,000\n")
         << typed;
     EXPECT_EQ(main->get_ZDAQ_circular_buffer_maximum_length(), 99999999u) << typed;
+  }
+}
+
+TEST_F(Acqrt_Fixture, StartRunsTheAcquisitionOnlyWhileItsFlagIsSetAndDeviceTypeZeroOnlyStops) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> e = inspector<ACQR_Acquisition_Control_Editor>();
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Main_Preferences *main = e->ACQR_main_record();
+  ZDAQ_DAQ_Data_Controller *data = e->get_ACQR_data_controller();
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(data, nullptr);
+  ASSERT_NE(e->get_ACQR_acquisition_controller()->get_ZDAQ_monitor(), nullptr);
+  struct Case {
+    uint32_t device_type;
+    uint8_t acquiring;
+    bool running;
+  };
+  const Case cases[] = {{ZDAQ_DEVICE_TYPE_SIGNAL_GENERATOR, 0, false},
+                        {ZDAQ_DEVICE_TYPE_SIGNAL_GENERATOR, 1, true},
+                        {ZDAQ_DEVICE_TYPE_NONE, 1, false},
+                        {ZDAQ_DEVICE_TYPE_SIGNAL_GENERATOR, 1, true},
+                        {ZDAQ_DEVICE_TYPE_SIGNAL_GENERATOR, 0, false}};
+  for (const Case &c : cases) {
+    main->set_ZDAQ_device_type(c.device_type);
+    main->set_ZDAQ_is_acquiring(c.acquiring);
+    e->ACQR_start_data_acquisition(nullptr);
+    EXPECT_EQ(data->get_HK_run_state() == HK_RUN_RUNNING, c.running) << c.device_type << " " << int(c.acquiring);
+    EXPECT_EQ(main->get_ZDAQ_is_acquiring(), c.acquiring);
   }
 }
 
