@@ -920,6 +920,30 @@ TEST_F(Acqrt_Fixture, TheSerialEditorMapsSpeedsAndTypesAndRefusesWhatThePortCann
   EXPECT_EQ(std::string(kept->get_KOF_characters(), kept->get_KOF_length()), "V=%lf");
 }
 
+TEST_F(Acqrt_Fixture, TheSerialEditorsChannelButtonsShowAndSetTheIndexStatesTheUnitReads) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_Serial_Configuration> serial(static_cast<ZDAQ_DAQ_Serial_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_Serial_Configuration::KOF_class_record())));
+  ZQ_Ref<ACQR_Serial_Unit_Editor> e(static_cast<ACQR_Serial_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_Serial_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i) e->channel_state_buttons->elements[i] = button();
+  e->ACQR_bind_unit_editor_configuration(owner.get(), serial.get());
+  KOF_Unsigned_Array *indices = serial->get_ZDAQ_index_states();
+  KOF_Unsigned_Array *inputs = serial->get_ZDAQ_analog_input_channel_states();
+  ASSERT_EQ(indices->length, 8u);
+  indices->elements[2] = 0;
+  e->KOT_update_controls();
+  for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i)
+    EXPECT_EQ(ACQR_button_state(e->channel_state_buttons->elements[i]), i < 8 && i != 2 ? 1 : 0) << i;
+  ACQR_set_button_state(e->channel_state_buttons->elements[4], 0);
+  ACQR_set_button_state(e->channel_state_buttons->elements[2], 1);
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  EXPECT_EQ(indices->elements[4], 0u);
+  EXPECT_EQ(indices->elements[2], 1u);
+  for (uint32_t i = 0; i < inputs->length; ++i) EXPECT_EQ(inputs->elements[i], 1u) << i;
+}
+
 TEST_F(Acqrt_Fixture, TheUrlEditorShowsAndStoresOnlyTheConfiguredEntriesAndOnlyWebAddresses) {
   ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
   owner->KOT_attach_to_graphic(graph);
