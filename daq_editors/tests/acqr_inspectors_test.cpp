@@ -542,6 +542,23 @@ TEST_F(Acqrt_Fixture, DateTickCountsAreCheckedAsWrittenWithoutDividingByZero) {
   EXPECT_EQ(ACQR_date_unit_index_for_item(0), 0u);
 }
 
+TEST_F(Acqrt_Fixture, TheSpectrumPageMakesItsGraphLiveAndGivesThePageBackOnDetach) {
+  ZQ_Ref<ACQR_Spectrum_Inspector> e = inspector<ACQR_Spectrum_Inspector>();
+  e->spectrum_graph = graph;
+  auto *layer = dynamic_cast<HK_Layer_Edit *>(graph->get_KOT_owner_graphic()->get_KOT_edit_part());
+  ASSERT_NE(layer, nullptr);
+  layer->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+  e->HKE_update_controls();
+  EXPECT_EQ(layer->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_PALETTE));
+  EXPECT_EQ(graph->get_KOT_edit_part()->get_KOT_drag_type(), 2u);
+  EXPECT_EQ(graph->get_KOT_edit_part()->get_KOT_editor_variant(), ACQR_VARIANT_SPECTRUM_STRIP_CHART);
+  layer->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+  e->ACQR_update_main_page();
+  EXPECT_EQ(layer->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_PALETTE));
+  e->KOT_detach_from_graphic();
+  EXPECT_EQ(layer->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_QUALIFIER_ONLY));
+}
+
 TEST_F(Acqrt_Fixture, TheSpectrumStripChartReturnsOnlyToTheUniversalGraphAndBreaksItsLinkWhenConfirmed) {
   ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
   ZDAQ_DAQ_Acquisition_Document_Controller *controller = s->get_ACQR_acquisition_controller();
