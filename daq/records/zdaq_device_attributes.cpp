@@ -45,17 +45,6 @@ ZQ_Class *zdaq_attr_device_class_named(const char *name, const ZQ_Root *record) 
   return KOF_class_from_name(zdaq_attr_device_base_class);
 }
 
-// Sends a no-argument getter by name; false when the receiver lacks it.
-template <class R>
-bool zdaq_attr_ask(ZQ_Root *receiver, const char *name, char type, R *result) {
-  if (!receiver) return false;
-  const ZQ_Method_Entry *entry =
-      receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (!entry || entry->result_type() != type || entry->argument_count() != 0) return false;
-  entry->invoke(receiver, nullptr, result);
-  return true;
-}
-
 template <class T>
 T *zdaq_attr_new_like() {
   T *record = static_cast<T *>(ZDAQ_make_record_of_class(T::KOF_class_record(), nullptr));
@@ -332,8 +321,8 @@ ZDAQ_DAQ_Device_Configuration *ZDAQ_DAQ_Unit_Device_Attributes::ZDAQ_configurati
   // A unit's name is its unit id (a configuration passed instead answers
   // its unit name); the other identity getters are the configurations'.
   KOF_String *name = nullptr;
-  if ((!zdaq_attr_ask(unit, "get_ZDAQ_unit_id", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name) &&
-      (!zdaq_attr_ask(unit, "get_ZDAQ_unit_name", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name))
+  if ((!zdaq_record_ask(unit, "get_ZDAQ_unit_id", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name) &&
+      (!zdaq_record_ask(unit, "get_ZDAQ_unit_name", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name))
     return nullptr;
   if (ZDAQ_DAQ_Device_Configuration *found = ZDAQ_configuration_named(name)) return found;
   ZQ_Root *fresh = nullptr;
@@ -347,13 +336,13 @@ ZDAQ_DAQ_Device_Configuration *ZDAQ_DAQ_Unit_Device_Attributes::ZDAQ_configurati
     return nullptr;
   }
   made->set_ZDAQ_unit_name(name);
-  zdaq_attr_ask(unit, "get_ZDAQ_serial_number", 'I', &made->serial_number);
-  zdaq_attr_ask(unit, "get_ZDAQ_unit_index", 'I', &made->unit_index);
+  zdaq_record_ask(unit, "get_ZDAQ_serial_number", 'I', &made->serial_number);
+  zdaq_record_ask(unit, "get_ZDAQ_unit_index", 'I', &made->unit_index);
   KOF_String *product = nullptr;
-  if (zdaq_attr_ask(unit, "get_ZDAQ_product_name", '@', reinterpret_cast<ZQ_Root **>(&product)) && product)
+  if (zdaq_record_ask(unit, "get_ZDAQ_product_name", '@', reinterpret_cast<ZQ_Root **>(&product)) && product)
     made->set_ZDAQ_product_name(product);
-  zdaq_attr_ask(unit, "get_ZDAQ_vendor_id", 'I', &made->vendor_id);
-  zdaq_attr_ask(unit, "get_ZDAQ_product_id", 'I', &made->product_id);
+  zdaq_record_ask(unit, "get_ZDAQ_vendor_id", 'I', &made->vendor_id);
+  zdaq_record_ask(unit, "get_ZDAQ_product_id", 'I', &made->product_id);
   KOF_object_array_append(unit_configurations, made);
   made->KOF_release();
   return made;

@@ -156,8 +156,23 @@ void ZDAQ_DAQ_Device_Configuration_Base::ZDAQ_set_defaults() {}
 void ZDAQ_DAQ_Device_Configuration_Base::ZDAQ_update_derived_values() {}
 
 void ZDAQ_DAQ_Device_Configuration_Base::ZDAQ_copy_configuration_from(ZQ_Root *other) {
+  if (!other || other == this) return;
   auto *from = dynamic_cast<ZDAQ_DAQ_Device_Configuration_Base *>(other);
-  if (!from || from == this) return;
+  if (!from) {
+    // A unit answers the identity getters by name; its name is its id.
+    KOF_String *text = nullptr;
+    zdaq_record_ask(other, "get_ZDAQ_serial_number", 'I', &serial_number);
+    if ((zdaq_record_ask(other, "get_ZDAQ_unit_id", '@', reinterpret_cast<ZQ_Root **>(&text)) && text) ||
+        (zdaq_record_ask(other, "get_ZDAQ_unit_name", '@', reinterpret_cast<ZQ_Root **>(&text)) && text))
+      zdaq_config_copy_text(unit_name, text);
+    zdaq_record_ask(other, "get_ZDAQ_unit_index", 'I', &unit_index);
+    text = nullptr;
+    if (zdaq_record_ask(other, "get_ZDAQ_product_name", '@', reinterpret_cast<ZQ_Root **>(&text)) && text)
+      zdaq_config_copy_text(product_name, text);
+    zdaq_record_ask(other, "get_ZDAQ_vendor_id", 'I', &vendor_id);
+    zdaq_record_ask(other, "get_ZDAQ_product_id", 'I', &product_id);
+    return;
+  }
   serial_number = from->serial_number;
   zdaq_config_copy_text(unit_name, from->unit_name);
   unit_index = from->unit_index;

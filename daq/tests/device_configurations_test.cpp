@@ -2,6 +2,7 @@
 // keep the identity, the threshold feedback, copies and archives.
 #include "zdaq_records_test_support.h"
 
+#include "daq/devices/zdaq_unit.h"
 #include "daq/records/zdaq_acquisition_records.h"
 #include "daq/records/zdaq_device_configurations.h"
 #include "foundation/collections/kof_double_array.h"
@@ -118,6 +119,24 @@ TEST(Device_Configurations, CopiesAndArchivesCarryEveryValue) {
   EXPECT_EQ(copy->get_ZDAQ_harmonic_amplitude(), 2.5);
   EXPECT_EQ(copy->get_ZDAQ_user_amplitude(), -1);
   EXPECT_EQ(copy->get_ZDAQ_number_of_active_analog_inputs(), 15u);
+  // A unit gives its identity (its id as the name) and nothing else.
+  ZQ_Ref<ZDAQ_DAQ_Unit> unit((new ZDAQ_DAQ_Unit)->KOF_init());
+  ZQ_Ref<KOF_String> unit_id(KOF_new_string("Simulation Unit 2"));
+  ZQ_Ref<KOF_String> product(KOF_new_string("Simulation"));
+  unit->set_ZDAQ_unit_id(unit_id.get());
+  unit->set_ZDAQ_product_name(product.get());
+  unit->serial_number = 0x0A000007u;
+  unit->unit_index = 1;
+  unit->vendor_id = 2523;
+  unit->product_id = 9;
+  copy->ZDAQ_copy_configuration_from(unit.get());
+  EXPECT_EQ(KOF_view(copy->get_ZDAQ_unit_name()), "Simulation Unit 2");
+  EXPECT_EQ(KOF_view(copy->get_ZDAQ_product_name()), "Simulation");
+  EXPECT_EQ(copy->get_ZDAQ_serial_number(), 0x0A000007u);
+  EXPECT_EQ(copy->get_ZDAQ_unit_index(), 1u);
+  EXPECT_EQ(copy->get_ZDAQ_vendor_id(), 2523u);
+  EXPECT_EQ(copy->get_ZDAQ_product_id(), 9u);
+  EXPECT_EQ(copy->get_ZDAQ_simulation_type(), 3u);
 
   const std::string text = zdaq_test_encode(simulation.get());
   auto read = zdaq_test_decode<ZDAQ_DAQ_Simulation_Configuration>(text);

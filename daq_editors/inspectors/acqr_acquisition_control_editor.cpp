@@ -177,9 +177,9 @@ void ACQR_Acquisition_Control_Editor::ACQR_device_type_changed(ZQ_Root *sender) 
 void ACQR_Acquisition_Control_Editor::ACQR_start_data_acquisition(ZQ_Root *) {
   ZDAQ_DAQ_Main_Preferences *main = ACQR_main_record();
   const uint32_t type = main ? main->get_ZDAQ_device_type() : 0;
-  ZDAQ_DAQ_Acquisition_Alerts *monitor = acquisition_controller ? acquisition_controller->get_ZDAQ_monitor() : nullptr;
-  if (monitor) monitor->ZDAQ_restart_acquisition(type);
-  else if (acquisition_controller) acquisition_controller->ZDAQ_restart_acquisition(type);
+  // The document's controller restarts only while the acquiring flag is
+  // set, so the flag and the running acquisition stay in step.
+  if (acquisition_controller) acquisition_controller->ZDAQ_restart_acquisition(type);
   if (type == 0 && data_controller) ACQR_present_again(data_controller->get_HK_signal_presenter());
 }
 

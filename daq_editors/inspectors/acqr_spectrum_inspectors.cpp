@@ -1,5 +1,7 @@
 #include "daq_editors/inspectors/acqr_spectrum_inspectors.h"
 
+#include "engine/canvas/hk_layer_edit.h"
+
 #include "daq/records/zdaq_preferences_archive.h"
 #include "daq/strip/zdaq_acquisition_alerts.h"
 #include "daq/strip/zdaq_data_controller.h"
@@ -12,6 +14,7 @@
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "foundation/core/kof_console.h"
@@ -63,12 +66,11 @@ void acqr_spi_color(ACQR_Graphic_Inspector *inspector, uint32_t index, ZQ_Root *
   if (ZDAQ_DAQ_Preferences_Archive *archive = inspector->get_ACQR_preferences_archive()) archive->ZDAQ_note_change();
 }
 
-// The page's edit part takes the interaction mode when it has one.
+// The page's edit part takes the interaction mode (2 lets the live graph
+// be dragged out of the page as a copy, 0 leaves its events to the page's
+// qualifier).
 void acqr_spi_set_interaction(ZQ_Root *edit, uint32_t mode) {
-  ZQ_Selector setter = KOF_selector_from_name("set_KOT_interaction_mode:");
-  if (!edit || !edit->KOF_responds_to_selector(setter)) return;
-  void *args[] = {&mode};
-  edit->KOF_perform_selector_with_arguments(setter, "vI", args, nullptr);
+  if (auto *layer = dynamic_cast<HK_Layer_Edit *>(edit)) layer->set_HK_interaction_mode(mode);
 }
 
 }  // namespace
@@ -278,6 +280,7 @@ void ACQR_Spectrum_Inspector::HKE_update_controls() {
   for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
     if (KOT_Graphic_Master *other = list->HK_graphic_at_index(i))
       if (KOT_Graphic_Edit *edit = other->get_KOT_edit_part()) edit->set_KOT_drag_type(0);
+  if (page) acqr_spi_set_interaction(page->get_KOT_edit_part(), k_acqr_spectrum_interaction);
   if (KOT_Graphic_Edit *edit = graph->get_KOT_edit_part()) {
     edit->set_KOT_drag_type(2);
     edit->set_KOT_editor_variant(ACQR_VARIANT_SPECTRUM_STRIP_CHART);

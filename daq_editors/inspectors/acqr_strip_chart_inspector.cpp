@@ -18,6 +18,9 @@
 #include "editors/framework/hke_editor_surrogate.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_master.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
@@ -368,8 +371,10 @@ void ACQR_Strip_Chart_Inspector::ACQR_show_record_button() {
 
 void ACQR_Strip_Chart_Inspector::ACQR_show_active_button() {
   ACQR_enable_control(is_active_button, true);
-  auto *page = dynamic_cast<KOT_Page_Layer *>(page_layer);
-  ACQR_set_button_state(is_active_button, page && page->get_KOT_does_use_event_qualifiers());
+  // On while the graph's layer hands its mouse events to a qualifier.
+  auto *owner = dynamic_cast<KOT_Graphic_Master *>(owner_graphic);
+  auto *edit = owner ? dynamic_cast<HK_Layer_Edit *>(owner->get_KOT_edit_part()) : nullptr;
+  ACQR_set_button_state(is_active_button, edit && edit->get_HK_event_qualifier());
 }
 
 // ---- Actions ----
@@ -540,6 +545,10 @@ void ACQR_Strip_Chart_Inspector::ACQR_active_clicked(ZQ_Root *sender) {
   }
   auto *owner = dynamic_cast<KOT_Graphic_Master *>(owner_graphic);
   auto *owner_script = owner ? owner->get_KOT_script_part() : nullptr;
+  // A layer without a public object gets one of its kind first.
+  if (owner_script && !owner_script->get_KOT_public_object())
+    if (HK_Class_Information *info = HK_class_information_of(owner->get_KOF_class()))
+      info->HK_attach_public_object(owner);
   ZQ_Root *owner_public = owner_script ? owner_script->get_KOT_public_object() : nullptr;
   const char *send = on ? "enableEventQualifier" : "disableEventQualifier";
   if (owner_public && owner_public->KOF_responds_to_selector(KOF_selector_from_name(send)))

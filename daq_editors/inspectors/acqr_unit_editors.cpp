@@ -163,11 +163,16 @@ void ACQR_Unit_Attributes_Editor::ACQR_bind_unit_editor_configuration(ZQ_Root *o
   unit_configuration = configuration;
 }
 
+KOF_Unsigned_Array *ACQR_Unit_Attributes_Editor::ACQR_channel_states() {
+  ZDAQ_DAQ_Device_Configuration *c = ACQR_device_configuration();
+  return c ? c->get_ZDAQ_analog_input_channel_states() : nullptr;
+}
+
 void ACQR_Unit_Attributes_Editor::KOT_update_controls() {
   ZDAQ_DAQ_Device_Configuration *c = ACQR_device_configuration();
   if (!c) return;
   ACQR_set_button_state(differential_button, c->get_ZDAQ_is_differential_analog_input());
-  KOF_Unsigned_Array *states = c->get_ZDAQ_analog_input_channel_states();
+  KOF_Unsigned_Array *states = ACQR_channel_states();
   acqr_ue_show_slots(
       channel_state_buttons, acqr_ue_length(states),
       [&](ZQ_Root *b, uint32_t i) { ACQR_set_button_state(b, uint8_t(states->elements[i] & 0xFF)); },
@@ -220,7 +225,7 @@ uint8_t ACQR_Unit_Attributes_Editor::ACQR_validate_controls() {
   ZDAQ_DAQ_Device_Configuration *c = ACQR_device_configuration();
   if (!c) return 1;
   if (differential_button) c->set_ZDAQ_is_differential_analog_input(ACQR_button_state(differential_button));
-  KOF_Unsigned_Array *states = c->get_ZDAQ_analog_input_channel_states();
+  KOF_Unsigned_Array *states = ACQR_channel_states();
   acqr_ue_read_slots(channel_state_buttons, acqr_ue_length(states),
                      [&](ZQ_Root *b, uint32_t i) { states->elements[i] = ACQR_button_state(b); });
   if (update_digital_output_button)
@@ -276,7 +281,7 @@ void ACQR_Unit_Attributes_Editor::ACQR_hardware_clock_changed(ZQ_Root *sender) {
 void ACQR_Unit_Attributes_Editor::ACQR_channel_rate_changed(ZQ_Root *sender) {
   const uint32_t interval = ACQR_clock_nanoseconds_for_item(ACQR_popup_item(clock_rate_popup));
   ZDAQ_DAQ_Device_Configuration *c = ACQR_device_configuration();
-  const uint32_t entries = c ? acqr_ue_length(c->get_ZDAQ_analog_input_channel_states()) : ACQR_UNIT_CHANNEL_SLOTS;
+  const uint32_t entries = c ? acqr_ue_length(ACQR_channel_states()) : ACQR_UNIT_CHANNEL_SLOTS;
   channels_on = 0;
   acqr_ue_read_slots(channel_state_buttons, std::min(ACQR_UNIT_CHANNEL_SLOTS, entries),
                      [&](ZQ_Root *b, uint32_t) { channels_on += ACQR_button_state(b) ? 1 : 0; });

@@ -11,6 +11,7 @@
 
 class ACQR_Preferences_Editor;
 class KOF_Object_Array;
+class KOF_Unsigned_Array;
 class ZDAQ_DAQ_Device_Configuration;
 
 inline constexpr uint32_t ACQR_UNIT_CHANNEL_SLOTS = 16;
@@ -65,6 +66,9 @@ class ACQR_Unit_Attributes_Editor : public HKE_Editor_Surrogate {
   void set_ACQR_unit_configuration(ZQ_Root *configuration) { unit_configuration = configuration; }
   // The configuration as a multi-channel one (nil for another kind).
   ZDAQ_DAQ_Device_Configuration *ACQR_device_configuration();
+  // The on/off list the channel state buttons show and set: the
+  // configuration's input channel states here.
+  virtual KOF_Unsigned_Array *ACQR_channel_states();
   virtual void ACQR_bind_unit_editor_configuration(ZQ_Root *owner_editor, ZQ_Root *configuration);
   // The view the Device page shows for this editor.
   virtual ZQ_Root *HKE_host_view() { return get_HKE_template_view(); }

@@ -111,6 +111,11 @@ void ACQR_Serial_Unit_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
       if (ZQ_Root *field = ACQR_slot(fields, i)) list->KOF_object_array_append_element(field);
 }
 
+KOF_Unsigned_Array *ACQR_Serial_Unit_Editor::ACQR_channel_states() {
+  ZDAQ_DAQ_Serial_Configuration *c = ACQR_serial_configuration();
+  return c ? c->get_ZDAQ_index_states() : nullptr;
+}
+
 void ACQR_Serial_Unit_Editor::KOT_update_controls() {
   ACQR_Unit_Attributes_Editor::KOT_update_controls();
   ACQR_update_serial_controls();

@@ -41,6 +41,8 @@ class ACQR_Serial_Unit_Editor : public ACQR_Unit_Attributes_Editor {
   void KOT_update_controls() override;
   uint8_t ACQR_validate_controls() override;
   ZDAQ_DAQ_Serial_Configuration *ACQR_serial_configuration();
+  // The serial unit reads the indices its own index states turn on.
+  KOF_Unsigned_Array *ACQR_channel_states() override;
   virtual void ACQR_update_serial_controls();
   // NO when a speed the system's serial ports lack or a read format that
   // does not scan exactly one number was refused (each with a report).

@@ -42,6 +42,7 @@
 #include "daq_editors/inspectors/acqr_templates.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_source.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
@@ -351,6 +352,37 @@ TEST_F(Acqrt_Fixture, RecordingAndDeletingAskFirstWithCautionWarningsAndAtOnceWi
   EXPECT_EQ(zdaqt_panels().alerts_shown, shown);
 }
 
+TEST_F(Acqrt_Fixture, TheActiveButtonShowsWhetherTheGraphsLayerQualifiesItsEvents) {
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  KOT_Graphic_Master *layer = graph->get_KOT_owner_graphic();
+  ASSERT_NE(layer, nullptr);
+  auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  edit->set_HK_event_qualifier(nullptr);
+  // The page's own flag does not decide what the button shows.
+  page()->set_KOT_does_use_event_qualifiers(1);
+  ACQR_set_button_state(s->is_active_button, 1);
+  s->ACQR_show_active_button();
+  EXPECT_EQ(ACQR_button_state(s->is_active_button), 0);
+  // On: the layer gets a public object, which takes the layer's events.
+  ACQR_set_button_state(s->is_active_button, 1);
+  s->ACQR_active_clicked(s->is_active_button);
+  ASSERT_NE(layer->get_KOT_script_part()->get_KOT_public_object(), nullptr);
+  EXPECT_NE(edit->get_HK_event_qualifier(), nullptr);
+  page()->set_KOT_does_use_event_qualifiers(0);
+  ACQR_set_button_state(s->is_active_button, 0);
+  s->ACQR_show_active_button();
+  EXPECT_EQ(ACQR_button_state(s->is_active_button), 1);
+  // Off: the layer lets its events go again.
+  ACQR_set_button_state(s->is_active_button, 0);
+  s->ACQR_active_clicked(s->is_active_button);
+  EXPECT_EQ(edit->get_HK_event_qualifier(), nullptr);
+  page()->set_KOT_does_use_event_qualifiers(1);
+  ACQR_set_button_state(s->is_active_button, 1);
+  s->ACQR_show_active_button();
+  EXPECT_EQ(ACQR_button_state(s->is_active_button), 0);
+}
+
 namespace {
 
 // The graph preferences page with test-made controls on both pages.
@@ -510,6 +542,23 @@ TEST_F(Acqrt_Fixture, DateTickCountsAreCheckedAsWrittenWithoutDividingByZero) {
   EXPECT_EQ(ACQR_date_unit_index_for_item(0), 0u);
 }
 
+TEST_F(Acqrt_Fixture, TheSpectrumPageMakesItsGraphLiveAndGivesThePageBackOnDetach) {
+  ZQ_Ref<ACQR_Spectrum_Inspector> e = inspector<ACQR_Spectrum_Inspector>();
+  e->spectrum_graph = graph;
+  auto *layer = dynamic_cast<HK_Layer_Edit *>(graph->get_KOT_owner_graphic()->get_KOT_edit_part());
+  ASSERT_NE(layer, nullptr);
+  layer->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+  e->HKE_update_controls();
+  EXPECT_EQ(layer->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_PALETTE));
+  EXPECT_EQ(graph->get_KOT_edit_part()->get_KOT_drag_type(), 2u);
+  EXPECT_EQ(graph->get_KOT_edit_part()->get_KOT_editor_variant(), ACQR_VARIANT_SPECTRUM_STRIP_CHART);
+  layer->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+  e->ACQR_update_main_page();
+  EXPECT_EQ(layer->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_PALETTE));
+  e->KOT_detach_from_graphic();
+  EXPECT_EQ(layer->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_QUALIFIER_ONLY));
+}
+
 TEST_F(Acqrt_Fixture, TheSpectrumStripChartReturnsOnlyToTheUniversalGraphAndBreaksItsLinkWhenConfirmed) {
   ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
   ZDAQ_DAQ_Acquisition_Document_Controller *controller = s->get_ACQR_acquisition_controller();
@@ -627,6 +676,33 @@ TEST_F(Acqrt_Fixture, TheMainPageMapsItsPopupsAndRefusesAProtectedBufferLength) 
               "PROTECTION: circular buffer maximum length protected, must be less than 100,000,000\n")
         << typed;
     EXPECT_EQ(main->get_ZDAQ_circular_buffer_maximum_length(), 99999999u) << typed;
+  }
+}
+
+TEST_F(Acqrt_Fixture, StartRunsTheAcquisitionOnlyWhileItsFlagIsSetAndDeviceTypeZeroOnlyStops) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> e = inspector<ACQR_Acquisition_Control_Editor>();
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Main_Preferences *main = e->ACQR_main_record();
+  ZDAQ_DAQ_Data_Controller *data = e->get_ACQR_data_controller();
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(data, nullptr);
+  ASSERT_NE(e->get_ACQR_acquisition_controller()->get_ZDAQ_monitor(), nullptr);
+  struct Case {
+    uint32_t device_type;
+    uint8_t acquiring;
+    bool running;
+  };
+  const Case cases[] = {{ZDAQ_DEVICE_TYPE_SIGNAL_GENERATOR, 0, false},
+                        {ZDAQ_DEVICE_TYPE_SIGNAL_GENERATOR, 1, true},
+                        {ZDAQ_DEVICE_TYPE_NONE, 1, false},
+                        {ZDAQ_DEVICE_TYPE_SIGNAL_GENERATOR, 1, true},
+                        {ZDAQ_DEVICE_TYPE_SIGNAL_GENERATOR, 0, false}};
+  for (const Case &c : cases) {
+    main->set_ZDAQ_device_type(c.device_type);
+    main->set_ZDAQ_is_acquiring(c.acquiring);
+    e->ACQR_start_data_acquisition(nullptr);
+    EXPECT_EQ(data->get_HK_run_state() == HK_RUN_RUNNING, c.running) << c.device_type << " " << int(c.acquiring);
+    EXPECT_EQ(main->get_ZDAQ_is_acquiring(), c.acquiring);
   }
 }
 
@@ -859,6 +935,30 @@ TEST_F(Acqrt_Fixture, TheSerialEditorMapsSpeedsAndTypesAndRefusesWhatThePortCann
   testing::internal::GetCapturedStderr();
   KOF_String *kept = serial->get_ZDAQ_read_formats()->KOF_string_list_element_at_index(0);
   EXPECT_EQ(std::string(kept->get_KOF_characters(), kept->get_KOF_length()), "V=%lf");
+}
+
+TEST_F(Acqrt_Fixture, TheSerialEditorsChannelButtonsShowAndSetTheIndexStatesTheUnitReads) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_Serial_Configuration> serial(static_cast<ZDAQ_DAQ_Serial_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_Serial_Configuration::KOF_class_record())));
+  ZQ_Ref<ACQR_Serial_Unit_Editor> e(static_cast<ACQR_Serial_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_Serial_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i) e->channel_state_buttons->elements[i] = button();
+  e->ACQR_bind_unit_editor_configuration(owner.get(), serial.get());
+  KOF_Unsigned_Array *indices = serial->get_ZDAQ_index_states();
+  KOF_Unsigned_Array *inputs = serial->get_ZDAQ_analog_input_channel_states();
+  ASSERT_EQ(indices->length, 8u);
+  indices->elements[2] = 0;
+  e->KOT_update_controls();
+  for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i)
+    EXPECT_EQ(ACQR_button_state(e->channel_state_buttons->elements[i]), i < 8 && i != 2 ? 1 : 0) << i;
+  ACQR_set_button_state(e->channel_state_buttons->elements[4], 0);
+  ACQR_set_button_state(e->channel_state_buttons->elements[2], 1);
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  EXPECT_EQ(indices->elements[4], 0u);
+  EXPECT_EQ(indices->elements[2], 1u);
+  for (uint32_t i = 0; i < inputs->length; ++i) EXPECT_EQ(inputs->elements[i], 1u) << i;
 }
 
 TEST_F(Acqrt_Fixture, TheUrlEditorShowsAndStoresOnlyTheConfiguredEntriesAndOnlyWebAddresses) {

@@ -5,6 +5,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "foundation/files/kof_file.h"
 #include "platform/log/zqp_system_log.h"
 #include "platform/web/zqp_web_view.h"
 #include "toolkit/coding/kot_copy_service.h"
@@ -192,20 +193,27 @@ void KOTN_Manual_UI::KOTN_load_file(KOF_String *path) {
   load_into_current("file://" + manual_path_escape(manual_text(path)));
 }
 
-void KOTN_Manual_UI::KOTN_show_manual_error_page() {
-  KOTN_switch_to_content(KOTN_CONTENT_MANUAL);
+void KOTN_Manual_UI::load_error_page(const char *name) {
   ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_KOT"));
   ZQ_Ref<KOT_Bundle_Loader> loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(nullptr, bundle.get()));
-  const std::string folder = manual_text(loader->get_KOT_bundle_path());
-  if (!folder.empty()) load_into_current("file://" + manual_path_escape(folder + "/Resources/KOT_manual_error_page.html"));
+  ZQ_Ref<KOF_File> page((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_String> resource(KOF_new_string(name)), type(KOF_new_string("html"));
+  loader->KOT_get_path_for_resource_of_type_in_directory(page.get(), resource.get(), type.get(), nullptr);
+  // A missing page leaves the failed one as it is: loading a page that is
+  // not there would only fail again.
+  const std::string path = manual_text(page->get_KOF_path());
+  if (path.empty() || !page->get_KOF_exists()) return;
+  load_into_current("file://" + manual_path_escape(path));
+}
+
+void KOTN_Manual_UI::KOTN_show_manual_error_page() {
+  KOTN_switch_to_content(KOTN_CONTENT_MANUAL);
+  load_error_page("KOT_manual_error_page");
 }
 
 void KOTN_Manual_UI::KOTN_show_forums_error_page() {
   KOTN_switch_to_content(KOTN_CONTENT_FORUMS);
-  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_KOT"));
-  ZQ_Ref<KOT_Bundle_Loader> loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(nullptr, bundle.get()));
-  const std::string folder = manual_text(loader->get_KOT_bundle_path());
-  if (!folder.empty()) load_into_current("file://" + manual_path_escape(folder + "/Resources/KOT_forums_error_page.html"));
+  load_error_page("KOT_forums_error_page");
 }
 
 void KOTN_Manual_UI::KOTN_navigate(ZQ_Root *sender) {

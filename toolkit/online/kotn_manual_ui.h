@@ -159,6 +159,9 @@ class KOTN_Manual_UI : public ZQ_Root {
  private:
   void fill_manual_pages();
   void load_into_current(const std::string &address);
+  // Loads the library bundle's page resource of that name (type "html");
+  // nothing when the bundle lacks it.
+  void load_error_page(const char *name);
   bool is_mail_address(const std::string &address) const;
   void open_by_desktop(const std::string &address);
 };

@@ -4,6 +4,8 @@
 // server and the recording workspace.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/log/zqp_system_log.h"
 #include "platform/tests/support/zqp_test_http_server.h"
 #include "platform/ui/workspace/zqp_workspace.h"
+#include "platform/web/zqp_web_view.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_facility_kinds.h"
@@ -371,6 +374,33 @@ TEST_F(Manual_Window, MailLinksAndNewWindowsGoToTheDesktop) {
   manual->KOTN_switch_to_content(KOTN_CONTENT_FORUMS);
   EXPECT_EQ(manual->KOTN_decide_new_window_for_frame_name(page.get(), left.get()), 1u);
   EXPECT_EQ(workspace.opened.size(), 3u);
+}
+
+TEST_F(Manual_Window, ErrorPagesComeFromTheBundleAndAMissingPageLoadsNothing) {
+  ASSERT_EQ(manual->get_KOTN_has_window(), 1);
+  auto platform_of = [](ZQ_Root *view) {
+    auto *web = dynamic_cast<KOT_Web_View *>(view);
+    return web ? web->get_KOT_platform_view() : nullptr;
+  };
+  ZQP_Web_View *forums = platform_of(manual->get_KOTN_forums_webview());
+  ZQP_Web_View *pages = platform_of(manual->get_KOTN_manual_webview());
+  ASSERT_NE(forums, nullptr);
+  ASSERT_NE(pages, nullptr);
+  manual->KOTN_show_forums_error_page();
+  const std::string shown = ZQP_web_view_url(forums);
+  EXPECT_NE(shown.find("/Resources/KOT_forums_error_page.html"), std::string::npos) << shown;
+  // A bundle without the pages: the failed page stays as it is.
+  char folder[] = "/tmp/zq-manual-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::filesystem::create_directories(std::string(folder) + "/Quorvel_KOT/Resources");
+  ZQ_Ref<KOF_String> empty_root(owned(folder));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(empty_root.get());
+  const size_t loads = ZQP_web_view_history(pages).size();
+  const std::string before = ZQP_web_view_url(pages);
+  manual->KOTN_show_manual_error_page();
+  EXPECT_EQ(ZQP_web_view_history(pages).size(), loads);
+  EXPECT_EQ(ZQP_web_view_url(pages), before);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Manual_Window, SignUpNeedsEveryFieldAndItsMailCarriesNoPassword) {
