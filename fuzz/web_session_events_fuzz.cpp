@@ -9,12 +9,17 @@
 // from input to input while an input leaves it as it found it (what this
 // target can see of it: its changed mark, page, history, selection, active
 // graphic, tool, window frame, the views the window names and where every
-// view lies and is scrolled to); a book an input changed is let go
-// unsaved at the input's end and opened afresh by the next input that
-// picks it. What else an input changed is put back
-// before the next one: documents other than the kept books are let go
-// unsaved, the session's pointer and key state is a page's just shown,
-// its clock an hour on, and should an input have ended the session
+// view lies and is scrolled to). A button an input leaves held is let go
+// at its end where the pointer last was. A book an input changed is put
+// back as it was opened: a menu or alert shown dismissed, the tool chosen
+// again, its history walked back to its start and dropped (the graphics
+// the input made go with it), nothing selected; it is kept when it is then
+// as it was opened, its page's archive too (numbers that differ only in
+// their last bits taken as the same), else let go unsaved and opened
+// afresh by the next input that picks it. What else an input changed is
+// put back before the next one: documents other than the kept books are
+// let go unsaved, the session's pointer and key state is a page's just
+// shown, its clock an hour on, and should an input have ended the session
 // (Control-L logs out) the next one logs in afresh. So each input finds
 // what any other found, without a login and a book's opening of its own.
 // Most events are served as requests whose browser went away while they
@@ -39,6 +44,7 @@
 // The program's bundles come from the build's resources folder; the
 // libraries start as the program starts them, once, before the first input.
 #include "app/ex_server_manager.h"
+#include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_tool_source.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -70,20 +76,27 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_coder_files.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_inspector_subview.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_account_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -149,6 +162,8 @@ struct Session_Fuzz {
   // afresh), and what an input can see of it.
   int32_t kept[k_book_count];
   Book_State kept_state[k_book_count];
+  // The text archive of each kept book's page as it was opened.
+  std::string kept_archive[k_book_count];
   Session_Fuzz() { std::fill(std::begin(kept), std::end(kept), -1); }
   uint64_t clock_ms = 1000000000000ull;  // the page's clock (its time stamps)
 };
@@ -378,6 +393,126 @@ Book_State fuzz_book_state(KOT_Document *document) {
   return state;
 }
 
+// The text archive of the page's root layer (its graphics, their parts
+// and the layer's history), without the coder's notice of the time it
+// was written.
+std::string fuzz_archive(KOT_Document *document) {
+  HK_Layer_Edit *edit = fuzz_root_edit(document);
+  ZQ_Root *layer = edit ? edit->get_KOT_master() : nullptr;
+  if (!layer) return "";
+  KOT_Encoding_Options_Record options = KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT);
+  options.security_type = KOT_SECURITY_TYPE_CLOSED_NO_NOTICE;
+  ZQ_Autorelease_Scope scope;
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init_with_capacity(1 << 16));
+  KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(layer, text.get(), document, options);
+  return KOF_text(text.get());
+}
+
+// Whether two archives of a page say the same, taking numbers that differ
+// only in their last bits as the same: a graph laid out again after an
+// Undo may add its lengths in another order. (Equal runs are compared a
+// block at a time; a difference inside a number has the numbers read.)
+bool fuzz_same_archive(const std::string &a, const std::string &b) {
+  auto numeral = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+  size_t i = 0, j = 0;
+  for (;;) {
+    // The common run from i in a and j in b.
+    size_t run = 0;
+    const size_t most = std::min(a.size() - i, b.size() - j);
+    while (run < most) {
+      const size_t block = std::min<size_t>(4096, most - run);
+      if (std::memcmp(a.data() + i + run, b.data() + j + run, block) == 0) {
+        run += block;
+        continue;
+      }
+      while (a[i + run] == b[j + run]) ++run;
+      break;
+    }
+    i += run;
+    j += run;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    // Back to the start of the number the difference is in, if it is in one.
+    size_t back = 0;
+    while (back < run && numeral(a[i - back - 1])) ++back;
+    if (back < run && a[i - back - 1] == '-') ++back;
+    char *a_end = nullptr, *b_end = nullptr;
+    const char *a_at = a.c_str() + i - back, *b_at = b.c_str() + j - back;
+    const double x = std::strtod(a_at, &a_end), y = std::strtod(b_at, &b_end);
+    // Not in a number: a real difference.
+    if (a_end == a_at || b_end == b_at || a_end < a.c_str() + i || b_end < b.c_str() + j ||
+        (a_end == a.c_str() + i && b_end == b.c_str() + j))
+      return false;
+    if (!(std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)}))) return false;
+    i = size_t(a_end - a.c_str());
+    j = size_t(b_end - b.c_str());
+  }
+}
+
+// The views of the window that show a presented selector (a menu's
+// items, an alert).
+void fuzz_selector_views(KOI_View *view, std::vector<KOT_Selector_Inspector_Subview *> &found) {
+  if (!view) return;
+  if (auto *shown = dynamic_cast<KOT_Selector_Inspector_Subview *>(view)) found.push_back(shown);
+  if (KOF_Object_Array *subviews = view->get_KOI_subviews())
+    for (uint32_t i = 0; i < subviews->length; ++i)
+      fuzz_selector_views(dynamic_cast<KOI_View *>(subviews->elements[i]), found);
+}
+
+// Puts a kept book an input changed back as it was opened, as far as its
+// history takes it: a presented menu or alert dismissed (as Escape
+// dismisses it), a graph's focus ended, the tool chosen again, the
+// history walked back to where it began (the graphics the input made or
+// deleted taken out or brought back) and dropped with the graphics it
+// kept for an Undo, nothing selected, the page's layer inspected. Only a
+// book opened without history is put back (the sample books); false for
+// another.
+bool fuzz_put_back(KOT_Document *document, const Book_State &kept) {
+  if (kept.history_steps != 0 || kept.history_index != 0) return false;
+  ZQ_Autorelease_Scope scope;
+  for (int round = 0; round < 8; ++round) {
+    std::vector<KOT_Selector_Inspector_Subview *> shown;
+    auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window());
+    fuzz_selector_views(window ? window->get_KOI_content_view() : nullptr, shown);
+    if (shown.empty() || !shown.front()->KOT_dismiss_presented_selector()) break;
+  }
+  for (int depth = 0; depth < 8; ++depth) {
+    HK_Layer_Edit *inner = fuzz_root_edit(document);
+    if (!inner || !inner->get_HK_focus_graph()) break;
+    inner->HK_end_graph_focus(nullptr);
+  }
+  HK_Layer_Edit *edit = fuzz_root_edit(document);
+  if (!edit) return false;
+  if (auto *graphic_document = dynamic_cast<HK_Graphic_Document *>(document))
+    if (auto *tools = dynamic_cast<HK_Graphic_Selector_Base *>(graphic_document->get_HK_graphic_selector()))
+      if (tools->get_HK_tool_index() != kept.tool) tools->HK_select_tool_index(kept.tool);
+  // Step 0 holds the page as it was before the input's first change.
+  if (edit->KOT_history_step_count() > 0) edit->HK_apply_history_step_mode(0, 1);
+  // No graphic selected, none edited, as a press on an empty part of the
+  // page leaves them.
+  edit->HK_deselect_all();
+  edit->set_HK_focused_graphic(nullptr);
+  ZQ_Root *children = nullptr;
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(edit->get_KOT_master());
+  if (layer && KOT_send_for(layer->draw_part, "get_HK_graphic_list", '@', &children))
+    if (auto *list = dynamic_cast<HK_Graphic_List *>(children))
+      for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+        if (KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);
+            graphic && graphic->edit_part && graphic->edit_part->get_KOT_is_being_edited()) {
+          graphic->edit_part->set_KOT_is_being_edited(0);
+          graphic->edit_part->KOT_update_editor();
+        }
+  // Every history of the layer and its graphics dropped; the graphics the
+  // walk took out go with it.
+  edit->KOT_history_command_count(KOT_HISTORY_TRIM, 0);
+  edit->set_KOT_history_index(0);
+  edit->set_KOT_last_history_index(KOF_NOT_FOUND);
+  if (auto *index = dynamic_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index()))
+    index->set_HK_snapshot_history_position(KOF_NOT_FOUND);
+  if (ZQ_Root *inspector = document->KOTN_inspector_controller(edit->get_KOT_master()))
+    edit->KOT_show_in_inspector(inspector);
+  return true;
+}
+
 }  // namespace
 
 // The system's font libraries keep caches for the life of the process
@@ -468,8 +603,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   serve(with_session({{"operation", "refresh"}}));
   serve(with_session({{"operation", "resize"}, {"image_width", "1100"}, {"image_height", "1000"},
                       {"ts", std::to_string(clock_ms)}}));
-  if (opened) bench->kept_state[book] = fuzz_book_state(document);
+  if (opened) {
+    bench->kept_state[book] = fuzz_book_state(document);
+    bench->kept_archive[book] = fuzz_archive(document);
+  }
   const std::vector<std::string> &names = bench->kept_state[book].views;
+  // Where the last pointer event was, and on which view.
+  std::string last_x = "0", last_y = "0", last_view;
   size_t events = 0;
   for (size_t at = 1; at + k_event_bytes <= size && events < k_event_limit; at += k_event_bytes, ++events) {
     const uint8_t *e = data + at;
@@ -510,21 +650,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       fields.push_back({"scroll_left", std::to_string(e[2])});
       fields.push_back({"scroll_top", std::to_string(e[4])});
     } else {
-      fields.push_back({"x", coordinate(e + 2)});
-      fields.push_back({"y", coordinate(e + 4)});
+      last_x = coordinate(e + 2);
+      last_y = coordinate(e + 4);
+      last_view = view;
+      fields.push_back({"x", last_x});
+      fields.push_back({"y", last_y});
       fields.push_back({"button", e[1] & 8 ? "1" : "0"});
     }
     serve(with_session(fields), !drawn);
   }
+  // A button still held is let go where the pointer last was, on the view
+  // the press went to, as the page sends it when the button comes up: no
+  // gesture (a creation, a rubber band) goes on into the next input.
+  DRU_Web_User_Facility *still = DRU_Web_Image_Maker::DRU_session_with_token(token_text.get());
+  if (still == session && session->held_button != 0) {
+    const std::string capture = session->capture_name ? KOF_text(session->capture_name) : "";
+    Fields fields{{"operation", "mouseup"}, {"ts", std::to_string(clock_ms += 400)}};
+    if (!capture.empty() || !last_view.empty()) fields.push_back({"view_name", capture.empty() ? last_view : capture});
+    fields.push_back({"x", last_x});
+    fields.push_back({"y", last_y});
+    fields.push_back({"button", session->held_button == 3 ? "1" : "0"});
+    serve(with_session(fields), true);
+  }
   // The page drawn once more.
   serve(with_session({{"operation", "refresh"}}));
-  // The book kept for the next input that picks it only when it is as
-  // this input found it; else let go unsaved (and the session's other
+  // The book kept for the next input that picks it when it is as this
+  // input found it, or when its history puts it back so (its archive the
+  // one it was opened with); else let go unsaved (and the session's other
   // documents with it, before the next input).
   // (A session that ended took its manager and books with it.)
-  DRU_Web_User_Facility *still = DRU_Web_Image_Maker::DRU_session_with_token(token_text.get());
+  still = DRU_Web_Image_Maker::DRU_session_with_token(token_text.get());
   KOT_Document *now = still == session ? manager->KOTN_document_with_number(bench->kept[book]) : nullptr;
-  if (!now || !(fuzz_book_state(now) == bench->kept_state[book])) {
+  bool as_found = now && fuzz_book_state(now) == bench->kept_state[book];
+  if (now && !as_found && fuzz_put_back(now, bench->kept_state[book]))
+    as_found = fuzz_book_state(now) == bench->kept_state[book] &&
+               fuzz_same_archive(fuzz_archive(now), bench->kept_archive[book]);
+  if (!as_found) {
     bench->kept[book] = -1;
     if (now) {
       ZQ_Autorelease_Scope scope;
