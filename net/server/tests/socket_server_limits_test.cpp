@@ -315,6 +315,22 @@ TEST_F(Limits, DescriptorLimitLeavesNewClientsServed) {
   getrlimit(RLIMIT_NOFILE, &limit);
   const rlim_t wanted = 1400;
   if (limit.rlim_max < wanted) GTEST_SKIP() << "too few descriptors allowed";
+  // One request served here first, by a server of the same kind, stopped
+  // before the fork: the undefined-behaviour checker reads an object's type
+  // the first time through a pipe of its own, which a child with every
+  // descriptor taken cannot open (it then reports the object as invalid).
+  {
+    NEV_Socket_Server *warm = make_server(QC_CONNECTION_IPV4, some_port(), 0);
+    ASSERT_TRUE(start(warm));
+    const int client = connect_loopback(warm->get_NEV_base_port() + warm->get_NEV_channel());
+    ASSERT_GE(client, 0);
+    ASSERT_TRUE(send_all(client, packet("abc")));
+    EXPECT_EQ(read_reply(client), k_echo_abc);
+    close(client);
+    warm->NEV_stop();
+    EXPECT_TRUE(wait_until([warm] { return warm->get_NEV_has_ended() != 0; }, 5.0));
+    warm->KOF_release();
+  }
   const uint32_t base = some_port();
   int channel_pipe[2];
   ASSERT_EQ(pipe(channel_pipe), 0);
