@@ -111,9 +111,15 @@ TEST(Zentrac_Web_Depth_Inspector, ThePlanesTabAndThePlanePagesShowTheGraphsValue
     };
     // ---- The "Planes" tab: the boxes show the planes the graph draws.
     picked = opened && pick_graph();
-    press(browser, text_in(browser, k_strip, "Planes"));
-    browser.wait_for(settled, 20);
-    browser.wait_for(has_text_in("body", "Normalize Text"), 20);
+    auto show_planes = [&] {
+      press(browser, text_in(browser, k_strip, "Planes"));
+      browser.wait_for(settled, 20);
+      return browser.wait_for(has_text_in("body", "Normalize Text"), 20);
+    };
+    // On a slow machine the strip may still be laid out again as the
+    // graph's inspector fills it, so a first press can land beside the
+    // tab; the tab found afresh is pressed once more.
+    if (picked && !show_planes()) show_planes();
     planes_texts = inspector_texts(browser);
     boxes_before = boxes(browser);
     planes_png = screenshot(browser);
