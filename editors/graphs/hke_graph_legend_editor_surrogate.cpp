@@ -138,16 +138,8 @@ void HKE_Graph_Legend_Editor_Surrogate::HKE_update_controls() {
     legend->set_KOT_master(group);
     legend->HK_will_update_data();
     legend->set_HK_lists_every_graphic(1);
-    // The entries stand in two columns, symbols right and labels left
-    // aligned, vertically centred, two points apart; no prototype cells.
-    if (HK_Cell_Grid *grid = HK_layout_cells_of(group->source_part)) {
-      grid->HK_align_column_code(0, 6);
-      grid->HK_align_column_code(1, 4);
-      grid->set_HK_layout_mode(2);
-      grid->set_HK_cell_margin(KOT_Point{0, 0});
-      grid->set_HK_cell_spacing(KOT_Point{2, 2});
-      grid->set_HK_creates_cells(0);
-    }
+    // The entries stand in two columns two points apart.
+    HK_layout_legend_columns(group->source_part, 2);
     KOT_Arranger *previous = group->source_part->get_KOT_arranger();
     group->source_part->set_KOT_arranger(legend);  // the source owns it now
     if (previous) previous->KOF_release();

@@ -157,14 +157,7 @@ HK_Table_Edit *HK_fill_sample_charts_page(KOT_Graphic_Master *layer) {
     legend->set_KOT_master(group);
     legend->KOF_retain();  // the source part holds its arranger
     group->source_part->set_KOT_arranger(legend.get());
-    if (HK_Cell_Grid *grid = HK_layout_cells_of(group->source_part)) {
-      grid->HK_align_column_code(0, 6);
-      grid->HK_align_column_code(1, 4);
-      grid->set_HK_layout_mode(2);
-      grid->set_HK_cell_margin(KOT_Point{0, 0});
-      grid->set_HK_cell_spacing(KOT_Point{4, 2});
-      grid->set_HK_creates_cells(0);
-    }
+    HK_layout_legend_columns(group->source_part, 4);
     if (group->bounds_part) group->bounds_part->bounds.reference = {{470, 20}, {570, 95}};
     legend->set_HK_label_column(0);
     legend->set_HK_source_listing(pie.get());

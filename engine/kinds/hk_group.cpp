@@ -103,6 +103,17 @@ HK_Cell_Grid *HK_layout_cells_of(ZQ_Root *source) {
   return group ? group->get_HK_layout_cells() : nullptr;
 }
 
+void HK_layout_legend_columns(ZQ_Root *source, double column_spacing) {
+  HK_Cell_Grid *grid = HK_layout_cells_of(source);
+  if (!grid) return;
+  grid->HK_align_column_code(0, 6);
+  grid->HK_align_column_code(1, 4);
+  grid->set_HK_layout_mode(2);
+  grid->set_HK_cell_margin(KOT_Point{0, 0});
+  grid->set_HK_cell_spacing(KOT_Point{column_spacing, 2});
+  grid->set_HK_creates_cells(0);
+}
+
 HK_Group_Source::~HK_Group_Source() {
   if (graphics) graphics->HK_release_all_graphics();
   ZQ_RELEASE(graphics);

@@ -212,4 +212,10 @@ class HK_Group : public HK_Graphic_Master {
 // for anything else.
 HK_Cell_Grid *HK_layout_cells_of(ZQ_Root *source);
 
+// Lays a legend group's entries out in two columns, symbols right and
+// labels left aligned, vertically centred, `column_spacing` points apart
+// across and two down, with no prototype cells. Nothing for a source
+// without a cell grid.
+void HK_layout_legend_columns(ZQ_Root *source, double column_spacing);
+
 extern "C" void HK_group_class_setup(int32_t phase);
