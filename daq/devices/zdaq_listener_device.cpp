@@ -224,6 +224,10 @@ void ZDAQ_DAQ_Device_P::ZDAQ_apply_parameters() {
   auto *record = dynamic_cast<ZDAQ_DAQ_Server_Device_Attributes *>(active_attributes);
   if (server) server->set_NEV_log_level(ZDAQ_message_level() >= 4 ? 2 : 0);
   if (!record) return;
+  // A raised reset flag is taken with the settings, on the working copy
+  // and on the shared record it came from.
+  record->set_ZDAQ_reset_flag(0);
+  if (auto *shared = dynamic_cast<ZDAQ_DAQ_Server_Device_Attributes *>(attributes)) shared->set_ZDAQ_reset_flag(0);
   KOF_String *reply = record->get_ZDAQ_server_reply();
   std::lock_guard<std::mutex> guard(inbox->mutex);
   inbox->reply = reply ? std::string(reply->characters, reply->length) : std::string("Normal");

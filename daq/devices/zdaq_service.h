@@ -104,6 +104,12 @@ class ZDAQ_DAQ_Service_Enumerator : public ZDAQ_DAQ_Device_Enumerator {
   KOF_Object_Array *get_ZDAQ_services() const { return services; }
   KOF_Object_Array *get_ZDAQ_units() const { return units; }
   KOF_String_List *get_ZDAQ_device_names() const { return device_names; }
+  // The names the servers and their channels list the units by.
+  KOF_Object_Array *get_ZDAQ_enumerated_units() const { return get_ZDAQ_units(); }
+  KOF_String_List *get_ZDAQ_enumerated_unit_names() const { return get_ZDAQ_device_names(); }
+  void ZDAQ_copy_unit_name_at(KOF_String *name, uint32_t index) { ZDAQ_get_device_name_at_index(name, index); }
+  ZDAQ_DAQ_Unit *ZDAQ_unit_named(KOF_String *name) { return ZDAQ_unit_with_id(name); }
+  uint8_t get_ZDAQ_units_changed() { return ZDAQ_devices_changed(); }
 
  protected:
   ~ZDAQ_DAQ_Service_Enumerator() override;

@@ -116,9 +116,13 @@ class ZDAQ_DAQ_Unit : public ZQ_Root {
   void set_ZDAQ_is_enabled(uint8_t value) { is_enabled = value; }
   uint32_t get_ZDAQ_error_code() const { return error_code; }
   void set_ZDAQ_error_code(uint32_t value) { error_code = value; }
+  // The unit's status: its error code, 0 while it is usable.
+  uint32_t get_ZDAQ_unit_status() const { return error_code; }
   uint8_t get_ZDAQ_uses_read_thread() const { return uses_read_thread; }
   void set_ZDAQ_uses_read_thread(uint8_t value) { uses_read_thread = value; }
   KOF_String *get_ZDAQ_unit_id() const { return unit_id; }
+  // A unit's name is its id (configurations answer their unit name).
+  KOF_String *get_ZDAQ_unit_name() const { return unit_id; }
   // The three texts copy the given string's characters.
   void set_ZDAQ_unit_id(KOF_String *text);
   KOF_String *get_ZDAQ_firmware_version() const { return firmware_version; }

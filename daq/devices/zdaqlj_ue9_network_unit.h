@@ -37,6 +37,7 @@ class ZDAQ_DAQ_Network_UE9_Unit : public ZDAQ_DAQ_Network_Client_Unit {
   void ZDAQ_perform_feedback(double *outputs) override;
 
   ZDAQ_DAQ_UE9_Stream_Protocol *ZDAQLJ_protocol() const;
+  ZDAQ_DAQ_UE9_Stream_Protocol *get_ZDAQ_ue9_protocol() const { return ZDAQLJ_protocol(); }
 
  private:
   // Receives `length` bytes (0: the reply already received) and checks

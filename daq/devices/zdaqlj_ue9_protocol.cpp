@@ -164,6 +164,9 @@ void ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_write_address_string_address(KOF_Strin
 uint32_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_address_from_string(KOF_String *text) {
   if (!text) return 0;
   const std::string dotted(text->KOF_string_view());
+  // The parser reads up to the first zero byte: a text with one inside is
+  // not an address, whatever comes before it.
+  if (dotted.find('\0') != std::string::npos) return 0;
   struct in_addr parsed;
   if (inet_pton(AF_INET, dotted.c_str(), &parsed) != 1) return 0;
   return ntohl(parsed.s_addr);

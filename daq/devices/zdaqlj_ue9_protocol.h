@@ -70,10 +70,16 @@ class ZDAQ_DAQ_UE9_Stream_Protocol : public ZQ_Root {
   // The address of a dotted text of four numbers 0 to 255 (read as
   // inet_pton reads them), else 0.
   static uint32_t ZDAQLJ_address_from_string(KOF_String *text);
+  // The same two under the names the network unit settings use.
+  static uint32_t ZDAQ_parse_ip_address(KOF_String *text) { return ZDAQLJ_address_from_string(text); }
+  static void ZDAQ_format_ip_address_into(uint32_t address, KOF_String *text) {
+    ZDAQLJ_write_address_string_address(text, address);
+  }
   virtual void ZDAQ_configure_with_attributes_device(ZQ_Root *configuration, ZQ_Root *device);
   // Volts for DAC0 and DAC1; a negative value leaves that output alone.
   virtual void ZDAQLJ_set_analog_outputs(double *volts);
   virtual void ZDAQLJ_build_write_configuration();
+  void ZDAQ_build_communication_config() { ZDAQLJ_build_write_configuration(); }
   // A 38-byte reply of the read-configuration command.
   virtual void ZDAQLJ_read_configuration_reply(const uint8_t *reply);
   virtual void ZDAQLJ_read_identity_reply(const uint8_t *reply);

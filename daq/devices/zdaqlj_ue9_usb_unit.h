@@ -51,6 +51,9 @@ class ZDAQ_DAQ_USB_UE9_Unit : public ZDAQ_DAQ_USB_Unit {
   uint32_t get_ZDAQLJ_firmware_number() const { return firmware_number; }
   void set_ZDAQLJ_firmware_number(uint32_t value) { firmware_number = value; }
   ZDAQ_DAQ_UE9_Stream_Protocol *ZDAQLJ_protocol() const;
+  ZDAQ_DAQ_UE9_Stream_Protocol *get_ZDAQ_ue9_protocol() const { return ZDAQLJ_protocol(); }
+  // Sends the protocol's built write-configuration command and reads the reply.
+  void ZDAQ_write_communication_config() { ZDAQ_perform_write_configuration(); }
 
  private:
   // Writes a command on pipe 1; reads a reply from pipe 2 (or another pipe).

@@ -50,6 +50,7 @@ class ZDAQ_DAQ_Main_Preferences : public ZDAQ_DAQ_Preference_Record {
   void ZDAQ_set_defaults() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
@@ -88,6 +89,7 @@ class ZDAQ_DAQ_Channel_Mapping_Preferences : public ZDAQ_DAQ_Preference_Record {
   void ZDAQ_set_defaults() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
@@ -129,6 +131,7 @@ class ZDAQ_DAQ_Channel_Derivation_Preferences : public ZDAQ_DAQ_Preference_Recor
   void ZDAQ_update_derived_values() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
@@ -178,6 +181,7 @@ class ZDAQ_DAQ_Output_Preferences : public ZDAQ_DAQ_Preference_Record {
   void ZDAQ_set_defaults() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 

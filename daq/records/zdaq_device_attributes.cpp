@@ -564,6 +564,7 @@ void ZDAQ_DAQ_Server_Device_Attributes::ZDAQ_set_defaults() {
   ZDAQ_DAQ_Generic_Device_Attributes::ZDAQ_set_defaults();
   server_port = 9897;
   server_reply->KOF_copy_c_string(KOF_C_String{"Normal", 6});
+  reset_flag = 0;
 }
 
 void ZDAQ_DAQ_Server_Device_Attributes::ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) {
@@ -572,6 +573,7 @@ void ZDAQ_DAQ_Server_Device_Attributes::ZDAQ_copy_from(ZDAQ_DAQ_Preference_Recor
   if (!from || from == this) return;
   server_port = from->server_port;
   set_ZDAQ_server_reply(from->server_reply);
+  reset_flag = from->reset_flag;
 }
 
 ZDAQ_DAQ_Preference_Record *ZDAQ_DAQ_Server_Device_Attributes::ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *) {

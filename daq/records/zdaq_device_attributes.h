@@ -28,6 +28,7 @@ class ZDAQ_DAQ_Device_Attribute_Preferences : public ZDAQ_DAQ_Preference_Record 
   void ZDAQ_set_defaults() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
@@ -45,6 +46,11 @@ class ZDAQ_DAQ_Device_Attribute_Preferences : public ZDAQ_DAQ_Preference_Record 
   void set_ZDAQ_is_active(uint8_t flag) { is_active = flag; }
   uint32_t get_ZDAQ_report_level() const { return report_level; }
   void set_ZDAQ_report_level(uint32_t value) { report_level = value; }
+  // The names the devices and the server read the record by.
+  uint8_t get_ZDAQ_is_device_enabled() const { return get_ZDAQ_is_active(); }
+  uint32_t get_ZDAQ_message_level() const { return get_ZDAQ_report_level(); }
+  void set_ZDAQ_message_level(uint32_t value) { set_ZDAQ_report_level(value); }
+  ZQ_Root *ZDAQ_new_device_with_source(ZQ_Root *source) { return ZDAQ_device_for_source(source); }
 };
 
 class ZDAQ_DAQ_Generic_Device_Attributes : public ZDAQ_DAQ_Device_Attribute_Preferences {
@@ -68,6 +74,7 @@ class ZDAQ_DAQ_Generic_Device_Attributes : public ZDAQ_DAQ_Device_Attribute_Pref
   void ZDAQ_update_derived_values() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   // The input count is written and read against the same default (4).
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
@@ -92,6 +99,18 @@ class ZDAQ_DAQ_Generic_Device_Attributes : public ZDAQ_DAQ_Device_Attribute_Pref
   void set_ZDAQ_number_of_digital_outputs(uint32_t value) { number_of_digital_outputs = value; }
   KOF_Unsigned_Array *get_ZDAQ_digital_output_values() const { return digital_output_values; }
   void set_ZDAQ_digital_output_values(KOF_Unsigned_Array *values);
+  // The names the devices read the inputs, the clock and the outputs by.
+  uint32_t get_ZDAQ_analog_input_count() const { return get_ZDAQ_number_of_active_analog_inputs(); }
+  void set_ZDAQ_analog_input_count(uint32_t value) { set_ZDAQ_number_of_active_analog_inputs(value); }
+  uint32_t get_ZDAQ_digital_output_count() const { return get_ZDAQ_number_of_digital_outputs(); }
+  uint32_t get_ZDAQ_scan_length() const { return get_ZDAQ_segment_length(); }
+  void set_ZDAQ_scan_length(uint32_t value) { set_ZDAQ_segment_length(value); }
+  uint8_t get_ZDAQ_is_clocked() const { return get_ZDAQ_does_use_hardware_clock(); }
+  void set_ZDAQ_is_clocked(uint8_t flag) { set_ZDAQ_does_use_hardware_clock(flag); }
+  KOF_Time_Value get_ZDAQ_scan_interval() const { return get_ZDAQ_clock_interval(); }
+  void set_ZDAQ_scan_interval(KOF_Time_Value value) { set_ZDAQ_clock_interval(value); }
+  uint8_t get_ZDAQ_restart_on_change() const { return get_ZDAQ_does_update_digital_output(); }
+  KOF_Unsigned_Array *get_ZDAQ_channel_list() const { return get_ZDAQ_digital_output_values(); }
 
  protected:
   ~ZDAQ_DAQ_Generic_Device_Attributes() override;
@@ -111,6 +130,7 @@ class ZDAQ_DAQ_Unit_Device_Attributes : public ZDAQ_DAQ_Generic_Device_Attribute
   void ZDAQ_update_derived_values() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
   ZQ_Class *ZDAQ_device_class() override;
@@ -120,6 +140,7 @@ class ZDAQ_DAQ_Unit_Device_Attributes : public ZDAQ_DAQ_Generic_Device_Attribute
   // Only an element of the list (or nil) is selected; anything else
   // selects nothing.
   void set_ZDAQ_selected_configuration(ZDAQ_DAQ_Device_Configuration *configuration);
+  ZDAQ_DAQ_Device_Configuration *get_ZDAQ_current_configuration() const { return get_ZDAQ_selected_configuration(); }
   ZDAQ_DAQ_Device_Configuration *ZDAQ_configuration_named(KOF_String *name);
   ZDAQ_DAQ_Device_Configuration *ZDAQ_configuration_for_configuration(ZDAQ_DAQ_Device_Configuration *configuration);
   // The configuration with the unit's name, made from the unit's class
@@ -143,6 +164,7 @@ class ZDAQ_DAQ_Meta_Device_Attributes : public ZDAQ_DAQ_Generic_Device_Attribute
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   // Sub-records like the template's, each of its own class.
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
   ZQ_Class *ZDAQ_device_class() override;
@@ -152,6 +174,7 @@ class ZDAQ_DAQ_Meta_Device_Attributes : public ZDAQ_DAQ_Generic_Device_Attribute
   KOF_Object_Array *get_ZDAQ_sub_devices() const { return sub_devices; }
   uint32_t get_ZDAQ_sub_device_index() const { return sub_device_index; }
   void set_ZDAQ_sub_device_index(uint32_t value) { sub_device_index = value; }
+  KOF_Object_Array *get_ZDAQ_subattributes() const { return get_ZDAQ_sub_devices(); }
 
  protected:
   ~ZDAQ_DAQ_Meta_Device_Attributes() override;
@@ -163,12 +186,14 @@ class ZDAQ_DAQ_Server_Device_Attributes : public ZDAQ_DAQ_Generic_Device_Attribu
  public:
   uint32_t server_port = 9897;
   KOF_String *server_reply = nullptr;
+  uint8_t reset_flag = 0;
 
   static KOF_String_List *get_KOF_key_table();
   ZDAQ_DAQ_Server_Device_Attributes *ZDAQ_init_with_owner(ZQ_Root *new_owner) override;
   void ZDAQ_set_defaults() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
   ZQ_Class *ZDAQ_device_class() override;
@@ -177,6 +202,12 @@ class ZDAQ_DAQ_Server_Device_Attributes : public ZDAQ_DAQ_Generic_Device_Attribu
   void set_ZDAQ_server_port(uint32_t value) { server_port = value; }
   KOF_String *get_ZDAQ_server_reply() const { return server_reply; }
   void set_ZDAQ_server_reply(KOF_String *text);
+  uint32_t get_ZDAQ_port_number() const { return get_ZDAQ_server_port(); }
+  KOF_String *get_ZDAQ_reply_text() const { return get_ZDAQ_server_reply(); }
+  // Raised to ask the listener to start over; the listener lowers it when
+  // it takes the record's settings. Not archived.
+  uint8_t get_ZDAQ_reset_flag() const { return reset_flag; }
+  void set_ZDAQ_reset_flag(uint8_t flag) { reset_flag = flag; }
 
  protected:
   ~ZDAQ_DAQ_Server_Device_Attributes() override;
@@ -194,6 +225,7 @@ class ZDAQ_DAQ_Signal_Generator_Attributes : public ZDAQ_DAQ_Generic_Device_Attr
   void ZDAQ_set_defaults() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
   ZQ_Class *ZDAQ_device_class() override;

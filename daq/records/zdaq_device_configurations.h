@@ -174,6 +174,9 @@ class ZDAQ_DAQ_Device_Configuration : public ZDAQ_DAQ_Device_Configuration_Base 
   KOF_Time_Value get_ZDAQ_scan_interval() const { return get_ZDAQ_clock_interval(); }
   uint8_t get_ZDAQ_restart_on_change() const { return get_ZDAQ_does_update_digital_output(); }
   KOF_Unsigned_Array *get_ZDAQ_channel_list() const { return get_ZDAQ_digital_output_values(); }
+  uint32_t get_ZDAQ_digital_output_count() const { return get_ZDAQ_number_of_digital_outputs(); }
+  uint32_t get_ZDAQ_scan_length() const { return get_ZDAQ_segment_length(); }
+  void set_ZDAQ_scan_interval(KOF_Time_Value value) { set_ZDAQ_clock_interval(value); }
 
  protected:
   ~ZDAQ_DAQ_Device_Configuration() override;

@@ -35,6 +35,7 @@ class ZDAQ_DAQ_Graph_Output_Preferences : public ZDAQ_DAQ_Preference_Record {
   void ZDAQ_set_defaults() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
@@ -78,6 +79,7 @@ class ZDAQ_DAQ_Signal_Output_Preferences : public ZDAQ_DAQ_Graph_Output_Preferen
   static KOF_String_List *get_KOF_key_table();
   void ZDAQ_set_defaults() override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
 };
 
 class ZDAQ_DAQ_Spectrum_Output_Preferences : public ZDAQ_DAQ_Graph_Output_Preferences {
@@ -92,6 +94,7 @@ class ZDAQ_DAQ_Spectrum_Output_Preferences : public ZDAQ_DAQ_Graph_Output_Prefer
   void ZDAQ_set_defaults() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
@@ -121,6 +124,7 @@ class ZDAQ_DAQ_Graph_Image_Output_Preferences : public ZDAQ_DAQ_Preference_Recor
   void ZDAQ_set_defaults() override;
   void ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) override;
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 

@@ -35,6 +35,12 @@ class ZDAQ_DAQ_Preference_Record : public ZQ_Root {
   // Class operation: a new record of this class, owner nil, at its
   // defaults with derived values updated. The base ignores the template.
   static ZDAQ_DAQ_Preference_Record *ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *record);
+  // Class operation: a new record of this class at its defaults. Every
+  // record class that makes its own kind declares it beside its
+  // ZDAQ_new_record_like, so the class it is sent to is the class made.
+  static ZDAQ_DAQ_Preference_Record *ZDAQ_new_default_record() { return ZDAQ_new_record_like(nullptr); }
+  // Copies the stored values of a record of the same class (ZDAQ_copy_from).
+  void ZDAQ_copy_values_from(ZDAQ_DAQ_Preference_Record *record) { ZDAQ_copy_from(record); }
 
   ZQ_Root *get_ZDAQ_owner() const { return owner; }
   void set_ZDAQ_owner(ZQ_Root *new_owner) { owner = new_owner; }

@@ -180,3 +180,23 @@ TEST(Listener_Device, LinesScanUpToFourNumbers) {
   EXPECT_EQ(ZDAQ_scan_listener_line(long_line.data(), 300, values), 1u);
   EXPECT_GT(values[0], 1e100) << "cut at 127 characters";
 }
+
+// A raised reset flag is taken when the listener takes the record's
+// settings: lowered on its working copy and on the shared record.
+TEST(Listener_Device, TakingTheSettingsLowersTheResetFlag) {
+  ZQ_Ref<Zdaq_Test_Source> source = Zdaq_Test_Source::make();
+  ZQ_Ref<ZDAQ_DAQ_Server_Device_Attributes> record(static_cast<ZDAQ_DAQ_Server_Device_Attributes *>(
+      (new ZDAQ_DAQ_Server_Device_Attributes)->ZDAQ_init_with_owner(nullptr)));
+  record->ZDAQ_set_defaults();
+  EXPECT_EQ(record->get_ZDAQ_reset_flag(), 0u);
+  record->set_ZDAQ_reset_flag(1);
+  ZQ_Ref<ZDAQ_DAQ_Device_P> device(dynamic_cast<ZDAQ_DAQ_Device_P *>(record->ZDAQ_device_for_source(source.get())));
+  ASSERT_TRUE(device);
+  device->ZDAQ_update_local_parameters();
+  auto *active = dynamic_cast<ZDAQ_DAQ_Server_Device_Attributes *>(device->get_ZDAQ_active_attributes());
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->get_ZDAQ_reset_flag(), 1u) << "the working copy carries the raised flag";
+  device->ZDAQ_apply_parameters();
+  EXPECT_EQ(active->get_ZDAQ_reset_flag(), 0u);
+  EXPECT_EQ(record->get_ZDAQ_reset_flag(), 0u);
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,9 +56,12 @@ TEST(UE9_Protocol, DottedAddresses) {
   ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_write_address_string_address(text.get(), 0xC0A801D1u);
   EXPECT_EQ(std::string(text->KOF_string_view()), "192.168.1.209");
   EXPECT_EQ(ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_address_from_string(text.get()), 0xC0A801D1u);
-  for (const char *bad : {"192.168.1", "192.168.1.256", "", "a.b.c.d", "192.168.1.2.3", "-1.0.0.0", "192.168.1.2x"}) {
+  using namespace std::string_view_literals;
+  for (std::string_view bad : {"192.168.1"sv, "192.168.1.256"sv, ""sv, "a.b.c.d"sv, "192.168.1.2.3"sv, "-1.0.0.0"sv,
+                               "192.168.1.2x"sv, "192.168.1.2\0x"sv}) {
     ZQ_Ref<KOF_String> other(KOF_new_string(bad));
     EXPECT_EQ(ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_address_from_string(other.get()), 0u) << bad;
+    EXPECT_EQ(ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQ_parse_ip_address(other.get()), 0u) << bad;
   }
 }
 

@@ -442,6 +442,11 @@ KOT_Graphic_Master *HKE_Subgraphic_Editor::HKE_subgraphic_from_edit_view() {
   return result;
 }
 
+KOT_Graphic_Master *HKE_Subgraphic_Editor::get_HKE_default_subgraphic() {
+  KOT_Graphic_Master *copy = HKE_subgraphic_from_edit_view();
+  return copy ? static_cast<KOT_Graphic_Master *>(copy->KOF_autorelease()) : nullptr;
+}
+
 void HKE_Subgraphic_Editor::HKE_apply_subgraphic_rebuild(KOT_Graphic_Master *subgraphic, uint8_t rebuild) {
   if (!subgraphic && rebuild) subgraphic = HKE_subgraphic_from_edit_view();
   HKE_shape_set_undo_title(this, HKE_apply_title(), HKE_HISTORY_NONE);

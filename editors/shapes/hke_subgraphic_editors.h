@@ -64,6 +64,9 @@ class HKE_Subgraphic_Editor : public HKE_Graphic_Editor {
   virtual void HKE_load_edit_view();
   virtual void HKE_show_subgraphic_in_edit_view(uint8_t keep);
   virtual KOT_Graphic_Master *HKE_subgraphic_from_edit_view();
+  // The subgraphic applied when none is given: a copy of the edit view's
+  // content (autoreleased; nil when the edit view is empty).
+  KOT_Graphic_Master *get_HKE_default_subgraphic();
   // Applies s (with rebuild and no s: the edit view's content) as one change.
   virtual void HKE_apply_subgraphic_rebuild(KOT_Graphic_Master *subgraphic, uint8_t rebuild);
   virtual void HKE_update_forward_inspector_button();

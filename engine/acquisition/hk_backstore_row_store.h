@@ -118,6 +118,7 @@ class HK_Backstore_Row_Store : public ZQ_Root {
   virtual void HK_flush_pending_rows();
   virtual void HK_flush_under_lock();
   virtual void HK_flush_and_set_last_row_state(uint32_t state);
+  void HK_mark_state_change(uint32_t state) { HK_flush_and_set_last_row_state(state); }
   virtual void HK_set_last_row_state(uint32_t state);
   // The flush thread's body: runs until the store ends (see the header note).
   virtual void HK_run_flush_thread(ZQ_Root *ignored);
@@ -134,6 +135,7 @@ class HK_Backstore_Row_Store : public ZQ_Root {
   virtual uint64_t HK_index_range_for_times_to(double first, double last);
   virtual void HK_recompute_elapsed_times();
   virtual void HK_start_backup_with_file_set(HK_Backstore_File_Set *file_set);
+  void HK_start_backup_into(HK_Backstore_File_Set *file_set) { HK_start_backup_with_file_set(file_set); }
   // Makes the channel array of every channel slot below the channel count
   // that has none (they grow as rows arrive) and names each slot.
   virtual void HK_prepare_channels_named(KOF_String *name);

@@ -87,6 +87,10 @@ class HK_Data_Source : public ZQ_Root {
   uint32_t running_threads = 0;
 
   virtual HK_Data_Source *HK_init_with_data_repository_threaded(ZQ_Root *repository, uint8_t threaded);
+  // The same; a source that uses a lock is a threaded one.
+  HK_Data_Source *HK_init_with_data_uses_lock(ZQ_Root *repository, uint8_t uses_lock) {
+    return HK_init_with_data_repository_threaded(repository, uses_lock);
+  }
   virtual void HK_prepare_with_controller(ZQ_Root *new_controller);
   virtual void HK_begin_unthreaded_acquisition();
   virtual void HK_end_acquisition();

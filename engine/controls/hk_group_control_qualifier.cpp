@@ -180,6 +180,11 @@ void HK_Group_Control_Qualifier::HK_set_member_title_at_title(uint32_t index, KO
   if (HK_Button_Behavior *button = member_button(index)) button->set_HK_title(title);
 }
 
+void HK_Group_Control_Qualifier::HK_set_item_title_at_index(KOF_Widestring *title, uint32_t index) {
+  HK_set_member_title_at_title(index, title);
+  if (control_graphic) HK_redisplay_control();
+}
+
 void HK_Group_Control_Qualifier::show_member_state(uint32_t index, uint8_t state) const {
   HK_Control_Qualifier *member = group_behaviour_of(group_public_of(member_at(index)));
   if (auto *button = dynamic_cast<HK_Button_Behavior *>(member)) button->HK_update_state(state);

@@ -60,6 +60,8 @@ class HK_Group_Control_Qualifier : public HK_Control_Qualifier {
   void HK_set_member_title_at_title(uint32_t index, KOF_Widestring *title);
   // The inspectors' name of the same operation.
   void HK_set_title_of_item_to(uint32_t index, KOF_Widestring *title) { HK_set_member_title_at_title(index, title); }
+  // Retitles the member, then redisplays the group.
+  void HK_set_item_title_at_index(KOF_Widestring *title, uint32_t index);
   // The member's behaviour; the second argument is not used.
   HK_Control_Qualifier *HK_member_behavior_at_context(uint32_t index, ZQ_Root *context);
   // The number of members (the control graphic's children).

@@ -113,6 +113,8 @@ class HKFN_Graphic_Navigator : public HK_Navigator_Base, public HK_Document_Pane
   void set_HKFN_navigator_view(KOI_View *value) { navigator_view = value; }
   uint32_t get_HKFN_display_state() const { return display_state; }
   void set_HKFN_display_state(uint32_t value) { display_state = value; }
+  // Whether the next HK_clear_bounds has work to do: any display state but idle.
+  uint8_t HK_navigator_needs_clear() const { return display_state != HKFN_NAVIGATOR_IDLE ? 1 : 0; }
   uint32_t get_HKFN_redraw_reason() const { return redraw_reason; }
   void set_HKFN_redraw_reason(uint32_t value) { redraw_reason = value; }
   void set_HKFN_is_shown(uint8_t value) { shown = value; }

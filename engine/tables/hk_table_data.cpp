@@ -1,6 +1,7 @@
 #include "engine/tables/hk_table_data.h"
 
 #include "engine/parts/hk_part_helpers.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -184,6 +185,22 @@ void HK_Table_Data_Source::HK_replace_element_at_with_color(uint64_t, const KOT_
 }
 void HK_Table_Data_Source::HK_replace_element_at_with_point3d(uint64_t, KOT_Point_3D) {
   report_abstract("HK_replace_element_at:with_point3d:");
+}
+void HK_Table_Data_Source::HK_replace_element_at_with_values(uint64_t index, KOF_Double_Array *values) {
+  if (!values || !values->elements) return;
+  const double *v = values->elements;
+  switch (HK_column_type_at_index(static_cast<uint32_t>(index >> 32))) {
+    case HK_COLUMN_TYPE_ELEMENTAL_NUMBER:
+      if (values->length >= 1) HK_replace_element_at_with_double(index, v[0]);
+      break;
+    case HK_COLUMN_TYPE_ELEMENTAL_POINT:
+      if (values->length >= 2) HK_replace_element_at_with_point(index, KOT_Point{v[0], v[1]});
+      break;
+    case HK_COLUMN_TYPE_ELEMENTAL_POINT3D:
+      if (values->length >= 3) HK_replace_element_at_with_point3d(index, KOT_Point_3D{v[0], v[1], v[2]});
+      break;
+    default: break;
+  }
 }
 uint32_t HK_Table_Data_Source::HK_decode_string_into_element_at(KOF_String *, uint64_t) {
   report_abstract("HK_decode_string:into_element_at:");

@@ -105,6 +105,10 @@ class HK_Table_Data_Source : public ZQ_Root {
   virtual uint32_t get_HK_columns_fit_type();
   virtual uint32_t get_HK_preferred_column_count();
   virtual uint32_t get_HK_indigenous_column_type();
+  // The names the table panels and the servers read these by.
+  uint32_t HK_columns_fit_type() { return get_HK_columns_fit_type(); }
+  uint32_t HK_preferred_column_count() { return get_HK_preferred_column_count(); }
+  uint32_t HK_default_decode_type() { return get_HK_indigenous_column_type(); }
 
   // ---- Titles and prompts (defaults: "1", "Data 1", "1", the prompt) ----
   virtual void HK_copy_column_title_into_at_index(KOF_Widestring *title, uint32_t column);
@@ -113,6 +117,9 @@ class HK_Table_Data_Source : public ZQ_Root {
   virtual void HK_replace_column_description_at_index_with(uint32_t column, KOF_Widestring *description);
   virtual void HK_copy_row_title_into_at_index(KOF_Widestring *title, uint32_t row);
   virtual void HK_copy_instruction_into_for_table_index(KOF_Widestring *instruction, uint64_t index);
+  void HK_copy_instruction_string(KOF_Widestring *instruction, uint64_t index) {
+    HK_copy_instruction_into_for_table_index(instruction, index);
+  }
 
   // ---- Life cycle and binding ----
   virtual void HK_set_column_capacity_hint_enabled(uint32_t count, uint8_t enabled);
@@ -128,6 +135,10 @@ class HK_Table_Data_Source : public ZQ_Root {
   // The table view's names of the access brackets.
   void HK_begin_table_edit(uint32_t access) { HK_start_access(access); }
   void HK_end_table_edit(uint32_t access) { HK_end_access(access); }
+  void HK_start_edit_of_kind(uint32_t access) { HK_start_access(access); }
+  void HK_end_edit_of_kind(uint32_t access) { HK_end_access(access); }
+  void HK_start_column_select(uint32_t column) { HK_start_column_select_at_index(column); }
+  void HK_start_column_edit(uint32_t column) { HK_start_column_edit_at_index(column); }
   virtual void HK_start_column_select_at_index(uint32_t column);
   virtual void HK_end_column_select();
   virtual void HK_start_column_edit_at_index(uint32_t column);
@@ -174,6 +185,10 @@ class HK_Table_Data_Source : public ZQ_Root {
   virtual void HK_replace_element_at_with_point(uint64_t index, KOT_Point point);
   virtual void HK_replace_element_at_with_color(uint64_t index, const KOT_Double_Color_Record *color);
   virtual void HK_replace_element_at_with_point3d(uint64_t index, KOT_Point_3D point);
+  // The element from its numbers by the column's type: one for a column of
+  // numbers, two for points, three for 3-D points; fewer numbers than the
+  // type needs, or a column of another type, leave the element alone.
+  void HK_replace_element_at_with_values(uint64_t index, KOF_Double_Array *values);
   // Characters taken.
   virtual uint32_t HK_decode_string_into_element_at(KOF_String *text, uint64_t index);
 
@@ -197,6 +212,9 @@ class HK_Table_Data_Source : public ZQ_Root {
   // Virtual: a table that has no presentation of its own answers 0 whoever asks.
   virtual uint32_t get_HK_element_presentation() const { return element_presentation; }
   virtual void set_HK_element_presentation(uint32_t value) { element_presentation = value; }
+  // The presentation form under the name the panels use.
+  uint32_t get_HK_table_form() const { return get_HK_element_presentation(); }
+  void set_HK_table_form(uint32_t value) { set_HK_element_presentation(value); }
 
   // The prompt shown in an empty cell, "Click To Enter Data" (kept).
   static KOF_Widestring *HK_instruction_prompt();

@@ -329,6 +329,14 @@ TEST(GraphicInspectorWindow, TheTabSelectorShowsOneTitledSegmentPerTabSideBySide
   EXPECT_NEAR((left + right) / 2, 160, 2);
   EXPECT_GT(left, 0);
   EXPECT_LT(right, 320);
+  // Retitled by index (the start panel's first tab title), the segment shows the new title.
+  ZQ_Ref<KOF_Widestring> retitle((new KOF_Widestring)->KOF_init_from_utf8("Start"));
+  tabs->HK_set_item_title_at_index(retitle.get(), 1);
+  auto *second = dynamic_cast<HK_Button_Behavior *>(tabs->HK_member_behavior_at_context(1, nullptr));
+  ASSERT_NE(second, nullptr);
+  KOF_Widestring *shown = second->HK_primary_title(nullptr);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->KOF_widestring_equals(retitle.get()));
 }
 
 TEST(GraphicInspectorWindow, AComponentPopUpSharesTheStripWithATenPointGap) {

@@ -160,11 +160,13 @@ TEST(GraphicNavigator, APageWithoutInspectableGraphicsIsOneRow32PointsHigh) {
   // it rebuilds.
   navigator->set_HK_is_showing(0);
   EXPECT_EQ(navigator->get_HKFN_display_state(), uint32_t(HKFN_NAVIGATOR_IDLE));
+  EXPECT_EQ(navigator->HK_navigator_needs_clear(), 0) << "hidden, a clear has nothing to do";
   scene.rectangle();
   navigator->HK_clear_bounds();
   EXPECT_EQ(content->get_KOI_frame().maximum.y, 96);
   navigator->set_HK_is_showing(1);
   EXPECT_EQ(content->get_KOI_frame().maximum.y, 128);
+  EXPECT_EQ(navigator->HK_navigator_needs_clear(), 1);
   // Cleared: one row, following no page.
   navigator->set_HKFN_display_state(HKFN_NAVIGATOR_CLEAR);
   navigator->HK_clear_bounds();

@@ -36,6 +36,22 @@ static const ZQT_Spelling k_spellings[] = {
     {"HK_Page_Point_Mapping", "HK_map_path_values_to_view:codes:into:", nullptr},
     {"HK_Position_Readout", "HK_write_position_to:kind:point:", nullptr},
     {"HK_Recording_Context", "HK_curve_to:control1:control2:", nullptr},
+    {"HK_Table_Data", "HK_columns_fit_type", nullptr},
+    {"HK_Table_Data", "HK_preferred_column_count", nullptr},
+    {"HK_Table_Data", "HK_default_decode_type", nullptr},
+    {"HK_Table_Data", "HK_copy_instruction_string::", "HK_copy_instruction_string:"},
+    {"HK_Table_Data", "HK_start_edit_of_kind:", nullptr},
+    {"HK_Table_Data", "HK_end_edit_of_kind:", nullptr},
+    {"HK_Table_Data", "HK_start_column_select:", nullptr},
+    {"HK_Table_Data", "HK_start_column_edit:", nullptr},
+    {"HK_Table_Data", "HK_replace_element_at:with_values:", nullptr},
+    {"HK_Table_Data", "get_HK_table_form", nullptr},
+    {"HK_Table_Data", "set_HK_table_form:", nullptr},
+    {"HKFN_Graphic_Navigator", "HK_navigator_needs_clear", nullptr},
+    {"HK_Group_Control_Qualifier", "HK_set_item_title:at_index:", "HK_set_item_title_at_index:"},
+    {"HK_Data_Source", "HK_init_with_data:uses_lock:", nullptr},
+    {"HK_Backstore_Row_Store", "HK_mark_state_change:", nullptr},
+    {"HK_Backstore_Row_Store", "HK_start_backup_into:", nullptr},
 };
 
 TEST(SelectorTables, OperationsAnswerTheSystemsSpellings) { EXPECT_EQ(zqt_spelling_faults(k_spellings), ""); }

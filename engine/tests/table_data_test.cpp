@@ -3,6 +3,7 @@
 // indexes and the element presentation in archives.
 
 #include "engine/tables/hk_table_data.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_runtime.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,51 @@ TEST(TableDataContract, EveryOperationIsSendableByName) {
         "HK_copy_column_string_at_index:into:", "HK_copy_data_string::", "set_HK_element_presentation:",
         "HK_release_column_arrangers", "KOT_arranger_with_identifier:"})
     EXPECT_TRUE(d->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+}
+
+// A table whose first three columns hold numbers, points and 3-D points;
+// it writes down each element it is given.
+struct Values_Table : HK_Table_Data_Source {
+  std::string written;
+  uint32_t HK_column_type_at_index(uint32_t column) override {
+    const uint32_t types[] = {HK_COLUMN_TYPE_ELEMENTAL_NUMBER, HK_COLUMN_TYPE_ELEMENTAL_POINT,
+                              HK_COLUMN_TYPE_ELEMENTAL_POINT3D, HK_COLUMN_TYPE_ELEMENTAL_TEXT};
+    return types[column < 3 ? column : 3];
+  }
+  void HK_replace_element_at_with_double(uint64_t index, double value) override {
+    written += "number " + std::to_string(index >> 32) + ":" + std::to_string(uint32_t(index)) + " " +
+               std::to_string(int(value));
+  }
+  void HK_replace_element_at_with_point(uint64_t, KOT_Point p) override {
+    written += "point " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
+  }
+  void HK_replace_element_at_with_point3d(uint64_t, KOT_Point_3D p) override {
+    written += "point3d " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)) + " " + std::to_string(int(p.z));
+  }
+};
+
+TEST(TableDataContract, ValuesBecomeTheElementTheColumnsTypeHolds) {
+  struct Case {
+    uint32_t column;
+    std::vector<double> values;
+    const char *written;
+  } cases[] = {{0, {7}, "number 0:4 7"},
+               {0, {}, ""},
+               {1, {1, 2}, "point 1 2"},
+               {1, {1}, ""},
+               {2, {1, 2, 3}, "point3d 1 2 3"},
+               {2, {1, 2}, ""},
+               {3, {1, 2, 3}, ""}};
+  for (const Case &c : cases) {
+    ZQ_Ref<Values_Table> table(static_cast<Values_Table *>((new Values_Table)->KOF_init()));
+    ZQ_Ref<KOF_Double_Array> values((new KOF_Double_Array)->KOF_init());
+    for (double v : c.values) values->KOF_double_array_append_element(v);
+    table->HK_replace_element_at_with_values(HK_table_index(c.column, 4), values.get());
+    EXPECT_EQ(table->written, c.written) << "column " << c.column << ", " << c.values.size() << " values";
+  }
+  ZQ_Ref<Values_Table> table(static_cast<Values_Table *>((new Values_Table)->KOF_init()));
+  table->HK_replace_element_at_with_values(HK_table_index(0, 0), nullptr);
+  EXPECT_EQ(table->written, "");
 }
 
 TEST(TableDataContract, PresentationIsArchivedOnlyWhenSetAndKeptWhenAbsent) {

@@ -178,12 +178,15 @@ class EX_Data : public ZQ_Root {
   void set_EX_animation_value(double v) { EX_animation_value = v; }
   uint8_t get_EX_does_animate() { return EX_does_animate; }
   void set_EX_does_animate(uint8_t v) { EX_does_animate = v; }
+  void setEX_does_animate(uint8_t v) { set_EX_does_animate(v); }
   double get_EX_animation_seconds_interval() { return EX_animation_seconds_interval; }
   void set_EX_animation_seconds_interval(double v) { EX_animation_seconds_interval = v; }
   uint8_t get_EX_does_fetch_during_animation() { return EX_does_fetch_during_animation; }
   void set_EX_does_fetch_during_animation(uint8_t v) { EX_does_fetch_during_animation = v; }
+  void setEX_does_fetch_during_animation(uint8_t v) { set_EX_does_fetch_during_animation(v); }
   uint8_t get_EX_does_fetch_during_appearance() { return EX_does_fetch_during_appearance; }
   void set_EX_does_fetch_during_appearance(uint8_t v) { EX_does_fetch_during_appearance = v; }
+  void setEX_does_fetch_during_appearance(uint8_t v) { set_EX_does_fetch_during_appearance(v); }
   uint64_t get_EX_timer() { return EX_timer; }
   int64_t get_EX_fetch_status_code() { return EX_fetch_status_code; }
   void set_EX_fetch_status_code(int64_t v) { EX_fetch_status_code = v; }

@@ -40,6 +40,7 @@ class EX_2D_Points_Data : public EX_Data {
 
   // The storage (EX_allocation_count points), owned by the data set.
   EX_2D_Point *get_EX_2d_points() { return points_.data(); }
+  EX_2D_Point *EX_2d_points() { return get_EX_2d_points(); }
   uint8_t get_EX_is_x_date_based() { return EX_is_x_date_based; }
   void set_EX_is_x_date_based(uint8_t v) { EX_is_x_date_based = v; }
   void setEX_is_x_date_based(uint8_t v) { set_EX_is_x_date_based(v); }
@@ -104,6 +105,7 @@ class EX_3D_Points_Data : public EX_Data {
   void EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) override;
 
   EX_3D_Point *get_EX_3d_points() { return points_.data(); }
+  EX_3D_Point *EX_3d_points() { return get_EX_3d_points(); }
 
  private:
   std::vector<EX_3D_Point> points_;

@@ -1,6 +1,7 @@
 #include "tasks/data/ex_value_data.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/kof_keyed_coder.h"
@@ -387,6 +388,16 @@ void EX_Labels_Data::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   EX_Data::KOF_encode_with_coder(coder);
   std::vector<std::string> shown(texts_.begin(), texts_.begin() + std::min<size_t>(texts_.size(), EX_points_count));
   ex_encode_texts(coder, list_key(), shown);
+}
+
+KOF_String_List *EX_Labels_Data::EX_labels() {
+  auto *list = (new KOF_String_List)->KOF_init();
+  const size_t shown = std::min<size_t>(texts_.size(), EX_points_count);
+  for (size_t i = 0; i < shown; ++i) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(texts_[i]));
+    list->KOF_string_list_append_element(text.get());
+  }
+  return static_cast<KOF_String_List *>(list->KOF_autorelease());
 }
 
 void EX_Labels_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class KOF_String_List;
+
 // Single values; the shared base of the z values and the density.
 class EX_Scalars_Data : public EX_Data {
   ZQ_DECLARE_CLASS(EX_Scalars_Data)
@@ -74,6 +76,7 @@ class EX_Z_Values_Data : public EX_Scalars_Data {
   void setEX_x_length(uint32_t v) { set_EX_x_length(v); }
   uint32_t get_EX_y_length() { return EX_y_length; }
   void set_EX_y_length(uint32_t v) { EX_y_length = v; }
+  void setEX_y_length(uint32_t v) { set_EX_y_length(v); }
   double get_EX_z_minimum() { return EX_z_minimum; }
   double get_EX_z_maximum() { return EX_z_maximum; }
 
@@ -116,8 +119,10 @@ class EX_Density_Data : public EX_Scalars_Data {
   void setEX_x_length(uint32_t v) { set_EX_x_length(v); }
   uint32_t get_EX_y_length() { return EX_y_length; }
   void set_EX_y_length(uint32_t v) { EX_y_length = v; }
+  void setEX_y_length(uint32_t v) { set_EX_y_length(v); }
   uint32_t get_EX_z_length() { return EX_z_length; }
   void set_EX_z_length(uint32_t v) { EX_z_length = v; }
+  void setEX_z_length(uint32_t v) { set_EX_z_length(v); }
 
  protected:
   const char *values_key() const override { return "EX_density_values_data"; }
@@ -147,6 +152,9 @@ class EX_Labels_Data : public EX_Data {
 
   // The texts (the table reads and writes them).
   std::vector<std::string> &EX_texts() { return texts_; }
+  // The labels the data set holds (its first EX_points_count texts), as an
+  // autoreleased list.
+  KOF_String_List *EX_labels();
 
  protected:
   virtual const char *list_key() const { return "EX_labels"; }
@@ -168,4 +176,8 @@ class EX_Map_Data : public EX_Labels_Data {
  protected:
   const char *list_key() const override { return "EX_names"; }
   uint32_t maximum_count() const override { return 29; }
+
+ public:
+  // The names of the maps, in order (autoreleased).
+  KOF_String_List *EX_names() { return EX_labels(); }
 };

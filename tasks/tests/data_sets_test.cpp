@@ -4,6 +4,7 @@
 #include "tasks/data/ex_fit_data.h"
 #include "tasks/data/ex_histogram_data.h"
 #include "tasks/data/ex_points_data.h"
+#include "foundation/collections/kof_string_list.h"
 #include "tasks/data/ex_value_data.h"
 #include "tasks/tests/ex_test_support.h"
 
@@ -125,6 +126,11 @@ TEST(Labels, LinesBecomeLabelsAndMapNamesSkipEmptyLines) {
   read(m.get(), "a\n\nb");
   ASSERT_EQ(m->EX_points_count, 2u);
   EXPECT_EQ(KOF_text(m->EX_data_string_for_index(1)), "b");
+  KOF_String_List *names = m->EX_names();
+  ASSERT_NE(names, nullptr);
+  ASSERT_EQ(names->get_KOF_length(), 2u);
+  EXPECT_EQ(KOF_text(names->KOF_string_list_element_at_index(0)), "a");
+  EXPECT_EQ(KOF_text(names->KOF_string_list_element_at_index(1)), "b");
   ZQ_Ref<Test_Constructor> k(new Test_Constructor);
   l->EX_make_example_points();
   l->EX_append_to_constructor(k.get());

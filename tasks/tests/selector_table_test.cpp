@@ -77,6 +77,16 @@ static const ZQT_Spelling k_spellings[] = {
     {"EX_Histogram_Data", "setEX_bin_minimum:", nullptr},
     {"EX_LeastSquares_Data", "EX_m_coef", nullptr},
     {"EX_Graph_Preferences", "setEX_bin_width:", nullptr},
+    {"EX_Data", "setEX_does_animate:", nullptr},
+    {"EX_Data", "setEX_does_fetch_during_animation:", nullptr},
+    {"EX_Data", "setEX_does_fetch_during_appearance:", nullptr},
+    {"EX_Density_Data", "setEX_y_length:", nullptr},
+    {"EX_Density_Data", "setEX_z_length:", nullptr},
+    {"EX_Z_Values_Data", "setEX_y_length:", nullptr},
+    {"EX_2D_Points_Data", "EX_2d_points", nullptr},
+    {"EX_3D_Points_Data", "EX_3d_points", nullptr},
+    {"EX_Labels_Data", "EX_labels", nullptr},
+    {"EX_Map_Data", "EX_names", nullptr},
 };
 
 TEST(SelectorTables, OperationsAnswerTheSystemsSpellings) { EXPECT_EQ(zqt_spelling_faults(k_spellings), ""); }
