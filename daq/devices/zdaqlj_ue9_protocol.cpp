@@ -393,11 +393,16 @@ uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_configuration_reply(co
   return 0;
 }
 
-uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_start_reply(const uint8_t *reply) {
+// A stream command's reply carries the unit's error code in its third byte.
+static uint8_t check_stream_command_reply(const uint8_t *reply, const char *command) {
   if (!reply) return 0;
   if (reply[2] == 0) return 1;
-  fprintf(stderr, "Stream Start: Unit error code %u\n", static_cast<unsigned>(reply[2]));
+  fprintf(stderr, "%s: Unit error code %u\n", command, static_cast<unsigned>(reply[2]));
   return 0;
+}
+
+uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_start_reply(const uint8_t *reply) {
+  return check_stream_command_reply(reply, "Stream Start");
 }
 
 uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_data_reply(const uint8_t *reply) {
@@ -415,10 +420,7 @@ uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_data_reply(const uint8
 }
 
 uint8_t ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_check_stream_clear_reply(const uint8_t *reply) {
-  if (!reply) return 0;
-  if (reply[2] == 0) return 1;
-  fprintf(stderr, "Stream Clear: Unit error code %u\n", static_cast<unsigned>(reply[2]));
-  return 0;
+  return check_stream_command_reply(reply, "Stream Clear");
 }
 
 void ZDAQLJ_ue9_store_stream_samples(const ZDAQ_DAQ_UE9_Stream_Protocol *protocol, const uint8_t *packet,

@@ -321,8 +321,8 @@ ZDAQ_DAQ_Device_Configuration *ZDAQ_DAQ_Unit_Device_Attributes::ZDAQ_configurati
   // A unit's name is its unit id (a configuration passed instead answers
   // its unit name); the other identity getters are the configurations'.
   KOF_String *name = nullptr;
-  if ((!zdaq_record_ask(unit, "get_ZDAQ_unit_id", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name) &&
-      (!zdaq_record_ask(unit, "get_ZDAQ_unit_name", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name))
+  if ((!KOT_send_for(unit, "get_ZDAQ_unit_id", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name) &&
+      (!KOT_send_for(unit, "get_ZDAQ_unit_name", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name))
     return nullptr;
   if (ZDAQ_DAQ_Device_Configuration *found = ZDAQ_configuration_named(name)) return found;
   ZQ_Root *fresh = nullptr;
@@ -336,13 +336,13 @@ ZDAQ_DAQ_Device_Configuration *ZDAQ_DAQ_Unit_Device_Attributes::ZDAQ_configurati
     return nullptr;
   }
   made->set_ZDAQ_unit_name(name);
-  zdaq_record_ask(unit, "get_ZDAQ_serial_number", 'I', &made->serial_number);
-  zdaq_record_ask(unit, "get_ZDAQ_unit_index", 'I', &made->unit_index);
+  KOT_send_for(unit, "get_ZDAQ_serial_number", 'I', &made->serial_number);
+  KOT_send_for(unit, "get_ZDAQ_unit_index", 'I', &made->unit_index);
   KOF_String *product = nullptr;
-  if (zdaq_record_ask(unit, "get_ZDAQ_product_name", '@', reinterpret_cast<ZQ_Root **>(&product)) && product)
+  if (KOT_send_for(unit, "get_ZDAQ_product_name", '@', reinterpret_cast<ZQ_Root **>(&product)) && product)
     made->set_ZDAQ_product_name(product);
-  zdaq_record_ask(unit, "get_ZDAQ_vendor_id", 'I', &made->vendor_id);
-  zdaq_record_ask(unit, "get_ZDAQ_product_id", 'I', &made->product_id);
+  KOT_send_for(unit, "get_ZDAQ_vendor_id", 'I', &made->vendor_id);
+  KOT_send_for(unit, "get_ZDAQ_product_id", 'I', &made->product_id);
   KOF_object_array_append(unit_configurations, made);
   made->KOF_release();
   return made;

@@ -161,16 +161,16 @@ void ZDAQ_DAQ_Device_Configuration_Base::ZDAQ_copy_configuration_from(ZQ_Root *o
   if (!from) {
     // A unit answers the identity getters by name; its name is its id.
     KOF_String *text = nullptr;
-    zdaq_record_ask(other, "get_ZDAQ_serial_number", 'I', &serial_number);
-    if ((zdaq_record_ask(other, "get_ZDAQ_unit_id", '@', reinterpret_cast<ZQ_Root **>(&text)) && text) ||
-        (zdaq_record_ask(other, "get_ZDAQ_unit_name", '@', reinterpret_cast<ZQ_Root **>(&text)) && text))
+    KOT_send_for(other, "get_ZDAQ_serial_number", 'I', &serial_number);
+    if ((KOT_send_for(other, "get_ZDAQ_unit_id", '@', reinterpret_cast<ZQ_Root **>(&text)) && text) ||
+        (KOT_send_for(other, "get_ZDAQ_unit_name", '@', reinterpret_cast<ZQ_Root **>(&text)) && text))
       zdaq_config_copy_text(unit_name, text);
-    zdaq_record_ask(other, "get_ZDAQ_unit_index", 'I', &unit_index);
+    KOT_send_for(other, "get_ZDAQ_unit_index", 'I', &unit_index);
     text = nullptr;
-    if (zdaq_record_ask(other, "get_ZDAQ_product_name", '@', reinterpret_cast<ZQ_Root **>(&text)) && text)
+    if (KOT_send_for(other, "get_ZDAQ_product_name", '@', reinterpret_cast<ZQ_Root **>(&text)) && text)
       zdaq_config_copy_text(product_name, text);
-    zdaq_record_ask(other, "get_ZDAQ_vendor_id", 'I', &vendor_id);
-    zdaq_record_ask(other, "get_ZDAQ_product_id", 'I', &product_id);
+    KOT_send_for(other, "get_ZDAQ_vendor_id", 'I', &vendor_id);
+    KOT_send_for(other, "get_ZDAQ_product_id", 'I', &product_id);
     return;
   }
   serial_number = from->serial_number;

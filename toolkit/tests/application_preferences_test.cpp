@@ -310,14 +310,19 @@ void set_text(KOF_String *target, const std::string &text) {
   target->KOF_null_terminate();
 }
 
-TEST_F(Application_Preferences, LoginRepliesGiveTheTokenOrTheirStatus) {
-  ZQP_Test_Http_Server server;
-  ZQ_Ref<KOT_Application_Companion> companion = start();
-  KOT_Application_Edit_Object *edit = companion->get_KOT_edit_part();
+// Points the login at the test's server, as ada with her password.
+void point_at(KOT_Application_Edit_Object *edit, ZQP_Test_Http_Server &server) {
   edit->login_host_type = KOT_LOGIN_HOST_HTTP;
   set_text(edit->get_KOT_server_host_name(), "127.0.0.1:" + std::to_string(server.port()));
   set_text(edit->get_KOT_login_user_name(), "ada");
   set_text(edit->get_KOT_login_password(), "s3cret-Words");
+}
+
+TEST_F(Application_Preferences, LoginRepliesGiveTheTokenOrTheirStatus) {
+  ZQP_Test_Http_Server server;
+  ZQ_Ref<KOT_Application_Companion> companion = start();
+  KOT_Application_Edit_Object *edit = companion->get_KOT_edit_part();
+  point_at(edit, server);
 
   // A second factor is asked for: logged out, no token; the code typed
   // next goes with the next login and is emptied.
@@ -390,10 +395,7 @@ TEST_F(Application_Preferences, TheAccountFeaturesAndRegistrationAreAskedForOnce
   ZQP_Test_Http_Server server;
   ZQ_Ref<KOT_Application_Companion> companion = start();
   KOT_Application_Edit_Object *edit = companion->get_KOT_edit_part();
-  edit->login_host_type = KOT_LOGIN_HOST_HTTP;
-  set_text(edit->get_KOT_server_host_name(), "127.0.0.1:" + std::to_string(server.port()));
-  set_text(edit->get_KOT_login_user_name(), "ada");
-  set_text(edit->get_KOT_login_password(), "s3cret-Words");
+  point_at(edit, server);
   EXPECT_EQ(edit->get_KOT_account_features(), nullptr) << "logged out: nothing is asked";
   EXPECT_TRUE(server.requests().empty());
   server.reply_with("Pass");

@@ -10,6 +10,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/coding/kot_send_by_name.h"
 
 #include <cstdint>
 
@@ -20,18 +21,6 @@ inline void zdaq_decode_into(KOF_Keyed_Coder *coder, ZQ_Root *object, KOF_String
   object->KOF_retain();
   ZQ_Root *result = coder->KOF_decode_object_for_key_status(object, key, &status);
   if (result) result->KOF_release();
-}
-
-// Sends a no-argument getter by name (a unit of the devices answers the
-// identity getters this way); false when the receiver lacks it.
-template <class R>
-bool zdaq_record_ask(ZQ_Root *receiver, const char *name, char type, R *result) {
-  if (!receiver) return false;
-  const ZQ_Method_Entry *entry =
-      receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (!entry || entry->result_type() != type || entry->argument_count() != 0) return false;
-  entry->invoke(receiver, nullptr, result);
-  return true;
 }
 
 // Sizes the array to `count` elements, each set to `value`.
