@@ -7,9 +7,11 @@
 #include "foundation/collections/kof_bytes.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
+#include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -415,15 +417,20 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
   ZQ_Ref<Frames_View> window(new Frames_View);
   ZQ_Ref<KOF_String> name(key("w1"));
   window->name = name.get();
+  // The served document's current cursor styles the window's div.
+  ZQ_Ref<KOT_CSS_Cursor_Set> cursors((new KOT_CSS_Cursor_Set)->KOT_init_with_owner_holder(nullptr, nullptr));
+  ZQ_Ref<KOT_Controls_Holder> document((new KOT_Controls_Holder)->KOF_init());
+  document->set_KOT_cursor_set(cursors.get());
   for (const Case &c : cases) {
     Image_Page page(false);
     page.w->served_page = 1;
     page.w->scroll_option = c.option;
+    page.w->document = document.get();
     const std::string div = page.written([&] {
       page.w->KOT_begin_scrolling_view_color_frame_bounds(window.get(), nullptr, k_frames_frame, k_frames_frame);
       page.w->KOT_end_scrolling_view(window.get());
     });
-    EXPECT_NE(div.find("\" id=\"w1\" onmousedown"), std::string::npos) << c.option;
+    EXPECT_NE(div.find("height:50px; cursor:default;\" id=\"w1\" onmousedown"), std::string::npos) << div;
     EXPECT_NE(div.find(c.hook), std::string::npos) << c.option;
     EXPECT_EQ(KOF_text(page.w->finish_script), c.script) << c.option;
   }
