@@ -477,12 +477,17 @@ void HK_Web_Representation_Device::KOT_begin_embedded_view_kind_color_frame_boun
   frames_text(t, ">\n");
 }
 
-void HK_Web_Representation_Device::KOT_end_embedded_view_kind(ZQ_Root *, uint32_t kind) {
+void HK_Web_Representation_Device::KOT_end_embedded_view_kind(ZQ_Root *view, uint32_t kind) {
   if (frame_kind_stack->length <= 1) return;  // no frame open
   const uint32_t c = HK_pop_frame();
   KOF_String *t = document_text;
   if (kind == 4) {
     if (c == HK_FRAME_XHTML_IN_SVG) {
+      // Opened as an iframe, closed as one: a name lost meanwhile is
+      // reported, and the document stays well formed.
+      if (!frames_graphic_view_state(view).page_name)
+        KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+            ZQ_SEL("KOT_end_embedded_view:kind:"), this, KOF_note("Non-inline views require a view registration name"));
       frames_text(t, "</iframe>\n");
       HK_write_foreign_object_end(t);
       return;

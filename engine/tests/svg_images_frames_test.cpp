@@ -308,6 +308,18 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
             std::string::npos)
       << iframe;
   EXPECT_EQ(iframe.substr(iframe.size() - 30), "</iframe>\n</foreignObject></g>");
+  // A page name lost before the end is reported; the iframe still closes.
+  {
+    Console_Reports reports;
+    const std::string lost = page.written([&] {
+      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
+      graphic.name(nullptr);
+      page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
+    });
+    EXPECT_EQ(reports.count(), 1u);
+    EXPECT_EQ(lost.substr(lost.size() - 30), "</iframe>\n</foreignObject></g>");
+    graphic.name("p1");
+  }
 
   // Inline, animated by timer: a nested svg with its id, event group and
   // one timer call per drawing, numbered.
