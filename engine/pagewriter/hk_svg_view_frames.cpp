@@ -12,8 +12,11 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
+#include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_cursor_set.h"
+#include "toolkit/kit/kot_named_item.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -116,6 +119,15 @@ void frames_script_name(KOF_String *script, const KOF_String *name) {
 
 void frames_escaped(KOF_String *text, const KOF_String *value) {
   if (value) HK_append_markup_escaped(text, value->characters, value->length);
+}
+
+// The style text of the document's current cursor ("cursor:default;" in a
+// served page's cursor set), nil when there is none.
+KOF_String *frames_cursor_style(ZQ_Root *document) {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  auto *set = holder ? dynamic_cast<KOT_Cursor_Set *>(holder->get_KOT_cursor_set()) : nullptr;
+  auto *cursor = set ? dynamic_cast<KOT_Named_Item *>(set->get_KOT_current_cursor()) : nullptr;
+  return cursor ? frames_name(cursor->get_KOT_item_name()) : nullptr;
 }
 
 // A truncated integer as signed digits (clamped to the 32-bit range).
@@ -465,12 +477,17 @@ void HK_Web_Representation_Device::KOT_begin_embedded_view_kind_color_frame_boun
   frames_text(t, ">\n");
 }
 
-void HK_Web_Representation_Device::KOT_end_embedded_view_kind(ZQ_Root *, uint32_t kind) {
+void HK_Web_Representation_Device::KOT_end_embedded_view_kind(ZQ_Root *view, uint32_t kind) {
   if (frame_kind_stack->length <= 1) return;  // no frame open
   const uint32_t c = HK_pop_frame();
   KOF_String *t = document_text;
   if (kind == 4) {
     if (c == HK_FRAME_XHTML_IN_SVG) {
+      // Opened as an iframe, closed as one: a name lost meanwhile is
+      // reported, and the document stays well formed.
+      if (!frames_graphic_view_state(view).page_name)
+        KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+            ZQ_SEL("KOT_end_embedded_view:kind:"), this, KOF_note("Non-inline views require a view registration name"));
       frames_text(t, "</iframe>\n");
       HK_write_foreign_object_end(t);
       return;
@@ -512,6 +529,10 @@ void HK_Web_Representation_Device::KOT_begin_scrolling_view_color_frame_bounds(Z
   HK_push_frame(HK_FRAME_XHTML, in_graphic_view, 0);
   frames_text(t, "<div style=\"overflow:hidden; position:absolute; left:");
   frames_div_box(this, f, color, true);
+  if (KOF_String *cursor = frames_cursor_style(document)) {
+    frames_text(t, " ");
+    frames_escaped(t, cursor);
+  }
   if (!name) {
     frames_text(t, "\">\n");
     return;

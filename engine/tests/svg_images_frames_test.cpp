@@ -7,9 +7,11 @@
 #include "foundation/collections/kof_bytes.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
+#include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -306,6 +308,18 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
             std::string::npos)
       << iframe;
   EXPECT_EQ(iframe.substr(iframe.size() - 30), "</iframe>\n</foreignObject></g>");
+  // A page name lost before the end is reported; the iframe still closes.
+  {
+    Console_Reports reports;
+    const std::string lost = page.written([&] {
+      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
+      graphic.name(nullptr);
+      page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
+    });
+    EXPECT_EQ(reports.count(), 1u);
+    EXPECT_EQ(lost.substr(lost.size() - 30), "</iframe>\n</foreignObject></g>");
+    graphic.name("p1");
+  }
 
   // Inline, animated by timer: a nested svg with its id, event group and
   // one timer call per drawing, numbered.
@@ -415,15 +429,20 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
   ZQ_Ref<Frames_View> window(new Frames_View);
   ZQ_Ref<KOF_String> name(key("w1"));
   window->name = name.get();
+  // The served document's current cursor styles the window's div.
+  ZQ_Ref<KOT_CSS_Cursor_Set> cursors((new KOT_CSS_Cursor_Set)->KOT_init_with_owner_holder(nullptr, nullptr));
+  ZQ_Ref<KOT_Controls_Holder> document((new KOT_Controls_Holder)->KOF_init());
+  document->set_KOT_cursor_set(cursors.get());
   for (const Case &c : cases) {
     Image_Page page(false);
     page.w->served_page = 1;
     page.w->scroll_option = c.option;
+    page.w->document = document.get();
     const std::string div = page.written([&] {
       page.w->KOT_begin_scrolling_view_color_frame_bounds(window.get(), nullptr, k_frames_frame, k_frames_frame);
       page.w->KOT_end_scrolling_view(window.get());
     });
-    EXPECT_NE(div.find("\" id=\"w1\" onmousedown"), std::string::npos) << c.option;
+    EXPECT_NE(div.find("height:50px; cursor:default;\" id=\"w1\" onmousedown"), std::string::npos) << div;
     EXPECT_NE(div.find(c.hook), std::string::npos) << c.option;
     EXPECT_EQ(KOF_text(page.w->finish_script), c.script) << c.option;
   }
