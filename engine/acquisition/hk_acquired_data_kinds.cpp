@@ -324,6 +324,7 @@ HK_Acquired_Data_Curve *HK_Acquired_Data_Curve::KOT_init_with_owner_graphic(KOT_
 }
 
 KOF_String_List *HK_Acquired_Data_Curve::get_KOF_key_table() { return master_keys(); }
+KOF_String_List *HK_Acquired_Data_Curve_Source::get_KOF_key_table() { return master_keys(); }
 
 // ---- Spectrum ----
 
@@ -446,6 +447,7 @@ HK_Acquired_Data_Spectrum *HK_Acquired_Data_Spectrum::KOT_init_with_owner_graphi
 }
 
 KOF_String_List *HK_Acquired_Data_Spectrum::get_KOF_key_table() { return master_keys(); }
+KOF_String_List *HK_Spectrum_Source::get_KOF_key_table() { return master_keys(); }
 
 // ---- Scatter ----
 
@@ -519,6 +521,7 @@ HK_Acquired_Data_Scatter *HK_Acquired_Data_Scatter::KOT_init_with_owner_graphic(
 }
 
 KOF_String_List *HK_Acquired_Data_Scatter::get_KOF_key_table() { return master_keys(); }
+KOF_String_List *HK_Acquired_Data_Scatter_Source::get_KOF_key_table() { return master_keys(); }
 
 extern "C" void HK_acquired_data_kinds_class_setup(int32_t phase) {
   if (phase != 1) return;

@@ -483,7 +483,9 @@ KOT_Graphic_Master *HK_Data_Graph_Presenter::HK_new_data_graphic_with_parent(KOT
   KOT_Graphic_Master *g = record->HK_new_graphic_with_parent(layer);
   if (!g) return nullptr;
   if (KOT_Graphic_Edit *edit = g->edit_part) {
-    // Fixed size, locked in place, inspectable.
+    // Hit without the bounds pre-check; fixed size, locked in place,
+    // inspectable.
+    edit->edit_option_flag = 0;
     edit->size_state = 2;
     edit->is_inspectable = 1;
     edit->is_selected = 0;

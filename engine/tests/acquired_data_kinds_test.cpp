@@ -15,6 +15,7 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -256,6 +257,22 @@ TEST(AcquiredDataCurve, WithoutAStoreItIsAPlainFunctionAndItsToleranceIsArchived
   auto *decoded_draw = dynamic_cast<HK_Acquired_Data_Curve_Draw *>(decoded->draw_part);
   ASSERT_NE(decoded_draw, nullptr);
   EXPECT_EQ(decoded_draw->filter_tolerance, 2.5);
+}
+
+TEST(AcquiredDataKinds, EverySourceHasAOneKeyTableOfItsOwn) {
+  struct Case {
+    const char *name;
+    KOF_String_List *table, *base_table;
+  } cases[] = {
+      {"curve", HK_Acquired_Data_Curve_Source::get_KOF_key_table(), HK_Function_Source::get_KOF_key_table()},
+      {"spectrum", HK_Spectrum_Source::get_KOF_key_table(), HK_Function_Source::get_KOF_key_table()},
+      {"scatter", HK_Acquired_Data_Scatter_Source::get_KOF_key_table(), HK_Scatter_Source::get_KOF_key_table()},
+  };
+  for (const Case &c : cases) {
+    ASSERT_NE(c.table, nullptr) << c.name;
+    EXPECT_NE(c.table, c.base_table) << c.name;
+    EXPECT_EQ(c.table->get_KOF_length(), 1u) << c.name;
+  }
 }
 
 namespace acquired_kinds_test {

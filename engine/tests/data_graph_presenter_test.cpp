@@ -24,6 +24,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,24 @@ TEST(DataGraphPresenter, SlotsGetGraphicsOfTheKindTheXKindAsks) {
       EXPECT_EQ(g->edit_part ? g->edit_part->is_locked : 1, 1) << c.name;
     }
     p->HK_redraw();  // no crash, whatever the slots
+  }
+}
+
+TEST(DataGraphPresenter, SlotGraphicsAreLockedAtTheirSizeAndHitWithoutTheBoundsPrecheck) {
+  Scene s;
+  Run_Mode_Scope editing(1);
+  for (int32_t x_kind : {3, 1}) {
+    auto p = s.presenter<HK_Data_Graph_Presenter_A>(x_kind, {0}, {0});
+    KOT_Graphic_Master *g = p->HK_new_data_graphic_with_parent(s.graph->data_foreground_layer);
+    ASSERT_NE(g, nullptr) << x_kind;
+    KOT_Graphic_Edit *edit = g->edit_part;
+    ASSERT_NE(edit, nullptr) << x_kind;
+    EXPECT_EQ(edit->edit_option_flag, 0) << x_kind;
+    EXPECT_EQ(edit->size_state, 2u) << x_kind;
+    EXPECT_EQ(edit->is_locked, 1) << x_kind;
+    EXPECT_EQ(edit->is_geometry_editable, 0) << x_kind;
+    EXPECT_EQ(edit->is_inspectable, 1) << x_kind;
+    EXPECT_EQ(edit->does_show_selection, 1) << x_kind;
   }
 }
 

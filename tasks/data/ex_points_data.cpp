@@ -237,14 +237,7 @@ void EX_2D_Points_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dic
 }
 
 void EX_2D_Points_Data::EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) {
-  if (!constructor) return;
-  std::string text;
-  for (uint32_t i = 0; i < EX_points_count; ++i) {
-    ex_append_chart_number(text, points_[i].x);
-    ex_append_chart_number(text, points_[i].y);
-  }
-  if (!text.empty()) text.pop_back();
-  constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
+  if (constructor) constructor->EX_append_key_from_2D_points_data(key, this);
 }
 
 // By hand: the class side does not hand over its receiver, so each data
@@ -481,15 +474,7 @@ void EX_3D_Points_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dic
 }
 
 void EX_3D_Points_Data::EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) {
-  if (!constructor) return;
-  std::string text;
-  for (uint32_t i = 0; i < EX_points_count; ++i) {
-    ex_append_chart_number(text, points_[i].x);
-    ex_append_chart_number(text, points_[i].y);
-    ex_append_chart_number(text, points_[i].z);
-  }
-  if (!text.empty()) text.pop_back();
-  constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
+  if (constructor) constructor->EX_append_key_from_3D_points_data(key, this);
 }
 
 // By hand: the class side does not hand over its receiver, so each data

@@ -168,11 +168,7 @@ void EX_Scalars_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dicti
 }
 
 void EX_Scalars_Data::EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) {
-  if (!constructor) return;
-  std::string text;
-  for (uint32_t i = 0; i < EX_points_count; ++i) ex_append_chart_number(text, EX_scalars[i]);
-  if (!text.empty()) text.pop_back();
-  constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
+  if (constructor) constructor->EX_append_key_from_scalar_data(key, this);
 }
 
 // By hand: the class side does not hand over its receiver, so each data
@@ -224,6 +220,10 @@ void EX_Z_Values_Data::EX_clear() {
 }
 
 void EX_Z_Values_Data::EX_update_from_dependent_variables() { value_limits(&EX_z_minimum, &EX_z_maximum); }
+
+void EX_Z_Values_Data::EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) {
+  if (constructor) constructor->EX_append_key_from_z_values_data(key, this);
+}
 
 KOF_String *EX_Z_Values_Data::EX_data_index_string_at_index(uint32_t row) {
   // Without a row length the grid position cannot be computed.
@@ -330,6 +330,10 @@ void EX_Density_Data::EX_clear() {
 
 void EX_Density_Data::EX_update_from_dependent_variables() {
   value_limits(&EX_density_minimum, &EX_density_maximum);
+}
+
+void EX_Density_Data::EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) {
+  if (constructor) constructor->EX_append_key_from_density_data(key, this);
 }
 
 KOF_String *EX_Density_Data::EX_data_index_string_at_index(uint32_t row) {

@@ -63,6 +63,7 @@ class EX_Z_Values_Data : public EX_Scalars_Data {
   KOF_String *EX_data_index_string_at_index(uint32_t row) override;
   KOF_String *EX_description_string_for_index_type_x_index_y_index_x_value_y_value(
       uint32_t row, uint32_t type, uint32_t x_index, uint32_t y_index, double x_value, double y_value);
+  void EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) override;
   void EX_update_from_c_string_length(const char *bytes, uint32_t length) override;
   void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) override;
 
@@ -106,6 +107,7 @@ class EX_Density_Data : public EX_Scalars_Data {
   KOF_String *EX_description_string_for_index_type_x_index_y_index_z_index_x_value_y_value(
       uint32_t row, uint32_t type, uint32_t x_index, uint32_t y_index, uint32_t z_index, double x_value,
       double y_value);
+  void EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) override;
   void EX_update_from_c_string_length(const char *bytes, uint32_t length) override;
   void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) override;
 

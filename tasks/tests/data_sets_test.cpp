@@ -139,6 +139,40 @@ TEST(Labels, LinesBecomeLabelsAndMapNamesSkipEmptyLines) {
   EXPECT_EQ(k->entries[99].second, "Label 100");
 }
 
+TEST(Values, EachSetAppendsItsNumbersThroughTheConstructorsList) {
+  const double values[] = {1, 2, 3, 4};
+  ZQ_Ref<EX_Z_Values_Data> z((new EX_Z_Values_Data)->KOF_init());
+  z->EX_set_values(values, 4);
+  z->set_EX_x_length(3);
+  z->set_EX_y_length(2);
+  ZQ_Ref<EX_Density_Data> d((new EX_Density_Data)->KOF_init());
+  d->EX_set_values(values, 3);
+  d->set_EX_x_length(2);
+  d->set_EX_y_length(2);
+  d->set_EX_z_length(1);
+  ZQ_Ref<EX_Scalars_Data> empty((new EX_Scalars_Data)->KOF_init());
+  ZQ_Ref<EX_2D_Points_Data> no_points((new EX_2D_Points_Data)->KOF_init());
+  struct Case {
+    const char *name;
+    EX_Data *data;
+    std::vector<std::pair<std::string, std::string>> entries;
+  } cases[] = {
+      // The grids fill the cells past the data with zeros.
+      {"z values", z.get(), {{"data_values", "1 2 3 4 0.0 0.0"}}},
+      {"density", d.get(), {{"data_values", "1 2 3 0.0"}}},
+      // A set without values appends no key at all.
+      {"empty scalars", empty.get(), {}},
+      {"no points", no_points.get(), {}},
+  };
+  for (const Case &c : cases) {
+    ZQ_Ref<Test_Constructor> k(new Test_Constructor);
+    k->KOF_init();
+    k->entries.clear();
+    c.data->EX_append_to_constructor(k.get());
+    EXPECT_EQ(k->entries, c.entries) << c.name;
+  }
+}
+
 TEST(LeastSquares, FitsTheLineAndRefusesDegenerateData) {
   ZQ_Ref<EX_LeastSquares_Data> d((new EX_LeastSquares_Data)->KOF_init());
   struct Case {
