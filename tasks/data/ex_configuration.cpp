@@ -71,10 +71,11 @@ bool EX_Configuration::EX_update_from_plist_bytes_length(const char *bytes, size
 }
 
 void EX_Configuration::EX_update_configuration_type_from_dictionary(const ZQP_Plist_Value *dictionary) {
-  // The manual window's content switch is already shown (the record's
-  // initialisation shows it in every configuration).
   if (const std::string *type = ex_configuration_string_entry(dictionary, "Type"))
     EX_configuration_type = *type == "Full" ? EX_CONFIGURATION_TYPE_FULL : EX_CONFIGURATION_TYPE_DEFAULT;
+  // The full configuration offers the manual window's switch between
+  // manual and forums.
+  if (EX_configuration_type == EX_CONFIGURATION_TYPE_FULL) KOTN_Manual_UI::KOTN_set_shows_content_switch(1);
 }
 
 void EX_Configuration::EX_update_does_use_export_tool_from_dictionary(const ZQP_Plist_Value *dictionary) {

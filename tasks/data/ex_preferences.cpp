@@ -337,7 +337,7 @@ ZQ_DEFINE_CLASS(EX_Preferences, ZQ_Root, {}, k_ex_preferences_class_side)
 // EX_Main_Preferences
 
 EX_Main_Preferences::~EX_Main_Preferences() {
-  for (EX_Project_Reference *reference : references) reference->KOF_release();
+  for (EX_Project_Reference *reference : EX_project_references) reference->KOF_release();
 }
 
 EX_Main_Preferences *EX_Main_Preferences::KOF_init() {
@@ -346,9 +346,9 @@ EX_Main_Preferences *EX_Main_Preferences::KOF_init() {
 
 EX_Main_Preferences *EX_Main_Preferences::EX_init_with_file_name(KOF_String *name) {
   EX_Preferences::EX_init_with_file_name(name);
-  for (EX_Project_Reference *reference : references) reference->KOF_release();
-  references.clear();
-  references.reserve(12);
+  for (EX_Project_Reference *reference : EX_project_references) reference->KOF_release();
+  EX_project_references.clear();
+  EX_project_references.reserve(12);
   EX_next_file_index = 0;
   EX_current_project_index = 0;
   has_project_references = 1;
@@ -360,12 +360,12 @@ EX_Main_Preferences *EX_Main_Preferences::EX_init_with_file_name(KOF_String *nam
 void EX_Main_Preferences::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   EX_Preferences::KOF_encode_with_coder(coder);
   // The list: its count under the list's key, each reference under its own.
-  coder->KOF_encode_unsigned_int_for_key_default(uint32_t(references.size()), EX_data_key("EX_project_references"),
+  coder->KOF_encode_unsigned_int_for_key_default(uint32_t(EX_project_references.size()), EX_data_key("EX_project_references"),
                                                  0xFFFFFFFFu);
   char key[64];
-  for (size_t i = 0; i < references.size(); ++i) {
+  for (size_t i = 0; i < EX_project_references.size(); ++i) {
     std::snprintf(key, sizeof key, "EX_project_reference_%zu", i);
-    coder->KOF_encode_object_for_key(references[i], EX_data_key(key));
+    coder->KOF_encode_object_for_key(EX_project_references[i], EX_data_key(key));
   }
   coder->KOF_encode_unsigned_int_for_key_default(uint32_t(EX_current_project_index),
                                                  EX_data_key("EX_current_project_index"), 0xFFFFFFFFu);
@@ -375,8 +375,8 @@ void EX_Main_Preferences::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
 
 void EX_Main_Preferences::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   EX_Preferences::KOF_decode_values_from_coder(coder);
-  for (EX_Project_Reference *reference : references) reference->KOF_release();
-  references.clear();
+  for (EX_Project_Reference *reference : EX_project_references) reference->KOF_release();
+  EX_project_references.clear();
   uint32_t status = 0;
   const uint32_t none = 0xFFFFFFFFu;
   const uint32_t count = coder->KOF_decode_unsigned_int_for_key_status(none, EX_data_key("EX_project_references"), &status);
@@ -390,7 +390,7 @@ void EX_Main_Preferences::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
     ZQ_Root *object = keyed->KOT_decode_object_of_class_for_key_status(
         nullptr, EX_Project_Reference::KOF_class_record(), EX_data_key(key), &element_status);
     if (!object) break;  // the list ends at its first gap
-    references.push_back(static_cast<EX_Project_Reference *>(object));
+    EX_project_references.push_back(static_cast<EX_Project_Reference *>(object));
   }
   EX_current_project_index = coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_current_project_index"), &status);
   EX_next_file_index = coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_next_file_index"), &status);
@@ -406,7 +406,7 @@ EX_Preferences *EX_Main_Preferences::EX_new_preferences_with_file_name(KOF_Strin
 std::string EX_Main_Preferences::EX_preferences_folder() { return ex_preferences_root_folder(); }
 
 EX_Project_Reference *EX_Main_Preferences::EX_project_reference_at_index(uint32_t index) {
-  return index < references.size() ? references[index] : nullptr;
+  return index < EX_project_references.size() ? EX_project_references[index] : nullptr;
 }
 
 namespace {
@@ -424,45 +424,45 @@ EX_Project_Reference *ex_preferences_new_reference(int32_t number) {
 EX_Project_Reference *EX_Main_Preferences::EX_append_project_reference() {
   EX_Project_Reference *reference = ex_preferences_new_reference(EX_next_file_index);
   EX_next_file_index += 1;
-  references.push_back(reference);
+  EX_project_references.push_back(reference);
   return reference;
 }
 
 EX_Project_Reference *EX_Main_Preferences::EX_insert_project_reference_at_index(uint32_t index) {
-  if (index > references.size()) index = uint32_t(references.size());
+  if (index > EX_project_references.size()) index = uint32_t(EX_project_references.size());
   EX_Project_Reference *reference = ex_preferences_new_reference(EX_next_file_index);
   EX_next_file_index += 1;
-  references.insert(references.begin() + index, reference);
+  EX_project_references.insert(EX_project_references.begin() + index, reference);
   if (EX_current_project_index >= int32_t(index)) EX_current_project_index += 1;
   return reference;
 }
 
 void EX_Main_Preferences::EX_delete_project_reference_at_index(uint32_t index) {
   // The first project stays.
-  if (index == 0 || index >= references.size()) return;
+  if (index == 0 || index >= EX_project_references.size()) return;
   if (int32_t(index) == EX_current_project_index)
     EX_update_to_current_project_index(index - 1);
   else if (int32_t(index) < EX_current_project_index)
     EX_current_project_index -= 1;
-  EX_Project_Reference *reference = references[index];
+  EX_Project_Reference *reference = EX_project_references[index];
   EX_delete_preferences_for_project_file_name(reference->get_EX_file_name());
   EX_Data::EX_delete_data_for_project_file_name(reference->get_EX_file_name());
-  references.erase(references.begin() + index);
+  EX_project_references.erase(EX_project_references.begin() + index);
   reference->KOF_release();
 }
 
 void EX_Main_Preferences::EX_update_to_current_project_index(uint32_t index) {
-  if (index >= references.size()) return;
+  if (index >= EX_project_references.size()) return;
   EX_current_project_index = int32_t(index);
   ZQ_Root *project = ex_preferences_perform(manager_object, "get_EX_project");
   if (!project) return;
   const ZQ_Method_Entry *dereference = project->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name("EX_dereference_project"));
   if (dereference && dereference->argument_count() == 0) dereference->invoke(project, nullptr, nullptr);
-  ex_preferences_perform_with(project, "EX_update_to_project_reference:", references[index]);
+  ex_preferences_perform_with(project, "EX_update_to_project_reference:", EX_project_references[index]);
 }
 
 void EX_Main_Preferences::EX_update_project() {
-  if (EX_current_project_index >= 0 && uint32_t(EX_current_project_index) < references.size())
+  if (EX_current_project_index >= 0 && uint32_t(EX_current_project_index) < EX_project_references.size())
     EX_update_to_current_project_index(uint32_t(EX_current_project_index));
 }
 
@@ -472,7 +472,7 @@ EX_Project_Reference *EX_Main_Preferences::EX_current_project_reference() {
 
 EX_Project_Reference *EX_Main_Preferences::EX_project_reference_with_short_name(KOF_String *name) {
   if (!name) return nullptr;
-  for (EX_Project_Reference *reference : references)
+  for (EX_Project_Reference *reference : EX_project_references)
     if (reference->get_EX_short_name() && KOF_view(reference->get_EX_short_name()) == KOF_view(name)) return reference;
   return nullptr;
 }

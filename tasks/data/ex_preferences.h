@@ -90,12 +90,12 @@ class EX_Main_Preferences : public EX_Preferences {
   uint8_t EX_is_unique_project_short_name(KOF_String *name);
   std::string EX_preferences_folder() override;
 
-  uint32_t EX_project_reference_count() { return uint32_t(references.size()); }
+  uint32_t EX_project_reference_count() { return uint32_t(EX_project_references.size()); }
   EX_Project_Reference *EX_project_reference_at_index(uint32_t index);
   int32_t get_EX_current_project_index() { return EX_current_project_index; }
   int32_t get_EX_next_file_index() { return EX_next_file_index; }
 
-  std::vector<EX_Project_Reference *> references;  // retained
+  std::vector<EX_Project_Reference *> EX_project_references;  // retained
   uint8_t has_project_references = 1;  // NO when an archive lacked the list
   int32_t EX_current_project_index = 0;
   int32_t EX_next_file_index = 0;

@@ -205,7 +205,8 @@ double EX_histogram_pane_width(double typed, double range, double smallest_gap) 
   if (width <= 0) width = smallest_gap;
   if (!(width > 0)) width = range / 10;
   if (!(width > 0)) width = 1;
-  const double bins = range / width;
+  // The whole number of bins the width makes decides.
+  const double bins = std::trunc(range / width);
   if (!(bins <= 10000) || bins < 0) width = range / 10000;
   if (!(width > 0)) width = 1;
   return width;

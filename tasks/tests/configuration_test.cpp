@@ -56,6 +56,23 @@ TEST_F(Configuration_Record_Test, MakingTheRecordShowsTheManualsContentSwitch) {
   ZQ_Ref<EX_Configuration> record((new EX_Configuration)->KOF_init());
   EXPECT_EQ(record->get_EX_configuration_type(), 0u);
   EXPECT_EQ(KOTN_Manual_UI::KOTN_shows_content_type_control(), 1);
+  // A full configuration, read or kept, shows it again; another leaves it.
+  const struct {
+    uint32_t type_before;
+    const char *entries;
+    uint8_t shown;
+  } rows[] = {{0, "<key>Type</key><string>Full</string>", 1},
+              {0, "<key>Type</key><string>Lite</string>", 0},
+              {1, "<key>Other</key><string>x</string>", 1},
+              {0, "<key>Other</key><string>x</string>", 0}};
+  for (const auto &row : rows) {
+    record->set_EX_configuration_type(row.type_before);
+    KOTN_Manual_UI::KOTN_set_shows_content_switch(0);
+    const std::string list = ex_configuration_test_plist(row.entries);
+    EXPECT_TRUE(record->EX_update_from_plist_bytes_length(list.data(), list.size()));
+    EXPECT_EQ(KOTN_Manual_UI::KOTN_shows_content_type_control(), row.shown) << row.entries;
+  }
+  KOTN_Manual_UI::KOTN_set_shows_content_switch(1);
 }
 
 TEST_F(Configuration_Record_Test, KeysAreComparedExactly) {

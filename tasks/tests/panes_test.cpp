@@ -155,7 +155,8 @@ TEST(GraphPreferencePanes, HistogramWidthsNeverMakeMoreThan10000Bins) {
   const struct {
     double typed, range, gap, stored;
   } rows[] = {{0.0001, 10, 0.5, 0.001}, {0, 10, 0.5, 0.5}, {-3, 10, 0.5, 0.5}, {0, 0, 0, 1},
-              {0, 10, 0, 1}, {2, 10, 0.5, 2}, {1e-300, 10, 0.5, 0.001}, {0.5, -10, 0.5, 1}};
+              {0, 10, 0, 1}, {2, 10, 0.5, 2}, {1e-300, 10, 0.5, 0.001}, {0.5, -10, 0.5, 1},
+              {0.00099995, 10, 0.5, 0.00099995}};
   for (const auto &row : rows)
     EXPECT_DOUBLE_EQ(EX_histogram_pane_width(row.typed, row.range, row.gap), row.stored)
         << row.typed << " " << row.range << " " << row.gap;

@@ -111,8 +111,8 @@ TEST_F(Preferences_Archive_Test, TheProjectListKeepsItsFirstProjectAndNeverReuse
   EXPECT_TRUE(main->EX_is_unique_project_short_name(str("default")));
   EXPECT_EQ(main->EX_project_reference_at_index(1), main->EX_project_reference_with_short_name(str("New Project 4")));
   ZQ_Ref<EX_Main_Preferences> empty(static_cast<EX_Main_Preferences *>((new EX_Main_Preferences)->KOF_init()));
-  for (EX_Project_Reference *reference : empty->references) reference->KOF_release();
-  empty->references.clear();
+  for (EX_Project_Reference *reference : empty->EX_project_references) reference->KOF_release();
+  empty->EX_project_references.clear();
   EXPECT_TRUE(empty->EX_is_unique_project_short_name(str("Default")));
 }
 

@@ -389,6 +389,35 @@ TEST(ChartTasksWindow, EachToolIsMadeOnceAndShownOnTheTasksWindow) {
   EXPECT_EQ(ui->get_EX_help_view_controller(), help);
 }
 
+// The graph edit tool goes to the current graph first, then shows on the
+// tasks window like every other tool.
+TEST(ChartTasksWindow, TheGraphEditToolIsHandedToTheGraphAndShownOnTheWindow) {
+  use_test_configuration_folder();
+  Quiet_Console quiet;
+  struct Task : EX_Chart_Task_View_Controller {
+    EX_Graph_View_Controller *graph = nullptr;
+    EX_Graph_View_Controller *get_EX_current_graph_view_controller() override { return graph; }
+  };
+  ZQ_Ref<EX_Chart_Tasks_UI> ui((new EX_Chart_Tasks_UI)->KOF_init());
+  auto *task = new Task;
+  ZQ_Ref<EX_Chart_Task_View_Controller> held(task->KOF_init());
+  ZQ_Ref<EX_Graph_View_Controller> graph((new EX_Graph_View_Controller)->KOF_init());
+  task->graph = graph.get();
+  auto *window = static_cast<KOI_Window *>(
+      (new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {10, 10}}, 15, 2, 1));
+  ui->set_EX_main_window(window);
+  ui->set_EX_current_controller(task);
+  ui->EX_forward_graph_edit(nullptr);
+  EX_Graph_Edit_View_Controller *tool = ui->get_EX_graph_edit_view_controller();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(ui->get_EX_current_tool(), tool);
+  EXPECT_EQ(tool->EX_manager(), graph.get());
+  EXPECT_EQ(tool->get_EX_master_window(), window);
+  ui->set_EX_current_controller(nullptr);
+  ui->set_EX_main_window(nullptr);
+  window->KOI_close();
+}
+
 // What the desktop was asked to open.
 struct ETW_Workspace : ZQP_Workspace_Handler {
   std::vector<std::string> opened;

@@ -582,6 +582,7 @@ void EX_Chart_Tasks_UI::EX_forward_graph_edit(ZQ_Root *) {
   auto *task = dynamic_cast<EX_Chart_Task_View_Controller *>(EX_current_controller);
   EX_Graph_View_Controller *graph = task ? task->get_EX_current_graph_view_controller() : nullptr;
   if (graph) graph->EX_update_graph_edit_view_controller(tool);
+  tool->EX_forward_for_window(EX_main_window);
 }
 void EX_Chart_Tasks_UI::EX_forward_root_directory_controller(ZQ_Root *) {
   EX_forward_current_controller(nullptr);
