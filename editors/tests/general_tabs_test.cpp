@@ -1136,7 +1136,7 @@ TEST(ParserTab, TheEditViewReplacesTheGraphicInItsPlaceAndOneUndoRestoresThePage
     // The inspector is turned to the new graphic (or, with none, to what
     // the layer shows), never left on the replaced one.
     ASSERT_EQ(owner->inspected.size(), 1u);
-    if (c.copies > 0) EXPECT_EQ(owner->inspected[0], active[0]);
+    if (c.copies > 0) { EXPECT_EQ(owner->inspected[0], active[0]); }
     EXPECT_NE(owner->inspected[0], scene.graphic);
     EXPECT_TRUE(scene.changed());
     EXPECT_NE(draw().pixels, before.pixels) << "the replacement shows on the page";

@@ -326,7 +326,7 @@ TEST(Zentrac_Web_Book_History, UndoWithAGraphFocusedWalksTheBooksOneHistory) {
     k.press(browser);
     const std::string shown = book_state(browser);
     EXPECT_EQ(shown, states[k.state]) << first_difference(shown, states[k.state]);
-    if (k.maximum) EXPECT_EQ(shown_maximum(), k.maximum) << tab_titles(browser);
+    if (k.maximum) { EXPECT_EQ(shown_maximum(), k.maximum) << tab_titles(browser); }
   }
   // The graph is still focused: a click on the curve picks the curve.
   click_at(browser, on_path(browser, curve_stroke));
@@ -468,7 +468,7 @@ TEST(Zentrac_Web_Book_History, AResizeByAHandleIsAStepOfTheBooksHistory) {
     k.press(browser);
     const std::string drawn = drawn_page(browser);
     EXPECT_TRUE(drawn == states[k.state]) << first_difference(drawn, states[k.state]).substr(0, 300);
-    if (k.names_rectangle) EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser);
+    if (k.names_rectangle) { EXPECT_EQ(tab_titles(browser).rfind("Rectangle,", 0), 0u) << tab_titles(browser); }
   }
 }
 
