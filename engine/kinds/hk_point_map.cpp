@@ -690,7 +690,7 @@ uint8_t HK_Point_Map_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
   const uint32_t column = point_map_nearest(p.x, source->map_x_length, source->map_x_minimum, source->map_x_maximum);
   const uint32_t row = point_map_nearest(p.y, source->map_y_length, source->map_y_minimum, source->map_y_maximum);
   if (!HK_cell_is_visible_row(column, row)) return 0;
-  was_hit = fill_was_hit = 1;
+  was_hit = hit_flag_one = hit_flag_two = fill_was_hit = 1;
   hit_column = column;
   hit_row = row;
   return 1;

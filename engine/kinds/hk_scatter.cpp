@@ -137,13 +137,10 @@ void HK_Scatter_Source::KOT_reverse_path_direction() {
 }
 
 uint8_t HK_Scatter_Source::HK_prepare_dependent_update() {
-  HK_Data_Operation_Protocol *op = hk_data_kinds::operation_of(data_operation);
-  return op && op->HK_begin_dependent_update() ? 1 : 0;
+  return hk_data_kinds::prepare_dependent_update(this, data_operation);
 }
 
-void HK_Scatter_Source::HK_finish_dependent_update() {
-  if (auto *op = hk_data_kinds::operation_of(data_operation)) op->HK_end_dependent_update();
-}
+void HK_Scatter_Source::HK_finish_dependent_update() { hk_data_kinds::finish_dependent_update(this, data_operation); }
 
 KOF_String_List *HK_Scatter_Source::get_KOF_key_table() { return scatter_source_keys(); }
 

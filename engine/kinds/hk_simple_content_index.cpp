@@ -72,14 +72,18 @@ void HK_Simple_Content_Index::HK_adopt_owner_coordinate_mapping() {
   HK_Coordinate_Mapping *mapping = owner_draw ? owner_draw->get_HK_coordinate_mapping() : nullptr;
   if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(draw_part)) draw->set_HK_coordinate_mapping(mapping);
   if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(draw_part)) layer_draw->HK_add_subcoordinate(mapping);
-  auto *owner_edit = dynamic_cast<HK_Layer_Edit_Interface *>(owner ? owner->get_KOT_edit_part() : nullptr);
+  // The owner's edit part is a layer's or a graph's: both answer their
+  // unit scale and magnifier by name.
+  ZQ_Root *owner_edit = owner ? owner->get_KOT_edit_part() : nullptr;
   if (!owner_edit) return;
-  auto *edit = dynamic_cast<HK_Layer_Edit_Interface *>(edit_part);
-  HK_Position_Readout *scale = owner_edit->get_HK_unit_scale();
+  ZQ_Root *scale_object = nullptr, *magnifier = nullptr;
+  KOT_send_for(owner_edit, "get_HK_unit_scale", '@', &scale_object);
+  KOT_send_for(owner_edit, "get_HK_graph_magnifier", '@', &magnifier);
+  auto *scale = dynamic_cast<HK_Position_Readout *>(scale_object);
   if (scale) scale->set_HK_readout_mapping(mapping);
-  if (edit) {
+  if (auto *edit = dynamic_cast<HK_Layer_Edit_Interface *>(edit_part)) {
     edit->set_HK_unit_scale(scale);
-    edit->set_HK_graph_magnifier(owner_edit->get_HK_graph_magnifier());
+    edit->set_HK_graph_magnifier(magnifier);
   }
 }
 

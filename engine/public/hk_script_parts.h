@@ -54,6 +54,10 @@ class HK_Image_Script_Part : public HK_Plain_Script_Part {
 class HK_Table_Script_Part : public HK_Plain_Script_Part {
   ZQ_DECLARE_CLASS(HK_Table_Script_Part)
 };
+// The name the table group's class information gives its script part.
+class HK_Table_Group_Script_Part : public HK_Table_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Table_Group_Script_Part)
+};
 class HK_Point_Map_Script_Part : public HK_Plain_Script_Part {
   ZQ_DECLARE_CLASS(HK_Point_Map_Script_Part)
 };

@@ -619,6 +619,69 @@ TEST(DataKinds, GeometryUpdatesTellTheArrangerWhenTheGraphicIsListed) {
   }
 }
 
+namespace data_kinds_dependent_test {
+
+// An arranger and a data operation that note, in one log, when they are
+// asked to bracket a change that other graphics depend on.
+std::string g_dependent_log;
+
+class ZQT_Dependent_Arranger : public KOT_Arranger {
+  ZQ_DECLARE_CLASS(ZQT_Dependent_Arranger)
+ public:
+  uint8_t answer = 0;
+  uint8_t prepare() {
+    g_dependent_log += "arranger prepare;";
+    return answer;
+  }
+  void finish() { g_dependent_log += "arranger finish;"; }
+};
+const ZQ_Method_Entry k_dependent_arranger_methods[] = {
+    ZQ_METHOD("HK_prepare_dependent_update", &ZQT_Dependent_Arranger::prepare),
+    ZQ_METHOD("HK_finish_dependent_update", &ZQT_Dependent_Arranger::finish),
+};
+ZQ_DEFINE_CLASS(ZQT_Dependent_Arranger, KOT_Arranger, k_dependent_arranger_methods, {})
+
+class ZQT_Dependent_Operation : public data_kinds_test::ZQT_Stacking_Double {
+ public:
+  uint8_t HK_begin_dependent_update() override {
+    g_dependent_log += "operation begin;";
+    return 0;
+  }
+  void HK_end_dependent_update() override { g_dependent_log += "operation end;"; }
+};
+
+}  // namespace data_kinds_dependent_test
+
+// Before points change that other graphics depend on, the source asks its
+// arranger and then its data operation; either one's YES means an update
+// follows. Afterwards the operation ends first and the arranger finishes.
+TEST(DataKinds, DependentUpdatesAskTheArrangerAndTheDataOperation) {
+  using namespace data_kinds_dependent_test;
+  for (Kind_Scene (*scene)() : {&function_scene, &scatter_scene}) {
+    Kind_Scene s = scene();
+    ZQ_Ref<ZQT_Dependent_Arranger> arranger(
+        static_cast<ZQT_Dependent_Arranger *>((new ZQT_Dependent_Arranger)->KOF_init()));
+    arranger->answer = 1;
+    KOT_Graphic_Source *source = s.g->source_part;
+    source->set_KOT_arranger(arranger.get());
+    source->KOF_perform_selector_with_object(ZQ_SEL("set_HK_data_operation:"),
+                                             (new ZQT_Dependent_Operation)->KOF_init());  // taken over
+    g_dependent_log.clear();
+    uint8_t pending = 0;
+    ASSERT_TRUE(source->KOF_perform_selector_with_arguments(ZQ_SEL("HK_prepare_dependent_update"), "C", nullptr,
+                                                            &pending));
+    EXPECT_EQ(pending, 1) << "the arranger's YES counts";
+    ASSERT_TRUE(
+        source->KOF_perform_selector_with_arguments(ZQ_SEL("HK_finish_dependent_update"), "v", nullptr, nullptr));
+    EXPECT_EQ(g_dependent_log, "arranger prepare;operation begin;operation end;arranger finish;");
+    arranger->answer = 0;
+    ASSERT_TRUE(source->KOF_perform_selector_with_arguments(ZQ_SEL("HK_prepare_dependent_update"), "C", nullptr,
+                                                            &pending));
+    EXPECT_EQ(pending, 0);
+    source->set_KOT_arranger(nullptr);
+  }
+}
+
 // The names older books give the two tag kinds make those kinds, and a
 // tag archived under such a name comes back as the same class with its
 // settings.

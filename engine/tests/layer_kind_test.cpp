@@ -5,6 +5,9 @@
 #include "toolkit/coding/kot_send_by_name.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/render/hk_position_readout.h"
+#include "engine/graphs/hk_graph_edit.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -283,6 +286,29 @@ TEST(SimpleContentIndex, AnInnerLayerAdoptsItsOwnersMapping) {
   ZQ_Root *deepest = nullptr;
   ASSERT_TRUE(KOT_send_for(index.get(), "HK_deepest_active_layer", '@', &deepest));
   EXPECT_EQ(deepest, inner.get());
+}
+
+// Inside a graph the layer's edit part takes the graph edit part's unit
+// scale, now on the adopted mapping, and its magnifier.
+TEST(SimpleContentIndex, ALayerInAGraphAdoptsTheGraphsUnitScaleAndMagnifier) {
+  ZQ_Ref<HK_Layer> outer(zqt_new_layer());
+  ZQ_Ref<HK_Coordinate_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  static_cast<HK_Layer_Draw *>(outer->draw_part)->set_HK_coordinate_mapping(mapping.get());
+  ZQ_Ref<HK_Graph_Edit> graph_edit((new HK_Graph_Edit)->KOT_init_with_master(outer.get()));
+  ZQ_Ref<KOF_String> magnifier((new KOF_String)->KOF_init());
+  graph_edit->set_HK_graph_magnifier(magnifier.get());
+  outer->set_KOT_edit_part(graph_edit.get());
+  ZQ_Ref<HK_Layer> inner(zqt_new_layer(outer.get()));
+  ZQ_Ref<HK_Layer_Edit> inner_edit((new HK_Layer_Edit)->KOT_init_with_master(inner.get()));
+  inner->set_KOT_edit_part(inner_edit.get());
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(inner.get()));
+  index->HK_adopt_owner_coordinate_mapping();
+  EXPECT_EQ(inner_edit->get_HK_unit_scale(), graph_edit->get_HK_unit_scale());
+  EXPECT_EQ(inner_edit->get_HK_graph_magnifier(), magnifier.get());
+  ASSERT_NE(graph_edit->get_HK_unit_scale(), nullptr);
+  EXPECT_EQ(graph_edit->get_HK_unit_scale()->get_HK_readout_mapping(), mapping.get());
+  inner->set_KOT_edit_part(nullptr);
+  outer->set_KOT_edit_part(nullptr);
 }
 
 TEST(SimpleContentIndex, UnregisterReleasesOnceAndTransferReleasesNothing) {

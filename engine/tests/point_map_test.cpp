@@ -322,6 +322,7 @@ TEST(PointMapEdit, HitsTheNearestVisibleCellAndCentresOnIt) {
   s.source()->HK_update_geometry();
   // Exactly between the centres 0 and 1: the higher cell.
   EXPECT_TRUE(s.hit(0.5, 0.5));
+  EXPECT_EQ(s.edit()->get_KOT_hit_flag_one() + s.edit()->get_KOT_hit_flag_two(), 2);  // every hit flag
   EXPECT_EQ(s.edit()->get_HK_hit_column(), 1u);
   EXPECT_EQ(s.edit()->get_HK_hit_row(), 0u);
   const KOT_Point centre = s.edit()->KOT_frame_center(nullptr);

@@ -12,6 +12,7 @@
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_recording_context.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_float_array.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -57,6 +58,25 @@ size_t count_of(const std::string &text, const std::string &word) {
   for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
   return n;
 }
+
+// An edit part that counts the drawings handed over to it.
+class Counting_Rectangle_Edit : public HK_Rectangle_Edit {
+ public:
+  int handed = 0;
+  void HK_draw_in_context(ZQ_Root *context) override {
+    ++handed;
+    HK_Rectangle_Edit::HK_draw_in_context(context);
+  }
+};
+
+// Counts the cached images drawn.
+class Cache_Counter : public HK_Recording_Context {
+ public:
+  int cached = 0;
+  void KOT_draw_image_kind_flag_size_rect(ZQ_Root *, uint32_t, uint8_t, KOT_Point, KOT_Rectangle) override {
+    ++cached;
+  }
+};
 
 }  // namespace rectangle_kind_test
 
@@ -142,6 +162,31 @@ TEST(RectangleKind, RoundedShapesPaintOnePathOnlyOnTheWebDevice) {
   s.style()->gradient_type = 2;
   const std::string gradient = s.drawn(1);
   EXPECT_EQ(count_of(gradient, "fill_path"), 0u) << gradient;
+}
+
+// On screen a cached image stands in before the edit part is asked to take
+// the drawing over; printing draws the rectangle itself.
+TEST(RectangleKind, CachedImageIsDrawnBeforeTheEditPartIsAsked) {
+  Rect_Scene s;
+  auto *edit = new Counting_Rectangle_Edit;
+  edit->KOT_init_with_master(s.g.get());
+  edit->does_draw_through_edit_part = 1;
+  KOT_Graphic_Edit *old = s.g->edit_part;
+  s.g->edit_part = edit;
+  ZQ_RELEASE(old);
+  s.place(10, 10, 110, 50);
+  s.g->bounds_part->set_KOT_cached_image((new KOF_Bytes)->KOF_init_with_capacity(1));
+  ZQ_Ref<Cache_Counter> c(new Cache_Counter);
+  c->KOF_init();
+  c->culling = 0;
+  c->draws_from_image_caches = 1;
+  s.draw()->HK_draw_in_context(c.get());
+  EXPECT_EQ(c->cached, 1);
+  EXPECT_EQ(edit->handed, 0);
+  // Without a cached image the edit part draws.
+  s.g->bounds_part->KOT_clear_image_cache();
+  s.draw()->HK_draw_in_context(c.get());
+  EXPECT_EQ(edit->handed, 1);
 }
 
 TEST(RectangleKind, HitByPaintingAfterTheBoundsPrecheck) {

@@ -8,9 +8,12 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/public/hk_script_parts.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +264,29 @@ TEST(TableGroup, HeadersAreMadeDrawnAndHitAfterTheCells) {
     for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
       EXPECT_EQ(list->HK_graphic_at_index(i)->owner_graphic, layer.get()) << i;
   EXPECT_EQ(edit->HK_vertex_index_helper_font(), nullptr);
+}
+
+// A table group has the script part its class information names, a widget
+// controller, and keeps it through an archive.
+TEST(TableGroup, HasItsScriptPartAndKeepsItThroughAnArchive) {
+  Table_Scene s(HK_TABLE_RESIZE_SCALE, 2, 1);
+  ASSERT_NE(s.table->script_part, nullptr);
+  EXPECT_STREQ(s.table->script_part->get_KOF_class()->name, "HK_Table_Group_Script_Part");
+  EXPECT_TRUE(s.table->script_part->KOF_is_kind_of_class(HK_Widget_Controller::KOF_class_record()));
+  ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  ZQ_Ref<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, layer.get(), o)));
+  w->KOT_encode_root_object(s.table.get());
+  ZQ_Ref<KOT_Dictionary_Coder> reader(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, layer.get(), o)));
+  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, w->get_KOT_encoding()));
+  auto *table = dynamic_cast<HK_Table_Group *>(back.get());
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->script_part, nullptr);
+  EXPECT_TRUE(table->script_part->KOF_is_kind_of_class(HK_Table_Script_Part::KOF_class_record()));
 }
 
 }  // namespace table_group_test

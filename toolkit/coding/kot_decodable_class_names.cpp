@@ -313,6 +313,7 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("HK_Table_Group"),
     ZQ_NAME("HK_Table_Group_Draw"),
     ZQ_NAME("HK_Table_Group_Edit"),
+    ZQ_NAME("HK_Table_Group_Script_Part"),
     ZQ_NAME("HK_Table_Group_Source"),
     ZQ_NAME("HK_Table_Listing"),
     ZQ_NAME("HK_Table_Script_Part"),

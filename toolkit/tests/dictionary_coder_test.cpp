@@ -699,8 +699,9 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
   // script part; 528: the network unit settings; 529: the spectrum document
   // controller; 538: the script-part classes under their record names;
   // 540: the grouping kinds' container parts (the group container and the
-  // data table's auto-resizing container).
-  EXPECT_EQ(KOT_decodable_class_name_count, 540u);
+  // data table's auto-resizing container); 541: the table group's script
+  // part under its record name.
+  EXPECT_EQ(KOT_decodable_class_name_count, 541u);
   // An older name decodes to the class that replaced it; the class is
   // found under its own name.
   ZQ_Class *preferences = KOF_class_from_name("KOT_Server_Preferences");

@@ -103,6 +103,28 @@ inline void update_arranger_listing(KOT_Graphic_Source *source) {
   if (source && source->arranger && source->list_index != 0xFFFFFFFFu) source->arranger->HK_update_listing();
 }
 
+// A change of the points that other graphics depend on, bracketed: the
+// source's arranger is asked first when it answers the operation (an
+// arranger that does not answer wants no update), then the data operation.
+// YES when either will update its dependents.
+inline uint8_t prepare_dependent_update(KOT_Graphic_Source *source, ZQ_Root *operation) {
+  uint8_t arranged = 0;
+  if (source && source->arranger && !KOT_send_for(source->arranger, "HK_prepare_dependent_update", 'C', &arranged))
+    arranged = 0;
+  HK_Data_Operation_Protocol *op = operation_of(operation);
+  const uint8_t operated = op && op->HK_begin_dependent_update() ? 1 : 0;
+  return arranged || operated ? 1 : 0;
+}
+
+// The end of that bracket: the data operation ends first, then the arranger
+// finishes.
+inline void finish_dependent_update(KOT_Graphic_Source *source, ZQ_Root *operation) {
+  if (HK_Data_Operation_Protocol *op = operation_of(operation)) op->HK_end_dependent_update();
+  ZQ_Root *arranger = source ? source->arranger : nullptr;
+  if (arranger && arranger->KOF_responds_to_selector(ZQ_SEL("HK_finish_dependent_update")))
+    arranger->KOF_perform_selector(ZQ_SEL("HK_finish_dependent_update"));
+}
+
 // The edit highlight around the master, drawn by its owner layer's edit
 // part, when the edit part asks for it.
 inline void draw_edit_highlight(HK_Graphic_Edit *edit, KOT_Graphic_Master *m, HK_Drawing_Context *c) {
