@@ -56,6 +56,13 @@ TEST(LayerEmphasis, ThePulseRisesAndFallsAndARepeatExtendsIt) {
   EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), nullptr);
   EXPECT_EQ(s.edit()->emphasis_timer, nullptr);
   EXPECT_EQ(static_cast<HK_Graphic_Edit *>(a->edit_part)->get_KOT_does_draw_edit_highlight(), 0);
+  // Emptying the layer (history command 5) ends a running pulse before its
+  // graphic goes.
+  s.edit()->HK_emphasize_graphic(a);
+  ASSERT_NE(s.edit()->emphasis_timer, nullptr);
+  EXPECT_EQ(s.edit()->KOT_history_command_count(5, 0), 1u);
+  EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), nullptr);
+  EXPECT_EQ(s.edit()->emphasis_timer, nullptr);
   s.document->set_KOT_event_loop(nullptr);
 }
 
