@@ -666,6 +666,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
       interaction_mode = HK_INTERACTION_GRAPHIC_EDIT;
     }
     if (tracking_state == HK_TRACKING_GRAPHIC_EDITING) {
+      bool edit_mode_ended = false;
       if (active_graphic && active_graphic->edit_part) {
         note_pressed_graphic(active_graphic);
         active_graphic->edit_part->KOT_resize_with_event_record(record);
@@ -673,10 +674,18 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
           tracking_state = HK_TRACKING_IDLE;
           interaction_mode = HK_INTERACTION_EDITING;
           cursor = nullptr;
-          redisplay_page();
+          edit_mode_ended = true;
         }
       }
       if (tracker) tracker->HK_track_press_drag(nullptr);
+      if (edit_mode_ended) {
+        // The pointer is told what a press does now, and the tool panels
+        // leave the graphic's own editing.
+        if (message_selector) message_selector->KOT_show_pointer_readout_graphic(record, hk_master());
+        else HK_describe_pointer_for_event(nullptr, record);
+        redisplay_page();
+        edit_commands->HK_refresh_tool_panels(0);
+      }
     } else if (record->click_count >= 2 && (focus_graph || layer_edit_takes_presses(active_graphic))) {
       // A double click ends the focus of the graph that focused this
       // layer, or goes to the active graph (or layer), which focuses.
@@ -696,7 +705,8 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
       // The pointer message panel of the mode follows the press.
       if (KOT_Cursor_Selector *panel = panel_for_mode(); panel && panel->get_KOT_dismiss_kind() != 0)
         message_selector = panel;
-      if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT) HK_edit_graphic_mouse_down(record);
+      const bool graphic_edit_press = interaction_mode == HK_INTERACTION_GRAPHIC_EDIT;
+      if (graphic_edit_press) HK_edit_graphic_mouse_down(record);
       else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN)
         HK_edit_mouse_down(record);
       // Other buttons (the right one) only reach the page's click tracking.
@@ -704,6 +714,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
         if (tracking_at_entry == HK_TRACKING_DRAG_CREATE) tracker->HK_track_press_drag(nullptr);
         else tracker->HK_track_press_edit(record, this);
       }
+      if (graphic_edit_press) edit_commands->HK_refresh_tool_panels(1);
     }
   }
   notify_qualifier(HK_QUALIFIER_MOUSE_DOWN, record);
@@ -978,14 +989,22 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
   const bool release = record->type == KOT_EVENT_LEFT_MOUSE_UP;
   if (sized) {
     const uint32_t size = edit->KOT_compute_size_state(m);
-    if (size != edit->get_KOT_size_state()) edit->set_KOT_size_state(size);
+    if (size != edit->get_KOT_size_state()) {
+      edit->set_KOT_size_state(size);
+      refresh_shown_navigator();
+    }
     if (!release) return;
     if (size == KOT_SIZE_STATE_SIZED) {
       if (dynamic_cast<HK_Image *>(g) && ask_file_for_image(g)) return;
       if (g->draw_part) g->draw_part->set_KOT_does_draw(1);
       edit->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
+      // A page that caches its graphics whole renders the new one anew.
+      KOT_Page_Layer *page = edit_page_layer();
+      if (page && g->bounds_part && page->get_KOT_page_cache_mode() == KOT_PAGE_CACHE_ALL)
+        g->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_STALE);
       edit->HK_end_change(1);
       if (KOT_Controls_Holder *document = edit_document()) document->KOTN_mark_changed();
+      refresh_shown_navigator();
       tracking_state = HK_TRACKING_IDLE;
       previous_active_graphic = nullptr;
       return;
@@ -995,6 +1014,15 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
   // A release without a size abandons the creation.
   edit->KOT_update_editor();
   abandon_drag_create(g);
+}
+
+void HK_Layer_Edit::refresh_shown_navigator() {
+  ZQ_Root *navigator = nullptr;
+  uint8_t shown = 0;
+  KOT_send_for(edit_document(), "get_HK_graphic_navigator", '@', &navigator);
+  if (navigator && KOT_send_for(navigator, "get_KOT_is_shown", 'C', &shown) && shown &&
+      navigator->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
+    navigator->KOF_perform_selector_with_arguments(ZQ_SEL("HK_clear_bounds"), "v", nullptr, nullptr);
 }
 
 void HK_Layer_Edit::abandon_drag_create(KOT_Graphic_Master *made) {

@@ -296,15 +296,35 @@ class ZQT_Selector : public ZQ_Root, public HK_Tool_Source {
 };
 ZQ_DEFINE_CLASS(ZQT_Selector, ZQ_Root, {}, {})
 
-// A document that has a graphic selector.
+// A shown graphic navigator that notes the modes it is given.
+class ZQT_Navigator : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Navigator)
+ public:
+  std::vector<uint32_t> modes;
+  int refreshes = 0;
+  uint8_t get_KOT_is_shown() { return 1; }
+  void set_HK_navigator_mode(uint32_t mode) { modes.push_back(mode); }
+  void HK_clear_bounds() { ++refreshes; }
+};
+const ZQ_Method_Entry k_navigator_methods[] = {
+    ZQ_METHOD("get_KOT_is_shown", &ZQT_Navigator::get_KOT_is_shown),
+    ZQ_METHOD("set_HK_navigator_mode:", &ZQT_Navigator::set_HK_navigator_mode),
+    ZQ_METHOD("HK_clear_bounds", &ZQT_Navigator::HK_clear_bounds),
+};
+ZQ_DEFINE_CLASS(ZQT_Navigator, ZQ_Root, k_navigator_methods, {})
+
+// A document that has a graphic selector and a graphic navigator.
 class ZQT_Selector_Document : public KOT_Document {
   ZQ_DECLARE_CLASS(ZQT_Selector_Document)
  public:
   ZQ_Root *selector = nullptr;
+  ZQ_Root *navigator = nullptr;
   ZQ_Root *get_HK_graphic_selector() { return selector; }
+  ZQ_Root *get_HK_graphic_navigator() { return navigator; }
 };
 const ZQ_Method_Entry k_selector_document_methods[] = {
     ZQ_METHOD("get_HK_graphic_selector", &ZQT_Selector_Document::get_HK_graphic_selector),
+    ZQ_METHOD("get_HK_graphic_navigator", &ZQT_Selector_Document::get_HK_graphic_navigator),
 };
 ZQ_DEFINE_CLASS(ZQT_Selector_Document, KOT_Document, k_selector_document_methods, {})
 
@@ -355,12 +375,19 @@ TEST(LayerEdit, DragCreatingMakesTheChosenKindAndAClickLeavesNothing) {
   EXPECT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
   EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
   EXPECT_EQ(s.edit()->get_HK_focused_graphic(), old);
-  // A drag makes the rectangle over the dragged box, with its step.
+  // A drag makes the rectangle over the dragged box, with its step; a shown
+  // navigator lists it, and a page caching its graphics whole renders it.
+  ZQ_Ref<ZQT_Navigator> navigator(static_cast<ZQT_Navigator *>((new ZQT_Navigator)->KOF_init()));
+  document->navigator = navigator.get();
+  s.page->page_cache_mode = KOT_PAGE_CACHE_ALL;
   s.press(10, 10);
   s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
   s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  s.page->page_cache_mode = KOT_PAGE_CACHE_NONE;
   ASSERT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
   KOT_Graphic_Master *made = s.layer->get_HK_graphic_list()->get_HK_last_graphic();
+  EXPECT_GT(navigator->refreshes, 0);
+  EXPECT_EQ(made->bounds_part->get_KOT_image_cache_state(), uint32_t(KOT_IMAGE_CACHE_STALE));
   EXPECT_EQ(made->get_KOF_class(), HK_Rectangle::KOF_class_record());
   EXPECT_DOUBLE_EQ(s.frame(made).minimum.x, 10);
   EXPECT_DOUBLE_EQ(s.frame(made).maximum.y, 50);
@@ -521,6 +548,30 @@ TEST(LayerEdit, APressInTheGraphicsEditModeSelectsAndHandsThePressOn) {
   s.edit()->KOT_window_mouse_down_using_record(empty.get());
   EXPECT_EQ(s.edit()->get_HK_focused_graphic(), nullptr);
   EXPECT_EQ(empty->is_handled, 0u);
+}
+
+// A press in the graphic's edit mode puts the navigator into that mode; the
+// press that ends the edit mode takes it out again.
+TEST(LayerEdit, TheEditModesPressesSetTheNavigatorsMode) {
+  Layer_Scene s;
+  ZQ_Ref<layer_edit_test::ZQT_Navigator> navigator(
+      static_cast<layer_edit_test::ZQT_Navigator *>((new layer_edit_test::ZQT_Navigator)->KOF_init()));
+  ZQ_Ref<layer_edit_test::ZQT_Selector_Document> document(static_cast<layer_edit_test::ZQT_Selector_Document *>(
+      (new layer_edit_test::ZQT_Selector_Document)->KOF_init()));
+  document->navigator = navigator.get();
+  s.page->set_KOT_document(document.get());
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_GRAPHIC_EDIT);
+  s.press(20, 20);
+  EXPECT_EQ(navigator->modes, std::vector<uint32_t>{3});
+  // A rectangle has no editing of its own: entering it ends at once.
+  ASSERT_EQ(s.edit()->get_HK_focused_graphic(), a);
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_ENTER_GRAPHIC_EDIT);
+  s.press(20, 20);
+  ASSERT_EQ(a->edit_part->get_KOT_is_tracking(), 0);
+  EXPECT_EQ(s.edit()->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_EDITING));
+  EXPECT_EQ(navigator->modes, (std::vector<uint32_t>{3, 4}));
+  s.page->set_KOT_document(s.document.get());
 }
 
 namespace layer_edit_test {
