@@ -320,6 +320,29 @@ void HK_Layer_Edit::HK_end_change(uint32_t kind) {
       g->edit_part->HK_end_change(kind);
 }
 
+void HK_Layer_Edit::HK_set_label_font_refit(ZQ_Root *font, uint8_t refit) {
+  if (HK_Graphic_Edit *picked = layer_edit_child_edit(saved_hit_graphic)) {
+    picked->HK_set_label_font_refit(font, refit);
+  } else {
+    for (uint32_t i = 0; i < selection_list->get_HK_graphic_count(); ++i)
+      if (HK_Graphic_Edit *edit = layer_edit_child_edit(selection_list->HK_graphic_at_index(i)))
+        edit->HK_set_label_font_refit(font, refit);
+  }
+  KOT_Graphic_Master *m = hk_master();
+  if (refit == 1 && m && m->draw_part) m->draw_part->HK_pull_source_data();
+}
+
+ZQ_Root *HK_Layer_Edit::HK_vertex_index_helper_font() {
+  if (saved_hit_graphic) {
+    HK_Graphic_Edit *picked = layer_edit_child_edit(saved_hit_graphic);
+    return picked ? picked->HK_vertex_index_helper_font() : nullptr;
+  }
+  for (uint32_t k = selection_list->get_HK_graphic_count(); k-- > 0;)
+    if (HK_Graphic_Edit *edit = layer_edit_child_edit(selection_list->HK_graphic_at_index(k)))
+      if (ZQ_Root *font = edit->HK_vertex_index_helper_font()) return font;
+  return nullptr;
+}
+
 // ---- Selection ----
 
 void HK_Layer_Edit::HK_select_all() {

@@ -668,6 +668,54 @@ TEST(LayerEdit, APalettePressDragsOutOnlyADraggableGraphic) {
   HK_set_drag_source_class(nullptr);
 }
 
+namespace layer_edit_test {
+
+// An edit class that keeps the label font it is given and answers it.
+class ZQT_Font_Edit : public HK_Graphic_Edit {
+  ZQ_DECLARE_CLASS(ZQT_Font_Edit)
+ public:
+  ZQ_Root *font = nullptr;
+  ZQ_Root *HK_vertex_index_helper_font() override { return font; }
+  void HK_set_label_font_refit(ZQ_Root *chosen, uint8_t) override { font = chosen; }
+};
+ZQ_DEFINE_CLASS(ZQT_Font_Edit, HK_Graphic_Edit, {}, {})
+
+}  // namespace layer_edit_test
+
+// A layer's font is its picked graphic's, else the first a selected graphic
+// has from the last selected back; a font set on the layer goes the same way.
+TEST(LayerEdit, TheLayersFontFollowsThePickedGraphicElseTheSelection) {
+  using layer_edit_test::ZQT_Font_Edit;
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  KOT_Graphic_Master *b = s.add(40, 0, 60, 20);
+  KOT_Graphic_Edit *own_a = a->edit_part, *own_b = b->edit_part;
+  ZQ_Ref<ZQT_Font_Edit> font_a(static_cast<ZQT_Font_Edit *>((new ZQT_Font_Edit)->KOT_init_with_master(a)));
+  ZQ_Ref<ZQT_Font_Edit> font_b(static_cast<ZQT_Font_Edit *>((new ZQT_Font_Edit)->KOT_init_with_master(b)));
+  a->edit_part = font_a.get();
+  b->edit_part = font_b.get();
+  ZQ_Ref<ZQ_Root> one((new ZQ_Root)->KOF_init()), two((new ZQ_Root)->KOF_init());
+  s.edit()->HK_select_all();
+  font_a->font = one.get();
+  EXPECT_EQ(s.edit()->HK_vertex_index_helper_font(), one.get());
+  font_b->font = two.get();
+  EXPECT_EQ(s.edit()->HK_vertex_index_helper_font(), two.get());
+  s.edit()->HK_set_label_font_refit(one.get(), 0);
+  EXPECT_EQ(font_a->font, one.get());
+  EXPECT_EQ(font_b->font, one.get());
+  // A press picks a; with both selected again it alone takes the font.
+  s.press(10, 10);
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  ASSERT_EQ(s.edit()->get_HK_saved_hit_graphic(), a);
+  s.edit()->HK_select_all();
+  s.edit()->HK_set_label_font_refit(two.get(), 1);
+  EXPECT_EQ(font_a->font, two.get());
+  EXPECT_EQ(font_b->font, one.get());
+  EXPECT_EQ(s.edit()->HK_vertex_index_helper_font(), two.get());
+  a->edit_part = own_a;
+  b->edit_part = own_b;
+}
+
 // The layer's menu title: the kind's title, the name or else the label in
 // parentheses, and the widget name last.
 TEST(LayerEdit, PrototypesMenuTitleNamesTheLabelBeforeTheWidget) {
