@@ -115,6 +115,9 @@ HK_Layer_Edit *HK_Layer_Edit::KOT_init_with_master(ZQ_Root *master_object) {
   emphasis_limit = 60;
   drag_type = 0;  // a layer is never dragged by the layer around it
   size_state = KOT_SIZE_STATE_FIXED;
+  // Listed in the navigator, its children shown.
+  navigator_toggle_state = 0;
+  has_navigator_toggle = 1;
   KOT_Graphic_Master *m = hk_master();
   if (auto *owner = m && m->owner_graphic ? dynamic_cast<HK_Layer_Edit *>(m->owner_graphic->edit_part) : nullptr) {
     unit_scale = owner->unit_scale;
@@ -487,6 +490,9 @@ void HK_Layer_Edit::HK_prototypes_menu_title(KOF_Widestring *title) {
 }
 
 ZQ_Root *HK_Layer_Edit::KOT_next_navigator_child() {
+  // A layer whose children the navigator hides, or that it does not list,
+  // has none to walk.
+  if (navigator_toggle_state == 1 || has_navigator_toggle == 0) return nullptr;
   HK_Graphic_List *list = children();
   const uint32_t n = list ? list->get_HK_graphic_count() : 0;
   if (navigator_index >= n) {

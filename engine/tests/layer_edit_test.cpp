@@ -716,6 +716,23 @@ TEST(LayerEdit, TheLayersFontFollowsThePickedGraphicElseTheSelection) {
   b->edit_part = own_b;
 }
 
+// The navigator walks a layer's children in order, ending with nil once; a
+// layer whose children it hides gives none.
+TEST(LayerEdit, TheNavigatorWalksTheChildrenUnlessTheLayerHidesThem) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  KOT_Graphic_Master *b = s.add(40, 0, 60, 20);
+  EXPECT_EQ(s.edit()->get_KOT_has_navigator_toggle(), 1);
+  EXPECT_EQ(s.edit()->get_KOT_navigator_toggle_state(), 0);
+  const std::vector<ZQ_Root *> walk{s.edit()->KOT_next_navigator_child(), s.edit()->KOT_next_navigator_child(),
+                                    s.edit()->KOT_next_navigator_child()};
+  EXPECT_EQ(walk, (std::vector<ZQ_Root *>{a->edit_part, b->edit_part, nullptr}));
+  s.edit()->set_KOT_hides_children(1);
+  EXPECT_EQ(s.edit()->KOT_next_navigator_child(), nullptr);
+  s.edit()->set_KOT_hides_children(0);
+  EXPECT_EQ(s.edit()->KOT_next_navigator_child(), a->edit_part);
+}
+
 // The layer's menu title: the kind's title, the name or else the label in
 // parentheses, and the widget name last.
 TEST(LayerEdit, PrototypesMenuTitleNamesTheLabelBeforeTheWidget) {
