@@ -431,6 +431,15 @@ void HK_Layer_Edit::set_KOT_active_layer(ZQ_Root *layer) {
 }
 
 uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
+  // A shown navigator lists what the inspector is about to show: the pulse
+  // over the graphic it emphasised ends first.
+  if (ZQ_Root *navigator = shown_navigator()) {
+    if (auto *owners = dynamic_cast<HK_Page_Layer_Interface *>(edit_page_layer()))
+      if (KOT_Graphic_Master *owner = owners->get_HK_emphasis_owner())
+        if (auto *owner_edit = dynamic_cast<HK_Layer_Edit *>(owner->edit_part)) owner_edit->HK_stop_emphasis(nullptr);
+    if (navigator->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
+      navigator->KOF_perform_selector_with_arguments(ZQ_SEL("HK_clear_bounds"), "v", nullptr, nullptr);
+  }
   if (!inspector) return 0;
   if (active_graphic && active_graphic->edit_part && active_graphic->edit_part->KOT_show_in_inspector(inspector))
     return 1;
@@ -1045,12 +1054,16 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
   abandon_drag_create(g);
 }
 
-void HK_Layer_Edit::refresh_shown_navigator() {
+ZQ_Root *HK_Layer_Edit::shown_navigator() const {
   ZQ_Root *navigator = nullptr;
   uint8_t shown = 0;
   KOT_send_for(edit_document(), "get_HK_graphic_navigator", '@', &navigator);
-  if (navigator && KOT_send_for(navigator, "get_KOT_is_shown", 'C', &shown) && shown &&
-      navigator->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
+  return navigator && KOT_send_for(navigator, "get_KOT_is_shown", 'C', &shown) && shown ? navigator : nullptr;
+}
+
+void HK_Layer_Edit::refresh_shown_navigator() {
+  ZQ_Root *navigator = shown_navigator();
+  if (navigator && navigator->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
     navigator->KOF_perform_selector_with_arguments(ZQ_SEL("HK_clear_bounds"), "v", nullptr, nullptr);
 }
 

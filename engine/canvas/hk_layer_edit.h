@@ -576,6 +576,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // goes. Nothing is taken from the layer when `made` is not its last
   // graphic (the creation was ended already).
   void abandon_drag_create(KOT_Graphic_Master *made);
+  // The document's graphic navigator when it is shown, else nil.
+  ZQ_Root *shown_navigator() const;
   // The document's graphic navigator, when shown, lists the graphics anew.
   void refresh_shown_navigator();
   friend class HK_Image_File_Request;

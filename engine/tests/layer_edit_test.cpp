@@ -296,16 +296,6 @@ class ZQT_Selector : public ZQ_Root, public HK_Tool_Source {
 };
 ZQ_DEFINE_CLASS(ZQT_Selector, ZQ_Root, {}, {})
 
-// A shown graphic navigator that notes the modes it is given.
-class ZQT_Navigator : public ZQ_Root {
-  ZQ_DECLARE_CLASS(ZQT_Navigator)
- public:
-  std::vector<uint32_t> modes;
-  int refreshes = 0;
-  uint8_t get_KOT_is_shown() { return 1; }
-  void set_HK_navigator_mode(uint32_t mode) { modes.push_back(mode); }
-  void HK_clear_bounds() { ++refreshes; }
-};
 const ZQ_Method_Entry k_navigator_methods[] = {
     ZQ_METHOD("get_KOT_is_shown", &ZQT_Navigator::get_KOT_is_shown),
     ZQ_METHOD("set_HK_navigator_mode:", &ZQT_Navigator::set_HK_navigator_mode),
@@ -313,15 +303,6 @@ const ZQ_Method_Entry k_navigator_methods[] = {
 };
 ZQ_DEFINE_CLASS(ZQT_Navigator, ZQ_Root, k_navigator_methods, {})
 
-// A document that has a graphic selector and a graphic navigator.
-class ZQT_Selector_Document : public KOT_Document {
-  ZQ_DECLARE_CLASS(ZQT_Selector_Document)
- public:
-  ZQ_Root *selector = nullptr;
-  ZQ_Root *navigator = nullptr;
-  ZQ_Root *get_HK_graphic_selector() { return selector; }
-  ZQ_Root *get_HK_graphic_navigator() { return navigator; }
-};
 const ZQ_Method_Entry k_selector_document_methods[] = {
     ZQ_METHOD("get_HK_graphic_selector", &ZQT_Selector_Document::get_HK_graphic_selector),
     ZQ_METHOD("get_HK_graphic_navigator", &ZQT_Selector_Document::get_HK_graphic_navigator),
