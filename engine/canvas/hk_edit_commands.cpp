@@ -228,6 +228,15 @@ void HK_Edit_Commands::HK_select_all() {
   redisplay();
 }
 
+void HK_Edit_Commands::HK_empty_part_lists() {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  // The pulse must not outlive the graphic it shows.
+  edit->HK_stop_emphasis(nullptr);
+  release_focus();
+  edit_commands_index_of(edit)->HK_empty_part_lists();
+}
+
 void HK_Edit_Commands::HK_move_selection_by(KOT_Point offset) {
   HK_Layer_Edit *edit = layer_edit();
   HK_Graphic_List *list = edit ? edit->get_HK_graphic_list() : nullptr;

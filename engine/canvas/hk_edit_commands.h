@@ -66,6 +66,9 @@ class HK_Edit_Commands : public ZQ_Root {
   // "Delete Graphic"; a locked graphic goes too.
   void HK_delete_graphic(ZQ_Root *child);
   void HK_select_all();
+  // The layer lets go of everything: the emphasis ends, the focus is
+  // released and the content index empties, releasing every graphic.
+  void HK_empty_part_lists();
   // Every selected graphic, locked ones too, by the offset in data units;
   // no history step.
   void HK_move_selection_by(KOT_Point offset);

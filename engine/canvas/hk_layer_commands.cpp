@@ -629,12 +629,14 @@ uint8_t HK_Layer_Commands::HK_ungroup_selection() {
   KOT_Alert_Selector *alert = alert_panel();
   if (alert) alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_ungroup_after_confirmation:"));
   const uint32_t code = HK_ungroup_after_alert(alert);
-  if (code == HK_UNGROUP_SIMPLE_GROUP || (!alert && code > HK_UNGROUP_SIMPLE_GROUP)) {
-    HK_ungroup_after_confirmation(nullptr);
+  if (alert && code > HK_UNGROUP_GRAPH && code != HK_UNGROUP_SIMPLE_GROUP) {
+    present_alert(alert, HK_ALERT_STYLE_CONFIRMATION);
     return 1;
   }
-  if (alert && code > HK_UNGROUP_GRAPH) {
-    present_alert(alert, HK_ALERT_STYLE_CONFIRMATION);
+  // The question is not asked: its prepared answer goes.
+  if (alert) ZQ_RELEASE(alert->alert_callback);
+  if (code == HK_UNGROUP_SIMPLE_GROUP || (!alert && code > HK_UNGROUP_SIMPLE_GROUP)) {
+    HK_ungroup_after_confirmation(nullptr);
     return 1;
   }
   // Nothing to take apart here.

@@ -115,6 +115,9 @@ HK_Layer_Edit *HK_Layer_Edit::KOT_init_with_master(ZQ_Root *master_object) {
   emphasis_limit = 60;
   drag_type = 0;  // a layer is never dragged by the layer around it
   size_state = KOT_SIZE_STATE_FIXED;
+  // Listed in the navigator, its children shown.
+  navigator_toggle_state = 0;
+  has_navigator_toggle = 1;
   KOT_Graphic_Master *m = hk_master();
   if (auto *owner = m && m->owner_graphic ? dynamic_cast<HK_Layer_Edit *>(m->owner_graphic->edit_part) : nullptr) {
     unit_scale = owner->unit_scale;
@@ -320,6 +323,29 @@ void HK_Layer_Edit::HK_end_change(uint32_t kind) {
       g->edit_part->HK_end_change(kind);
 }
 
+void HK_Layer_Edit::HK_set_label_font_refit(ZQ_Root *font, uint8_t refit) {
+  if (HK_Graphic_Edit *picked = layer_edit_child_edit(saved_hit_graphic)) {
+    picked->HK_set_label_font_refit(font, refit);
+  } else {
+    for (uint32_t i = 0; i < selection_list->get_HK_graphic_count(); ++i)
+      if (HK_Graphic_Edit *edit = layer_edit_child_edit(selection_list->HK_graphic_at_index(i)))
+        edit->HK_set_label_font_refit(font, refit);
+  }
+  KOT_Graphic_Master *m = hk_master();
+  if (refit == 1 && m && m->draw_part) m->draw_part->HK_pull_source_data();
+}
+
+ZQ_Root *HK_Layer_Edit::HK_vertex_index_helper_font() {
+  if (saved_hit_graphic) {
+    HK_Graphic_Edit *picked = layer_edit_child_edit(saved_hit_graphic);
+    return picked ? picked->HK_vertex_index_helper_font() : nullptr;
+  }
+  for (uint32_t k = selection_list->get_HK_graphic_count(); k-- > 0;)
+    if (HK_Graphic_Edit *edit = layer_edit_child_edit(selection_list->HK_graphic_at_index(k)))
+      if (ZQ_Root *font = edit->HK_vertex_index_helper_font()) return font;
+  return nullptr;
+}
+
 // ---- Selection ----
 
 void HK_Layer_Edit::HK_select_all() {
@@ -405,6 +431,15 @@ void HK_Layer_Edit::set_KOT_active_layer(ZQ_Root *layer) {
 }
 
 uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
+  // A shown navigator lists what the inspector is about to show: the pulse
+  // over the graphic it emphasised ends first.
+  if (ZQ_Root *navigator = shown_navigator()) {
+    if (auto *owners = dynamic_cast<HK_Page_Layer_Interface *>(edit_page_layer()))
+      if (KOT_Graphic_Master *owner = owners->get_HK_emphasis_owner())
+        if (auto *owner_edit = dynamic_cast<HK_Layer_Edit *>(owner->edit_part)) owner_edit->HK_stop_emphasis(nullptr);
+    if (navigator->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
+      navigator->KOF_perform_selector_with_arguments(ZQ_SEL("HK_clear_bounds"), "v", nullptr, nullptr);
+  }
   if (!inspector) return 0;
   if (active_graphic && active_graphic->edit_part && active_graphic->edit_part->KOT_show_in_inspector(inspector))
     return 1;
@@ -464,6 +499,9 @@ void HK_Layer_Edit::HK_prototypes_menu_title(KOF_Widestring *title) {
 }
 
 ZQ_Root *HK_Layer_Edit::KOT_next_navigator_child() {
+  // A layer whose children the navigator hides, or that it does not list,
+  // has none to walk.
+  if (navigator_toggle_state == 1 || has_navigator_toggle == 0) return nullptr;
   HK_Graphic_List *list = children();
   const uint32_t n = list ? list->get_HK_graphic_count() : 0;
   if (navigator_index >= n) {
@@ -666,6 +704,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
       interaction_mode = HK_INTERACTION_GRAPHIC_EDIT;
     }
     if (tracking_state == HK_TRACKING_GRAPHIC_EDITING) {
+      bool edit_mode_ended = false;
       if (active_graphic && active_graphic->edit_part) {
         note_pressed_graphic(active_graphic);
         active_graphic->edit_part->KOT_resize_with_event_record(record);
@@ -673,10 +712,18 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
           tracking_state = HK_TRACKING_IDLE;
           interaction_mode = HK_INTERACTION_EDITING;
           cursor = nullptr;
-          redisplay_page();
+          edit_mode_ended = true;
         }
       }
       if (tracker) tracker->HK_track_press_drag(nullptr);
+      if (edit_mode_ended) {
+        // The pointer is told what a press does now, and the tool panels
+        // leave the graphic's own editing.
+        if (message_selector) message_selector->KOT_show_pointer_readout_graphic(record, hk_master());
+        else HK_describe_pointer_for_event(nullptr, record);
+        redisplay_page();
+        edit_commands->HK_refresh_tool_panels(0);
+      }
     } else if (record->click_count >= 2 && (focus_graph || layer_edit_takes_presses(active_graphic))) {
       // A double click ends the focus of the graph that focused this
       // layer, or goes to the active graph (or layer), which focuses.
@@ -696,7 +743,8 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
       // The pointer message panel of the mode follows the press.
       if (KOT_Cursor_Selector *panel = panel_for_mode(); panel && panel->get_KOT_dismiss_kind() != 0)
         message_selector = panel;
-      if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT) HK_edit_graphic_mouse_down(record);
+      const bool graphic_edit_press = interaction_mode == HK_INTERACTION_GRAPHIC_EDIT;
+      if (graphic_edit_press) HK_edit_graphic_mouse_down(record);
       else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN)
         HK_edit_mouse_down(record);
       // Other buttons (the right one) only reach the page's click tracking.
@@ -704,6 +752,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
         if (tracking_at_entry == HK_TRACKING_DRAG_CREATE) tracker->HK_track_press_drag(nullptr);
         else tracker->HK_track_press_edit(record, this);
       }
+      if (graphic_edit_press) edit_commands->HK_refresh_tool_panels(1);
     }
   }
   notify_qualifier(HK_QUALIFIER_MOUSE_DOWN, record);
@@ -978,14 +1027,22 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
   const bool release = record->type == KOT_EVENT_LEFT_MOUSE_UP;
   if (sized) {
     const uint32_t size = edit->KOT_compute_size_state(m);
-    if (size != edit->get_KOT_size_state()) edit->set_KOT_size_state(size);
+    if (size != edit->get_KOT_size_state()) {
+      edit->set_KOT_size_state(size);
+      refresh_shown_navigator();
+    }
     if (!release) return;
     if (size == KOT_SIZE_STATE_SIZED) {
       if (dynamic_cast<HK_Image *>(g) && ask_file_for_image(g)) return;
       if (g->draw_part) g->draw_part->set_KOT_does_draw(1);
       edit->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
+      // A page that caches its graphics whole renders the new one anew.
+      KOT_Page_Layer *page = edit_page_layer();
+      if (page && g->bounds_part && page->get_KOT_page_cache_mode() == KOT_PAGE_CACHE_ALL)
+        g->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_STALE);
       edit->HK_end_change(1);
       if (KOT_Controls_Holder *document = edit_document()) document->KOTN_mark_changed();
+      refresh_shown_navigator();
       tracking_state = HK_TRACKING_IDLE;
       previous_active_graphic = nullptr;
       return;
@@ -995,6 +1052,19 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
   // A release without a size abandons the creation.
   edit->KOT_update_editor();
   abandon_drag_create(g);
+}
+
+ZQ_Root *HK_Layer_Edit::shown_navigator() const {
+  ZQ_Root *navigator = nullptr;
+  uint8_t shown = 0;
+  KOT_send_for(edit_document(), "get_HK_graphic_navigator", '@', &navigator);
+  return navigator && KOT_send_for(navigator, "get_KOT_is_shown", 'C', &shown) && shown ? navigator : nullptr;
+}
+
+void HK_Layer_Edit::refresh_shown_navigator() {
+  ZQ_Root *navigator = shown_navigator();
+  if (navigator && navigator->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
+    navigator->KOF_perform_selector_with_arguments(ZQ_SEL("HK_clear_bounds"), "v", nullptr, nullptr);
 }
 
 void HK_Layer_Edit::abandon_drag_create(KOT_Graphic_Master *made) {

@@ -238,6 +238,12 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void HK_begin_change() override;
   // Only a change that happened (kind 1) reaches the selection.
   void HK_end_change(uint32_t kind) override;
+  // The graphic picked last takes the font alone, else every selected one;
+  // refitting, the layer then draws from its sources again.
+  void HK_set_label_font_refit(ZQ_Root *font, uint8_t refit) override;
+  // The picked graphic's font, else the first a selected graphic has, from
+  // the last selected back.
+  ZQ_Root *HK_vertex_index_helper_font() override;
 
   // ---- Selection ----
   void HK_select_all();
@@ -570,6 +576,10 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // goes. Nothing is taken from the layer when `made` is not its last
   // graphic (the creation was ended already).
   void abandon_drag_create(KOT_Graphic_Master *made);
+  // The document's graphic navigator when it is shown, else nil.
+  ZQ_Root *shown_navigator() const;
+  // The document's graphic navigator, when shown, lists the graphics anew.
+  void refresh_shown_navigator();
   friend class HK_Image_File_Request;
   bool is_focus_layer() const;
   void release_draw_pairs();

@@ -2,6 +2,7 @@
 // (which graphics changed and which of their own steps holds their state),
 // sort steps archive the content index (which graphics exist, in which
 // order). States are stored as compressed dictionary archives.
+#include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -364,8 +365,8 @@ uint32_t HK_Layer_Edit::KOT_history_command_count(uint32_t command, uint32_t cou
       return content_index->HK_apply_history_command_count(command, count) + children_history_answer(command, count) +
              HK_Graphic_Edit::KOT_history_command_count(command, count);
     case 5:
+      edit_commands->HK_empty_part_lists();
       forget_active_graphic();
-      content_index->HK_empty_part_lists();
       return child_count;
     case 14: return children_history_answer(command, count);
     case 15: return child_count;

@@ -34,6 +34,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/model/view/kot_selector_presenter.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <utility>
@@ -343,6 +344,9 @@ void HK_Layer_Edit::HK_paste_from_pasteboard(ZQ_Root *copy_service) {
                           : nullptr;
     if (!alert) return;
     alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
+    // The notice names no side of the layer to sit on.
+    if (KOT_Selector_Presenter_Interface *presenter = KOT_panel_presenter(alert))
+      presenter->set_KOT_placement(KOT_EDGE_NONE);
     pasteboard_set_text(&alert->title_string, "Can Not Paste");
     pasteboard_set_text(&alert->message_string, pasteboard_failure_message(status));
     pasteboard_set_text(&alert->first_button_title, "OK");

@@ -474,6 +474,8 @@ TEST(LayerCommands, UngroupAsksByTheLargestKindAndANonGroupSelectionIsRefused) {
     EXPECT_EQ(commands->HK_ungroup_after_alert(nullptr), c.code);
     EXPECT_EQ(commands->HK_ungroup_selection(), 1);
     EXPECT_EQ(alert->shown - shown, c.message ? 1 : 0) << c.code;
+    // No question put: no answer kept for it.
+    if (!c.message) { EXPECT_EQ(alert->get_KOT_alert_callback(), nullptr); }
     if (c.message) { EXPECT_EQ(text_of(alert->get_KOT_message_string()), c.message); }
   }
   // Declining the confirmation takes nothing apart; the qualifier hears it.
@@ -488,6 +490,7 @@ TEST(LayerCommands, UngroupAsksByTheLargestKindAndANonGroupSelectionIsRefused) {
   q->calls.clear();
   EXPECT_EQ(commands->HK_ungroup_selection(), 0);
   EXPECT_EQ(q->calls, "s8;d8;");
+  EXPECT_EQ(alert->get_KOT_alert_callback(), nullptr);
   EXPECT_EQ(s.edit()->get_HK_edit_commands()->HK_ungroup_selection(), 0);
   EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
   // One graphic: plain graphics and graphs are left alone; a group is

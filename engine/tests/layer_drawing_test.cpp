@@ -56,6 +56,13 @@ TEST(LayerEmphasis, ThePulseRisesAndFallsAndARepeatExtendsIt) {
   EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), nullptr);
   EXPECT_EQ(s.edit()->emphasis_timer, nullptr);
   EXPECT_EQ(static_cast<HK_Graphic_Edit *>(a->edit_part)->get_KOT_does_draw_edit_highlight(), 0);
+  // Emptying the layer (history command 5) ends a running pulse before its
+  // graphic goes.
+  s.edit()->HK_emphasize_graphic(a);
+  ASSERT_NE(s.edit()->emphasis_timer, nullptr);
+  EXPECT_EQ(s.edit()->KOT_history_command_count(5, 0), 1u);
+  EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), nullptr);
+  EXPECT_EQ(s.edit()->emphasis_timer, nullptr);
   s.document->set_KOT_event_loop(nullptr);
 }
 
@@ -292,4 +299,31 @@ TEST(LayerEmphasis, OnePulseRunsOnAPageAndItsOwnerIsRecorded) {
   other.document->set_KOT_event_loop(nullptr);
   s.view->page_layer = s.page.get();
   other.view->page_layer = other.page.get();
+}
+
+// Showing a layer in the inspector while the navigator is shown ends the
+// page's pulse and has the navigator list the graphics anew.
+TEST(LayerEmphasis, TheInspectorShownBesideTheNavigatorEndsThePulse) {
+  Layer_Scene s;
+  ZQ_Ref<layer_edit_test::ZQT_Owner_Page> page(static_cast<layer_edit_test::ZQT_Owner_Page *>(
+      (new layer_edit_test::ZQT_Owner_Page)->KOT_init_with_view_master(s.view.get())));
+  ZQ_Ref<ZQT_Selector_Document> document(
+      static_cast<ZQT_Selector_Document *>((new ZQT_Selector_Document)->KOF_init()));
+  ZQ_Ref<ZQT_Navigator> navigator(static_cast<ZQT_Navigator *>((new ZQT_Navigator)->KOF_init()));
+  page->set_KOT_document(document.get());
+  s.view->page_layer = page.get();
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  ZQ_Ref<KOT_Run_Loop_Driver> driver(
+      (new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, document.get()));
+  document->set_KOT_event_loop(driver.get());
+  s.edit()->HK_emphasize_graphic(a);
+  s.edit()->KOT_show_in_inspector(nullptr);
+  EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), a);  // no navigator: the pulse goes on
+  document->navigator = navigator.get();
+  s.edit()->KOT_show_in_inspector(nullptr);
+  EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), nullptr);
+  EXPECT_EQ(s.edit()->emphasis_timer, nullptr);
+  EXPECT_EQ(navigator->refreshes, 1);
+  document->set_KOT_event_loop(nullptr);
+  s.view->page_layer = s.page.get();
 }

@@ -296,15 +296,16 @@ class ZQT_Selector : public ZQ_Root, public HK_Tool_Source {
 };
 ZQ_DEFINE_CLASS(ZQT_Selector, ZQ_Root, {}, {})
 
-// A document that has a graphic selector.
-class ZQT_Selector_Document : public KOT_Document {
-  ZQ_DECLARE_CLASS(ZQT_Selector_Document)
- public:
-  ZQ_Root *selector = nullptr;
-  ZQ_Root *get_HK_graphic_selector() { return selector; }
+const ZQ_Method_Entry k_navigator_methods[] = {
+    ZQ_METHOD("get_KOT_is_shown", &ZQT_Navigator::get_KOT_is_shown),
+    ZQ_METHOD("set_HK_navigator_mode:", &ZQT_Navigator::set_HK_navigator_mode),
+    ZQ_METHOD("HK_clear_bounds", &ZQT_Navigator::HK_clear_bounds),
 };
+ZQ_DEFINE_CLASS(ZQT_Navigator, ZQ_Root, k_navigator_methods, {})
+
 const ZQ_Method_Entry k_selector_document_methods[] = {
     ZQ_METHOD("get_HK_graphic_selector", &ZQT_Selector_Document::get_HK_graphic_selector),
+    ZQ_METHOD("get_HK_graphic_navigator", &ZQT_Selector_Document::get_HK_graphic_navigator),
 };
 ZQ_DEFINE_CLASS(ZQT_Selector_Document, KOT_Document, k_selector_document_methods, {})
 
@@ -355,12 +356,19 @@ TEST(LayerEdit, DragCreatingMakesTheChosenKindAndAClickLeavesNothing) {
   EXPECT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
   EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
   EXPECT_EQ(s.edit()->get_HK_focused_graphic(), old);
-  // A drag makes the rectangle over the dragged box, with its step.
+  // A drag makes the rectangle over the dragged box, with its step; a shown
+  // navigator lists it, and a page caching its graphics whole renders it.
+  ZQ_Ref<ZQT_Navigator> navigator(static_cast<ZQT_Navigator *>((new ZQT_Navigator)->KOF_init()));
+  document->navigator = navigator.get();
+  s.page->page_cache_mode = KOT_PAGE_CACHE_ALL;
   s.press(10, 10);
   s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
   s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  s.page->page_cache_mode = KOT_PAGE_CACHE_NONE;
   ASSERT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
   KOT_Graphic_Master *made = s.layer->get_HK_graphic_list()->get_HK_last_graphic();
+  EXPECT_GT(navigator->refreshes, 0);
+  EXPECT_EQ(made->bounds_part->get_KOT_image_cache_state(), uint32_t(KOT_IMAGE_CACHE_STALE));
   EXPECT_EQ(made->get_KOF_class(), HK_Rectangle::KOF_class_record());
   EXPECT_DOUBLE_EQ(s.frame(made).minimum.x, 10);
   EXPECT_DOUBLE_EQ(s.frame(made).maximum.y, 50);
@@ -523,6 +531,30 @@ TEST(LayerEdit, APressInTheGraphicsEditModeSelectsAndHandsThePressOn) {
   EXPECT_EQ(empty->is_handled, 0u);
 }
 
+// A press in the graphic's edit mode puts the navigator into that mode; the
+// press that ends the edit mode takes it out again.
+TEST(LayerEdit, TheEditModesPressesSetTheNavigatorsMode) {
+  Layer_Scene s;
+  ZQ_Ref<layer_edit_test::ZQT_Navigator> navigator(
+      static_cast<layer_edit_test::ZQT_Navigator *>((new layer_edit_test::ZQT_Navigator)->KOF_init()));
+  ZQ_Ref<layer_edit_test::ZQT_Selector_Document> document(static_cast<layer_edit_test::ZQT_Selector_Document *>(
+      (new layer_edit_test::ZQT_Selector_Document)->KOF_init()));
+  document->navigator = navigator.get();
+  s.page->set_KOT_document(document.get());
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_GRAPHIC_EDIT);
+  s.press(20, 20);
+  EXPECT_EQ(navigator->modes, std::vector<uint32_t>{3});
+  // A rectangle has no editing of its own: entering it ends at once.
+  ASSERT_EQ(s.edit()->get_HK_focused_graphic(), a);
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_ENTER_GRAPHIC_EDIT);
+  s.press(20, 20);
+  ASSERT_EQ(a->edit_part->get_KOT_is_tracking(), 0);
+  EXPECT_EQ(s.edit()->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_EDITING));
+  EXPECT_EQ(navigator->modes, (std::vector<uint32_t>{3, 4}));
+  s.page->set_KOT_document(s.document.get());
+}
+
 namespace layer_edit_test {
 
 // The magnifier tool: notes the owner it is given and the events.
@@ -615,6 +647,71 @@ TEST(LayerEdit, APalettePressDragsOutOnlyADraggableGraphic) {
   EXPECT_EQ(press->is_handled, uint32_t(HK_EVENT_TRACKED));
   EXPECT_TRUE(s.selection().empty());  // a palette press selects nothing
   HK_set_drag_source_class(nullptr);
+}
+
+namespace layer_edit_test {
+
+// An edit class that keeps the label font it is given and answers it.
+class ZQT_Font_Edit : public HK_Graphic_Edit {
+  ZQ_DECLARE_CLASS(ZQT_Font_Edit)
+ public:
+  ZQ_Root *font = nullptr;
+  ZQ_Root *HK_vertex_index_helper_font() override { return font; }
+  void HK_set_label_font_refit(ZQ_Root *chosen, uint8_t) override { font = chosen; }
+};
+ZQ_DEFINE_CLASS(ZQT_Font_Edit, HK_Graphic_Edit, {}, {})
+
+}  // namespace layer_edit_test
+
+// A layer's font is its picked graphic's, else the first a selected graphic
+// has from the last selected back; a font set on the layer goes the same way.
+TEST(LayerEdit, TheLayersFontFollowsThePickedGraphicElseTheSelection) {
+  using layer_edit_test::ZQT_Font_Edit;
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  KOT_Graphic_Master *b = s.add(40, 0, 60, 20);
+  KOT_Graphic_Edit *own_a = a->edit_part, *own_b = b->edit_part;
+  ZQ_Ref<ZQT_Font_Edit> font_a(static_cast<ZQT_Font_Edit *>((new ZQT_Font_Edit)->KOT_init_with_master(a)));
+  ZQ_Ref<ZQT_Font_Edit> font_b(static_cast<ZQT_Font_Edit *>((new ZQT_Font_Edit)->KOT_init_with_master(b)));
+  a->edit_part = font_a.get();
+  b->edit_part = font_b.get();
+  ZQ_Ref<ZQ_Root> one((new ZQ_Root)->KOF_init()), two((new ZQ_Root)->KOF_init());
+  s.edit()->HK_select_all();
+  font_a->font = one.get();
+  EXPECT_EQ(s.edit()->HK_vertex_index_helper_font(), one.get());
+  font_b->font = two.get();
+  EXPECT_EQ(s.edit()->HK_vertex_index_helper_font(), two.get());
+  s.edit()->HK_set_label_font_refit(one.get(), 0);
+  EXPECT_EQ(font_a->font, one.get());
+  EXPECT_EQ(font_b->font, one.get());
+  // A press picks a; with both selected again it alone takes the font.
+  s.press(10, 10);
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  ASSERT_EQ(s.edit()->get_HK_saved_hit_graphic(), a);
+  s.edit()->HK_select_all();
+  s.edit()->HK_set_label_font_refit(two.get(), 1);
+  EXPECT_EQ(font_a->font, two.get());
+  EXPECT_EQ(font_b->font, one.get());
+  EXPECT_EQ(s.edit()->HK_vertex_index_helper_font(), two.get());
+  a->edit_part = own_a;
+  b->edit_part = own_b;
+}
+
+// The navigator walks a layer's children in order, ending with nil once; a
+// layer whose children it hides gives none.
+TEST(LayerEdit, TheNavigatorWalksTheChildrenUnlessTheLayerHidesThem) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  KOT_Graphic_Master *b = s.add(40, 0, 60, 20);
+  EXPECT_EQ(s.edit()->get_KOT_has_navigator_toggle(), 1);
+  EXPECT_EQ(s.edit()->get_KOT_navigator_toggle_state(), 0);
+  const std::vector<ZQ_Root *> walk{s.edit()->KOT_next_navigator_child(), s.edit()->KOT_next_navigator_child(),
+                                    s.edit()->KOT_next_navigator_child()};
+  EXPECT_EQ(walk, (std::vector<ZQ_Root *>{a->edit_part, b->edit_part, nullptr}));
+  s.edit()->set_KOT_hides_children(1);
+  EXPECT_EQ(s.edit()->KOT_next_navigator_child(), nullptr);
+  s.edit()->set_KOT_hides_children(0);
+  EXPECT_EQ(s.edit()->KOT_next_navigator_child(), a->edit_part);
 }
 
 // The layer's menu title: the kind's title, the name or else the label in

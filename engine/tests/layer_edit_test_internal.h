@@ -278,4 +278,25 @@ inline HK_Layer_Commands *commands_of(const Layer_Scene &s) {
 
 inline std::string text_of(ZQ_Root *title) { return title ? static_cast<KOF_Widestring *>(title)->KOF_utf8_value() : "nil"; }
 
+// A shown graphic navigator that notes the modes it is given.
+class ZQT_Navigator : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Navigator)
+ public:
+  std::vector<uint32_t> modes;
+  int refreshes = 0;
+  uint8_t get_KOT_is_shown() { return 1; }
+  void set_HK_navigator_mode(uint32_t mode) { modes.push_back(mode); }
+  void HK_clear_bounds() { ++refreshes; }
+};
+
+// A document that has a graphic selector and a graphic navigator.
+class ZQT_Selector_Document : public KOT_Document {
+  ZQ_DECLARE_CLASS(ZQT_Selector_Document)
+ public:
+  ZQ_Root *selector = nullptr;
+  ZQ_Root *navigator = nullptr;
+  ZQ_Root *get_HK_graphic_selector() { return selector; }
+  ZQ_Root *get_HK_graphic_navigator() { return navigator; }
+};
+
 }  // namespace layer_edit_test

@@ -35,6 +35,7 @@
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tables/listings/hk_legend.h"
 #include "foundation/collections/kof_unsigned_array.h"
+#include "toolkit/model/view/kot_selector_presenter.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "engine/render/hk_position_readout.h"
 #include "engine/tests/support/hk_cairo_test_support.h"
@@ -315,6 +316,9 @@ TEST(LayerPasteboard, UndecodableContentsAreRefusedWithTheirReason) {
   for (const Case &c : cases) {
     Paste_Scene s("paste_refused");
     s.add(0, 0, 10, 10);
+    ZQ_Ref<KOT_Selector_Presenter> presenter(
+        static_cast<KOT_Selector_Presenter *>((new KOT_Selector_Presenter)->KOF_init()));
+    s.alert->set_KOT_owner(presenter.get());
     if (c.definition) {
       s.board->declare_types({KOT_definition_pasteboard_type}, nullptr, nullptr);
       s.board->set_data(KOT_definition_pasteboard_type, c.definition);
@@ -324,6 +328,7 @@ TEST(LayerPasteboard, UndecodableContentsAreRefusedWithTheirReason) {
     EXPECT_EQ(s.alert->shown, 1) << c.definition;
     EXPECT_EQ(text_of(s.alert->get_KOT_title_string()), "Can Not Paste");
     EXPECT_EQ(text_of(s.alert->get_KOT_message_string()), *c.message) << c.definition;
+    EXPECT_EQ(presenter->get_KOT_placement(), KOT_EDGE_NONE) << c.definition;
     EXPECT_EQ(s.edit()->get_HK_paste_repeat_count(), 0u);
     EXPECT_EQ(s.drawn(), 1u);
     EXPECT_TRUE(s.history().empty());
