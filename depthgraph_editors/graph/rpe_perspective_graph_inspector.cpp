@@ -294,18 +294,24 @@ void RPE_Perspective_Graph_Inspector::HKE_build_tabs() {
 
 void RPE_Perspective_Graph_Inspector::HKE_update_controls() {
   HKE_Single_Coordinate_Graph_Editor::HKE_update_controls();
-  if (tab_host && tab_host->HKE_is_view_in_host(perspective_text_field)) {
-    for (ZQ_Root *field : {x_minimum_text_field, y_minimum_text_field, z_minimum_text_field, x_maximum_text_field,
-                           y_maximum_text_field, z_maximum_text_field, x_increment_text_field, y_increment_text_field,
-                           z_increment_text_field})
-      if (auto *text = dynamic_cast<KOI_Text_Field *>(field)) text->set_KOI_dirty_type(2);
-  }
-  // The angle steppers step by one degree and show degrees; they hold
-  // radians and go round past a full turn.
   auto *user = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   auto *companion =
       dynamic_cast<KOT_Application_Companion_Interface *>(user ? user->KOT_application_companion() : nullptr);
   auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(companion ? companion->get_KOT_application_edit_object() : nullptr);
+  if (tab_host && tab_host->HKE_is_view_in_host(perspective_text_field)) {
+    // The perspective and the metrics are read and shown as decimal numbers.
+    ZQ_Root *numbers = edit ? edit->get_KOT_number_formatter() : nullptr;
+    for (ZQ_Root *field : {perspective_text_field, x_minimum_text_field, y_minimum_text_field, z_minimum_text_field,
+                           x_maximum_text_field, y_maximum_text_field, z_maximum_text_field, x_increment_text_field,
+                           y_increment_text_field, z_increment_text_field}) {
+      auto *text = dynamic_cast<KOI_Text_Field *>(field);
+      if (!text) continue;
+      text->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr, numbers);
+      if (field != perspective_text_field) text->set_KOI_dirty_type(2);
+    }
+  }
+  // The angle steppers step by one degree and show degrees; they hold
+  // radians and go round past a full turn.
   for (ZQ_Root *outlet : {yaw_stepper, pitch_stepper, roll_stepper}) {
     auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(HKE_shape_behavior_of(outlet));
     if (!stepper) continue;
@@ -316,8 +322,10 @@ void RPE_Perspective_Graph_Inspector::HKE_update_controls() {
     stepper->set_HK_control_minimum(0);
     stepper->set_HK_control_maximum(k_rpe_two_pi);
   }
-  if (auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HKE_shape_behavior_of(focus_component_popup)))
+  if (auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HKE_shape_behavior_of(focus_component_popup))) {
+    popup->set_HK_popup_option(0);
     popup->set_HK_delegate(this);
+  }
   for (RPE_Plane_Maker *maker : {xy_plane_maker, xz_plane_maker, yz_plane_maker})
     if (maker) maker->HKE_update_controls();
 }

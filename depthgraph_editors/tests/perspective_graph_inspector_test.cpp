@@ -36,6 +36,8 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "editors/framework/hke_inspector_tab_host.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,27 @@ TEST(PerspectiveGraphInspector, PerspectiveFieldShowsScreenOverEyeAndFloorsToPar
   EXPECT_EQ(s.companion->messages.back().first, "Perspective must be a valid decimal number.\n");
   EXPECT_EQ(s.companion->messages.back().second, i.perspective_text_field);
   EXPECT_EQ(shown(i.perspective_text_field), "0.25");
+}
+
+TEST(PerspectiveGraphInspector, TheFieldsReadDecimalsAndTheFocusMenuTellsTheInspectorBeforeOpening) {
+  // Made first, the formatters outlive the fields that read with them.
+  ZQ_Ref<KOT_Application_Edit_Object> application(
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr)));
+  Perspective_Scene s(false);
+  ASSERT_NE(s.graph, nullptr);
+  RPE_Perspective_Graph_Inspector &i = *s.inspector;
+  ASSERT_NE(application->get_KOT_number_formatter(), nullptr);
+  s.companion->edit_object = application.get();
+  ASSERT_NE(i.get_HKE_tab_host(), nullptr);
+  i.get_HKE_tab_host()->is_hosted = 0;
+  auto *focus = static_cast<HK_Popup_Button_Qualifier *>(i.focus_component_popup);
+  focus->set_HK_popup_option(1);
+  i.HKE_update_controls();
+  for (ZQ_Root *field : {i.perspective_text_field, i.x_minimum_text_field, i.z_increment_text_field})
+    EXPECT_EQ(static_cast<KOI_Text_Field *>(field)->get_KOI_formatter(), application->get_KOT_number_formatter());
+  EXPECT_EQ(focus->get_HK_popup_option(), 0);
+  EXPECT_EQ(focus->get_HK_delegate(), &i);
+  s.companion->edit_object = nullptr;
 }
 
 TEST(PerspectiveGraphInspector, YawStepperMovesTheDialAndOneUndoRestoresTheAngle) {
