@@ -319,8 +319,10 @@ TEST(GraphicViewEditor, APagePerSheetPrintTakesThePaperOfTheNewSize) {
       static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr)));
   scene.editor->page_width_stepper = stepper.get();
   scene.use_unit(2);  // points
+  // Before its panel opens the stepper shows the page's width.
   scene.editor->HKE_configure_width_stepper();
-  HK_outlet_show_double(stepper.get(), 700);
+  EXPECT_EQ(stepper->get_HK_control_value(), 595);
+  stepper->set_HK_control_value(700);
   scene.editor->HKE_page_stepper_action(stepper.get());
   EXPECT_EQ(info->get_KOT_paper_size().x, 700);
   EXPECT_EQ(info->get_KOT_imageable_rect().maximum.x, 700);

@@ -102,6 +102,12 @@ void hke_view_record_page_step(ZQ_Root *page_layer, const char *title) {
 
 bool hke_view_same_size(KOT_Point a, KOT_Point b) { return a.x == b.x && a.y == b.y; }
 
+// A page stepper's value, for an engine stepper or a kit control.
+void hke_view_show_stepper(ZQ_Root *stepper, double value) {
+  HKE_shape_show_control_value(stepper, value);
+  HK_outlet_show_double(stepper, value);
+}
+
 // One direction of the sheet graph: its axis and its grid lines.
 struct HKE_Sheet_Direction {
   KOT_Graphic_Master *axis = nullptr;
@@ -444,7 +450,7 @@ void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
   if (type == KOT_PRINT_VARIANT_TILES || type == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
     set_up_stepper(page_width_stepper, shared_formatter(2), k_hke_view_tile_count, 1);
     HKE_shape_set_control_range(page_width_stepper, 1, 100);
-    HK_outlet_show_double(page_width_stepper, print_info()->get_KOT_tile_columns());
+    hke_view_show_stepper(page_width_stepper, print_info()->get_KOT_tile_columns());
     return;
   }
   if (type != 0 && type != KOT_PRINT_VARIANT_PAGE_PER_SHEET) return;
@@ -458,7 +464,7 @@ void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
     const double low = std::floor(w / 10);
     HKE_shape_set_control_range(page_width_stepper, low > 0 ? low : 1, std::floor(10 * w));
   }
-  HK_outlet_show_double(page_width_stepper, w);
+  hke_view_show_stepper(page_width_stepper, w);
 }
 
 void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
@@ -466,7 +472,7 @@ void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
   if (type == KOT_PRINT_VARIANT_TILES || type == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
     set_up_stepper(page_height_stepper, shared_formatter(2), k_hke_view_tile_count, 1);
     HKE_shape_set_control_range(page_height_stepper, 1, 100);
-    HK_outlet_show_double(page_height_stepper, print_info()->get_KOT_tile_rows());
+    hke_view_show_stepper(page_height_stepper, print_info()->get_KOT_tile_rows());
     return;
   }
   if (type != 0 && type != KOT_PRINT_VARIANT_PAGE_PER_SHEET) return;
@@ -480,7 +486,7 @@ void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
     const double low = std::floor(h / 10);
     HKE_shape_set_control_range(page_height_stepper, low > 0 ? low : 1, std::floor(10 * h));
   }
-  HK_outlet_show_double(page_height_stepper, h);
+  hke_view_show_stepper(page_height_stepper, h);
 }
 
 void HKE_Graphic_View_Editor::HKE_resize_page_to_size(KOT_Point size) {
