@@ -28,6 +28,8 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/model/editors/kot_editor.h"
@@ -678,6 +680,13 @@ void RPE_Perspective_Graph_Inspector::RPE_plane_state_action(ZQ_Root *sender) {
       else maker->RPE_make_maximum_plane(state);
     }
   HKE_end_change();
+  // An open graphic navigator lists the planes shown anew.
+  auto *document = dynamic_cast<HK_Graphic_Document *>(get_HKE_edited_document());
+  auto *navigator = dynamic_cast<HKFN_Graphic_Navigator *>(document ? document->get_HK_graphic_navigator() : nullptr);
+  if (navigator && navigator->get_HKFN_is_shown()) {
+    navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REFRESH);
+    navigator->HK_clear_bounds();
+  }
 }
 
 void RPE_Perspective_Graph_Inspector::RPE_projection_state_action(ZQ_Root *sender) {

@@ -20,6 +20,7 @@
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "foundation/collections/kof_string.h"
@@ -47,6 +48,14 @@
 #include <utility>
 #include <vector>
 
+// A graphic navigator that notes the display state of each rebuild.
+class RPET_Recording_Navigator : public HKFN_Graphic_Navigator {
+  ZQ_DECLARE_CLASS(RPET_Recording_Navigator)
+ public:
+  std::vector<uint32_t> rebuilds;
+  void HK_clear_bounds() override { rebuilds.push_back(get_HKFN_display_state()); }
+};
+ZQ_DEFINE_CLASS(RPET_Recording_Navigator, HKFN_Graphic_Navigator, {}, {})
 
 namespace {
 
@@ -389,6 +398,26 @@ TEST(PerspectiveGraphInspector, PlaneButtonsFocusAndPlaneTabs) {
   i.RPE_update_focus_popup_items();
   const uint8_t expected[8] = {1, 1, 1, 1, 0, 0, 1, 0};
   for (uint32_t n = 0; n < 8; ++n) EXPECT_EQ(popup->HK_item_at_index(n)->enabled, expected[n]) << n;
+}
+
+// A plane shown or hidden while the graphic navigator is open has the
+// navigator list the graph's parts again; a closed navigator is left alone.
+TEST(PerspectiveGraphInspector, APlaneSwitchRefreshesAnOpenNavigator) {
+  Perspective_Scene s(false);
+  ASSERT_NE(s.graph, nullptr);
+  RPE_Perspective_Graph_Inspector &i = *s.inspector;
+  ZQ_Ref<RPET_Recording_Navigator> navigator(
+      static_cast<RPET_Recording_Navigator *>((new RPET_Recording_Navigator)->KOF_init()));
+  s.document->set_HK_shared_navigator(navigator.get());
+  for (uint8_t shown : {1, 0}) {
+    navigator->set_HKFN_is_shown(shown);
+    navigator->rebuilds.clear();
+    static_cast<HK_Button_Behavior *>(i.xz_minimum_button)->set_HK_stored_state(shown);
+    i.RPE_plane_state_action(i.xz_minimum_button);
+    EXPECT_EQ(navigator->rebuilds, shown ? std::vector<uint32_t>{HKFN_NAVIGATOR_REFRESH} : std::vector<uint32_t>{})
+        << int(shown);
+  }
+  s.document->set_HK_shared_navigator(nullptr);
 }
 
 // Each switch of the "Planes" page is one Undo step of its own, titled with
