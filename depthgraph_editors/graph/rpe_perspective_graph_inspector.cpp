@@ -31,6 +31,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/panels/hkfn_graphic_navigator.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -545,6 +546,10 @@ void RPE_Perspective_Graph_Inspector::RPE_perspective_action(ZQ_Root *sender) {
 void RPE_Perspective_Graph_Inspector::RPE_metrics_action(ZQ_Root *sender) {
   RP_Perspective_Graph *graph = perspective_graph();
   auto *source = graph ? dynamic_cast<RP_Perspective_Graph_Source *>(graph->source_part) : nullptr;
+  // The apply button first ends a field edit in progress, so that its text counts.
+  if (sender && sender == apply_all_metrics_button)
+    if (auto *view = dynamic_cast<KOI_View *>(x_minimum_text_field))
+      if (auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window())) window->KOI_update_to_first_responder(nullptr);
   ZQ_Root *const fields[9] = {x_minimum_text_field, y_minimum_text_field, z_minimum_text_field,
                               x_maximum_text_field, y_maximum_text_field, z_maximum_text_field,
                               x_increment_text_field, y_increment_text_field, z_increment_text_field};

@@ -32,6 +32,8 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -316,6 +318,22 @@ TEST(PerspectiveGraphInspector, MetricsAreCheckedTogetherAndReportedOnce) {
   i.RPE_metrics_action(i.y_minimum_text_field);
   EXPECT_EQ(shown(i.y_minimum_text_field), y_minimum);
   EXPECT_EQ(s.companion->messages.back().second, i.y_minimum_text_field);
+}
+
+TEST(PerspectiveGraphInspector, TheApplyButtonEndsAFieldEditFirst) {
+  Perspective_Scene s(false);
+  ASSERT_NE(s.graph, nullptr);
+  RPE_Perspective_Graph_Inspector &i = *s.inspector;
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOF_init());
+  ZQ_Ref<KOI_View> editing((new KOI_View)->KOI_init_with_frame({{0, 0}, {20, 10}}));
+  editing->set_KOI_window(window.get());
+  static_cast<KOI_View *>(i.x_minimum_text_field)->set_KOI_window(window.get());
+  i.apply_all_metrics_button = s.keep((new HK_Button_Behavior)->KOF_init());
+  window->set_KOI_first_responder(editing.get());
+  i.RPE_metrics_action(i.apply_all_metrics_button);
+  EXPECT_EQ(window->get_KOI_first_responder(), window.get());
+  static_cast<KOI_View *>(i.x_minimum_text_field)->set_KOI_window(nullptr);
+  editing->set_KOI_window(nullptr);
 }
 
 TEST(PerspectiveGraphInspector, TheGraphLimitsMustBoundTheScatter) {
