@@ -226,7 +226,6 @@ TEST(ViewPanels, TheMagnifierStepperReadsPercentagesWithTheSharedNumberFormatter
   ASSERT_NE(scene.companion->edit_object->get_KOT_number_formatter(), nullptr);
   EXPECT_EQ(stepper->get_HK_formatter(), scene.companion->edit_object->get_KOT_number_formatter());
   EXPECT_EQ(stepper->get_HK_value_type().code, 7u);
-  for (const auto &preset : scene.presets) EXPECT_EQ(preset->get_HK_button_type(), uint32_t(HK_BUTTON_RADIO));
   scene.editor->magnify_stepper = nullptr;
 }
 

@@ -1,7 +1,5 @@
 #include "editors/view/hke_magnifier_editor.h"
 
-#include "engine/controls/hk_button_behavior.h"
-
 #include <cmath>
 #include <string>
 
@@ -136,10 +134,6 @@ void HKE_Magnifier_Editor::HKE_update_controls() {
   for (ZQ_Root *field : {x_minimum_text_field, y_minimum_text_field, x_maximum_text_field, y_maximum_text_field,
                          width_text_field, height_text_field, magnify_text_field})
     format_field(field, 2, NUMBER_FORMATTER);
-  // The presets are one set: a click turns a preset on, never off.
-  for (ZQ_Root *button : preset_buttons)
-    if (auto *behaviour = dynamic_cast<HK_Button_Behavior *>(HKE_shape_behavior_of(button)))
-      behaviour->set_HK_button_type(HK_BUTTON_RADIO);
 }
 
 void HKE_Magnifier_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
