@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,31 @@ TEST(PagesTable, RowsAreTheBackgroundAndEveryPage) {
   }
   scene.table->set_HKE_document(nullptr);
   EXPECT_EQ(scene.table->HK_number_of_elements_in_column(0), 0u);
+}
+
+// Pages are no numbers, points or typed columns: such edits are refused,
+// each with its report, and the pages stay as they are.
+TEST(PagesTable, NumberPointAndColumnEditsAreRefusedWithAReport) {
+  Book_Scene scene;
+  const struct {
+    const char *selector;
+    std::function<void()> edit;
+  } cases[] = {
+      {"HK_replace_element_at:with_unsigned:", [&] { scene.table->HK_replace_element_at_with_unsigned(cell(1), 7); }},
+      {"HK_replace_element_at:with_double:", [&] { scene.table->HK_replace_element_at_with_double(cell(1), 7); }},
+      {"HK_replace_element_at:with_point:", [&] { scene.table->HK_replace_element_at_with_point(cell(1), {1, 2}); }},
+      {"HK_replace_element_at:with_point3d:",
+       [&] { scene.table->HK_replace_element_at_with_point3d(cell(1), {1, 2, 3}); }},
+      {"HK_new_column_for_type:", [&] { EXPECT_EQ(scene.table->HK_new_column_for_type(2), nullptr); }},
+      {"HK_modify_column:to_type:with:", [&] { EXPECT_EQ(scene.table->HK_modify_column_to_type_with(0, 2, 1), 0u); }},
+  };
+  for (const auto &c : cases) {
+    testing::internal::CaptureStdout();
+    const std::string said = stderr_of(c.edit) + testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find(c.selector), std::string::npos) << said;
+    EXPECT_NE(said.find("Nonconforming method."), std::string::npos) << c.selector << ": " << said;
+  }
+  EXPECT_EQ(scene.table->HK_number_of_elements_in_column(0), 4u);
 }
 
 TEST(PagesTable, CellTextsFollowThePageMode) {
