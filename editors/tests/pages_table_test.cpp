@@ -22,6 +22,7 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_animation_layer.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
@@ -169,6 +170,23 @@ TEST(PagesTable, NumberPointAndColumnEditsAreRefusedWithAReport) {
     EXPECT_NE(said.find("Nonconforming method."), std::string::npos) << c.selector << ": " << said;
   }
   EXPECT_EQ(scene.table->HK_number_of_elements_in_column(0), 4u);
+}
+
+// Emptying the titles shows the pages again (their animation starts over),
+// only when a title was emptied.
+TEST(PagesTable, ClearingTheTitlesShowsThePagesAgain) {
+  Book_Scene scene;
+  scene.table->set_HKE_page_mode(HKE_PAGE_MODE_TITLES);
+  auto *view = dynamic_cast<KOT_View_Master *>(scene.document->get_KOT_page_widget());
+  KOT_Animation_Layer *animation = view ? view->get_KOT_animation_layer() : nullptr;
+  ASSERT_NE(animation, nullptr);
+  for (const char *expected : {"Page #2", "Page #2"}) {
+    animation->set_KOT_execution_count(5);
+    const bool had_titles = scene.text(2) != expected;
+    scene.table->HK_clear_data(1);
+    EXPECT_EQ(scene.text(2), expected);
+    EXPECT_EQ(animation->get_KOT_execution_count(), had_titles ? 0u : 5u);
+  }
 }
 
 TEST(PagesTable, CellTextsFollowThePageMode) {

@@ -327,8 +327,8 @@ void HKE_Pages_Table::HK_clear_data(uint32_t kind) {
     return;
   }
   if (kind != 1 && kind != 2) return;
-  if (page_mode == HKE_PAGE_MODE_TITLES) clear_titles();
-  else empty_pages();
+  // The pages shown again tell their new titles or contents.
+  if (page_mode == HKE_PAGE_MODE_TITLES ? clear_titles() : empty_pages()) document->KOTN_refresh_pages();
 }
 
 void HKE_Pages_Table::HK_clear_column_at_index(uint32_t kind, uint32_t column) {
@@ -384,7 +384,10 @@ void HKE_Pages_Table::HK_clear_element_at(uint32_t kind, uint64_t index) {
     if (page && page->KOT_history_command_count(HKE_PAGE_HISTORY_EMPTY, 0)) {
       page->set_KOTN_is_changed(1);
       document->KOTN_mark_changed();
-      if (row == document->KOTN_current_page_number()) document->KOTN_show_page(row);
+      if (row == document->KOTN_current_page_number()) {
+        document->KOTN_show_page(row);
+        document->KOTN_refresh_pages();
+      }
     }
   }
 }
