@@ -14,9 +14,12 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 #include <cmath>
 #include <cstring>
@@ -368,6 +371,31 @@ KOG_Hepta_Array *RPE_Volume3D_Inspector::palette_colors() {
 void RPE_Volume3D_Inspector::give_color_map() {
   // The volume's colours are those of its polygons graphic.
   if (color_map_surrogate) color_map_surrogate->set_HKE_color_map(palette_colors());
+}
+
+void RPE_Volume3D_Inspector::HKE_update_controls() {
+  RPE_Point_Map3D_Inspector::HKE_update_controls();
+  if (!grid_z_length_text_field || !tab_host || !tab_host->HKE_is_view_in_host(grid_z_length_text_field)) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->KOT_application_companion()) : nullptr;
+  auto *application =
+      companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object()) : nullptr;
+  // The z length is a whole number like the x and y lengths.
+  const struct {
+    ZQ_Root *field;
+    ZQ_Root *formatter;
+  } fields[] = {{grid_z_length_text_field, application ? application->get_KOT_integer_formatter() : nullptr},
+                {grid_z_minimum_text_field, application ? application->get_KOT_number_formatter() : nullptr},
+                {grid_z_maximum_text_field, application ? application->get_KOT_number_formatter() : nullptr}};
+  for (const auto &f : fields)
+    if (KOI_Text_Field *text = rpe_vol_field(f.field)) {
+      text->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr, f.formatter);
+      text->set_KOI_dirty_type(2);
+    }
+  if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(data_table))
+    if (auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior()))
+      behaviour->set_HK_selection_kinds(3);
 }
 
 void RPE_Volume3D_Inspector::HKE_collect_key_views(KOF_Object_Array *list) {

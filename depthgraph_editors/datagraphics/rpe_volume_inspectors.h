@@ -110,6 +110,9 @@ class RPE_Volume3D_Inspector : public RPE_Point_Map3D_Inspector {
   RPE_Volume3D_Inspector *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   void HKE_bind_controls() override;
   void HKE_build_tabs() override;
+  // The base's; then the z fields read like the base's grid fields and
+  // the data table selects three-coordinate cells.
+  void HKE_update_controls() override;
   void HKE_collect_key_views(KOF_Object_Array *list) override;
   void KOT_attach_to_graphic(ZQ_Root *object) override;
   void HKE_end_change() override;

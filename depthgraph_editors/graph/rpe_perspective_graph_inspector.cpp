@@ -28,7 +28,10 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -294,18 +297,24 @@ void RPE_Perspective_Graph_Inspector::HKE_build_tabs() {
 
 void RPE_Perspective_Graph_Inspector::HKE_update_controls() {
   HKE_Single_Coordinate_Graph_Editor::HKE_update_controls();
-  if (tab_host && tab_host->HKE_is_view_in_host(perspective_text_field)) {
-    for (ZQ_Root *field : {x_minimum_text_field, y_minimum_text_field, z_minimum_text_field, x_maximum_text_field,
-                           y_maximum_text_field, z_maximum_text_field, x_increment_text_field, y_increment_text_field,
-                           z_increment_text_field})
-      if (auto *text = dynamic_cast<KOI_Text_Field *>(field)) text->set_KOI_dirty_type(2);
-  }
-  // The angle steppers step by one degree and show degrees; they hold
-  // radians and go round past a full turn.
   auto *user = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   auto *companion =
       dynamic_cast<KOT_Application_Companion_Interface *>(user ? user->KOT_application_companion() : nullptr);
   auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(companion ? companion->get_KOT_application_edit_object() : nullptr);
+  if (tab_host && tab_host->HKE_is_view_in_host(perspective_text_field)) {
+    // The perspective and the metrics are read and shown as decimal numbers.
+    ZQ_Root *numbers = edit ? edit->get_KOT_number_formatter() : nullptr;
+    for (ZQ_Root *field : {perspective_text_field, x_minimum_text_field, y_minimum_text_field, z_minimum_text_field,
+                           x_maximum_text_field, y_maximum_text_field, z_maximum_text_field, x_increment_text_field,
+                           y_increment_text_field, z_increment_text_field}) {
+      auto *text = dynamic_cast<KOI_Text_Field *>(field);
+      if (!text) continue;
+      text->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, nullptr, numbers);
+      if (field != perspective_text_field) text->set_KOI_dirty_type(2);
+    }
+  }
+  // The angle steppers step by one degree and show degrees; they hold
+  // radians and go round past a full turn.
   for (ZQ_Root *outlet : {yaw_stepper, pitch_stepper, roll_stepper}) {
     auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(HKE_shape_behavior_of(outlet));
     if (!stepper) continue;
@@ -316,8 +325,10 @@ void RPE_Perspective_Graph_Inspector::HKE_update_controls() {
     stepper->set_HK_control_minimum(0);
     stepper->set_HK_control_maximum(k_rpe_two_pi);
   }
-  if (auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HKE_shape_behavior_of(focus_component_popup)))
+  if (auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HKE_shape_behavior_of(focus_component_popup))) {
+    popup->set_HK_popup_option(0);
     popup->set_HK_delegate(this);
+  }
   for (RPE_Plane_Maker *maker : {xy_plane_maker, xz_plane_maker, yz_plane_maker})
     if (maker) maker->HKE_update_controls();
 }
@@ -535,6 +546,10 @@ void RPE_Perspective_Graph_Inspector::RPE_perspective_action(ZQ_Root *sender) {
 void RPE_Perspective_Graph_Inspector::RPE_metrics_action(ZQ_Root *sender) {
   RP_Perspective_Graph *graph = perspective_graph();
   auto *source = graph ? dynamic_cast<RP_Perspective_Graph_Source *>(graph->source_part) : nullptr;
+  // The apply button first ends a field edit in progress, so that its text counts.
+  if (sender && sender == apply_all_metrics_button)
+    if (auto *view = dynamic_cast<KOI_View *>(x_minimum_text_field))
+      if (auto *window = dynamic_cast<KOI_Window *>(view->get_KOI_window())) window->KOI_update_to_first_responder(nullptr);
   ZQ_Root *const fields[9] = {x_minimum_text_field, y_minimum_text_field, z_minimum_text_field,
                               x_maximum_text_field, y_maximum_text_field, z_maximum_text_field,
                               x_increment_text_field, y_increment_text_field, z_increment_text_field};
@@ -670,6 +685,13 @@ void RPE_Perspective_Graph_Inspector::RPE_plane_state_action(ZQ_Root *sender) {
       else maker->RPE_make_maximum_plane(state);
     }
   HKE_end_change();
+  // An open graphic navigator lists the planes shown anew.
+  auto *document = dynamic_cast<HK_Graphic_Document *>(get_HKE_edited_document());
+  auto *navigator = dynamic_cast<HKFN_Graphic_Navigator *>(document ? document->get_HK_graphic_navigator() : nullptr);
+  if (navigator && navigator->get_HKFN_is_shown()) {
+    navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REFRESH);
+    navigator->HK_clear_bounds();
+  }
 }
 
 void RPE_Perspective_Graph_Inspector::RPE_projection_state_action(ZQ_Root *sender) {

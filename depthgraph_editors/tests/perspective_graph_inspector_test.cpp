@@ -20,6 +20,7 @@
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "foundation/collections/kof_string.h"
@@ -31,11 +32,15 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "editors/framework/hke_inspector_tab_host.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +50,14 @@
 #include <utility>
 #include <vector>
 
+// A graphic navigator that notes the display state of each rebuild.
+class RPET_Recording_Navigator : public HKFN_Graphic_Navigator {
+  ZQ_DECLARE_CLASS(RPET_Recording_Navigator)
+ public:
+  std::vector<uint32_t> rebuilds;
+  void HK_clear_bounds() override { rebuilds.push_back(get_HKFN_display_state()); }
+};
+ZQ_DEFINE_CLASS(RPET_Recording_Navigator, HKFN_Graphic_Navigator, {}, {})
 
 namespace {
 
@@ -181,6 +194,27 @@ TEST(PerspectiveGraphInspector, PerspectiveFieldShowsScreenOverEyeAndFloorsToPar
   EXPECT_EQ(shown(i.perspective_text_field), "0.25");
 }
 
+TEST(PerspectiveGraphInspector, TheFieldsReadDecimalsAndTheFocusMenuTellsTheInspectorBeforeOpening) {
+  // Made first, the formatters outlive the fields that read with them.
+  ZQ_Ref<KOT_Application_Edit_Object> application(
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr)));
+  Perspective_Scene s(false);
+  ASSERT_NE(s.graph, nullptr);
+  RPE_Perspective_Graph_Inspector &i = *s.inspector;
+  ASSERT_NE(application->get_KOT_number_formatter(), nullptr);
+  s.companion->edit_object = application.get();
+  ASSERT_NE(i.get_HKE_tab_host(), nullptr);
+  i.get_HKE_tab_host()->is_hosted = 0;
+  auto *focus = static_cast<HK_Popup_Button_Qualifier *>(i.focus_component_popup);
+  focus->set_HK_popup_option(1);
+  i.HKE_update_controls();
+  for (ZQ_Root *field : {i.perspective_text_field, i.x_minimum_text_field, i.z_increment_text_field})
+    EXPECT_EQ(static_cast<KOI_Text_Field *>(field)->get_KOI_formatter(), application->get_KOT_number_formatter());
+  EXPECT_EQ(focus->get_HK_popup_option(), 0);
+  EXPECT_EQ(focus->get_HK_delegate(), &i);
+  s.companion->edit_object = nullptr;
+}
+
 TEST(PerspectiveGraphInspector, YawStepperMovesTheDialAndOneUndoRestoresTheAngle) {
   Perspective_Scene s(false);
   ASSERT_NE(s.graph, nullptr);
@@ -286,6 +320,22 @@ TEST(PerspectiveGraphInspector, MetricsAreCheckedTogetherAndReportedOnce) {
   EXPECT_EQ(s.companion->messages.back().second, i.y_minimum_text_field);
 }
 
+TEST(PerspectiveGraphInspector, TheApplyButtonEndsAFieldEditFirst) {
+  Perspective_Scene s(false);
+  ASSERT_NE(s.graph, nullptr);
+  RPE_Perspective_Graph_Inspector &i = *s.inspector;
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOF_init());
+  ZQ_Ref<KOI_View> editing((new KOI_View)->KOI_init_with_frame({{0, 0}, {20, 10}}));
+  editing->set_KOI_window(window.get());
+  static_cast<KOI_View *>(i.x_minimum_text_field)->set_KOI_window(window.get());
+  i.apply_all_metrics_button = s.keep((new HK_Button_Behavior)->KOF_init());
+  window->set_KOI_first_responder(editing.get());
+  i.RPE_metrics_action(i.apply_all_metrics_button);
+  EXPECT_EQ(window->get_KOI_first_responder(), window.get());
+  static_cast<KOI_View *>(i.x_minimum_text_field)->set_KOI_window(nullptr);
+  editing->set_KOI_window(nullptr);
+}
+
 TEST(PerspectiveGraphInspector, TheGraphLimitsMustBoundTheScatter) {
   Perspective_Scene s(true);
   ASSERT_NE(s.graph, nullptr);
@@ -366,6 +416,26 @@ TEST(PerspectiveGraphInspector, PlaneButtonsFocusAndPlaneTabs) {
   i.RPE_update_focus_popup_items();
   const uint8_t expected[8] = {1, 1, 1, 1, 0, 0, 1, 0};
   for (uint32_t n = 0; n < 8; ++n) EXPECT_EQ(popup->HK_item_at_index(n)->enabled, expected[n]) << n;
+}
+
+// A plane shown or hidden while the graphic navigator is open has the
+// navigator list the graph's parts again; a closed navigator is left alone.
+TEST(PerspectiveGraphInspector, APlaneSwitchRefreshesAnOpenNavigator) {
+  Perspective_Scene s(false);
+  ASSERT_NE(s.graph, nullptr);
+  RPE_Perspective_Graph_Inspector &i = *s.inspector;
+  ZQ_Ref<RPET_Recording_Navigator> navigator(
+      static_cast<RPET_Recording_Navigator *>((new RPET_Recording_Navigator)->KOF_init()));
+  s.document->set_HK_shared_navigator(navigator.get());
+  for (uint8_t shown : {1, 0}) {
+    navigator->set_HKFN_is_shown(shown);
+    navigator->rebuilds.clear();
+    static_cast<HK_Button_Behavior *>(i.xz_minimum_button)->set_HK_stored_state(shown);
+    i.RPE_plane_state_action(i.xz_minimum_button);
+    EXPECT_EQ(navigator->rebuilds, shown ? std::vector<uint32_t>{HKFN_NAVIGATOR_REFRESH} : std::vector<uint32_t>{})
+        << int(shown);
+  }
+  s.document->set_HK_shared_navigator(nullptr);
 }
 
 // Each switch of the "Planes" page is one Undo step of its own, titled with

@@ -28,6 +28,10 @@
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "engine/public/zqpublic_data_table.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "editors/datagraphics/hke_point_map_editors.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "foundation/collections/kof_string.h"
@@ -193,6 +197,39 @@ TEST(Data3DInspectors, VolumeGridIsTestedAndAppliedAsNineValues) {
       EXPECT_EQ(grid_text(v.grid_z_length_text_field), c.lengths[2]) << c.name;
     }
   }
+}
+
+// The z fields read like the base's grid fields (the length a whole
+// number, the limits decimals) and the data table selects its cells three
+// coordinates at a time.
+TEST(Data3DInspectors, TheVolumesZFieldsAndDataTableAreSetUpLikeTheGrid) {
+  ZQ_Ref<KOT_Application_Edit_Object> application(
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr)));
+  Data3D_Scene s(RP_SAMPLE_VOLUME);
+  ASSERT_NE(s.graphic, nullptr);
+  s.companion->edit_object = application.get();
+  RPE_Volume3D_Inspector &v = *s.open<RPE_Volume3D_Inspector>();
+  ASSERT_NE(v.get_HKE_tab_host(), nullptr);
+  v.get_HKE_tab_host()->is_hosted = 0;
+  for (ZQ_Root **f : {&v.grid_z_length_text_field, &v.grid_z_minimum_text_field, &v.grid_z_maximum_text_field})
+    *f = s.field(s.numbers.get());
+  KOT_Graphic_Master *table_graphic = HK_Data_Table::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+  ZQ_Ref<KOT_Graphic_Master> held(table_graphic);
+  ZQ_Ref<ZQPUBLIC_DataTable> table((new ZQPUBLIC_DataTable)->init_HK_with_master(table_graphic));
+  table->HK_ensure_event_qualifier();
+  auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior());
+  ASSERT_NE(behaviour, nullptr);
+  v.data_table = table.get();
+  v.KOT_attach_to_graphic(s.graphic);
+  v.HKE_update_controls();
+  EXPECT_EQ(static_cast<KOI_Text_Field *>(v.grid_z_length_text_field)->get_KOI_formatter(),
+            application->get_KOT_integer_formatter());
+  EXPECT_EQ(static_cast<KOI_Text_Field *>(v.grid_z_maximum_text_field)->get_KOI_formatter(),
+            application->get_KOT_number_formatter());
+  EXPECT_EQ(behaviour->get_HK_selection_kinds(), 3u);
+  v.data_table = nullptr;
+  table->set_HK_table_data(nullptr);
+  s.companion->edit_object = nullptr;
 }
 
 TEST(Data3DInspectors, SeveralBadGridFieldsGiveOneReportInTableOrder) {

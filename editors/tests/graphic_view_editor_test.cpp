@@ -30,6 +30,8 @@
 #include "engine/controls/hk_stepper_behavior.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "engine/axes/hk_grid.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/axes/hk_axis.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/public/zqpublic_data_table.h"
 #include "engine/tables/hk_data_table.h"
@@ -299,6 +301,34 @@ TEST(GraphicViewEditor, ATiledPrintMakesThePageOfItsTiles) {
   EXPECT_EQ(caption(scene.editor->page_width_label), "Width ; 1 Tile");
 }
 
+// A page printed one sheet per page takes its paper from the page size,
+// whether the size comes from the menu or from a stepper.
+TEST(GraphicViewEditor, APagePerSheetPrintTakesThePaperOfTheNewSize) {
+  View_Scene scene;
+  ZQ_Ref<KOT_Print_Info> info((new KOT_Print_Info)->KOF_init());
+  info->set_KOT_variant(KOT_PRINT_VARIANT_PAGE_PER_SHEET);
+  info->set_KOT_tile_size({612, 792});
+  info->KOF_retain();
+  scene.document->set_KOTN_print_info(info.get());
+  scene.choose(scene.editor->page_orientation_popup, 0);
+  scene.choose(scene.editor->page_size_popup, KOT_PAPER_A4);
+  scene.editor->HKE_page_size_action(scene.editor->page_size_popup);
+  EXPECT_EQ(info->get_KOT_paper_size().x, 595);
+  EXPECT_EQ(info->get_KOT_paper_size().y, 842);
+  ZQ_Ref<HK_Stepper_Behavior> stepper(
+      static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr)));
+  scene.editor->page_width_stepper = stepper.get();
+  scene.use_unit(2);  // points
+  // Before its panel opens the stepper shows the page's width.
+  scene.editor->HKE_configure_width_stepper();
+  EXPECT_EQ(stepper->get_HK_control_value(), 595);
+  stepper->set_HK_control_value(700);
+  scene.editor->HKE_page_stepper_action(stepper.get());
+  EXPECT_EQ(info->get_KOT_paper_size().x, 700);
+  EXPECT_EQ(info->get_KOT_imageable_rect().maximum.x, 700);
+  scene.editor->page_width_stepper = nullptr;
+}
+
 TEST(GraphicViewEditor, TheGraphicsTabTakesTheSystemPrintSettingsBeforeShowingSizes) {
   View_Scene scene;
   ZQ_Ref<KOT_Print_Info> info((new KOT_Print_Info)->KOF_init());
@@ -315,6 +345,17 @@ TEST(GraphicViewEditor, TheCustomReportUnitIsShownButNotOffered) {
   auto *units = static_cast<HK_Popup_Button_Qualifier *>(scene.editor->report_unit_popup);
   for (uint32_t item = 0; item < 5; ++item)
     EXPECT_EQ(units->HK_item_at_index(item)->enabled, item == HKE_REPORT_UNIT_CUSTOM_ITEM ? 0 : 1) << item;
+}
+
+TEST(GraphicViewEditor, ThePageSizeMenuOffersThePapersAndTellsTheInspectorWhenItOpens) {
+  View_Scene scene;
+  auto *sizes = static_cast<HK_Popup_Button_Qualifier *>(scene.editor->page_size_popup);
+  sizes->set_HK_popup_option(1);
+  scene.editor->HKE_update_controls();
+  ASSERT_EQ(sizes->get_HK_item_count(), KOT_PAPER_CUSTOM + 1u);
+  EXPECT_EQ(sizes->HK_item_at_index(KOT_PAPER_CUSTOM)->enabled, 0);
+  EXPECT_EQ(sizes->get_HK_popup_option(), 0);
+  EXPECT_EQ(sizes->get_HK_delegate(), scene.editor.get());
 }
 
 TEST(GraphicViewEditor, PageFieldsAndSteppersReadThroughTheSharedFormatters) {
@@ -484,6 +525,38 @@ TEST(GraphicViewEditor, GridFieldsSetTheSnappingStepsAndFollowTheReportUnit) {
   EXPECT_DOUBLE_EQ(readout->get_HK_x_major_step(), 72);
   scene.use_unit(1);  // centimetres
   EXPECT_NEAR(shown(scene.editor->grid_x_increment_field), 2.54, 1e-9);
+}
+
+// The drawn grid axes tick at the steps entered, and keep their spacing in
+// points when the report unit changes: 2 inches become 5.08 centimetres.
+TEST(GraphicViewEditor, TheGridAxesFollowTheStepsEnteredAndTheReportUnit) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.draw_grid_axes_button = scene.keep((new HK_Button_Behavior)->KOF_init());
+  scene.use_unit(0);  // inches
+  HK_outlet_set_state(e.draw_grid_axes_button, 1);
+  e.HKE_draw_grid_axes_action(e.draw_grid_axes_button);
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(e.get_HKE_sheet_graphic());
+  ASSERT_NE(graph, nullptr);
+  type_text(e.grid_x_increment_field, "2");
+  type_text(e.grid_y_increment_field, "1");
+  type_text(e.grid_x_subticks_field, "3");
+  type_text(e.grid_y_subticks_field, "0");
+  e.HKE_grid_field_action(e.grid_x_increment_field);
+  ASSERT_TRUE(scene.companion->messages.empty()) << scene.last_message();
+  auto *x_grid = dynamic_cast<HK_Grid_Source *>(graph->get_HK_x_grid()->source_part);
+  auto *x_lines = dynamic_cast<HK_Grid_Draw *>(graph->get_HK_x_grid()->draw_part);
+  EXPECT_DOUBLE_EQ(HK_axis_source_of(graph->get_HK_x_axis())->get_HK_tick_increment(), 2);
+  EXPECT_EQ(HK_axis_draw_of(graph->get_HK_x_axis())->get_HK_minor_tick_count(), 3u);
+  EXPECT_DOUBLE_EQ(x_grid->get_HK_grid_line_increment(), 2);
+  EXPECT_EQ(x_lines->get_HK_minor_line_count(), 3u);
+  scene.use_unit(1);  // centimetres
+  EXPECT_NEAR(x_grid->get_HK_grid_line_increment(), 5.08, 1e-9);
+  EXPECT_NEAR(HK_axis_source_of(graph->get_HK_x_axis())->get_HK_tick_increment(), 5.08, 1e-9);
+  auto *scale = dynamic_cast<HK_Points_Scale *>(HK_axis_draw_of(graph->get_HK_y_axis())->get_HK_axis_autoscaler());
+  ASSERT_NE(scale, nullptr);
+  EXPECT_DOUBLE_EQ(scale->get_HK_points_per_unit(), 28.346456692913385);
+  EXPECT_EQ(graph->HK_data_mapping_for_subcoordinate(0)->get_HK_x_unit().code, 9u);
 }
 
 // A grid step no page can hold (a 23-digit number, past the geometry

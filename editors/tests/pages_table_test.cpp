@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_animation_layer.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
@@ -143,6 +145,48 @@ TEST(PagesTable, RowsAreTheBackgroundAndEveryPage) {
   }
   scene.table->set_HKE_document(nullptr);
   EXPECT_EQ(scene.table->HK_number_of_elements_in_column(0), 0u);
+}
+
+// Pages are no numbers, points or typed columns: such edits are refused,
+// each with its report, and the pages stay as they are.
+TEST(PagesTable, NumberPointAndColumnEditsAreRefusedWithAReport) {
+  Book_Scene scene;
+  const struct {
+    const char *selector;
+    std::function<void()> edit;
+  } cases[] = {
+      {"HK_replace_element_at:with_unsigned:", [&] { scene.table->HK_replace_element_at_with_unsigned(cell(1), 7); }},
+      {"HK_replace_element_at:with_double:", [&] { scene.table->HK_replace_element_at_with_double(cell(1), 7); }},
+      {"HK_replace_element_at:with_point:", [&] { scene.table->HK_replace_element_at_with_point(cell(1), {1, 2}); }},
+      {"HK_replace_element_at:with_point3d:",
+       [&] { scene.table->HK_replace_element_at_with_point3d(cell(1), {1, 2, 3}); }},
+      {"HK_new_column_for_type:", [&] { EXPECT_EQ(scene.table->HK_new_column_for_type(2), nullptr); }},
+      {"HK_modify_column:to_type:with:", [&] { EXPECT_EQ(scene.table->HK_modify_column_to_type_with(0, 2, 1), 0u); }},
+  };
+  for (const auto &c : cases) {
+    testing::internal::CaptureStdout();
+    const std::string said = stderr_of(c.edit) + testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find(c.selector), std::string::npos) << said;
+    EXPECT_NE(said.find("Nonconforming method."), std::string::npos) << c.selector << ": " << said;
+  }
+  EXPECT_EQ(scene.table->HK_number_of_elements_in_column(0), 4u);
+}
+
+// Emptying the titles shows the pages again (their animation starts over),
+// only when a title was emptied.
+TEST(PagesTable, ClearingTheTitlesShowsThePagesAgain) {
+  Book_Scene scene;
+  scene.table->set_HKE_page_mode(HKE_PAGE_MODE_TITLES);
+  auto *view = dynamic_cast<KOT_View_Master *>(scene.document->get_KOT_page_widget());
+  KOT_Animation_Layer *animation = view ? view->get_KOT_animation_layer() : nullptr;
+  ASSERT_NE(animation, nullptr);
+  for (const char *expected : {"Page #2", "Page #2"}) {
+    animation->set_KOT_execution_count(5);
+    const bool had_titles = scene.text(2) != expected;
+    scene.table->HK_clear_data(1);
+    EXPECT_EQ(scene.text(2), expected);
+    EXPECT_EQ(animation->get_KOT_execution_count(), had_titles ? 0u : 5u);
+  }
 }
 
 TEST(PagesTable, CellTextsFollowThePageMode) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editors/framework/hke_inspector_tab_host.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/view/hke_magnifier_editor.h"
 #include "editors/view/hke_view_fetch_editor.h"
@@ -563,6 +564,18 @@ TEST(ViewPanels, StoredCountsShowTheirItem) {
     EXPECT_EQ(scene.item(scene.copies.get()), c.shown) << c.stored;
   }
   EXPECT_TRUE(scene.across->get_KOI_is_enabled());
+}
+
+TEST(ViewPanels, ThePrintPanelAnswersForItsPopUpsAndOffersEveryItem) {
+  Print_Scene scene;
+  ZQ_Ref<HK_Popup_Button_Qualifier> orientation(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init()));
+  scene.editor->orientation_pub = orientation.get();
+  scene.editor->HKE_update_controls();
+  EXPECT_EQ(orientation->get_HK_delegate(), scene.editor.get());
+  EXPECT_TRUE(scene.editor->KOF_responds_to_selector(KOF_selector_from_name("HK_control:should_include_item:at_index:flags:")));
+  EXPECT_EQ(scene.editor->HK_control_should_include_item_at_index_flags(orientation.get(), nullptr, 1, 0), 1);
+  scene.editor->orientation_pub = scene.orientation.get();
 }
 
 TEST(ViewPanels, PrintingAMagnifiedPageAsksToDemagnify) {

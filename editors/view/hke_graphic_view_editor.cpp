@@ -470,6 +470,11 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
     for (uint32_t i = 0; i <= KOT_PAPER_CUSTOM; ++i)
       entries[i] = {KOT_paper_name_of_kind(i).char_c_array, uint8_t(i != KOT_PAPER_CUSTOM), 0};
     HK_outlet_fill_popup(page_size_popup, entries, KOT_PAPER_CUSTOM + 1);
+    // The inspector hears when the menu opens, to offer the printable area.
+    if (HK_Popup_Button_Qualifier *sizes = HK_outlet_popup(page_size_popup)) {
+      sizes->set_HK_popup_option(0);
+      sizes->set_HK_delegate(this);
+    }
   }
   // The last report unit stands for any unit the menu does not name: it is
   // shown, never chosen.

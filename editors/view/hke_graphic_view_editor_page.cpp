@@ -15,7 +15,11 @@
 #include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_draw_bases.h"
 #include "engine/axes/hk_grid.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/documents/hk_graphic_view_master.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_print_export_panel.h"
@@ -66,6 +70,11 @@ constexpr uint32_t k_hke_view_margin_drawing_on = 3;
 // A stepper's value type while it counts tiles.
 constexpr KOF_Unit k_hke_view_tile_count = {10001, 8};
 
+// The portrait sizes (points) of the standard papers, by paper kind.
+const KOT_Point k_hke_view_paper_sizes[KOT_PAPER_TABLE_COUNT] = {
+    {612, 792}, {792, 1224}, {1224, 792}, {612, 1008}, {540, 720}, {842, 1190},
+    {595, 842}, {420, 595},  {729, 1032}, {516, 729},  {684, 297}, {468, 261}};
+
 // The unit symbols used when the facility has no units converter.
 const char *hke_view_fallback_symbol(uint32_t code) {
   switch (code) {
@@ -92,6 +101,35 @@ void hke_view_record_page_step(ZQ_Root *page_layer, const char *title) {
 }
 
 bool hke_view_same_size(KOT_Point a, KOT_Point b) { return a.x == b.x && a.y == b.y; }
+
+// A page stepper's value, for an engine stepper or a kit control.
+void hke_view_show_stepper(ZQ_Root *stepper, double value) {
+  HKE_shape_show_control_value(stepper, value);
+  HK_outlet_show_double(stepper, value);
+}
+
+// One direction of the sheet graph: its axis and its grid lines.
+struct HKE_Sheet_Direction {
+  KOT_Graphic_Master *axis = nullptr;
+  HK_Axis_Source *axis_source = nullptr;
+  HK_Axis_Draw *axis_draw = nullptr;
+  HK_Grid_Source *grid_source = nullptr;
+  HK_Grid_Draw *grid_draw = nullptr;
+};
+
+HKE_Sheet_Direction hke_view_sheet_direction(KOT_Graphic_Master *sheet, bool x) {
+  HKE_Sheet_Direction d;
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(sheet);
+  if (!graph) return d;
+  d.axis = x ? graph->get_HK_x_axis() : graph->get_HK_y_axis();
+  d.axis_source = HK_axis_source_of(d.axis);
+  d.axis_draw = HK_axis_draw_of(d.axis);
+  if (KOT_Graphic_Master *grid = x ? graph->get_HK_x_grid() : graph->get_HK_y_grid()) {
+    d.grid_source = dynamic_cast<HK_Grid_Source *>(grid->source_part);
+    d.grid_draw = dynamic_cast<HK_Grid_Draw *>(grid->draw_part);
+  }
+  return d;
+}
 
 std::string hke_view_label_text(ZQ_Root *label) {
   if (!label) return std::string();
@@ -254,23 +292,19 @@ void HKE_Graphic_View_Editor::HKE_page_size_action(ZQ_Root *sender) {
       const KOT_Rectangle r = info ? info->get_KOT_printable_rect() : KOT_Rectangle{};
       size = {r.maximum.x - r.minimum.x, r.maximum.y - r.minimum.y};
     } else {
-      uint32_t orientation = KOT_PRINT_ORIENTATION_PORTRAIT;
-      double paper[2] = {0, 0};
-      // The table's portrait size: matched back through the paper table.
-      static const double k_sizes[KOT_PAPER_TABLE_COUNT][2] = {
-          {612, 792}, {792, 1224}, {1224, 792}, {612, 1008}, {540, 720}, {842, 1190},
-          {595, 842}, {420, 595},  {729, 1032}, {516, 729},  {684, 297}, {468, 261}};
-      paper[0] = k_sizes[index][0], paper[1] = k_sizes[index][1];
-      (void)orientation;
-      size = HK_outlet_selected_index(page_orientation_popup) == 1 ? KOT_Point{paper[1], paper[0]}
-                                                                   : KOT_Point{paper[0], paper[1]};
+      const KOT_Point paper = k_hke_view_paper_sizes[index];
+      size = HK_outlet_selected_index(page_orientation_popup) == 1 ? KOT_Point{paper.y, paper.x} : paper;
     }
   }
   KOT_Point page = size;
+  // The print settings follow a sheet or tile of the new size; the
+  // printer's own pagination keeps its settings.
   if (type == KOT_PRINT_VARIANT_PAGE_PER_SHEET && info) {
     info->set_KOT_tile_size(size);
+    info->KOT_apply_print_defaults(KOT_PRINT_PRESET_PAGE_PER_SHEET);
   } else if ((type == KOT_PRINT_VARIANT_TILES || type == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) && info) {
     if (!from_fields || (across && down)) info->set_KOT_tile_size(size);
+    if (type == KOT_PRINT_VARIANT_TILES) info->KOT_apply_print_defaults(KOT_PRINT_PRESET_TILES);
     if (across && down) page = {size.x * across, size.y * down};
   }
   const KOT_Rectangle shown = view_rectangle();
@@ -302,7 +336,10 @@ void HKE_Graphic_View_Editor::HKE_page_stepper_action(ZQ_Root *sender) {
   } else {
     if (width) w = v * x_scale();
     else h = v * y_scale();
-    if (info && type == KOT_PRINT_VARIANT_PAGE_PER_SHEET) info->set_KOT_tile_size({w, h});
+    if (info && type == KOT_PRINT_VARIANT_PAGE_PER_SHEET) {
+      info->set_KOT_tile_size({w, h});
+      info->KOT_apply_print_defaults(KOT_PRINT_PRESET_PAGE_PER_SHEET);
+    }
   }
   if (!hke_view_same_size({w, h}, {r.maximum.x - r.minimum.x, r.maximum.y - r.minimum.y}))
     hke_view_record_page_step(page_layer, "Page Size");
@@ -349,6 +386,7 @@ void HKE_Graphic_View_Editor::HKE_report_unit_action(ZQ_Root *sender) {
   const uint32_t item = HK_outlet_selected_index(sender ? sender : report_unit_popup);
   const HKE_Report_Unit &unit = HKE_report_unit_at(item);
   if (!position_readout) return;
+  const double old_scale = x_scale();
   HKE_prepare_change();
   position_readout->set_HK_x_display_factor(unit.points);
   position_readout->set_HK_y_display_factor(unit.points);
@@ -356,6 +394,30 @@ void HKE_Graphic_View_Editor::HKE_report_unit_action(ZQ_Root *sender) {
   position_readout->set_HK_y_display_unit({k_hke_view_length_dimension, unit.code});
   HKE_commit_change();
   if (sheet_graphic) {
+    // The sheet keeps its spacing in points: its steps are rescaled to the
+    // new unit, its axes named after it and counted in it.
+    const double ratio = old_scale / unit.points;
+    auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+    KOF_Units *units = facility ? facility->get_KOT_units() : nullptr;
+    KOF_Widestring *name = units ? units->KOF_unit_name({k_hke_view_length_dimension, unit.code}) : nullptr;
+    const std::string title = name ? HK_widestring_utf8(name) : std::string();
+    for (bool x : {true, false}) {
+      const HKE_Sheet_Direction d = hke_view_sheet_direction(sheet_graphic, x);
+      if (d.grid_source) {
+        const double step = d.grid_source->get_HK_grid_line_increment() * ratio;
+        d.grid_source->set_HK_grid_line_increment(step);
+        if (d.axis_source) d.axis_source->set_HK_tick_increment(step);
+      }
+      if (!d.axis_draw) continue;
+      if (!title.empty()) HK_set_axis_title_text(d.axis_draw, title.c_str());
+      if (auto *scale = dynamic_cast<HK_Points_Scale *>(d.axis_draw->get_HK_axis_autoscaler()))
+        scale->set_HK_points_per_unit(unit.points);
+    }
+    if (auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(sheet_graphic))
+      if (HK_Coordinate_Mapping *mapping = graph->HK_data_mapping_for_subcoordinate(0)) {
+        mapping->set_HK_x_unit({k_hke_view_length_dimension, unit.code});
+        mapping->set_HK_y_unit({k_hke_view_length_dimension, unit.code});
+      }
     relay_sheet();
     HKE_commit_page_change();
   }
@@ -388,7 +450,7 @@ void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
   if (type == KOT_PRINT_VARIANT_TILES || type == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
     set_up_stepper(page_width_stepper, shared_formatter(2), k_hke_view_tile_count, 1);
     HKE_shape_set_control_range(page_width_stepper, 1, 100);
-    HK_outlet_show_double(page_width_stepper, print_info()->get_KOT_tile_columns());
+    hke_view_show_stepper(page_width_stepper, print_info()->get_KOT_tile_columns());
     return;
   }
   if (type != 0 && type != KOT_PRINT_VARIANT_PAGE_PER_SHEET) return;
@@ -402,7 +464,7 @@ void HKE_Graphic_View_Editor::HKE_configure_width_stepper() {
     const double low = std::floor(w / 10);
     HKE_shape_set_control_range(page_width_stepper, low > 0 ? low : 1, std::floor(10 * w));
   }
-  HK_outlet_show_double(page_width_stepper, w);
+  hke_view_show_stepper(page_width_stepper, w);
 }
 
 void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
@@ -410,7 +472,7 @@ void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
   if (type == KOT_PRINT_VARIANT_TILES || type == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
     set_up_stepper(page_height_stepper, shared_formatter(2), k_hke_view_tile_count, 1);
     HKE_shape_set_control_range(page_height_stepper, 1, 100);
-    HK_outlet_show_double(page_height_stepper, print_info()->get_KOT_tile_rows());
+    hke_view_show_stepper(page_height_stepper, print_info()->get_KOT_tile_rows());
     return;
   }
   if (type != 0 && type != KOT_PRINT_VARIANT_PAGE_PER_SHEET) return;
@@ -424,7 +486,7 @@ void HKE_Graphic_View_Editor::HKE_configure_height_stepper() {
     const double low = std::floor(h / 10);
     HKE_shape_set_control_range(page_height_stepper, low > 0 ? low : 1, std::floor(10 * h));
   }
-  HK_outlet_show_double(page_height_stepper, h);
+  hke_view_show_stepper(page_height_stepper, h);
 }
 
 void HKE_Graphic_View_Editor::HKE_resize_page_to_size(KOT_Point size) {
@@ -626,6 +688,17 @@ void HKE_Graphic_View_Editor::HKE_grid_field_action(ZQ_Root *sender) {
       HKE_show_grid_increments();
       return;
     }
+  }
+  // The sheet's axes tick and its grids draw lines at the new steps (in
+  // report units), with the subticks as minor ticks and lines.
+  for (bool x : {true, false}) {
+    const HKE_Sheet_Direction d = hke_view_sheet_direction(sheet_graphic, x);
+    const double increment = x ? xi : yi;
+    const uint32_t minor = uint32_t(x ? xsub : ysub);
+    if (d.axis_source) d.axis_source->set_HK_tick_increment(increment);
+    if (d.axis_draw) d.axis_draw->set_HK_minor_tick_count(minor);
+    if (d.grid_source) d.grid_source->set_HK_grid_line_increment(increment);
+    if (d.grid_draw) d.grid_draw->set_HK_minor_line_count(minor);
   }
   position_readout->set_HK_x_major_step(xi * xs);
   position_readout->set_HK_x_snap_step(xi / double(xsub + 1) * xs);

@@ -144,6 +144,37 @@ void HKE_Pages_Table::refuse_not_editable(const char *selector) {
       KOF_selector_from_name(selector), this, KOF_note("Not Editable method."));
 }
 
+void HKE_Pages_Table::refuse_nonconforming(const char *selector) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
+      KOF_selector_from_name(selector), this, KOF_note("Nonconforming method."));
+}
+
+void HKE_Pages_Table::HK_replace_element_at_with_unsigned(uint64_t, uint32_t) {
+  refuse_nonconforming("HK_replace_element_at:with_unsigned:");
+}
+
+void HKE_Pages_Table::HK_replace_element_at_with_double(uint64_t, double) {
+  refuse_nonconforming("HK_replace_element_at:with_double:");
+}
+
+void HKE_Pages_Table::HK_replace_element_at_with_point(uint64_t, KOT_Point) {
+  refuse_nonconforming("HK_replace_element_at:with_point:");
+}
+
+void HKE_Pages_Table::HK_replace_element_at_with_point3d(uint64_t, KOT_Point_3D) {
+  refuse_nonconforming("HK_replace_element_at:with_point3d:");
+}
+
+KOF_Collection *HKE_Pages_Table::HK_new_column_for_type(uint32_t) {
+  refuse_nonconforming("HK_new_column_for_type:");
+  return nullptr;
+}
+
+uint32_t HKE_Pages_Table::HK_modify_column_to_type_with(uint32_t, uint32_t, uint8_t) {
+  refuse_nonconforming("HK_modify_column:to_type:with:");
+  return 0;
+}
+
 void HKE_Pages_Table::set_title(uint32_t row, const char *utf8, size_t length, uint8_t mark) {
   if (!document) return;
   KOT_Layer_Manager *page = document->get_KOT_page_at_index(row);
@@ -296,8 +327,8 @@ void HKE_Pages_Table::HK_clear_data(uint32_t kind) {
     return;
   }
   if (kind != 1 && kind != 2) return;
-  if (page_mode == HKE_PAGE_MODE_TITLES) clear_titles();
-  else empty_pages();
+  // The pages shown again tell their new titles or contents.
+  if (page_mode == HKE_PAGE_MODE_TITLES ? clear_titles() : empty_pages()) document->KOTN_refresh_pages();
 }
 
 void HKE_Pages_Table::HK_clear_column_at_index(uint32_t kind, uint32_t column) {
@@ -353,7 +384,10 @@ void HKE_Pages_Table::HK_clear_element_at(uint32_t kind, uint64_t index) {
     if (page && page->KOT_history_command_count(HKE_PAGE_HISTORY_EMPTY, 0)) {
       page->set_KOTN_is_changed(1);
       document->KOTN_mark_changed();
-      if (row == document->KOTN_current_page_number()) document->KOTN_show_page(row);
+      if (row == document->KOTN_current_page_number()) {
+        document->KOTN_show_page(row);
+        document->KOTN_refresh_pages();
+      }
     }
   }
 }

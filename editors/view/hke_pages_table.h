@@ -76,6 +76,14 @@ class HKE_Pages_Table : public HKE_Editor_Table_Source {
   void HK_replace_element_at_with_string(uint64_t index, KOF_Widestring *text) override;
   uint32_t HK_decode_string_into_element_at(KOF_String *text, uint64_t index) override;
   void HK_insert_elements_at(uint32_t count, uint64_t index) override;
+  // Pages hold no numbers, points or typed columns: each of these is
+  // refused with a report and changes nothing.
+  void HK_replace_element_at_with_unsigned(uint64_t index, uint32_t value) override;
+  void HK_replace_element_at_with_double(uint64_t index, double value) override;
+  void HK_replace_element_at_with_point(uint64_t index, KOT_Point point) override;
+  void HK_replace_element_at_with_point3d(uint64_t index, KOT_Point_3D point) override;
+  KOF_Collection *HK_new_column_for_type(uint32_t type) override;
+  uint32_t HK_modify_column_to_type_with(uint32_t column, uint32_t type, uint8_t force) override;
   void HK_exchange_element_at_with_element_at(uint64_t first, uint64_t second) override;
   void HK_clear_data(uint32_t kind) override;
   void HK_clear_column_at_index(uint32_t kind, uint32_t column) override;
@@ -104,6 +112,7 @@ class HKE_Pages_Table : public HKE_Editor_Table_Source {
  private:
   uint32_t row_count();
   void refuse_not_editable(const char *selector);
+  void refuse_nonconforming(const char *selector);
   void set_title(uint32_t row, const char *utf8, size_t length, uint8_t mark);
   uint8_t clear_titles();
   uint8_t empty_pages();

@@ -202,8 +202,21 @@ void HKE_Graphic_View_Print_Editor::HKE_update_controls() {
   static const char *const k_defaults[] = {"Defaults", "Whole View", "Tiled View", "Paginated - US Letter",
                                            "System Paginated"};
   HKE_view_fill_popup(defaults_pub, k_defaults, 5);
+  for (ZQ_Root *popup : {print_info_type_pub, orientation_pub, horizontal_pagination_pub, vertical_pagination_pub,
+                         images_across_pub, images_down_pub, number_of_copies_pub})
+    if (auto *behaviour = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(popup)))
+      behaviour->set_HK_delegate(this);
   if (HKE_facility_kind() == 2) HKE_view_enable(printer_type_pub, 0);
 }
+
+uint8_t HKE_Graphic_View_Print_Editor::HK_control_should_include_item_at_index_flags(ZQ_Root *, ZQ_Root *, uint32_t,
+                                                                                    uint32_t) {
+  return 1;
+}
+
+void HKE_Graphic_View_Print_Editor::HK_control_did_highlight_item(ZQ_Root *, ZQ_Root *) {}
+
+void HKE_Graphic_View_Print_Editor::HK_control_did_begin_panel(ZQ_Root *) {}
 
 void HKE_Graphic_View_Print_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
   HKE_Editor::HKE_collect_key_views(list);

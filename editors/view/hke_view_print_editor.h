@@ -143,6 +143,13 @@ class HKE_Graphic_View_Print_Editor : public HKE_Graphic_View_Panel_Editor {
   // The page layout panel's answer (1 confirmed, 0 cancelled).
   void KOT_page_layout_did_end(uint8_t confirmed) { HKE_page_layout_did_end(confirmed); }
 
+  // As the delegate of its pop-ups: every item is offered; highlighting an
+  // item and opening a menu ask nothing of the inspector.
+  virtual uint8_t HK_control_should_include_item_at_index_flags(ZQ_Root *control, ZQ_Root *item, uint32_t index,
+                                                                uint32_t flags);
+  virtual void HK_control_did_highlight_item(ZQ_Root *control, ZQ_Root *item);
+  virtual void HK_control_did_begin_panel(ZQ_Root *control);
+
   KOT_Print_Info *get_HKE_print_info() { return print_info; }
 
  protected:
