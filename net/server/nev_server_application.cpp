@@ -52,7 +52,7 @@ void NEV_Server_Application::NEV_post_wake_event() {
   event.timestamp = 0;
   event.window = nullptr;
   event.event_number = 0;
-  ZQP_Event_Queue::shared().post(event);
+  ZQP_Event_Queue::shared().post_at_start(event);
 }
 
 uint8_t NEV_Server_Application::NEV_send_event(ZQP_Native_Event *event) {

@@ -10,6 +10,11 @@ void ZQP_Event_Queue::post(const ZQP_Native_Event &event) {
   events_.push_back(event);
 }
 
+void ZQP_Event_Queue::post_at_start(const ZQP_Native_Event &event) {
+  std::lock_guard<std::mutex> hold(lock_);
+  events_.push_front(event);
+}
+
 bool ZQP_Event_Queue::next_matching(uint64_t mask, bool dequeue, ZQP_Native_Event *out) {
   std::lock_guard<std::mutex> hold(lock_);
   for (auto it = events_.begin(); it != events_.end(); ++it) {

@@ -65,6 +65,8 @@ class ZQP_Event_Queue {
   static ZQP_Event_Queue &shared();
 
   void post(const ZQP_Native_Event &event);
+  // Queues the event ahead of every event already waiting.
+  void post_at_start(const ZQP_Native_Event &event);
   // The first queued event whose type is in the mask, removed when
   // `dequeue`; false when there is none.
   bool next_matching(uint64_t mask, bool dequeue, ZQP_Native_Event *out);

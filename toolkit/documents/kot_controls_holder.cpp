@@ -12,7 +12,9 @@
 #include "toolkit/documents/kot_account_transfer_interface.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/documents/internal/kot_loose_send.h"
 #include "platform/ui/window/zqp_window.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/view/kot_view_edit_part.h"
@@ -168,6 +170,21 @@ void KOT_Document_Edit_Object::step_to(KOT_Document *document, uint32_t page, KO
   if (record) record->is_handled = 1;
 }
 
+void KOT_Document_Edit_Object::hover_after_key_step(KOT_Document *document, KOT_Event_Record *record) {
+  auto *window = dynamic_cast<KOI_Window *>(document->window);
+  KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
+  if (!content || !record) return;
+  KOT_Point point = record->location;
+  content->KOI_convert_point_from_view(&point, nullptr);
+  KOI_View *view = content->KOI_quorvel_view_at_point(point);
+  if (!view) return;
+  ZQ_Ref<KOT_Event_Record> moved((new KOT_Event_Record)->KOT_init_with_record(record));
+  moved->type = KOT_EVENT_MOUSE_MOVED;
+  moved->category = KOT_EVENT_CATEGORY_MOUSE;
+  moved->view = view;
+  kot_loose_with_object(view, "KOT_window_mouse_moved_using_record:", moved.get());
+}
+
 uint8_t KOT_Document_Edit_Object::KOT_window_mouse_down_using_record(KOT_Event_Record *record) {
   KOT_Document *document = document_master();
   if (!document || !record || !document->KOTN_is_full_screen()) return 0;
@@ -227,6 +244,7 @@ void KOT_Document_Edit_Object::KOT_window_key_down_using_record(KOT_Event_Record
       if (c < limit) {
         pressed_key = key;
         step_to(document, c + 1, record);
+        hover_after_key_step(document, record);
       }
       return;
     }
@@ -238,6 +256,7 @@ void KOT_Document_Edit_Object::KOT_window_key_down_using_record(KOT_Event_Record
       if (c > floor) {
         pressed_key = key;
         step_to(document, c - 1, record);
+        hover_after_key_step(document, record);
       }
       return;
     }
@@ -284,10 +303,16 @@ void KOT_Document_Edit_Object::KOT_window_key_up_using_record(KOT_Event_Record *
       if (full) record->is_handled = 1;
       break;
     case KOT_KEY_HOME:
-      if (c != 1) step_to(document, 1, record);
+      if (c != 1) {
+        step_to(document, 1, record);
+        hover_after_key_step(document, record);
+      }
       break;
     case KOT_KEY_END:
-      if (c != h) step_to(document, h, record);
+      if (c != h) {
+        step_to(document, h, record);
+        hover_after_key_step(document, record);
+      }
       break;
     case KOT_KEY_PRINT_SCREEN:
     case KOT_KEY_PRINT:

@@ -191,6 +191,8 @@ class KOT_Document_Edit_Object : public KOT_Edit_Object {
   KOT_Document *document_master() const;
   // Steps the document to `page` and takes the record.
   void step_to(KOT_Document *document, uint32_t page, KOT_Event_Record *record);
+  // After a step by key: the view under the pointer hears a mouse move.
+  void hover_after_key_step(KOT_Document *document, KOT_Event_Record *record);
 };
 
 extern "C" void KOT_controls_holder_class_setup(int32_t mode);

@@ -68,6 +68,12 @@ void out(const std::string &line) {
       KOF_C_String{line.c_str(), static_cast<uint32_t>(line.size())});
 }
 
+void mark_window_needs_saving(ZQ_Root *window, uint8_t flag) {
+  if (auto *kit = dynamic_cast<KOI_Window *>(window)) kit->KOI_update_needs_saving(flag);
+}
+
+void refresh_controls_status(ZQ_Root *controls) { kot_loose_void(controls, "KOTN_update_status"); }
+
 Folder_Place place_of(KOT_Document_Folder *folder) {
   return Folder_Place{folder->get_KOTN_page_number(), folder->get_KOTN_overlay_number()};
 }
@@ -842,19 +848,31 @@ void KOT_Document::KOTN_mark_changed() {
     KOTN_write_document_to(book.get());
     return;
   }
-  if (!is_changed) is_changed = 1;
+  if (!is_changed) {
+    mark_window_needs_saving(window, 1);
+    is_changed = 1;
+  }
   if (current_page) current_page->set_KOTN_is_changed(1);
+  // The status controls are not refreshed on every change: the status
+  // bar's refresh switches its magnification pop-up off while no
+  // magnification is on, which would take that pop-up away at the first
+  // edit.
 }
 
 void KOT_Document::KOTN_mark_changed_quietly() {
   if (is_read_only) return;
-  if (!is_changed) is_changed = 1;
+  if (!is_changed) {
+    mark_window_needs_saving(window, 1);
+    is_changed = 1;
+  }
   if (current_page) current_page->set_KOTN_is_changed(1);
 }
 
 void KOT_Document::KOTN_clear_changed_mark() {
+  mark_window_needs_saving(window, 0);
   is_changed = 0;
   if (current_page) current_page->set_KOTN_is_changed(0);
+  refresh_controls_status(KOTN_controls);
 }
 
 // ---- Archive ----

@@ -34,6 +34,12 @@ struct Folder_Place {
 
 Folder_Place place_of(KOT_Document_Folder *folder);
 
+// The window's needs-saving mark (nothing without a kit window).
+void mark_window_needs_saving(ZQ_Root *window, uint8_t flag);
+
+// The controls refresh their status.
+void refresh_controls_status(ZQ_Root *controls);
+
 void restore(KOT_Document_Folder *folder, Folder_Place place);
 
 std::string parent_of(const std::string &path);

@@ -27,6 +27,7 @@
 #include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include <atomic>
 #include <cerrno>
@@ -339,10 +340,12 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
   if (!is_in_backstore) {
     has_saved_path = 1;
     is_changed = 0;
+    mark_window_needs_saving(window, 0);
   }
   update_window_title();
   written = true;
   finish_page_folders(set_aside);
+  refresh_controls_status(KOTN_controls);
   return 1;
 }
 
@@ -584,6 +587,7 @@ uint8_t KOT_Document::KOTN_retrieve_inline_document(KOF_String *path) {
     console("Can not retrieve from a inline archive of pages.\n");
     return 0;
   }
+  if (KOT_Animation_Layer *animation = kot_widget_animation_layer(page_widget)) animation->KOT_stop_animation(0);
   does_backstore_released_links = 0;
   KOTN_release_pages();
   does_backstore_released_links = 1;
@@ -602,9 +606,15 @@ uint8_t KOT_Document::KOTN_retrieve_inline_document(KOF_String *path) {
   int32_t saved = document_folder->get_KOTN_page_number();
   KOTN_show_page(0);
   if (saved > 0) KOTN_show_page(static_cast<uint32_t>(saved));
+  HK_fit_window_to_page();
+  HK_center_page();
+  update_window_title();
+  mark_window_needs_saving(window, 0);
   is_changed = 0;
   has_saved_path = 1;
-  update_window_title();
+  KOTN_inspect_selection();
+  refresh_controls_status(KOTN_controls);
+  if (auto *kit = dynamic_cast<KOI_Window *>(window)) kit->KOI_display();
   return 1;
 }
 

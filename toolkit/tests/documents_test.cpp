@@ -5,6 +5,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file.h"
 #include "platform/ui/window/zqp_alert.h"
 #include "platform/ui/zqp_run_loop.h"
@@ -19,6 +20,8 @@
 #include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/editors/kot_editor.h"
@@ -48,6 +51,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -670,6 +674,46 @@ TEST_F(Books, CopyToItsOwnPathTouchesNothingAndBadTargetsAreRefused) {
   EXPECT_NE(printed.find("Cannot move document to an blank location.\n"), std::string::npos);
 }
 
+// Controls that count their status refreshes.
+class ZQT_Status_Controls : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Status_Controls)
+ public:
+  uint32_t refreshes = 0;
+  void KOTN_update_status() { ++refreshes; }
+};
+const ZQ_Method_Entry k_status_controls_methods[] = {
+    ZQ_METHOD("KOTN_update_status", &ZQT_Status_Controls::KOTN_update_status),
+};
+ZQ_DEFINE_CLASS(ZQT_Status_Controls, ZQ_Root, k_status_controls_methods, {})
+
+TEST_F(Books, TheWindowMarkFollowsChangesSavesAndRetrievalAndTheControlsRefresh) {
+  ZQ_Ref<KOT_Document> document(new_document());
+  auto *window = static_cast<KOI_Window *>((new KOI_Window)->KOF_init());
+  document->set_KOTN_window(window);  // the document closes it at the end
+  auto *controls = static_cast<ZQT_Status_Controls *>((new ZQT_Status_Controls)->KOF_init());
+  document->set_KOTN_controls(controls);  // released with the document
+  document->KOTN_mark_changed_quietly();
+  EXPECT_EQ(window->get_KOI_needs_saving(), 1);
+  EXPECT_EQ(controls->refreshes, 0u);
+  document->KOTN_clear_changed_mark();
+  EXPECT_EQ(window->get_KOI_needs_saving(), 0);
+  EXPECT_EQ(controls->refreshes, 1u);
+  document->KOTN_mark_changed();
+  EXPECT_EQ(window->get_KOI_needs_saving(), 1);
+  const uint32_t before_write = controls->refreshes;
+  ZQ_Ref<KOF_String> target(owned((root / "saved.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
+  EXPECT_EQ(window->get_KOI_needs_saving(), 0);
+  EXPECT_GT(controls->refreshes, before_write);
+  document->KOTN_mark_changed();
+  ASSERT_EQ(window->get_KOI_needs_saving(), 1);
+  const uint32_t before = controls->refreshes;
+  stderr_of([&] { document->KOTN_retrieve_saved_document(); });
+  EXPECT_FALSE(document->get_KOTN_is_changed());
+  EXPECT_EQ(window->get_KOI_needs_saving(), 0);
+  EXPECT_GT(controls->refreshes, before);
+}
+
 TEST_F(Books, PagesStoredInlineLeaveNoPageFoldersAndReadBack) {
   ZQ_Ref<KOT_Document> document(new_document());
   document->set_KOTN_does_expand_pages(0);
@@ -816,6 +860,58 @@ TEST_F(Books, PageKeysStepThroughTheBook) {
   EXPECT_EQ(document->KOTN_current_page_number(), 5u);
   ZQ_Ref<KOT_Event_Record> mouse(key_record(1, 0, 0));
   EXPECT_FALSE(edit->KOT_window_mouse_up_using_record(mouse.get()));
+}
+
+// An engine view over its whole frame that notes the mouse moves it hears
+// and the page shown when it hears them.
+class ZQT_Hover_View : public KOI_View {
+  ZQ_DECLARE_CLASS(ZQT_Hover_View)
+ public:
+  KOT_Document *document = nullptr;
+  std::vector<std::pair<uint32_t, uint32_t>> moves;  // record type, page shown
+  KOI_View *KOI_quorvel_view_at_point(KOT_Point p) override {
+    const KOT_Rectangle f = get_KOI_frame();
+    return p.x >= f.minimum.x && p.x <= f.maximum.x && p.y >= f.minimum.y && p.y <= f.maximum.y ? this : nullptr;
+  }
+  void KOT_window_mouse_moved_using_record(KOT_Event_Record *record) {
+    moves.emplace_back(record->type, document->KOTN_current_page_number());
+  }
+};
+const ZQ_Method_Entry k_hover_view_methods[] = {
+    ZQ_METHOD("KOT_window_mouse_moved_using_record:", &ZQT_Hover_View::KOT_window_mouse_moved_using_record),
+};
+ZQ_DEFINE_CLASS(ZQT_Hover_View, KOI_View, k_hover_view_methods, {})
+
+// A page step by key lets the view under the pointer hear a mouse move on
+// the new page, so hover effects follow; a key that steps nowhere does not.
+TEST_F(Books, PageKeyStepsMoveTheMouseOverTheViewUnderThePointer) {
+  ZQ_Ref<KOT_Document> document(new_document());
+  KOT_Document_Edit_Object *edit = document->get_KOT_edit_part();
+  auto *window = static_cast<KOI_Window *>((new KOI_Window)->KOF_init());
+  document->set_KOTN_window(window);  // the document closes it at the end
+  ZQ_Ref<KOI_View> content((new KOI_View)->KOI_init_with_frame({{0, 0}, {400, 300}}));
+  window->KOI_update_to_content_view(content.get());
+  ZQ_Ref<ZQT_Hover_View> hover(static_cast<ZQT_Hover_View *>((new ZQT_Hover_View)->KOI_init_with_frame({{0, 0}, {400, 300}})));
+  hover->document = document.get();
+  content->KOI_add_subview(hover.get());
+  document->set_KOTN_highest_page_number(3);
+  document->KOTN_show_page(1);
+  const uint32_t key_down = 10, key_up = 11;
+  auto press = [&](uint32_t type, uint32_t key) {
+    ZQ_Ref<KOT_Event_Record> record(key_record(type, key, 0));
+    record->location = {50, 50};
+    if (type == key_down) edit->KOT_window_key_down_using_record(record.get());
+    else edit->KOT_window_key_up_using_record(record.get());
+    EXPECT_EQ(record->type, type);  // the key's own record stays a key record
+  };
+  press(key_down, KOT_KEY_PAGE_UP);
+  press(key_down, KOT_KEY_PAGE_UP);
+  press(key_down, KOT_KEY_END);
+  press(key_up, KOT_KEY_END);  // already on the last page
+  press(key_down, KOT_KEY_HOME);
+  press(key_up, KOT_KEY_HOME);
+  const std::vector<std::pair<uint32_t, uint32_t>> expected = {{5, 2}, {5, 3}, {5, 1}};
+  EXPECT_EQ(hover->moves, expected);
 }
 
 // An inspector that notes what it is asked to show.

@@ -340,10 +340,15 @@ TEST(ServerService, IsDueAtMostOncePerInterval) {
 TEST(ServerApplication, WakeEventsAreNeverDispatched) {
   auto *application = (new NEV_Server_Application)->KOF_init();
   ZQP_Event_Queue::shared().clear();
+  ZQP_Native_Event waiting;
+  waiting.type = ZQP_EVENT_KEY_DOWN;
+  ZQP_Event_Queue::shared().post(waiting);
   application->NEV_post_wake_event();
+  // The wake-up goes ahead of what already waits.
   ZQP_Native_Event event;
   ASSERT_TRUE(ZQP_Event_Queue::shared().next_matching(ZQP_EVENT_MASK_ANY, true, &event));
   EXPECT_EQ(event.type, uint32_t(ZQP_EVENT_MOUSE_MOVED));
+  ZQP_Event_Queue::shared().clear();
   EXPECT_EQ(application->NEV_send_event(&event), 0);
   event.event_number = 7;  // an ordinary mouse move is passed on
   EXPECT_EQ(application->NEV_send_event(&event), 1);
