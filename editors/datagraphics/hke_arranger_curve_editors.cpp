@@ -264,6 +264,7 @@ void HKE_Point_Map_Arranger_Editor::HKE_apply_column_choice() {
 void HKE_Point_Map_Arranger_Editor::HKE_create_arranger_if_needed() {
   if (!source_part || source_part->get_KOT_arranger()) return;
   ZQ_Ref<HK_Point_Map_Listing> map(static_cast<HK_Point_Map_Listing *>((new HK_Point_Map_Listing)->KOF_init()));
+  if (!map) return;
   hke_arranger_bind_new_listing(map.get(), edited_object, associated_table);
   set_arranger_column(map.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
   map->KOF_retain();  // the source part owns its arranger
