@@ -166,8 +166,10 @@ ZQ_Ref<KOT_Event_Record> double_click(uint32_t modifiers) {
 class ZQT_Clip_Watch : public HK_Recording_Context {
  public:
   KOT_Float_Box at_clip = {};
+  uint8_t segmentwise_at_clip = 0;
   void HK_clip_to_path() override {
     at_clip = get_KOT_bounds();
+    segmentwise_at_clip |= segmentwise_stroking;
     HK_Recording_Context::HK_clip_to_path();
   }
 };
@@ -414,6 +416,11 @@ TEST(GraphDraw, PaintsFrameLayersClipsAndFocusFrameInOrder) {
   Graph_Scene s;
   s.draw()->attributes->fill_mode = HK_FILL_WINDING;
   s.draw()->clips_data_background = 1;
+  // The foreground layer, drawn just before the clipped data foreground
+  // layer, strokes segment by segment as axes do.
+  s.draw()->clips_data_foreground = 1;
+  KOT_Graphic_Master *stroked = HK_graphic_list_of(s.graph->foreground_layer)->HK_graphic_at_index(0);
+  static_cast<HK_Graphic_Draw *>(stroked->draw_part)->attributes->does_segmentation_stroke = 1;
   for (uint32_t i = 0; i < 4; ++i)
     s.draw()->outline_points->elements[i] = KOG_Float_Point{float(i == 1 || i == 2 ? 100 : 0), float(i >= 2 ? 100 : 0)};
   ZQ_Ref<ZQT_Clip_Watch> context(static_cast<ZQT_Clip_Watch *>((new ZQT_Clip_Watch)->KOF_init()));
@@ -443,6 +450,7 @@ TEST(GraphDraw, PaintsFrameLayersClipsAndFocusFrameInOrder) {
   EXPECT_EQ(context->get_KOT_bounds().maximum.y, before.maximum.y);
   EXPECT_EQ(context->at_clip.maximum.x, 100.0f) << "the box of outline points 0 and 2";
   EXPECT_EQ(context->at_clip.minimum.y, 0.0f);
+  EXPECT_EQ(context->segmentwise_at_clip, 0u) << "the clip outline is one path, not stroked segments";
   EXPECT_EQ(calls.find("set_line_width 15"), std::string::npos) << "no focus frame without an active layer";
 
   struct Case {
