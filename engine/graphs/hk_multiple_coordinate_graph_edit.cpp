@@ -147,7 +147,8 @@ uint8_t HK_Multiple_Coordinate_Graph_Edit::KOT_hit_test(HK_Hit_Test_Context *con
   if (context->bounds_precheck) {
     if (!g->bounds_part) return 0;
     KOG_Point t{context->hit_tolerance, context->hit_tolerance};
-    if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_size_from_device(&t);
+    // In view units, as the graphic rectangle is.
+    if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_view_size_from_device(&t);
     t = KOG_Point{std::fabs(t.x), std::fabs(t.y)};
     const KOT_Rectangle &b = g->bounds_part->bounds.graphic;
     const KOG_Point p = context->hit_point;

@@ -13,6 +13,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
@@ -370,6 +371,29 @@ TEST(GraphEdit, HitsTheTitleFirstThenTheDataForegroundLayer) {
   context->HK_begin_hit_test_in_at(nullptr, KOG_Point{90, 90});
   EXPECT_EQ(s.edit()->KOT_hit_test(context.get()), 0);
   EXPECT_EQ(s.edit()->get_HK_hit_child(), nullptr);
+}
+
+TEST(GraphEdit, BoundsPrecheckWidensByTheToleranceInViewUnits) {
+  Graph_Scene s;
+  // The graph draws through a mapping ten times finer than the view; its
+  // page-point mapping is the view's.
+  ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
+  fine->HK_set_data_rect({{0, 0}, {30, 30}});
+  fine->HK_set_view_rect({{0, 0}, {300, 300}});
+  fine->set_HK_device_mapping(s.mapping.get());
+  fine->HK_update_maps();
+  fine->set_HK_page_point_mapping(s.mapping.get());
+  HK_Coordinate_Mapping *was = s.draw()->coordinate_mapping;
+  s.draw()->coordinate_mapping = fine.get();
+  s.graph->bounds_part->bounds.graphic = rect(0, 0, 20, 20);
+  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
+  context->hit_tolerance = 10;
+  // 1.5 view units beyond the graph, next to the edge of a data rectangle:
+  // ten pixels reach it, one tenth of them in the graph's units would not.
+  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{21.5, 15});
+  EXPECT_EQ(s.edit()->KOT_hit_test(context.get()), 1);
+  EXPECT_EQ(s.edit()->get_HK_hit_child(), s.graph->data_foreground_layer);
+  s.draw()->coordinate_mapping = was;
 }
 
 TEST(GraphEdit, DoubleClickFocusesADataLayerAndAgainDefocuses) {

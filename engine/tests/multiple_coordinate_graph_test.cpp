@@ -531,6 +531,28 @@ TEST(MultipleGraphEdit, HitOrderPutsTheAxesBetweenTheTitleAndTheLayers) {
     EXPECT_EQ(edit->get_HK_hit_child(), c.child) << class_of(edit->get_HK_hit_child()) << " at " << c.point.x << ","
                                                  << c.point.y;
   }
+  // Through a mapping ten times finer than the view, the precheck still
+  // widens by the tolerance in view units: one unit past the graph's
+  // rectangle, a box edge in the foreground layer is reached.
+  ZQT_Box *box = zqt_new_box(graph->foreground_layer, {{200, 200}, {300, 300}});
+  HK_graphic_list_of(graph->foreground_layer)->HK_add_graphic(box);
+  static_cast<HK_Layer *>(graph->foreground_layer)->HK_rebuild_part_lists_recompute(1);
+  ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
+  fine->HK_set_data_rect({{0, 0}, {60, 80}});
+  fine->HK_set_view_rect({{0, 0}, {600, 800}});
+  fine->set_HK_device_mapping(s.page.get());
+  fine->HK_update_maps();
+  fine->set_HK_page_point_mapping(s.page.get());
+  auto *graph_draw = static_cast<HK_Graphic_Draw *>(graph->draw_part);
+  HK_Coordinate_Mapping *was = graph_draw->coordinate_mapping;
+  graph_draw->coordinate_mapping = fine.get();
+  graph->bounds_part->bounds.graphic = {{0, 0}, {299, 299}};
+  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
+  context->culling = 0;
+  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{300, 250});
+  EXPECT_EQ(edit->KOT_hit_test(context.get()), 1);
+  EXPECT_EQ(edit->get_HK_hit_child(), graph->foreground_layer);
+  graph_draw->coordinate_mapping = was;
 }
 
 TEST(MultipleGraphMagnifier, ZoomRequestsOnlyReportAndBadFactorsAreRefused) {

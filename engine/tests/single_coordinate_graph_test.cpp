@@ -30,6 +30,8 @@
 #include "engine/parts/hk_graphic_parts.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/render/hk_hit_test_context.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
 #include "engine/tests/support/hk_layer_test_support.h"
@@ -346,6 +348,29 @@ TEST(SingleGraphEdit, ToolVariantsHitOrderAndFocusOverlays) {
   context->HK_begin_hit_test_in_at(nullptr, KOG_Point{250, 200});
   EXPECT_EQ(edit->KOT_hit_test(context.get()), 1);
   EXPECT_EQ(edit->get_HK_hit_child(), graph->foreground_layer);
+  // The precheck's tolerance is in view units even when the graph draws
+  // through a finer mapping: a point one unit past the graph's rectangle,
+  // on the box's edge, still reaches the box.
+  {
+    ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
+    fine->HK_set_data_rect({{0, 0}, {60, 80}});
+    fine->HK_set_view_rect({{0, 0}, {600, 800}});
+    fine->set_HK_device_mapping(s.page.get());
+    fine->HK_update_maps();
+    fine->set_HK_page_point_mapping(s.page.get());
+    auto *graph_draw = static_cast<HK_Graphic_Draw *>(graph->draw_part);
+    HK_Coordinate_Mapping *was = graph_draw->coordinate_mapping;
+    const KOT_Rectangle kept = graph->bounds_part->bounds.graphic;
+    graph_draw->coordinate_mapping = fine.get();
+    graph->bounds_part->bounds.graphic = {{0, 0}, {449, 349}};
+    context->bounds_precheck = 1;
+    context->HK_begin_hit_test_in_at(nullptr, KOG_Point{450, 200});
+    EXPECT_EQ(edit->KOT_hit_test(context.get()), 1);
+    EXPECT_EQ(edit->get_HK_hit_child(), graph->foreground_layer);
+    context->bounds_precheck = 0;
+    graph->bounds_part->bounds.graphic = kept;
+    graph_draw->coordinate_mapping = was;
+  }
   HK_graphic_list_of(graph->foreground_layer)->HK_release_all_graphics();
 
   const struct {
