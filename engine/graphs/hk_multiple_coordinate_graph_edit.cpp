@@ -272,8 +272,9 @@ void HK_Multiple_Coordinate_Graph_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *c
 
 void HK_Multiple_Coordinate_Graph_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Graph_Edit::KOF_decode_values_from_coder(coder);
-  // The editor variant stays as saved: turning the date variant (1) into
-  // the mixed one would lose what the graph is.
+  // A stored date graph opens in the mixed inspector, which shows date X
+  // axes as well; the graph's axes and mappings stay as they were.
+  if (editor_variant == HK_MULTIPLE_GRAPH_DATE) editor_variant = HK_MULTIPLE_GRAPH_MIXED;
   HK_Multiple_Coordinate_Graph_Draw *draw = HK_multiple_coordinate_graph_draw_of(master);
   if (unit_scale) unit_scale->set_HK_readout_mapping(draw ? draw->HK_coordinate_at(0) : nullptr);
 }
