@@ -10,6 +10,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_table.h"
 #include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_position_readout.h"
 #include "foundation/core/zq_ref.h"
@@ -188,6 +189,18 @@ void HK_Single_Coordinate_Graph_Edit::HK_set_focused_data_layer(KOT_Graphic_Mast
   if (unit_scale) unit_scale->set_HK_readout_mapping(mapping);
   if (auto *draw = layer ? dynamic_cast<HK_Graphic_Draw *>(layer->draw_part) : nullptr)
     draw->set_HK_coordinate_mapping(mapping);
+}
+
+void HK_Single_Coordinate_Graph_Edit::HK_draw_in_context(ZQ_Root *context) {
+  auto *c = dynamic_cast<HK_Drawing_Context *>(context);
+  HK_Single_Coordinate_Graph *graph = single_graph_edit_graph(master);
+  auto *draw = graph ? dynamic_cast<HK_Single_Coordinate_Graph_Draw *>(graph->draw_part) : nullptr;
+  if (!c || !draw) return;
+  const bool cached = c->draws_from_image_caches && graph->bounds_part &&
+                      graph->bounds_part->KOT_draw_cached_image_flag(c, does_draw_edit_highlight);
+  if (!cached) draw->paint_with_pass_caches(c, background_pass_proxy, foreground_pass_proxy);
+  if (c->shows_edit_marks) HK_draw_edit_overlay(c);
+  draw_edit_highlight(c);
 }
 
 void HK_Single_Coordinate_Graph_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {

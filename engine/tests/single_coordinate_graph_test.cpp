@@ -46,6 +46,9 @@
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
+#include "engine/render/hk_recording_context.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -405,6 +408,51 @@ TEST(SingleGraphEdit, ToolVariantsHitOrderAndFocusOverlays) {
   // With the highlight style off nothing is highlighted.
   edit->highlight_style = HK_HIGHLIGHT_OFF;
   EXPECT_EQ(edit->HK_set_highlight(1), 0);
+}
+
+// A recording context that counts the cached images it is asked to draw.
+class ZQT_Image_Count : public HK_Recording_Context {
+ public:
+  uint32_t images = 0;
+  void KOT_draw_image_kind_flag_size_rect(ZQ_Root *, uint32_t, uint8_t, KOT_Point, KOT_Rectangle) override {
+    ++images;
+  }
+};
+
+TEST(SingleGraphEdit, APassProxyWithACachedImageStandsForItsPass) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(0, 0);
+  ASSERT_NE(graph, nullptr);
+  // The filled frame is the back pass's one fill.
+  static_cast<HK_Graphic_Draw *>(graph->draw_part)->attributes->fill_mode = HK_FILL_WINDING;
+  graph->draw_part->HK_pull_source_data();
+  auto *edit = static_cast<HK_Single_Coordinate_Graph_Edit *>(graph->edit_part);
+  ZQ_Ref<ZQT_Image_Count> context(static_cast<ZQT_Image_Count *>((new ZQT_Image_Count)->KOF_init()));
+  context->set_KOT_culling(0);
+  context->draws_from_image_caches = 1;
+  auto fills = [&] {
+    context->HK_clear_recorded_calls();
+    context->images = 0;
+    graph->draw_part->HK_draw_in_context(context.get());
+    const std::string calls = KOF_text(context->get_HK_recorded_calls());
+    size_t n = 0;
+    for (size_t at = calls.find("fill_path"); at != std::string::npos; at = calls.find("fill_path", at + 1)) ++n;
+    return n;
+  };
+  const size_t painted = fills();
+  EXPECT_EQ(context->images, 0u);
+  ASSERT_GT(painted, 0u);
+  edit->background_pass_proxy = (new KOT_Bounds_Draw_Pair)
+                                    ->KOT_init_with_draw_part_selector_rect(
+                                        graph->draw_part, ZQ_SEL("HK_draw_background_pass:"),
+                                        graph->bounds_part->bounds.graphic);
+  KOT_Image_Hit_Object *cache = edit->background_pass_proxy->get_KOT_bounds_part();
+  cache->image_cache_state = KOT_IMAGE_CACHE_VALID;
+  cache->cached_image = (new KOT_Color_Value)->KOF_init();
+  EXPECT_EQ(fills(), painted - 1) << "the frame is not filled again";
+  EXPECT_EQ(context->images, 1u);
+  context->draws_from_image_caches = 0;
+  EXPECT_EQ(fills(), painted) << "a context that draws no cached images runs the pass";
 }
 
 TEST(SingleGraphEdit, AFontChangeGoesToTheSavedHitMemberOrToBothAxes) {
