@@ -343,7 +343,7 @@ TEST(MultipleGraphTemplate, YAxesArePlacedByIndexAndAnIndexPastTheLastIsRefused)
     const char *title;
   } cases[] = {{5, HK_AXIS_AT_MAXIMUM_EDGE, 120, "Y Axis Six"},
                {4, HK_AXIS_AT_MINIMUM_EDGE, -120, "Y Axis Five"},
-               {16, HK_AXIS_AT_MINIMUM_EDGE, -480, ""}};
+               {15, HK_AXIS_AT_MAXIMUM_EDGE, 420, "Y Axis Sixteen"}};
   for (const auto &c : cases) {
     set_y(c.index);
     KOT_Graphic_Master *axis = axis_of(graph->y_axes, c.index);
@@ -359,18 +359,19 @@ TEST(MultipleGraphTemplate, YAxesArePlacedByIndexAndAnIndexPastTheLastIsRefused)
   HK_Multiple_Coordinate_Graph_Draw *draw = draw_of(graph);
   for (uint32_t length : {graph->y_axes->length, draw->subcoordinates->length, draw->x_axis_indices->length,
                           draw->y_axis_indices->length})
-    EXPECT_EQ(length, 17u);
+    EXPECT_EQ(length, 16u);
   EXPECT_EQ(axis_of(graph->y_axes, 3), nullptr) << "an empty place";
   {
+    // A seventeenth coordinate is refused.
     Console_Reports reports;
-    set_y(17);
+    set_y(16);
     EXPECT_EQ(reports.count(), 1u);
   }
-  EXPECT_EQ(graph->y_axes->length, 17u);
-  EXPECT_EQ(draw->subcoordinates->length, 17u);
+  EXPECT_EQ(graph->y_axes->length, 16u);
+  EXPECT_EQ(draw->subcoordinates->length, 16u);
   // The data layers hold the same coordinates; a pull with empty places
   // reports nothing.
-  EXPECT_EQ(static_cast<HK_Layer_Draw *>(graph->data_background_layer->draw_part)->subcoordinates->length, 17u);
+  EXPECT_EQ(static_cast<HK_Layer_Draw *>(graph->data_background_layer->draw_part)->subcoordinates->length, 16u);
   Console_Reports reports;
   graph->draw_part->HK_pull_source_data();
   EXPECT_EQ(reports.count(), 0u);
@@ -664,7 +665,7 @@ TEST(MultipleGraphDraw, DateAxesGiveTheirRangeToTheCoordinatesOfBothGraphKinds) 
 // With ZQ_WRITE_MULTIPLE_GRAPH_CORPUS set to a folder, the fuzz target's
 // seed inputs are written there: a strip chart with a curve (text and
 // binary), a mixed graph whose second coordinate names a Y axis that is
-// not there, and a graph with a Y axis at index 16 (seed byte: the coder in
+// not there, and a graph with a Y axis at index 15, the last (seed byte: the coder in
 // the low bit, the template's requests above it).
 TEST(MultipleGraphArchive, FuzzSeedsAreArchivesOfAssembledGraphs) {
   const char *folder = std::getenv("ZQ_WRITE_MULTIPLE_GRAPH_CORPUS");
@@ -676,7 +677,7 @@ TEST(MultipleGraphArchive, FuzzSeedsAreArchivesOfAssembledGraphs) {
   add_curve(strip, 1, 0, 5, 0, 1);
   draw_of(mixed)->y_axis_indices->elements[1] = 7;
   template_of(wide)->HK_set_y_axis_class_at_axis_class_grid_class_formatter_class_autoscaler_class_kind(
-      16, class_named("HK_Y_Axis"), nullptr, class_named("HK_Number_Tick_Label_Formatter"),
+      15, class_named("HK_Y_Axis"), nullptr, class_named("HK_Number_Tick_Label_Formatter"),
       class_named("HK_Linear_Axis_Autoscaler"), 1);
   const struct {
     HK_Multiple_Coordinate_Graph *graph;
