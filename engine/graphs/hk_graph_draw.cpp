@@ -201,6 +201,9 @@ void HK_Graph_Draw::draw_layer(HK_Drawing_Context *c, KOT_Graphic_Master *layer,
   const KOG_Float_Point p0 = graph_draw_point(outline_points, 0), p2 = graph_draw_point(outline_points, 2);
   c->set_KOT_bounds(KOT_Float_Box{{std::fmin(p0.x, p2.x), std::fmin(p0.y, p2.y)},
                                   {std::fmax(p0.x, p2.x), std::fmax(p0.y, p2.y)}});
+  // The axes stroke segment by segment and leave the context so; the clip
+  // outline must go into the path, not be stroked piece by piece.
+  c->segmentwise_stroking = 0;
   c->HK_begin_path();
   if (outline_points) c->HK_add_polyline(outline_points);
   c->HK_close_path();

@@ -321,7 +321,9 @@ uint8_t HK_Graph_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
   if (context->bounds_precheck) {
     if (!draw->coordinate_mapping || !graph->bounds_part) return 0;
     KOG_Point t{context->hit_tolerance, context->hit_tolerance};
-    draw->coordinate_mapping->HK_scale_size_from_device(&t);
+    // The graphic rectangle is in view units: the page-point mapping
+    // turns the pixels into them.
+    draw->coordinate_mapping->HK_scale_view_size_from_device(&t);
     t = KOG_Point{std::fabs(t.x), std::fabs(t.y)};
     const KOT_Rectangle &g = graph->bounds_part->bounds.graphic;
     const KOG_Point p = context->hit_point;

@@ -147,7 +147,8 @@ uint8_t HK_Multiple_Coordinate_Graph_Edit::KOT_hit_test(HK_Hit_Test_Context *con
   if (context->bounds_precheck) {
     if (!g->bounds_part) return 0;
     KOG_Point t{context->hit_tolerance, context->hit_tolerance};
-    if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_size_from_device(&t);
+    // In view units, as the graphic rectangle is.
+    if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_view_size_from_device(&t);
     t = KOG_Point{std::fabs(t.x), std::fabs(t.y)};
     const KOT_Rectangle &b = g->bounds_part->bounds.graphic;
     const KOG_Point p = context->hit_point;
@@ -271,8 +272,9 @@ void HK_Multiple_Coordinate_Graph_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *c
 
 void HK_Multiple_Coordinate_Graph_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Graph_Edit::KOF_decode_values_from_coder(coder);
-  // The editor variant stays as saved: turning the date variant (1) into
-  // the mixed one would lose what the graph is.
+  // A stored date graph opens in the mixed inspector, which shows date X
+  // axes as well; the graph's axes and mappings stay as they were.
+  if (editor_variant == HK_MULTIPLE_GRAPH_DATE) editor_variant = HK_MULTIPLE_GRAPH_MIXED;
   HK_Multiple_Coordinate_Graph_Draw *draw = HK_multiple_coordinate_graph_draw_of(master);
   if (unit_scale) unit_scale->set_HK_readout_mapping(draw ? draw->HK_coordinate_at(0) : nullptr);
 }

@@ -23,8 +23,9 @@ class HK_Multiple_Coordinate_Graph_Draw;
 class KOF_Widestring;
 class KOT_Color_Value;
 
-// The largest Y axis index the template takes.
-inline constexpr uint32_t HK_MULTIPLE_GRAPH_LAST_AXIS_INDEX = 16;
+// The largest Y axis index the template takes: a graph has at most 16
+// coordinates, one per Y axis.
+inline constexpr uint32_t HK_MULTIPLE_GRAPH_LAST_AXIS_INDEX = 15;
 // Where the Y axes sit out from the plot area: ⌊index / 2⌋ times this.
 inline constexpr float HK_MULTIPLE_GRAPH_AXIS_SPACING = 60.0f;
 

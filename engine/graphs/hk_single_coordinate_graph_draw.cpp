@@ -20,6 +20,7 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
 
 #include <cmath>
 #include <mutex>
@@ -192,6 +193,19 @@ void HK_Single_Coordinate_Graph_Draw::HK_draw_in_context(ZQ_Root *context) {
       return;
     }
   }
+  paint_with_pass_caches(c, nullptr, nullptr);
+  if (!c->is_printing)
+    if (auto *graph_edit = dynamic_cast<HK_Graph_Edit *>(edit)) graph_edit->HK_draw_edit_overlay(c);
+}
+
+void HK_Single_Coordinate_Graph_Draw::paint_with_pass_caches(HK_Drawing_Context *c, KOT_Bounds_Draw_Pair *back_cache,
+                                                             KOT_Bounds_Draw_Pair *axes_cache) {
+  HK_Single_Coordinate_Graph *graph = HK_single_coordinate_graph_of(master);
+  if (!c || !graph) return;
+  auto drawn_from = [c](KOT_Bounds_Draw_Pair *cache) {
+    return c->draws_from_image_caches && cache && cache->get_KOT_bounds_part() &&
+           cache->get_KOT_bounds_part()->KOT_draw_cached_image_flag(c, 0);
+  };
   // The frame clip is undone at the end, so it never reaches the graphics
   // drawn after the graph.
   const bool clips = attributes && attributes->clip_mode != 0;
@@ -201,15 +215,13 @@ void HK_Single_Coordinate_Graph_Draw::HK_draw_in_context(ZQ_Root *context) {
     HK_add_frame_path_to(c);
     c->HK_clip_to_path();
   }
-  HK_draw_data_frame(c);
+  if (!drawn_from(back_cache)) HK_draw_data_frame(c);
   draw_layer(c, graph->background_layer, 0);
   draw_layer(c, graph->data_background_layer, clips_data_background);
-  HK_draw_axes(c);
+  if (!drawn_from(axes_cache)) HK_draw_axes(c);
   draw_layer(c, graph->foreground_layer, 0);
   draw_layer(c, graph->data_foreground_layer, clips_data_foreground);
   if (clips) c->HK_restore_graphics_state();
-  if (!c->is_printing)
-    if (auto *graph_edit = dynamic_cast<HK_Graph_Edit *>(edit)) graph_edit->HK_draw_edit_overlay(c);
 }
 
 void HK_Single_Coordinate_Graph_Draw::HK_draw_background_pass(ZQ_Root *context) {

@@ -10,6 +10,7 @@
 #include "engine/graphs/hk_graph_draw.h"
 
 class HK_Coordinate_Mapping;
+class KOT_Bounds_Draw_Pair;
 
 class HK_Single_Coordinate_Graph_Draw : public HK_Graph_Draw {
   ZQ_DECLARE_CLASS(HK_Single_Coordinate_Graph_Draw)
@@ -42,6 +43,12 @@ class HK_Single_Coordinate_Graph_Draw : public HK_Graph_Draw {
   void HK_draw_foreground_pass(ZQ_Root *context) override;
   void HK_draw_data_frame(ZQ_Root *context) { HK_draw_background_pass(context); }
   void HK_draw_axes(ZQ_Root *context) { HK_draw_foreground_pass(context); }
+  // The painting order below the edit overlay: frame clip, frame and grids,
+  // background layer, data background layer, axes, foreground layer, data
+  // foreground layer. A pass whose cache draws its image (on a context that
+  // draws cached images) stands for the pass; nil caches run both passes.
+  void paint_with_pass_caches(HK_Drawing_Context *context, KOT_Bounds_Draw_Pair *back_cache,
+                              KOT_Bounds_Draw_Pair *axes_cache);
 
   // data_coordinate after the graph draw's keys.
   static KOF_String_List *get_KOF_key_table();

@@ -10,6 +10,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_table.h"
 #include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_position_readout.h"
 #include "foundation/core/zq_ref.h"
@@ -105,7 +106,8 @@ uint8_t HK_Single_Coordinate_Graph_Edit::KOT_hit_test(HK_Hit_Test_Context *conte
   if (context->bounds_precheck) {
     if (!graph->bounds_part) return 0;
     KOG_Point t{context->hit_tolerance, context->hit_tolerance};
-    if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_size_from_device(&t);
+    // In view units, as the graphic rectangle is.
+    if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_view_size_from_device(&t);
     t = KOG_Point{std::fabs(t.x), std::fabs(t.y)};
     const KOT_Rectangle &g = graph->bounds_part->bounds.graphic;
     const KOG_Point p = context->hit_point;
@@ -187,6 +189,18 @@ void HK_Single_Coordinate_Graph_Edit::HK_set_focused_data_layer(KOT_Graphic_Mast
   if (unit_scale) unit_scale->set_HK_readout_mapping(mapping);
   if (auto *draw = layer ? dynamic_cast<HK_Graphic_Draw *>(layer->draw_part) : nullptr)
     draw->set_HK_coordinate_mapping(mapping);
+}
+
+void HK_Single_Coordinate_Graph_Edit::HK_draw_in_context(ZQ_Root *context) {
+  auto *c = dynamic_cast<HK_Drawing_Context *>(context);
+  HK_Single_Coordinate_Graph *graph = single_graph_edit_graph(master);
+  auto *draw = graph ? dynamic_cast<HK_Single_Coordinate_Graph_Draw *>(graph->draw_part) : nullptr;
+  if (!c || !draw) return;
+  const bool cached = c->draws_from_image_caches && graph->bounds_part &&
+                      graph->bounds_part->KOT_draw_cached_image_flag(c, does_draw_edit_highlight);
+  if (!cached) draw->paint_with_pass_caches(c, background_pass_proxy, foreground_pass_proxy);
+  if (c->shows_edit_marks) HK_draw_edit_overlay(c);
+  draw_edit_highlight(c);
 }
 
 void HK_Single_Coordinate_Graph_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {

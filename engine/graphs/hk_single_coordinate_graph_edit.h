@@ -53,6 +53,13 @@ class HK_Single_Coordinate_Graph_Edit : public HK_Graph_Edit {
   // click, a data layer becoming the active one, the defocus).
   void HK_bind_focused_layer(KOT_Graphic_Master *layer) override { HK_set_focused_data_layer(layer); }
 
+  // The graph as the draw part paints it, with the caches: the graph's own
+  // cached image stands for all of it, a pass proxy's cached image for its
+  // pass (frame and grids, axes) on a context that draws cached images.
+  // Then the edit overlay when the context shows edit marks, and the edit
+  // highlight.
+  void HK_draw_in_context(ZQ_Root *context) override;
+
   // The base's values; the unit scale record reads through the graph's
   // data coordinate again.
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;

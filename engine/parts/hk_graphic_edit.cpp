@@ -716,6 +716,10 @@ void HK_Graphic_Edit::localize_menu_title(KOF_Widestring *out, const char *engli
 
 void HK_Graphic_Edit::HK_draw_in_context(ZQ_Root *context) {
   KOT_Graphic_Edit::HK_draw_in_context(context);
+  draw_edit_highlight(context);
+}
+
+void HK_Graphic_Edit::draw_edit_highlight(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   if (!c || !does_draw_edit_highlight || c->is_printing || c->render_purpose != 1) return;
   KOT_Graphic_Master *m = hk_master();

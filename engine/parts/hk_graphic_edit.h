@@ -325,6 +325,9 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // Has the document's inspector controller for the graphic refresh its
   // controls (nothing without a document or controller).
   void update_inspector_controls() const;
+  // The edit highlight the owning layer draws around the graphic, when it
+  // is on and the context draws for the screen.
+  void draw_edit_highlight(ZQ_Root *context);
   // The edit part of the layer that owns the graphic, and that layer's
   // read-out panel when it is shown; nil otherwise.
   HK_Layer_Edit_Interface *edit_owner_layer() const;

@@ -13,6 +13,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
@@ -166,8 +167,10 @@ ZQ_Ref<KOT_Event_Record> double_click(uint32_t modifiers) {
 class ZQT_Clip_Watch : public HK_Recording_Context {
  public:
   KOT_Float_Box at_clip = {};
+  uint8_t segmentwise_at_clip = 0;
   void HK_clip_to_path() override {
     at_clip = get_KOT_bounds();
+    segmentwise_at_clip |= segmentwise_stroking;
     HK_Recording_Context::HK_clip_to_path();
   }
 };
@@ -370,6 +373,29 @@ TEST(GraphEdit, HitsTheTitleFirstThenTheDataForegroundLayer) {
   EXPECT_EQ(s.edit()->get_HK_hit_child(), nullptr);
 }
 
+TEST(GraphEdit, BoundsPrecheckWidensByTheToleranceInViewUnits) {
+  Graph_Scene s;
+  // The graph draws through a mapping ten times finer than the view; its
+  // page-point mapping is the view's.
+  ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
+  fine->HK_set_data_rect({{0, 0}, {30, 30}});
+  fine->HK_set_view_rect({{0, 0}, {300, 300}});
+  fine->set_HK_device_mapping(s.mapping.get());
+  fine->HK_update_maps();
+  fine->set_HK_page_point_mapping(s.mapping.get());
+  HK_Coordinate_Mapping *was = s.draw()->coordinate_mapping;
+  s.draw()->coordinate_mapping = fine.get();
+  s.graph->bounds_part->bounds.graphic = rect(0, 0, 20, 20);
+  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
+  context->hit_tolerance = 10;
+  // 1.5 view units beyond the graph, next to the edge of a data rectangle:
+  // ten pixels reach it, one tenth of them in the graph's units would not.
+  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{21.5, 15});
+  EXPECT_EQ(s.edit()->KOT_hit_test(context.get()), 1);
+  EXPECT_EQ(s.edit()->get_HK_hit_child(), s.graph->data_foreground_layer);
+  s.draw()->coordinate_mapping = was;
+}
+
 TEST(GraphEdit, DoubleClickFocusesADataLayerAndAgainDefocuses) {
   struct Case {
     uint32_t modifiers;
@@ -414,6 +440,11 @@ TEST(GraphDraw, PaintsFrameLayersClipsAndFocusFrameInOrder) {
   Graph_Scene s;
   s.draw()->attributes->fill_mode = HK_FILL_WINDING;
   s.draw()->clips_data_background = 1;
+  // The foreground layer, drawn just before the clipped data foreground
+  // layer, strokes segment by segment as axes do.
+  s.draw()->clips_data_foreground = 1;
+  KOT_Graphic_Master *stroked = HK_graphic_list_of(s.graph->foreground_layer)->HK_graphic_at_index(0);
+  static_cast<HK_Graphic_Draw *>(stroked->draw_part)->attributes->does_segmentation_stroke = 1;
   for (uint32_t i = 0; i < 4; ++i)
     s.draw()->outline_points->elements[i] = KOG_Float_Point{float(i == 1 || i == 2 ? 100 : 0), float(i >= 2 ? 100 : 0)};
   ZQ_Ref<ZQT_Clip_Watch> context(static_cast<ZQT_Clip_Watch *>((new ZQT_Clip_Watch)->KOF_init()));
@@ -443,6 +474,7 @@ TEST(GraphDraw, PaintsFrameLayersClipsAndFocusFrameInOrder) {
   EXPECT_EQ(context->get_KOT_bounds().maximum.y, before.maximum.y);
   EXPECT_EQ(context->at_clip.maximum.x, 100.0f) << "the box of outline points 0 and 2";
   EXPECT_EQ(context->at_clip.minimum.y, 0.0f);
+  EXPECT_EQ(context->segmentwise_at_clip, 0u) << "the clip outline is one path, not stroked segments";
   EXPECT_EQ(calls.find("set_line_width 15"), std::string::npos) << "no focus frame without an active layer";
 
   struct Case {

@@ -343,7 +343,7 @@ TEST(MultipleGraphTemplate, YAxesArePlacedByIndexAndAnIndexPastTheLastIsRefused)
     const char *title;
   } cases[] = {{5, HK_AXIS_AT_MAXIMUM_EDGE, 120, "Y Axis Six"},
                {4, HK_AXIS_AT_MINIMUM_EDGE, -120, "Y Axis Five"},
-               {16, HK_AXIS_AT_MINIMUM_EDGE, -480, ""}};
+               {15, HK_AXIS_AT_MAXIMUM_EDGE, 420, "Y Axis Sixteen"}};
   for (const auto &c : cases) {
     set_y(c.index);
     KOT_Graphic_Master *axis = axis_of(graph->y_axes, c.index);
@@ -359,18 +359,19 @@ TEST(MultipleGraphTemplate, YAxesArePlacedByIndexAndAnIndexPastTheLastIsRefused)
   HK_Multiple_Coordinate_Graph_Draw *draw = draw_of(graph);
   for (uint32_t length : {graph->y_axes->length, draw->subcoordinates->length, draw->x_axis_indices->length,
                           draw->y_axis_indices->length})
-    EXPECT_EQ(length, 17u);
+    EXPECT_EQ(length, 16u);
   EXPECT_EQ(axis_of(graph->y_axes, 3), nullptr) << "an empty place";
   {
+    // A seventeenth coordinate is refused.
     Console_Reports reports;
-    set_y(17);
+    set_y(16);
     EXPECT_EQ(reports.count(), 1u);
   }
-  EXPECT_EQ(graph->y_axes->length, 17u);
-  EXPECT_EQ(draw->subcoordinates->length, 17u);
+  EXPECT_EQ(graph->y_axes->length, 16u);
+  EXPECT_EQ(draw->subcoordinates->length, 16u);
   // The data layers hold the same coordinates; a pull with empty places
   // reports nothing.
-  EXPECT_EQ(static_cast<HK_Layer_Draw *>(graph->data_background_layer->draw_part)->subcoordinates->length, 17u);
+  EXPECT_EQ(static_cast<HK_Layer_Draw *>(graph->data_background_layer->draw_part)->subcoordinates->length, 16u);
   Console_Reports reports;
   graph->draw_part->HK_pull_source_data();
   EXPECT_EQ(reports.count(), 0u);
@@ -531,6 +532,28 @@ TEST(MultipleGraphEdit, HitOrderPutsTheAxesBetweenTheTitleAndTheLayers) {
     EXPECT_EQ(edit->get_HK_hit_child(), c.child) << class_of(edit->get_HK_hit_child()) << " at " << c.point.x << ","
                                                  << c.point.y;
   }
+  // Through a mapping ten times finer than the view, the precheck still
+  // widens by the tolerance in view units: one unit past the graph's
+  // rectangle, a box edge in the foreground layer is reached.
+  ZQT_Box *box = zqt_new_box(graph->foreground_layer, {{200, 200}, {300, 300}});
+  HK_graphic_list_of(graph->foreground_layer)->HK_add_graphic(box);
+  static_cast<HK_Layer *>(graph->foreground_layer)->HK_rebuild_part_lists_recompute(1);
+  ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
+  fine->HK_set_data_rect({{0, 0}, {60, 80}});
+  fine->HK_set_view_rect({{0, 0}, {600, 800}});
+  fine->set_HK_device_mapping(s.page.get());
+  fine->HK_update_maps();
+  fine->set_HK_page_point_mapping(s.page.get());
+  auto *graph_draw = static_cast<HK_Graphic_Draw *>(graph->draw_part);
+  HK_Coordinate_Mapping *was = graph_draw->coordinate_mapping;
+  graph_draw->coordinate_mapping = fine.get();
+  graph->bounds_part->bounds.graphic = {{0, 0}, {299, 299}};
+  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
+  context->culling = 0;
+  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{300, 250});
+  EXPECT_EQ(edit->KOT_hit_test(context.get()), 1);
+  EXPECT_EQ(edit->get_HK_hit_child(), graph->foreground_layer);
+  graph_draw->coordinate_mapping = was;
 }
 
 TEST(MultipleGraphMagnifier, ZoomRequestsOnlyReportAndBadFactorsAreRefused) {
@@ -560,7 +583,7 @@ TEST(MultipleGraphMagnifier, ZoomRequestsOnlyReportAndBadFactorsAreRefused) {
   EXPECT_EQ(magnifier->get_HK_magnification_history()->length, 1u);
 }
 
-TEST(MultipleGraphArchive, ADecodedDateGraphKeepsItsVariantCoordinatesAndMagnifier) {
+TEST(MultipleGraphArchive, ADecodedDateGraphOpensMixedAndKeepsItsCoordinatesAndMagnifier) {
   Multiple_Graph_Scene s;
   HK_Multiple_Coordinate_Graph *graph = s.assemble(HK_MULTIPLE_GRAPH_STRIP_CHART);
   ASSERT_NE(graph, nullptr);
@@ -575,7 +598,9 @@ TEST(MultipleGraphArchive, ADecodedDateGraphKeepsItsVariantCoordinatesAndMagnifi
   ZQ_Ref<ZQ_Root> decoded(decode(saved.get()));
   auto *copy = dynamic_cast<HK_Multiple_Coordinate_Graph *>(decoded.get());
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->edit_part->get_KOT_editor_variant(), 1u);
+  // Saved as the date variant (1), it comes back as the mixed one (0).
+  EXPECT_EQ(graph->edit_part->get_KOT_editor_variant(), 1u);
+  EXPECT_EQ(copy->edit_part->get_KOT_editor_variant(), 0u);
   HK_Multiple_Coordinate_Graph_Draw *draw = draw_of(copy);
   ASSERT_EQ(draw->HK_coordinate_count(), 2u);
   EXPECT_EQ(class_of(draw->HK_coordinate_at(1)), "HK_Coordinate_Mapping_Variant");
@@ -640,7 +665,7 @@ TEST(MultipleGraphDraw, DateAxesGiveTheirRangeToTheCoordinatesOfBothGraphKinds) 
 // With ZQ_WRITE_MULTIPLE_GRAPH_CORPUS set to a folder, the fuzz target's
 // seed inputs are written there: a strip chart with a curve (text and
 // binary), a mixed graph whose second coordinate names a Y axis that is
-// not there, and a graph with a Y axis at index 16 (seed byte: the coder in
+// not there, and a graph with a Y axis at index 15, the last (seed byte: the coder in
 // the low bit, the template's requests above it).
 TEST(MultipleGraphArchive, FuzzSeedsAreArchivesOfAssembledGraphs) {
   const char *folder = std::getenv("ZQ_WRITE_MULTIPLE_GRAPH_CORPUS");
@@ -652,7 +677,7 @@ TEST(MultipleGraphArchive, FuzzSeedsAreArchivesOfAssembledGraphs) {
   add_curve(strip, 1, 0, 5, 0, 1);
   draw_of(mixed)->y_axis_indices->elements[1] = 7;
   template_of(wide)->HK_set_y_axis_class_at_axis_class_grid_class_formatter_class_autoscaler_class_kind(
-      16, class_named("HK_Y_Axis"), nullptr, class_named("HK_Number_Tick_Label_Formatter"),
+      15, class_named("HK_Y_Axis"), nullptr, class_named("HK_Number_Tick_Label_Formatter"),
       class_named("HK_Linear_Axis_Autoscaler"), 1);
   const struct {
     HK_Multiple_Coordinate_Graph *graph;

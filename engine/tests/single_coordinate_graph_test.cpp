@@ -30,6 +30,8 @@
 #include "engine/parts/hk_graphic_parts.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/render/hk_hit_test_context.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
 #include "engine/tests/support/hk_layer_test_support.h"
@@ -44,6 +46,9 @@
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
+#include "engine/render/hk_recording_context.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -346,6 +351,29 @@ TEST(SingleGraphEdit, ToolVariantsHitOrderAndFocusOverlays) {
   context->HK_begin_hit_test_in_at(nullptr, KOG_Point{250, 200});
   EXPECT_EQ(edit->KOT_hit_test(context.get()), 1);
   EXPECT_EQ(edit->get_HK_hit_child(), graph->foreground_layer);
+  // The precheck's tolerance is in view units even when the graph draws
+  // through a finer mapping: a point one unit past the graph's rectangle,
+  // on the box's edge, still reaches the box.
+  {
+    ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
+    fine->HK_set_data_rect({{0, 0}, {60, 80}});
+    fine->HK_set_view_rect({{0, 0}, {600, 800}});
+    fine->set_HK_device_mapping(s.page.get());
+    fine->HK_update_maps();
+    fine->set_HK_page_point_mapping(s.page.get());
+    auto *graph_draw = static_cast<HK_Graphic_Draw *>(graph->draw_part);
+    HK_Coordinate_Mapping *was = graph_draw->coordinate_mapping;
+    const KOT_Rectangle kept = graph->bounds_part->bounds.graphic;
+    graph_draw->coordinate_mapping = fine.get();
+    graph->bounds_part->bounds.graphic = {{0, 0}, {449, 349}};
+    context->bounds_precheck = 1;
+    context->HK_begin_hit_test_in_at(nullptr, KOG_Point{450, 200});
+    EXPECT_EQ(edit->KOT_hit_test(context.get()), 1);
+    EXPECT_EQ(edit->get_HK_hit_child(), graph->foreground_layer);
+    context->bounds_precheck = 0;
+    graph->bounds_part->bounds.graphic = kept;
+    graph_draw->coordinate_mapping = was;
+  }
   HK_graphic_list_of(graph->foreground_layer)->HK_release_all_graphics();
 
   const struct {
@@ -380,6 +408,51 @@ TEST(SingleGraphEdit, ToolVariantsHitOrderAndFocusOverlays) {
   // With the highlight style off nothing is highlighted.
   edit->highlight_style = HK_HIGHLIGHT_OFF;
   EXPECT_EQ(edit->HK_set_highlight(1), 0);
+}
+
+// A recording context that counts the cached images it is asked to draw.
+class ZQT_Image_Count : public HK_Recording_Context {
+ public:
+  uint32_t images = 0;
+  void KOT_draw_image_kind_flag_size_rect(ZQ_Root *, uint32_t, uint8_t, KOT_Point, KOT_Rectangle) override {
+    ++images;
+  }
+};
+
+TEST(SingleGraphEdit, APassProxyWithACachedImageStandsForItsPass) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(0, 0);
+  ASSERT_NE(graph, nullptr);
+  // The filled frame is the back pass's one fill.
+  static_cast<HK_Graphic_Draw *>(graph->draw_part)->attributes->fill_mode = HK_FILL_WINDING;
+  graph->draw_part->HK_pull_source_data();
+  auto *edit = static_cast<HK_Single_Coordinate_Graph_Edit *>(graph->edit_part);
+  ZQ_Ref<ZQT_Image_Count> context(static_cast<ZQT_Image_Count *>((new ZQT_Image_Count)->KOF_init()));
+  context->set_KOT_culling(0);
+  context->draws_from_image_caches = 1;
+  auto fills = [&] {
+    context->HK_clear_recorded_calls();
+    context->images = 0;
+    graph->draw_part->HK_draw_in_context(context.get());
+    const std::string calls = KOF_text(context->get_HK_recorded_calls());
+    size_t n = 0;
+    for (size_t at = calls.find("fill_path"); at != std::string::npos; at = calls.find("fill_path", at + 1)) ++n;
+    return n;
+  };
+  const size_t painted = fills();
+  EXPECT_EQ(context->images, 0u);
+  ASSERT_GT(painted, 0u);
+  edit->background_pass_proxy = (new KOT_Bounds_Draw_Pair)
+                                    ->KOT_init_with_draw_part_selector_rect(
+                                        graph->draw_part, ZQ_SEL("HK_draw_background_pass:"),
+                                        graph->bounds_part->bounds.graphic);
+  KOT_Image_Hit_Object *cache = edit->background_pass_proxy->get_KOT_bounds_part();
+  cache->image_cache_state = KOT_IMAGE_CACHE_VALID;
+  cache->cached_image = (new KOT_Color_Value)->KOF_init();
+  EXPECT_EQ(fills(), painted - 1) << "the frame is not filled again";
+  EXPECT_EQ(context->images, 1u);
+  context->draws_from_image_caches = 0;
+  EXPECT_EQ(fills(), painted) << "a context that draws no cached images runs the pass";
 }
 
 TEST(SingleGraphEdit, AFontChangeGoesToTheSavedHitMemberOrToBothAxes) {
