@@ -377,12 +377,7 @@ TEST(GraphEdit, BoundsPrecheckWidensByTheToleranceInViewUnits) {
   Graph_Scene s;
   // The graph draws through a mapping ten times finer than the view; its
   // page-point mapping is the view's.
-  ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
-  fine->HK_set_data_rect({{0, 0}, {30, 30}});
-  fine->HK_set_view_rect({{0, 0}, {300, 300}});
-  fine->set_HK_device_mapping(s.mapping.get());
-  fine->HK_update_maps();
-  fine->set_HK_page_point_mapping(s.mapping.get());
+  ZQ_Ref<HK_Coordinate_Mapping> fine = zqt_ten_times_finer_mapping(s.mapping.get(), 30, 30);
   HK_Coordinate_Mapping *was = s.draw()->coordinate_mapping;
   s.draw()->coordinate_mapping = fine.get();
   s.graph->bounds_part->bounds.graphic = rect(0, 0, 20, 20);

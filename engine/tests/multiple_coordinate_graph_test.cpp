@@ -538,12 +538,7 @@ TEST(MultipleGraphEdit, HitOrderPutsTheAxesBetweenTheTitleAndTheLayers) {
   ZQT_Box *box = zqt_new_box(graph->foreground_layer, {{200, 200}, {300, 300}});
   HK_graphic_list_of(graph->foreground_layer)->HK_add_graphic(box);
   static_cast<HK_Layer *>(graph->foreground_layer)->HK_rebuild_part_lists_recompute(1);
-  ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
-  fine->HK_set_data_rect({{0, 0}, {60, 80}});
-  fine->HK_set_view_rect({{0, 0}, {600, 800}});
-  fine->set_HK_device_mapping(s.page.get());
-  fine->HK_update_maps();
-  fine->set_HK_page_point_mapping(s.page.get());
+  ZQ_Ref<HK_Coordinate_Mapping> fine = zqt_ten_times_finer_mapping(s.page.get(), 60, 80);
   auto *graph_draw = static_cast<HK_Graphic_Draw *>(graph->draw_part);
   HK_Coordinate_Mapping *was = graph_draw->coordinate_mapping;
   graph_draw->coordinate_mapping = fine.get();

@@ -355,12 +355,7 @@ TEST(SingleGraphEdit, ToolVariantsHitOrderAndFocusOverlays) {
   // through a finer mapping: a point one unit past the graph's rectangle,
   // on the box's edge, still reaches the box.
   {
-    ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
-    fine->HK_set_data_rect({{0, 0}, {60, 80}});
-    fine->HK_set_view_rect({{0, 0}, {600, 800}});
-    fine->set_HK_device_mapping(s.page.get());
-    fine->HK_update_maps();
-    fine->set_HK_page_point_mapping(s.page.get());
+    ZQ_Ref<HK_Coordinate_Mapping> fine = zqt_ten_times_finer_mapping(s.page.get(), 60, 80);
     auto *graph_draw = static_cast<HK_Graphic_Draw *>(graph->draw_part);
     HK_Coordinate_Mapping *was = graph_draw->coordinate_mapping;
     const KOT_Rectangle kept = graph->bounds_part->bounds.graphic;

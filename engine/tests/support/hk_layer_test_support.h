@@ -14,10 +14,12 @@
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_parts.h"
 #include "engine/render/hk_drawing_context.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -95,6 +97,19 @@ inline ZQT_Box *zqt_new_box(KOT_Graphic_Master *owner, KOT_Rectangle r, float re
   draw->blue = blue;
   draw->HK_update_view_frame();
   return box;
+}
+
+// A mapping ten times finer than the page's view units: data (0, 0) to
+// (width, height) onto ten times that in view units, through the page.
+inline ZQ_Ref<HK_Coordinate_Mapping> zqt_ten_times_finer_mapping(HK_Page_Point_Mapping *page, double width,
+                                                                 double height) {
+  ZQ_Ref<HK_Coordinate_Mapping> fine((new HK_Coordinate_Mapping)->KOF_init());
+  fine->HK_set_data_rect({{0, 0}, {width, height}});
+  fine->HK_set_view_rect({{0, 0}, {10 * width, 10 * height}});
+  fine->set_HK_device_mapping(page);
+  fine->HK_update_maps();
+  fine->set_HK_page_point_mapping(page);
+  return fine;
 }
 
 // A group: container kind 101, its children in its source part's list.
