@@ -173,8 +173,8 @@ TEST(DataGraphPresenter, SlotGraphicsAreLockedAtTheirSizeAndHitWithoutTheBoundsP
   Run_Mode_Scope editing(1);
   for (int32_t x_kind : {3, 1}) {
     auto p = s.presenter<HK_Data_Graph_Presenter_A>(x_kind, {0}, {0});
-    KOT_Graphic_Master *g = p->HK_new_data_graphic_with_parent(s.graph->data_foreground_layer);
-    ASSERT_NE(g, nullptr) << x_kind;
+    ZQ_Ref<KOT_Graphic_Master> g(p->HK_new_data_graphic_with_parent(s.graph->data_foreground_layer));
+    ASSERT_NE(g.get(), nullptr) << x_kind;
     KOT_Graphic_Edit *edit = g->edit_part;
     ASSERT_NE(edit, nullptr) << x_kind;
     EXPECT_EQ(edit->edit_option_flag, 0) << x_kind;
