@@ -1,5 +1,7 @@
 #include "editors/shapes/hke_shape_support.h"
 
+#include "editors/framework/hke_edit_menus.h"
+#include "editors/framework/hke_graphic_geometry_editor.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
@@ -123,6 +125,9 @@ void HKE_shape_build_tabs(HKE_Graphic_Editor *editor, KOT_Editor_Information *in
                            "HKE_show_prototypes_tab", true);
   hke_shape_add_template(host, "HKBE_Graphic_Editor_Help", HKE_TAB_GROUP_SELF_SIZED, "Help", "HKE_show_help_tab", true);
   host->HKE_install_tabs();
+  // The edit-menu surrogate finds its controls through the same host.
+  if (auto *geometry = dynamic_cast<HKE_Graphic_Geometry_Editor *>(editor))
+    if (HKE_Graphic_Edit_Menu *menu = geometry->get_HKE_edit_menu()) menu->set_HKE_tab_host(host);
 }
 
 ZQ_Root *HKE_shape_behavior_of(ZQ_Root *control) {

@@ -5,6 +5,7 @@
 // font and character-set rules with the text lines table.
 #include "editors/data/hke_coordinates_table.h"
 #include "editors/data/hke_data_points_table.h"
+#include "editors/framework/hke_edit_menus.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/tests/hke_editor_test_support.h"
 #include "editors/datagraphics/hke_point_tags_editor.h"
@@ -412,9 +413,14 @@ TEST(ShapeEditors, TabsAndTemplatesFollowTheKind) {
   for (const auto &c : cases) {
     ZQ_Ref<HKE_Graphic_Editor> editor(static_cast<HKE_Graphic_Editor *>(
         static_cast<HKE_Graphic_Editor *>(c.editor_class->KOF_alloc())->KOT_init_with_user_facility_index(nullptr, 0)));
+    editor->HKE_create_surrogates();
     editor->HKE_build_tabs();
     HKE_Inspector_Tab_Host *host = editor->get_HKE_tab_host();
     ASSERT_NE(host, nullptr);
+    // The edit menu works through the inspector's own tab host.
+    auto *geometry = dynamic_cast<HKE_Graphic_Geometry_Editor *>(editor.get());
+    ASSERT_TRUE(geometry && geometry->get_HKE_edit_menu()) << c.editor_class->name;
+    EXPECT_EQ(geometry->get_HKE_edit_menu()->get_HKE_tab_host(), host) << c.editor_class->name;
     std::vector<std::string> tabs, templates, pages;
     for (uint32_t i = 0; i < host->tab_titles->length; ++i)
       tabs.push_back(host->tab_titles->KOF_widestring_list_element_at_index(i)->KOF_utf8_value());
