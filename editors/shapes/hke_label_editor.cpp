@@ -93,6 +93,17 @@ void hke_text_lines_append_utf8(KOF_Widestring_List *lines, const char *bytes, u
   lines->KOF_widestring_list_append_element(line.get());
 }
 
+// The formatter button starts afresh: enabled, with no current text and
+// an empty prefix and suffix.
+void hke_label_reset_formatter(ZQ_Root *button, KOT_String_Validator_Variant *formatter) {
+  if (auto *behaviour = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(button)))
+    behaviour->set_HK_control_enabled(1);
+  if (!formatter) return;
+  formatter->set_KOT_current_text(nullptr);
+  if (formatter->prefix) formatter->prefix->set_KOF_length(0);
+  if (formatter->suffix) formatter->suffix->set_KOF_length(0);
+}
+
 }  // namespace
 
 std::string HKE_label_font_name_text(KOT_Font *font) {
@@ -210,8 +221,7 @@ void HKE_Label_Editor::HKE_show_main_template_tab() {
   HKE_update_inset_controls();
   if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(HKE_shape_behavior_of(text_color_well)))
     if (draw && draw->get_HK_text_color()) well->set_HK_color(draw->get_HK_text_color());
-  if (auto *button = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(label_formatter_button)))
-    button->set_HK_control_enabled(1);
+  hke_label_reset_formatter(label_formatter_button, dynamic_cast<KOT_String_Validator_Variant *>(affix_formatter));
 }
 
 void HKE_Label_Editor::HKE_update_line_break_controls() {
@@ -484,12 +494,19 @@ uint8_t HKE_Label_Editor::HK_control_will_show_item_index_flag(ZQ_Root *, ZQ_Roo
 void HKE_Label_Editor::HK_control_did_highlight_item(ZQ_Root *, ZQ_Root *) {}
 
 void HKE_Label_Editor::HK_control_did_begin_panel(ZQ_Root *sender) {
-  if (!HKE_shape_sender_is(sender, label_formatter_button)) return;
+  if (!HKE_shape_sender_is(sender, label_formatter_button)) {
+    HKE_Shape_Editor_Base::HK_control_did_begin_panel(sender);
+    return;
+  }
+  hke_label_reset_formatter(label_formatter_button, dynamic_cast<KOT_String_Validator_Variant *>(affix_formatter));
   if (auto *field = dynamic_cast<KOI_Text_Field *>(label_widestring_text_field)) field->set_KOI_dirty_type(2);
 }
 
 void HKE_Label_Editor::HK_control_did_end_panel(ZQ_Root *sender) {
-  if (!HKE_shape_sender_is(sender, label_formatter_button)) return;
+  if (!HKE_shape_sender_is(sender, label_formatter_button)) {
+    HKE_Shape_Editor_Base::HK_control_did_end_panel(sender);
+    return;
+  }
   if (auto *field = dynamic_cast<KOI_Text_Field *>(label_widestring_text_field)) field->set_KOI_dirty_type(0);
 }
 

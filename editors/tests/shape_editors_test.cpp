@@ -56,6 +56,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "platform/images/zqp_images.h"
+#include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/kit/kot_answer_callback.h"
@@ -107,7 +108,9 @@ class HKET_Alerting_Label_Editor : public HKE_Label_Editor {
   ZQ_DECLARE_CLASS(HKET_Alerting_Label_Editor)
  public:
   ZQ_Ref<KOT_Alert_Selector> alert{static_cast<KOT_Alert_Selector *>((new KOT_Alert_Selector)->KOF_init())};
+  uint32_t custom_angle_titles = 0;
   ZQ_Root *HKE_alert_selector_variant_for_view(uint32_t, ZQ_Root *) override { return alert.get(); }
+  void HKE_title_custom_angle() override { ++custom_angle_titles; }
 };
 ZQ_DEFINE_CLASS(HKET_Alerting_Label_Editor, HKE_Label_Editor, {}, {})
 
@@ -538,6 +541,31 @@ struct Label_Scene : Shape_Scene<HKET_Alerting_Label_Editor, HK_Label> {
   }
   std::string text() { return source()->get_HK_text()->KOF_utf8_value(); }
 };
+
+TEST(LabelEditor, TheFormatterStartsEmptyAndOtherPanelsGoToTheBasicInspector) {
+  Label_Scene scene;
+  ZQ_Ref<HK_Formatter_Behavior> button = make_behaviour<HK_Formatter_Behavior>();
+  ZQ_Ref<HK_Popup_Button_Qualifier> angles = make_behaviour<HK_Popup_Button_Qualifier>();
+  scene.editor->label_formatter_button = button.get();
+  scene.editor->gradient_angle_popup = angles.get();
+  auto *formatter = dynamic_cast<KOT_String_Validator_Variant *>(scene.editor->affix_formatter);
+  ASSERT_NE(formatter, nullptr);
+  ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8("typed"));
+  for (int opening = 0; opening < 2; ++opening) {
+    formatter->prefix->KOF_set_from_utf8("<");
+    formatter->suffix->KOF_set_from_utf8(">");
+    formatter->set_KOT_current_text(typed.get());
+    if (opening) scene.editor->HK_control_did_begin_panel(button.get());
+    else scene.editor->HKE_show_main_template_tab();
+    EXPECT_EQ(formatter->prefix->get_KOF_length(), 0u) << opening;
+    EXPECT_EQ(formatter->suffix->get_KOF_length(), 0u) << opening;
+    EXPECT_EQ(formatter->get_KOT_current_text(), nullptr) << opening;
+  }
+  EXPECT_EQ(scene.text_field->get_KOI_dirty_type(), 2u);
+  EXPECT_EQ(scene.editor->custom_angle_titles, 0u);
+  scene.editor->HK_control_did_begin_panel(angles.get());
+  EXPECT_EQ(scene.editor->custom_angle_titles, 1u);
+}
 
 TEST(LabelEditor, AnEmptyTextAsksToRevertAndKeepsTheText) {
   Label_Scene scene;
