@@ -331,7 +331,8 @@ void HKE_Group_Editor::HKE_update_auto_resize_button() {
 }
 
 void HKE_Group_Editor::refresh_navigator(bool detail) {
-  if (detail && edit_part && edit_part->get_KOT_is_collapsed_in_navigator()) return;
+  // A group folded in the navigator shows no rows that could change.
+  if (edit_part && edit_part->get_KOT_is_collapsed_in_navigator()) return;
   HKE_refresh_document_navigator(page_layer, detail ? uint32_t(HKFN_NAVIGATOR_REFRESH) : 0u);
 }
 

@@ -250,6 +250,19 @@ TEST(GroupEditor, TheTitleLabelComesAndGoesWithTheFieldsText) {
   inspector->HKE_sort_changed(sort.get());
   for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(page.members()->HK_graphic_at_index(i), order[4 - i]) << i;
   EXPECT_EQ(page.edit()->KOT_history_step_count(), steps + 1);
+  // An open navigator relists the members after a sort, unless the group
+  // is folded there.
+  inspector->page_layer = dynamic_cast<KOT_View_Master *>(page.document->get_KOT_page_widget())->get_KOT_page_layer();
+  ZQ_Ref<HKET_Noting_Navigator> navigator(static_cast<HKET_Noting_Navigator *>((new HKET_Noting_Navigator)->KOF_init()));
+  navigator->set_HKFN_display_state(HKFN_NAVIGATOR_REDISPLAY);
+  page.document->set_HK_shared_navigator(navigator.get());
+  page.edit()->set_KOT_hides_children(1);
+  inspector->HKE_sort_changed(sort.get());
+  EXPECT_EQ(navigator->refreshes, "");
+  page.edit()->set_KOT_hides_children(0);
+  inspector->HKE_sort_changed(sort.get());
+  EXPECT_EQ(navigator->refreshes, std::to_string(HKFN_NAVIGATOR_REDISPLAY) + ";");
+  page.document->set_HK_shared_navigator(nullptr);
   // A graphic that is not a group is refused.
   KOT_Graphic_Master *box = page.members()->HK_graphic_at_index(0);
   testing::internal::CaptureStderr();
