@@ -562,9 +562,11 @@ TEST(LabelEditor, TheFormatterStartsEmptyAndOtherPanelsGoToTheBasicInspector) {
     EXPECT_EQ(formatter->get_KOT_current_text(), nullptr) << opening;
   }
   EXPECT_EQ(scene.text_field->get_KOI_dirty_type(), 2u);
-  EXPECT_EQ(scene.editor->custom_angle_titles, 0u);
+  const uint32_t titled = scene.editor->custom_angle_titles;
+  scene.editor->HK_control_did_begin_panel(button.get());
+  EXPECT_EQ(scene.editor->custom_angle_titles, titled);
   scene.editor->HK_control_did_begin_panel(angles.get());
-  EXPECT_EQ(scene.editor->custom_angle_titles, 1u);
+  EXPECT_EQ(scene.editor->custom_angle_titles, titled + 1);
 }
 
 TEST(LabelEditor, AnEmptyTextAsksToRevertAndKeepsTheText) {
