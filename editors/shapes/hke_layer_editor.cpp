@@ -346,6 +346,21 @@ void HKE_Layer_Editor::HKE_show_effects_tab(ZQ_Root *sender) {
   kind_change_in_progress = 0;
 }
 
+// The layer's Program, Expert, Parser, History and Dictionary entries open
+// their tab at once: no kind-change check, and the kind-change flag is
+// left as it is (the Effects entry keeps its own rule above).
+uint8_t HKE_Layer_Editor::HKE_show_sub_inspector_tab_sender(uint32_t slot, ZQ_Root *sender) {
+  if (slot == 8) return HKE_Graphic_Geometry_Editor::HKE_show_sub_inspector_tab_sender(slot, sender);
+  if (!editor_information || slot >= 9) return 0;
+  ZQ_Class *cls = KOF_class_from_name(k_hke_layer_slot_names[slot]);
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  auto *editor = cls && facility ? dynamic_cast<KOT_Editor *>(facility->KOT_editor_of_class_for_object(cls, get_KOT_owner()))
+                                 : nullptr;
+  if (!editor) return 0;
+  editor->KOT_show_for_object_sender(edited_object, current_tab);
+  return 1;
+}
+
 void HKE_Layer_Editor::HKE_show_main_template_tab() {
   HKE_update_sort_control();
   HKE_update_graphics_count_label();

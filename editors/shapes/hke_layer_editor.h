@@ -70,6 +70,7 @@ class HKE_Layer_Editor : public HKE_Graphic_Geometry_Editor {
   void HKE_begin_change() override;
   void HKE_end_change() override;
   void HKE_show_effects_tab(ZQ_Root *sender) override;
+  uint8_t HKE_show_sub_inspector_tab_sender(uint32_t slot, ZQ_Root *sender) override;
   virtual void HKE_show_main_template_tab();
   virtual void HKE_show_bounds_tab();
   virtual void HKE_update_sort_control();

@@ -20,12 +20,14 @@
 #include "editors/shapes/hke_effects_editor.h"
 #include "editors/shapes/hke_expert_editor.h"
 #include "editors/shapes/hke_history_editors.h"
+#include "editors/shapes/hke_layer_editor.h"
 #include "editors/shapes/hke_network_editor.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_cubic_bezier_edit.h"
 #include "engine/kinds/hk_curve.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -37,6 +39,7 @@
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_light_graphics.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -170,6 +173,41 @@ TEST(EditorRunMode, TheCirclesGeneralEntriesOpenTheirTabs) {
       EXPECT_EQ(effects->get_HKE_edit_scope(), 0u);
     }
   }
+  KOT_set_run_mode(saved_mode);
+}
+
+// The layer's general entries open their tab even while its edit part
+// asks for another inspector page.
+TEST(EditorRunMode, TheLayersGeneralEntriesOpenWithoutAKindChangeCheck) {
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(2);
+  KOT_build_editor_registry(2);
+  Shared_Facility_Scope shared;
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKET_Noting_Inspector> owner(static_cast<HKET_Noting_Inspector *>((new HKET_Noting_Inspector)->KOF_init()));
+  ZQ_Ref<KOT_Graphic_Master> layer(HK_Layer::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  auto *editor = dynamic_cast<HKE_Layer_Editor *>(
+      facility->KOT_editor_of_class_for_object(HKE_Layer_Editor::KOF_class_record(), owner.get()));
+  ASSERT_NE(editor, nullptr);
+  editor->KOT_attach_to_graphic(layer.get());
+  auto *edit = dynamic_cast<KOT_Graphic_Edit *>(layer->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  edit->set_KOT_inspector_page(1);
+  const struct {
+    const char *entry;
+    ZQ_Class *tab;
+  } entries[] = {
+      {"HKE_show_expert_tab:", HKE_Expert_Editor::KOF_class_record()},
+      {"HKE_show_history_tab:", HKE_Layer_History_Editor::KOF_class_record()},
+  };
+  for (const auto &e : entries) {
+    owner->shown_editor = nullptr;
+    editor->KOF_perform_selector_with_object(KOF_selector_from_name(e.entry), nullptr);
+    ASSERT_NE(owner->shown_editor, nullptr) << e.entry;
+    EXPECT_EQ(owner->shown_editor->get_KOF_class(), e.tab) << e.entry;
+    EXPECT_EQ(owner->shown_object, layer.get()) << e.entry;
+  }
+  editor->KOT_detach_from_graphic();
   KOT_set_run_mode(saved_mode);
 }
 
