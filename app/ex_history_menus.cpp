@@ -45,11 +45,13 @@ constexpr uint32_t EX_HISTORY_TRIM = 1;
 constexpr KOF_Time_Value EX_HISTORY_CLOSE_DELAY = {0, 1000000};
 constexpr uint32_t EX_RECENT_QUIET_CHECK = 3;
 
-// Seconds since 1970 as "%m/%d/%Y %H:%M:%S", local time.
+// Seconds since 1970 as "%m/%d/%Y %H:%M:%S", counted in plain days from
+// 1970-01-01 00:00 with no time-zone shift: a step shows the same stamp on
+// every machine.
 std::string ex_history_time_text(double seconds) {
   const time_t whole = static_cast<time_t>(seconds);
   struct tm parts = {};
-  if (!localtime_r(&whole, &parts)) return std::string();
+  if (!gmtime_r(&whole, &parts)) return std::string();
   char text[64];
   const size_t length = strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &parts);
   return std::string(text, length);

@@ -436,7 +436,8 @@ ZQ_DEFINE_CLASS(Menu_Test_Commands, HK_Layer_Commands, menu_test_commands_method
 
 TEST(HistoryMenu, ListsTheNewestStepsPreviewsOnHighlightAndRestoresOnClose) {
   ZQ_run_in_fresh_process([] {
-    ::setenv("TZ", "UTC", 1);
+    // A zone five hours east: the stamps are written without any shift.
+    ::setenv("TZ", "XYZ-5", 1);
     tzset();
     Menu_Session session;
     auto *history = static_cast<EX_History_Menu_Manager *>(session.app->get_EX_history_menu_manager());

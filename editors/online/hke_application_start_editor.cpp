@@ -40,6 +40,17 @@ namespace {
 
 std::string start_text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
 
+// The front end's next action: a browser user logged in.
+constexpr uint32_t HKE_FRONT_END_LOGGED_IN = 6;
+
+// Asks the page-view front end of a server-side facility for the action.
+void start_set_front_end_action(ZQ_Root *facility, uint32_t action) {
+  const ZQ_Selector set_action = ZQ_SEL("set_KOT_pending_front_end_action:");
+  void *arguments[] = {&action};
+  if (facility && facility->KOF_responds_to_selector(set_action))
+    facility->KOF_perform_selector_with_arguments(set_action, "vI", arguments, nullptr);
+}
+
 void start_set(KOF_String *target, const std::string &text) {
   if (!target) return;
   target->set_KOF_length(0);
@@ -351,8 +362,19 @@ void HKE_Application_Start_Editor::HKE_login_answered(uint32_t answer) {
     HKE_login_alert_answered(HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), mail.get()));
     return;
   }
+  // A desktop user who asked for it finds the login filled in next time.
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object))
+    edit->KOT_store_remembered_login();
   HKE_two_factor_pending = 0;
+  HKE_update_user_name_field();
+  HKE_update_password_field();
+  HKE_update_security_token_field();
+  HKE_update_host_name_popup();
+  HKE_update_host_type_popup_resolving(1);
+  if (auto *documents = dynamic_cast<KOI_Control *>(show_cloud_documents_button)) documents->set_KOI_is_enabled(1);
   HKE_update_login_tab_title();
+  // The page-view front end acts on a browser user's login.
+  if (HKE_is_server_side()) start_set_front_end_action(get_KOT_user_facility(), HKE_FRONT_END_LOGGED_IN);
 }
 
 void HKE_Application_Start_Editor::HKE_login_result_title_message_information(uint32_t code, KOF_String *title,
@@ -485,12 +507,7 @@ void HKE_Application_Start_Editor::HKE_logout_answered(uint32_t answer) {
   if (answer != 1) return;
   if (HKE_is_server_side()) {
     // The page-view front end acts on the pending logout.
-    ZQ_Root *facility = get_KOT_user_facility();
-    const ZQ_Selector set_action = ZQ_SEL("set_KOT_pending_front_end_action:");
-    uint32_t action = KOT_FRONT_END_LOGOUT;
-    void *arguments[] = {&action};
-    if (facility && facility->KOF_responds_to_selector(set_action))
-      facility->KOF_perform_selector_with_arguments(set_action, "vI", arguments, nullptr);
+    start_set_front_end_action(get_KOT_user_facility(), KOT_FRONT_END_LOGOUT);
     return;
   }
   HKE_application_logout();
@@ -500,8 +517,19 @@ void HKE_Application_Start_Editor::HKE_logout_answered(uint32_t answer) {
   }
   start_set(login_information, "Enter Username and Password and then Login.");
   HKE_login_state = HKE_LOGIN_LOGGED_OUT;
+  // A desktop user who asked for it finds the login filled in next time.
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object))
+    edit->KOT_store_remembered_login();
   HKE_two_factor_pending = 0;
+  HKE_update_user_name_field();
+  HKE_update_password_field();
+  HKE_update_security_token_field();
+  HKE_update_host_name_popup();
+  HKE_update_host_type_popup_resolving(1);
+  if (auto *documents = dynamic_cast<KOI_Control *>(show_cloud_documents_button)) documents->set_KOI_is_enabled(1);
   HKE_update_login_tab_title();
+  // The page-view front end acts on a browser user's login.
+  if (HKE_is_server_side()) start_set_front_end_action(get_KOT_user_facility(), HKE_FRONT_END_LOGGED_IN);
 }
 
 void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {

@@ -86,6 +86,12 @@ class HKE_Document_Operation : public ZQ_Root {
   virtual void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
                                                        KOF_String *message, KOF_String *button);
   virtual void HKE_progress_alert_answered(uint32_t answer) { (void)answer; }
+  // The button a monitored transfer reports on (open: remote open, save:
+  // remote save); nil in the base.
+  virtual ZQ_Root *HKE_remote_transfer_button() { return nullptr; }
+  // Titles that button with the report's attempt count, or with its own
+  // title ("Open", "Save") without a report; answers 1.
+  uint32_t HKE_title_remote_button(const HKE_Progress_Report *report);
   // The seconds shown for an elapsed time: rounded half up.
   static uint32_t HKE_shown_seconds(double elapsed);
   // One query of the panel's shape ("file" maker and the account fields)
@@ -163,6 +169,7 @@ class HKE_Document_Open_Operation : public HKE_Document_Operation {
   // "Show" (first button, no transfer running) makes the retrieved document
   // the current one.
   void HKE_progress_alert_answered(uint32_t answer) override;
+  ZQ_Root *HKE_remote_transfer_button() override { return remote_open_button; }
   void set_HKE_local_open_button(ZQ_Root *value) { local_open_button = value; }
   void set_HKE_remote_open_button(ZQ_Root *value) { remote_open_button = value; }
   ZQ_Root *get_HKE_document_to_show() { return document_to_show; }
@@ -198,6 +205,7 @@ class HKE_Document_Save_Operation : public HKE_Document_Operation {
   // Answers whether the document was written (and verified).
   virtual uint8_t HKE_perform_save(ZQ_Root *sender);
   uint8_t HKE_counts_received() override { return 0; }
+  ZQ_Root *HKE_remote_transfer_button() override { return remote_save_button; }
   // Saves into the local store under the local name field's name.
   virtual uint8_t HKE_save_local_document(ZQ_Root *sender);
   void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,

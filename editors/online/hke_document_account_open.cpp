@@ -158,23 +158,43 @@ uint32_t HKE_Document_Operation::KOT_check_transfer(QC_Socket_Connection *record
     }
   } else {
     report.failed = state != HKE_OPERATION_IDLE;
-    if (now - start_time <= 1.0 && !report.failed && !shows_document) return 1;
+    // The remote button gets its own title back whether or not a report is
+    // shown.
+    if (now - start_time <= 1.0 && !report.failed && !shows_document) return HKE_title_remote_button(nullptr);
     // A browser shows the retrieved document at once (nobody answers
     // "Show"): only a failure is worth a notice there.
-    if (!report.failed && shows_document && account_facility_kind(user_facility) == KOT_FACILITY_REMOTE) return 1;
+    if (!report.failed && shows_document && account_facility_kind(user_facility) == KOT_FACILITY_REMOTE)
+      return HKE_title_remote_button(nullptr);
   }
   ZQ_Ref<KOF_String> title(account_string("Please Wait"));
   HKE_compose_report_title_message_button(report, title.get(), last_alert_message, last_alert_button);
   last_alert_title->KOF_string_copy_from(title.get());
   if (record) {
     // While the transfer runs the report is kept (the panel's progress
-    // line); the closing one is shown.
+    // line); the closing one is shown. The remote button counts the
+    // attempts, and the interface takes its pending input.
+    HKE_title_remote_button(&report);
+    account_process_events(user_facility, document, 1);
     last_report = now;
   } else {
     HKE_progress_alert_answered(
         KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
             title.get(), last_alert_message, last_alert_button, nullptr, nullptr));
+    HKE_title_remote_button(nullptr);
   }
+  return 1;
+}
+
+uint32_t HKE_Document_Operation::HKE_title_remote_button(const HKE_Progress_Report *report) {
+  ZQ_Root *button = HKE_remote_transfer_button();
+  if (!button) return 1;
+  std::u32string title;
+  if (report) {
+    for (char digit : std::to_string(report->attempts)) title += char32_t(digit);
+  } else {
+    title = HKE_counts_received() ? U"Open" : U"Save";
+  }
+  account_button_busy(button, title.c_str(), false);
   return 1;
 }
 

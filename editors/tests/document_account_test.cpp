@@ -29,6 +29,7 @@
 #include "toolkit/documents/kot_document_folder.h"
 #include "engine/controls/hk_trap_qualifier.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/kot_native_controls.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
@@ -482,6 +483,17 @@ TEST(AccountTransferReports, ProgressIsReportedAtMostOnceASecondAndFailuresAtOnc
     ~Still_Clock() { ZQP_clock_use_real_time(); }
   } still;
   const double now = ZQP_clock_now();
+  ZQ_Autorelease_Scope scope;
+  // The remote buttons count the attempts while a transfer runs and get
+  // their own titles back when it ends.
+  ZQ_Ref<KOT_Native_Button> open_button(static_cast<KOT_Native_Button *>((new KOT_Native_Button)->KOF_init()));
+  ZQ_Ref<KOT_Native_Button> save_button(static_cast<KOT_Native_Button *>((new KOT_Native_Button)->KOF_init()));
+  open->set_HKE_remote_open_button(open_button.get());
+  panel->get_HKE_save_operation()->set_HKE_remote_save_button(save_button.get());
+  auto title = [](KOT_Native_Button *button) {
+    KOF_Widestring *text = button->get_KOI_title();
+    return text ? text->KOF_utf8_value() : std::string();
+  };
   QC_Socket_Connection record{};
   open->set_HKE_state(HKE_OPERATION_RUNNING);
   open->set_HKE_start_time(now - 3.2);
@@ -493,6 +505,7 @@ TEST(AccountTransferReports, ProgressIsReportedAtMostOnceASecondAndFailuresAtOnc
   EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()),
             "Retrieving the document with 0 attempts in 3 seconds so far.");
   EXPECT_EQ(account_test_text(open->get_HKE_last_alert_title()), "Please Wait");
+  EXPECT_EQ(title(open_button.get()), "0");
   record.transfer_packet_type = 2000;  // failed: reported at once
   EXPECT_EQ(open->KOT_check_transfer(&record), 1u);
   EXPECT_EQ(open->get_HKE_state(), uint32_t(HKE_OPERATION_OPEN_FAILED));
@@ -505,6 +518,7 @@ TEST(AccountTransferReports, ProgressIsReportedAtMostOnceASecondAndFailuresAtOnc
   save->set_HKE_start_time(now - 0.5);
   EXPECT_EQ(save->KOT_check_transfer(nullptr), 1u);
   EXPECT_EQ(account_test_text(save->get_HKE_last_alert_message()), "");
+  EXPECT_EQ(title(save_button.get()), "Save");
 }
 
 

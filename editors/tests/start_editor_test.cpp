@@ -21,6 +21,8 @@
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 
 // The panel with the application's login played by the test.
@@ -131,6 +133,7 @@ TEST_F(Start_Panel, AnAccountWithoutTheClientBitEndsLoggedOut) {
     features->client_access = c.access;
     features->is_admin = c.admin;
     panel->set_HKE_login_state(HKE_LOGIN_LOGGED_OUT);
+    type(password.get(), "longenough1");  // a login takes the password out of its field
     panel->codes = {0};
     const uint32_t logouts = panel->logouts;
     ZQP_alert_queue_answer(1);
@@ -138,13 +141,42 @@ TEST_F(Start_Panel, AnAccountWithoutTheClientBitEndsLoggedOut) {
     EXPECT_EQ(panel->get_HKE_login_state(), c.state);
     EXPECT_EQ(panel->logouts - logouts, c.state == HKE_LOGIN_LOGGED_OUT ? 1u : 0u);
   }
+  EXPECT_TRUE(start_test_text(password->KOI_utf8_string_value()).empty());
+  EXPECT_EQ(password->get_KOI_is_enabled(), 0);
   features->client_access = HKE_CLIENT_WEB;
   features->is_admin = 0;
+  panel->set_HKE_login_state(HKE_LOGIN_LOGGED_OUT);
+  type(password.get(), "longenough1");
   panel->codes = {0};
   ZQP_alert_queue_answer(1);
   panel->HKE_request_login(nullptr);
   EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), "Not Authorized");
   EXPECT_EQ(start_test_text(panel->get_HKE_login_information()), "Login is not available on this client.");
+}
+
+TEST(StartPanelLogin, OnlyABrowserUsersLoginIsHandedToTheFrontEnd) {
+  ZQ_Ref<KOT_User_Facility> remote((new KOT_User_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE));
+  ZQ_Ref<KOT_Account_Features> features{static_cast<KOT_Account_Features *>((new KOT_Account_Features)->KOF_init())};
+  features->client_access = HKE_CLIENT_WEB | HKE_CLIENT_DESKTOP;
+  for (uint8_t server_side : {0, 1}) {
+    SCOPED_TRACE(int(server_side));
+    remote->set_KOT_pending_front_end_action(KOT_FRONT_END_NONE);
+    ZQ_Ref<HKET_Start_Editor> panel{static_cast<HKET_Start_Editor *>(
+        (new HKET_Start_Editor)->KOT_init_with_user_facility_index(remote.get(), 0))};
+    ZQ_Ref<KOI_Text_Field> user = start_made<KOI_Text_Field>(), password = start_made<KOI_Text_Field>();
+    ZQ_Ref<KOF_String> name(KOF_new_string("alice")), secret(KOF_new_string("longenough1"));
+    user->KOI_update_to_string_value(name.get());
+    password->KOI_update_to_string_value(secret.get());
+    panel->set_HKE_user_name_text_field(user.get());
+    panel->set_HKE_user_password_text_field(password.get());
+    panel->features = features.get();
+    panel->server_side = server_side;
+    panel->set_HKE_login_state(HKE_LOGIN_LOGGED_OUT);
+    panel->codes = {0};
+    panel->HKE_request_login(nullptr);
+    EXPECT_EQ(panel->get_HKE_login_state(), HKE_LOGIN_LOGGED_IN);
+    EXPECT_EQ(remote->get_KOT_pending_front_end_action(), server_side ? 6u : uint32_t(KOT_FRONT_END_NONE));
+  }
 }
 
 TEST_F(Start_Panel, TheTypedNameIsEscapedInAServerSidePage) {
