@@ -5,6 +5,7 @@
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_descriptor.h"
@@ -280,8 +281,10 @@ void HK_Curve_Draw::HK_update_view_frame() {
 void HK_Curve_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!c || !m || !attributes || !should_draw_itself(c)) return;
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing && edit->KOT_draw_from_cache(c)) return;
+  if (!c || !m || !attributes || !does_draw) return;
+  // On screen a cached image stands in first; only without one does an
+  // edit part that draws through itself take the drawing.
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache_or_draw)) return;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(attributes);
   if (style && style->attributes_type == 2 && style->shadow_type != 0) {
     ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));

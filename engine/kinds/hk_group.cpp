@@ -452,11 +452,12 @@ bool HK_Group_Edit::begin_hit_test() {
   return m && m->draw_part && m->draw_part->does_draw;
 }
 
+// The tolerance in view units, as the graphic rectangle is kept.
 KOT_Point HK_Group_Edit::tolerance_in_mapping(double pixels) const {
   KOT_Graphic_Master *m = group_master_of(master);
   auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
   KOG_Point t{pixels, pixels};
-  if (draw && draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_size_from_device(&t);
+  if (draw && draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_view_size_from_device(&t);
   return KOT_Point{std::fabs(t.x), std::fabs(t.y)};
 }
 

@@ -3,6 +3,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/kinds/hk_kit_font.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_descriptor.h"
@@ -354,8 +355,10 @@ void HK_Label_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   HK_Label_Source *source = label_source();
-  if (!c || !m || !source || !attributes || !should_draw_itself(c)) return;
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing && edit->KOT_draw_from_cache(c)) return;
+  if (!c || !m || !source || !attributes || !does_draw) return;
+  // On screen a cached image stands in first; only without one does an
+  // edit part that draws through itself take the drawing.
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache_or_draw)) return;
   HK_Graphic_Attributes *p = attributes;
   const bool gradient_active = c->gradient_fill_active != 0;
   const uint32_t n = source->text ? source->text->length : 0;

@@ -13,6 +13,9 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_hit_test_context.h"
+#include "engine/render/hk_linear_mapping.h"
+#include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
@@ -108,6 +111,40 @@ TEST(GroupKind, TheLastDrawnChildWinsTheHit) {
   // A group that does not draw is never hit.
   s.draw()->does_draw = 0;
   EXPECT_EQ(s.edit()->HK_hit_test_point({{30, 30}, {30, 30}}, nullptr), 0);
+}
+
+// A child edit part that takes every hit test handed to it.
+class Always_Hit_Edit : public HK_Rectangle_Edit {
+ public:
+  uint8_t KOT_hit_test(HK_Hit_Test_Context *) override { return 1; }
+};
+
+// The pre-check widens the group's view rectangle by the tolerance in view
+// units, also when the group draws through a data mapping whose units are
+// far from the view's: a click just beside its edge still reaches the child.
+TEST(GroupKind, PrecheckToleranceIsInViewUnits) {
+  Group_Scene s(std::vector<KOT_Rectangle>{{{0, 0}, {40, 40}}});
+  auto *edit = new Always_Hit_Edit;
+  edit->KOT_init_with_master(s.children[0]);
+  KOT_Graphic_Edit *old = s.children[0]->edit_part;
+  s.children[0]->edit_part = edit;
+  ZQ_RELEASE(old);
+  auto *page = static_cast<HK_Page_Point_Mapping *>(zqt_page_mapping());
+  ZQ_Ref<HK_Linear_Mapping> data(static_cast<HK_Linear_Mapping *>((new HK_Linear_Mapping)->KOF_init()));
+  data->set_HK_device_mapping(page);
+  data->set_HK_page_point_mapping(page);
+  data->HK_set_data_rect({{0, 0}, {1, 1}});
+  data->HK_set_view_rect({{0, 0}, {100, 100}});
+  data->HK_update_maps();
+  s.draw()->coordinate_mapping = data.get();
+  const double beside = s.group->bounds_part->bounds.graphic.maximum.x + 1.5;
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  h->HK_begin_hit_test_in_at(nullptr, KOG_Point{beside, 20});
+  EXPECT_EQ(s.edit()->KOT_hit_test(h.get()), 1);
+  EXPECT_EQ(s.edit()->get_HK_active_child_index(), 0);
+  // Past the tolerance the pre-check still refuses.
+  h->HK_begin_hit_test_in_at(nullptr, KOG_Point{beside + 3, 20});
+  EXPECT_EQ(s.edit()->KOT_hit_test(h.get()), 0);
 }
 
 TEST(GroupKind, EmphasisGoesToTheFirstChildOrToAll) {

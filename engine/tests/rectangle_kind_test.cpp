@@ -4,6 +4,8 @@
 #include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_curve.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_class_information.h"
@@ -187,6 +189,49 @@ TEST(RectangleKind, CachedImageIsDrawnBeforeTheEditPartIsAsked) {
   s.g->bounds_part->KOT_clear_image_cache();
   s.draw()->HK_draw_in_context(c.get());
   EXPECT_EQ(edit->handed, 1);
+}
+
+// The curve and the label let a cached image stand in the same way: their
+// edit part is not asked to draw it again.
+template <class Edit>
+class Counting_Edit : public Edit {
+ public:
+  int handed = 0;
+  void HK_draw_in_context(ZQ_Root *context) override {
+    ++handed;
+    Edit::HK_draw_in_context(context);
+  }
+};
+
+template <class Edit>
+void expect_cache_before_edit_part(HK_Class_Information *kind) {
+  SCOPED_TRACE(KOF_text(kind->get_HK_master_class_name()));
+  ZQ_Ref<KOT_Graphic_Master> g(kind->HK_new_graphic_with_parent(nullptr));
+  auto *edit = new Counting_Edit<Edit>;
+  edit->KOT_init_with_master(g.get());
+  edit->does_draw_through_edit_part = 1;
+  KOT_Graphic_Edit *old = g->edit_part;
+  g->edit_part = edit;
+  ZQ_RELEASE(old);
+  g->draw_part->HK_pull_source_data();
+  g->bounds_part->set_KOT_cached_image((new KOF_Bytes)->KOF_init_with_capacity(1));
+  ZQ_Ref<Cache_Counter> c(new Cache_Counter);
+  c->KOF_init();
+  c->culling = 0;
+  c->draws_from_image_caches = 1;
+  g->draw_part->HK_draw_in_context(c.get());
+  EXPECT_EQ(c->cached, 1);
+  EXPECT_EQ(edit->handed, 0);
+  // Without a cached image the edit part draws.
+  g->bounds_part->KOT_clear_image_cache();
+  g->draw_part->HK_draw_in_context(c.get());
+  EXPECT_EQ(edit->handed, 1);
+}
+
+TEST(CachedImages, CurveAndLabelDrawTheirCacheBeforeTheEditPart) {
+  KOT_set_run_mode(1);
+  expect_cache_before_edit_part<HK_Curve_Edit>(HK_Curve::HK_class_information());
+  expect_cache_before_edit_part<HK_Label_Edit>(HK_Label::HK_class_information());
 }
 
 TEST(RectangleKind, HitByPaintingAfterTheBoundsPrecheck) {
