@@ -50,8 +50,10 @@ uint8_t write_encoding(KOT_Dictionary_Coder *coder, const char *failure) {
   return ok;
 }
 
-// Reads the coder file object's file and decodes it; `message` on
-// standard output when there are no bytes.
+// Reads the coder file object's file and decodes it, then empties the file
+// object's path so that a later operation starts without one; `message` on
+// standard output when there are no bytes (the path then stays, naming the
+// file that could not be read).
 ZQ_Root *decode_file_object(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOF_File *file, const char *message) {
   file->KOF_refresh_attributes();
   ZQ_Ref<KOF_String> buffer((new KOF_String)->KOF_init_with_capacity(16));
@@ -62,6 +64,7 @@ ZQ_Root *decode_file_object(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOF_Fi
   }
   buffer->KOF_null_terminate();
   ZQ_Root *result = coder->KOT_decode_root_object_from_string(object, buffer.get());
+  file->KOF_set_path_text("");
   return result;
 }
 }  // namespace
@@ -167,7 +170,6 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_path(ZQ_Root *object,
   KOF_File *file = bound_file(this);
   file->set_KOF_path(path);
   ZQ_Root *result = decode_file_object(this, object, file, "Error decoding contents of file named: ");
-  file->KOF_set_path_text("");
   return result;
 }
 
@@ -176,7 +178,6 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_link(ZQ_Root *object,
   KOF_File *file = bound_file(this);
   if (!link->KOTN_copy_link_path_into(file)) return object;
   ZQ_Root *result = decode_file_object(this, object, file, "Error decoding link with file named: ");
-  file->KOF_set_path_text("");
   return result;
 }
 
@@ -220,6 +221,5 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_link_page_overlay(ZQ_
   KOF_File *file = bound_file(this);
   if (!link->KOTN_copy_link_path_into_page_overlay(file, page, overlay)) return object;
   ZQ_Root *result = decode_file_object(this, object, file, "Error decoding page/overlay link with file named: ");
-  file->KOF_set_path_text("");
   return result;
 }

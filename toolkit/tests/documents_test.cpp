@@ -288,7 +288,8 @@ TEST_F(Books, RelativeTargetsStayInsideTheBook) {
 // and overlay reads back equal through the same form; the writing coder's
 // own pairs stay untouched, the folder's place is restored, and a file that
 // cannot be read gives the object handed in (nil) with the line that names
-// it on standard output.
+// it on standard output. The reading coder's file object forgets a path it
+// decoded from and keeps one it could not read.
 TEST_F(Books, CoderFilesRoundTripThroughPathsAndLinks) {
   ZQ_Ref<KOT_Document> document(new_document());
   KOT_Document_Folder *folder = document->get_KOTN_document_folder();
@@ -311,8 +312,10 @@ TEST_F(Books, CoderFilesRoundTripThroughPathsAndLinks) {
   ZQ_Ref<KOF_String> path(owned((root / "page.bin").string()));
   ASSERT_TRUE(writer->KOT_encode_object_to_path(page.get(), path.get()));
   EXPECT_EQ(writer->get_KOT_key_count(), 1u) << "a sibling coder wrote the archive";
-  ZQ_Ref<ZQ_Root> by_path(new_coder()->KOT_decode_root_object_from_path(nullptr, path.get()));
+  ZQ_Ref<KOT_Dictionary_Coder> reader(new_coder());
+  ZQ_Ref<ZQ_Root> by_path(reader->KOT_decode_root_object_from_path(nullptr, path.get()));
   EXPECT_TRUE(equal(by_path.get()));
+  EXPECT_EQ(KOF_text(reader->get_KOT_file()->get_KOF_path()), "") << "a read that decoded empties the path";
 
   ZQ_Ref<KOF_String> plain_target(owned("plain.bin"));
   ZQ_Ref<KOT_Document_Link> plain(
@@ -351,9 +354,11 @@ TEST_F(Books, CoderFilesRoundTripThroughPathsAndLinks) {
   // Nothing to read: nil stays nil and the line names the file.
   ZQ_Ref<KOF_String> missing(owned((root / "missing.bin").string()));
   ZQ_Root *nothing = reinterpret_cast<ZQ_Root *>(1);
-  std::string said = stdout_of([&] { nothing = new_coder()->KOT_decode_root_object_from_path(nullptr, missing.get()); });
+  std::string said = stdout_of([&] { nothing = reader->KOT_decode_root_object_from_path(nullptr, missing.get()); });
   EXPECT_EQ(nothing, nullptr);
   EXPECT_EQ(said, "Error decoding contents of file named: " + KOF_text(missing.get()) + "\n");
+  EXPECT_EQ(KOF_text(reader->get_KOT_file()->get_KOF_path()), KOF_text(missing.get()))
+      << "a read that found nothing keeps the path it tried";
   fs::remove(overlay_file);
   said = stdout_of([&] {
     nothing = new_coder()->KOT_decode_root_object_from_link_page_overlay(nullptr, layer.get(), 2, 3);
