@@ -303,7 +303,13 @@ void KOT_Color_Value::KOT_copy_from_color(KOT_Color_Value *other) {
 }
 
 uint8_t KOT_Color_Value::KOT_is_equal_to_color(KOT_Color_Value *other) {
-  return other ? KOT_color_records_are_equal(&color, &other->color) : 0;
+  if (!other) return 0;
+  // Unlike the record test, an HSB colour compares its fifth component too:
+  // only RGB and gray colours leave the unused components out.
+  if (family_of(color.type) == FAMILY_HSB && color.type == other->color.type &&
+      !(color.component_5 == other->color.component_5))
+    return 0;
+  return KOT_color_records_are_equal(&color, &other->color);
 }
 
 namespace {

@@ -130,6 +130,8 @@ class KOT_Color_Value : public ZQ_Root {
   void KOT_copy_from_color(KOT_Color_Value *other);
   // The graphs' name of the same copy.
   void KOT_set_from_color(KOT_Color_Value *other) { KOT_copy_from_color(other); }
+  // Same model and equal components: c1-c4 for RGB, c1-c2 for gray, all
+  // five for every other model (HSB included); palette fields ignored.
   uint8_t KOT_is_equal_to_color(KOT_Color_Value *other);
 
   // Components in RGB terms for RGB, CMYK and gray codes; -1 otherwise.

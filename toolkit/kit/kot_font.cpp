@@ -85,6 +85,27 @@ KOT_Font_Family_Set *family_set_of(KOF_Index_Record *facility) {
   return dynamic_cast<KOT_Font_Family_Set *>(set);
 }
 
+// An object an object answers by name; nil when it answers nothing such.
+ZQ_Root *object_answered(ZQ_Root *object, ZQ_Selector selector) {
+  if (!object) return nullptr;
+  const ZQ_Method_Entry *e = object->get_KOF_class()->KOF_instance_method_for_selector(selector);
+  if (!e || std::strcmp(e->types, "@") != 0) return nullptr;
+  ZQ_Root *result = nullptr;
+  e->invoke(object, nullptr, &result);
+  return result;
+}
+
+// The font cover of the facility whose document the coder reads; the
+// default cover where the coder names no document or the document no
+// facility with a cover.
+KOT_Font_Cover *cover_of_coder(KOF_Keyed_Coder *coder) {
+  ZQ_Root *document = object_answered(coder, ZQ_SEL("get_KOT_document"));
+  ZQ_Root *facility = object_answered(document, ZQ_SEL("get_KOT_user_facility"));
+  if (auto *cover = dynamic_cast<KOT_Font_Cover *>(object_answered(facility, ZQ_SEL("get_KOT_font_cover"))))
+    return cover;
+  return KOT_Font_Cover::get_KOT_default_cover();
+}
+
 }  // namespace
 
 extern "C" {
@@ -372,7 +393,7 @@ KOT_Font *KOT_Font::KOT_decoded_font_with(KOF_Keyed_Coder *coder) {
         absent ? "Font name does not exist, using default." : "Font name is empty, using default.");
     name->KOF_set_from_utf8(k_default_font_name);
   }
-  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  KOT_Font_Cover *cover = cover_of_coder(coder);
   KOT_Font *font = nullptr;
   if (!cover) {
     fix(ZQ_SEL("KOT_decoded_instance_with:"), nullptr, "The font pool must not be nil.");

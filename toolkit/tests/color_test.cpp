@@ -182,6 +182,10 @@ TEST(ColorValue, ComponentAccessInRgbTerms) {
   other.type = 10;
   d->set_KOT_color_record(other);
   EXPECT_FALSE(d->KOT_is_equal_to_color(c.get()));
+  // An HSB colour compares its fifth component, which the record test skips.
+  c->set_KOT_color_record(rec(3, 0.5f, 0.4f, 0.2f, 0.8f, 0));
+  d->set_KOT_color_record(rec(3, 0.5f, 0.4f, 0.2f, 0.8f, 0.3f));
+  EXPECT_FALSE(d->KOT_is_equal_to_color(c.get()));
 }
 
 TEST(ColorValue, DoublePrecisionRecords) {

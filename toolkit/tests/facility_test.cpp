@@ -430,6 +430,24 @@ TEST(Fonts, ArchivesDecodeToTheSharedFont) {
 }
 
 
+TEST(Fonts, ArchivesDecodeThroughTheCoverOfTheirDocumentsFacility) {
+  // A remote user's document reads its fonts from that user's cover, which
+  // rewrites the names onto the families its browser can show.
+  ZQ_Ref<KOT_User_Facility> f(remote(2));
+  ZQ_Ref<ZQT_Link> document(new ZQT_Link);
+  document->next = f.get();
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> coder(
+      (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document.get(), nullptr, o));
+  ZQ_Ref<KOF_String> s(owned("{archive_class = \tKOT_Font;\nfont_name = \tFutura;\nfont_size = \t12;\n}"));
+  auto *back = static_cast<KOT_Font *>(coder->KOT_decode_root_object_from_string(nullptr, s.get()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back, f->get_KOT_font_cover()->KOT_font_named_utf8_size("Futura", 12));
+  EXPECT_EQ(utf8(back->get_KOT_font_name()), "Helvetica-Normal");
+  back->KOF_release();
+}
+
 TEST(Fonts, ScriptsFindTheManagerOfTheirDocumentsFacility) {
   ZQ_Ref<KOT_User_Facility> f(remote(2));
   std::vector<ZQ_Ref<ZQT_Link>> chain;
