@@ -588,7 +588,10 @@ void HK_Button_Behavior::HK_mouse_up(KOT_Event_Record *event) {
 void HK_Button_Behavior::show_cursor(bool hovering) {
   auto *cursors = dynamic_cast<KOT_Cursor_Set *>(cursor_set);
   if (!cursors) return;
-  ZQ_Root *cursor = hovering && !is_on_radio() ? cursors->get_KOT_selection_cursor() : cursors->get_KOT_default_cursor();
+  // Off the button the pointer takes back the layer's own cursor.
+  ZQ_Root *cursor = !hovering       ? owner_current_cursor()
+                    : is_on_radio() ? cursors->get_KOT_default_cursor()
+                                    : cursors->get_KOT_selection_cursor();
   cursors->KOT_set_cursor_or_arrow(cursor);
 }
 

@@ -24,6 +24,7 @@
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -31,6 +32,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 #include <cstring>
 #include <string>
@@ -145,13 +147,8 @@ HK_Color_Well_Behavior *HK_Color_Well_Behavior::HK_init_with_public_graphic(ZQ_R
     if (auto *edit = *slots[i] ? dynamic_cast<HK_Graphic_Edit *>((*slots[i])->edit_part) : nullptr)
       edit->set_HK_highlight_style(i == 3 ? 2 : 0);
   }
-  KOT_Controls_Holder *document = owner_graphic ? owner_document() : nullptr;
-  ZQ_Root *facility = document ? document->get_KOT_user_facility() : nullptr;
-  ZQ_Root *application = nullptr;
-  ZQ_Root *shared_formatter = nullptr;
-  if (KOT_send_for(facility, "get_KOT_application_edit", '@', &application))
-    KOT_send_for(application, "get_KOT_number_formatter_kind_10", '@', &shared_formatter);
-  formatter = shared_formatter;
+  KOT_Application_Edit_Object *application = application_edit();
+  formatter = application ? application->get_KOT_number_formatter_kind_10() : nullptr;
   return this;
 }
 
@@ -249,6 +246,13 @@ void HK_Color_Well_Behavior::HK_update_index_label() {
     if (!index_label) return;
     if (index_label->edit_part) index_label->edit_part->size_state = KOT_SIZE_STATE_FIXED;
     if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(index_label->edit_part)) edit->set_HK_highlight_style(0);
+    if (auto *label_source = dynamic_cast<HK_Label_Source *>(index_label->source_part)) {
+      label_source->set_HK_text_kind(3);
+      KOT_Controls_Holder *document = owner_document();
+      KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
+      KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+      if (KOT_Font *font = cover ? cover->get_KOT_label_font() : nullptr) label_source->set_HK_font(font);
+    }
     if (HK_Graphic_Attributes *attributes = well_attributes(index_label)) {
       attributes->fill_mode = 1;
       if (attributes->fill_color)
@@ -285,18 +289,14 @@ void HK_Color_Well_Behavior::HK_update_palette_name() {
   if (!palette_name) palette_name = (new KOF_Widestring)->KOF_init();
   palette_name->length = 0;
   KOT_Color_Table *table = color_table();
-  KOT_Controls_Holder *document = owner_graphic ? owner_document() : nullptr;
-  ZQ_Root *facility = document ? document->get_KOT_user_facility() : nullptr;
-  ZQ_Root *application = nullptr;
-  KOF_Widestring_List *user_names = nullptr;
-  KOF_Object_Array *user_colors = nullptr;
-  if (KOT_send_for(facility, "get_KOT_application_edit", '@', &application)) {
-    ZQ_Root *names = nullptr, *colors = nullptr;
-    KOT_send_for(application, "get_HK_palette_color_names", '@', &names);
-    KOT_send_for(application, "get_HK_palette_colors", '@', &colors);
-    user_names = dynamic_cast<KOF_Widestring_List *>(names);
-    user_colors = dynamic_cast<KOF_Object_Array *>(colors);
-  }
+  // The user palette is the engine preferences' (the application edit
+  // object), asked by name.
+  KOT_Application_Edit_Object *preferences = application_edit();
+  ZQ_Root *user_name_list = nullptr, *user_color_list = nullptr;
+  KOT_send_for(preferences, "get_HK_user_palette_names", '@', &user_name_list);
+  KOT_send_for(preferences, "get_HK_user_palette_colors", '@', &user_color_list);
+  auto *user_names = dynamic_cast<KOF_Widestring_List *>(user_name_list);
+  auto *user_colors = dynamic_cast<KOF_Object_Array *>(user_color_list);
   KOT_Color_Palette_Lists *official = table ? table->KOT_palette_lists(KOT_COLOR_PALETTE_OFFICIAL) : nullptr;
   KOF_Widestring_List *names = nullptr;
   KOF_Object_Array *colors = nullptr;

@@ -17,6 +17,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -27,6 +28,7 @@
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 #include <limits>
 #include <string>
@@ -451,6 +453,14 @@ uint32_t HK_Control_Qualifier::formatter_number_kind() const {
   uint32_t kind = 0;
   if (formatter) KOT_send_for(formatter, "get_KOT_number_type", 'I', &kind);
   return kind;
+}
+
+KOT_Application_Edit_Object *HK_Control_Qualifier::application_edit() const {
+  KOT_Controls_Holder *document = owner_graphic ? owner_document() : nullptr;
+  KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->get_KOT_application_companion()) : nullptr;
+  return companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object()) : nullptr;
 }
 
 KOF_String *HK_Control_Qualifier::write_message_buffer(const KOF_String *text) {

@@ -13,6 +13,7 @@
 
 class KOF_String;
 class KOF_Units;
+class KOT_Application_Edit_Object;
 class KOT_Cursor_Selector;
 class KOF_Widestring;
 
@@ -227,6 +228,9 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
   KOT_Graphic_Master *hit_graphic_for(KOT_Event_Record *event);
   // The formatter's number kind, 0 without a formatter.
   uint32_t formatter_number_kind() const;
+  // The application edit object of the document's user facility (through
+  // its application companion); nil without one.
+  KOT_Application_Edit_Object *application_edit() const;
   // The text goes into the owner edit part's message text buffer; nil when
   // the edit part has none.
   KOF_String *write_message_buffer(const KOF_String *text);

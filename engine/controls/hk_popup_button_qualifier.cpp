@@ -11,6 +11,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -227,14 +228,18 @@ void HK_Popup_Button_Qualifier::HK_size_menu_for_view_mode(ZQ_Root *view, uint32
   menu_kind = menu_height_limit < n * (menu_row_height + 2) - 1 ? HK_MENU_SCROLLING_LIST : HK_MENU_LIST;
 }
 
-double HK_Popup_Button_Qualifier::HK_menu_width_for_font(ZQ_Root *) {
-  // Without a font measurer, seven units a character.
+double HK_Popup_Button_Qualifier::HK_menu_width_for_font(ZQ_Root *font) {
+  // Set in the font, the widest title; without one, seven units a character.
+  auto *measurer = dynamic_cast<KOT_Font *>(font);
   uint32_t longest = 0;
+  double widest = 0;
   for (uint32_t i = offset(); items && i < items->length; ++i) {
     auto *item = static_cast<HK_Control_Item *>(items->elements[i]);
-    if (item->title) longest = std::max(longest, item->title->length);
+    if (!item->title) continue;
+    longest = std::max(longest, item->title->length);
+    if (measurer) widest = std::max(widest, measurer->KOT_width_of_text(item->title));
   }
-  return 7.0 * longest;
+  return measurer ? widest : 7.0 * longest;
 }
 
 // ---- Opening and choosing ----

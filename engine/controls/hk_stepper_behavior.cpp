@@ -2,7 +2,6 @@
 
 #include "engine/controls/hk_value_panels.h"
 #include "toolkit/coding/kot_coded_value_record.h"
-#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/coding/validators/kot_date_validator.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/coding/validators/kot_string_validator.h"
@@ -11,6 +10,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 ZQ_DEFINE_CLASS(HK_Stepper_Behavior, HK_Button_Behavior, {}, {})
 ZQ_DEFINE_CLASS(HK_Formatter_Behavior, HK_Button_Behavior, {}, {})
@@ -46,13 +46,8 @@ HK_Stepper_Behavior *HK_Stepper_Behavior::HK_init_with_public_graphic(ZQ_Root *p
 }
 
 uint32_t HK_Stepper_Behavior::HK_calculator_preference() {
-  KOT_Controls_Holder *document = owner_document();
-  ZQ_Root *facility = document ? document->get_KOT_user_facility() : nullptr;
-  ZQ_Root *application = nullptr;
-  uint32_t preference = 0;
-  if (KOT_send_for(facility, "get_KOT_application_edit", '@', &application))
-    KOT_send_for(application, "get_KOT_calculator_preference", 'I', &preference);
-  return preference;
+  KOT_Application_Edit_Object *application = application_edit();
+  return application ? application->get_KOT_calculator_preference() : 0;
 }
 
 void HK_Stepper_Behavior::HK_send_action() {

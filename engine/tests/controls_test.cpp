@@ -34,6 +34,11 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
@@ -557,6 +562,23 @@ TEST_F(Button_Fixture, ThePointerReadoutIsLeftToTheLayerOnlyWithAMessage) {
   EXPECT_EQ(button->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, s.edit(), nullptr), 1);
 }
 
+TEST_F(Button_Fixture, OffTheButtonTheLayersOwnCursorIsMadeCurrent) {
+  ZQ_Ref<KOT_Native_Cursor_Set> cursors(static_cast<KOT_Native_Cursor_Set *>(
+      (new KOT_Native_Cursor_Set)->KOT_init_with_owner_holder(nullptr, nullptr)));
+  s.document->set_KOT_cursor_set(cursors.get());
+  button->HK_install_in_edit_part();
+  ZQ_Root *layers = cursors->get_KOT_nesw_resize_cursor();
+  s.edit()->cursor = layers;
+  ZQ_Ref<KOT_Event_Record> e = s.event(KOT_EVENT_MOUSE_MOVED, k_button_off.x, k_button_off.y);
+  button->HK_handle_event_edit_event(HK_QUALIFIER_CURSOR_UPDATE, s.edit(), e.get());
+  EXPECT_EQ(cursors->get_KOT_current_cursor(), layers);
+  // Over the button, the selection cursor.
+  s.send(HK_QUALIFIER_MOUSE_MOVED, s.event(KOT_EVENT_MOUSE_MOVED, k_button_over.x, k_button_over.y).get());
+  EXPECT_EQ(cursors->get_KOT_current_cursor(), cursors->get_KOT_selection_cursor());
+  s.edit()->cursor = nullptr;
+  s.document->set_KOT_cursor_set(nullptr);
+}
+
 TEST(ButtonBezel, OutlinesCutTheCornersTheShapeNames) {
   struct Case {
     uint32_t shape;
@@ -726,6 +748,47 @@ TEST_F(Panel_Fixture, AStepperOfDatesOpensTheDateSelectorEvenWithOption) {
   EXPECT_EQ(stepper->get_HK_panel_session_state(), 0u);
 }
 
+// A companion whose application edit object is the test's.
+class ZQT_Companion : public KOT_Application_Companion_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Companion)
+ public:
+  ZQ_Ref<KOT_Application_Edit_Object> edit{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOF_init())};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit.get(); }
+};
+ZQ_DEFINE_CLASS(ZQT_Companion, KOT_Application_Companion_Interface, {}, {})
+class ZQT_Calculator_Panel : public ZQT_Panel { ZQ_DECLARE_CLASS(ZQT_Calculator_Panel) };
+ZQ_DEFINE_CLASS(ZQT_Calculator_Panel, ZQT_Panel, {}, {})
+
+TEST_F(Panel_Fixture, AStepperFollowsTheApplicationsCalculatorPreference) {
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
+  auto *companion = static_cast<ZQT_Companion *>((new ZQT_Companion)->KOF_init());
+  facility->set_KOT_application_companion(companion);  // the facility takes it over
+  s.document->user_facility = facility.get();
+  KOT_selector_panel_set_implementation_of(HK_Calculator_Panel_Interface::KOF_class_record(),
+                                           ZQT_Calculator_Panel::KOF_class_record());
+  ZQ_Ref<HK_Stepper_Behavior> stepper((new HK_Stepper_Behavior)->HK_init_with_public_graphic(s.graphic_public.get()));
+  stepper->set_HK_target(target.get());
+  struct Case {
+    uint32_t preference, control_type;
+    ZQ_Class *opened;
+  };
+  const Case cases[] = {{HK_CALCULATOR_PLAIN, HK_CONTROL_TYPE_PLAIN, ZQT_Calculator_Panel::KOF_class_record()},
+                        {HK_CALCULATOR_WITH_OPTION, HK_CONTROL_TYPE_OPTION, ZQT_Calculator_Panel::KOF_class_record()},
+                        {HK_CALCULATOR_WITH_OPTION, HK_CONTROL_TYPE_PLAIN, ZQT_Panel::KOF_class_record()}};
+  for (const Case &c : cases) {
+    ZQT_Panel::presented.clear();
+    companion->edit->set_KOT_number_selector_type(c.preference);
+    stepper->set_HK_stored_modifier_mode(c.control_type);
+    stepper->HK_send_action();
+    EXPECT_EQ(ZQT_Panel::presented, (std::vector<ZQ_Class *>{c.opened})) << c.preference << " " << c.control_type;
+    stepper->HK_end_panel_session();
+    stepper->HK_send_action();
+  }
+  KOT_selector_panel_set_implementation_of(HK_Calculator_Panel_Interface::KOF_class_record(), nullptr);
+  s.document->user_facility = nullptr;
+}
+
 TEST_F(Panel_Fixture, AFormatterActsDirectlyOrOpensTheClientsPanel) {
   ZQ_Ref<HK_Formatter_Behavior> formatter(
       (new HK_Formatter_Behavior)->HK_init_with_public_graphic(s.graphic_public.get()));
@@ -810,6 +873,22 @@ TEST_F(Popup_Fixture, MenuKindFollowsTheRowsAndTheWindowHeight) {
   popup->HK_size_menu_for_view_mode(view.get(), 7);
   EXPECT_EQ(popup->get_HK_menu_kind(), static_cast<uint32_t>(HK_MENU_NO_LAYOUT));
   view->KOI_window = nullptr;
+}
+
+TEST_F(Popup_Fixture, TheMenuIsAsWideAsTheWidestTitleInTheFont) {
+  EXPECT_EQ(popup->HK_menu_width_for_font(nullptr), 0);
+  popup->set_HK_popup_mode(HK_POPUP_PULL_DOWN);
+  for (const char *text : {"A much longer title item", "Ab", "Abcdef"}) {
+    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(text));
+    popup->HK_add_item_with_title(title.get());
+  }
+  // Without a font, seven units a character of the longest real item.
+  EXPECT_EQ(popup->HK_menu_width_for_font(nullptr), 42);
+  KOT_Font *font = KOT_User_Facility::KOT_shared_user_facility_of_kind(1)->get_KOT_font_cover()->KOT_font_named_utf8_size(
+      "Helvetica", 12);
+  ASSERT_NE(font, nullptr);
+  ZQ_Ref<KOF_Widestring> widest((new KOF_Widestring)->KOF_init_from_utf8("Abcdef"));
+  EXPECT_DOUBLE_EQ(popup->HK_menu_width_for_font(font), font->KOT_width_of_text(widest.get()));
 }
 
 TEST_F(Popup_Fixture, ChoosingAnItemSelectsItAndSendsTheAction) {

@@ -32,6 +32,10 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
+#include "engine/documents/hk_engine_preferences.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_font.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
@@ -577,6 +581,44 @@ TEST_F(Well_Fixture, PaletteEntriesAreNamedWithTheirPalette) {
     if (c.expected) EXPECT_EQ(got, c.expected);
     else EXPECT_TRUE(got.rfind("hsva:(", 0) == 0 && got.back() != ')') << got;
   }
+}
+
+// A companion whose application edit object is the engine's preferences.
+class ZQV_Companion : public KOT_Application_Companion_Interface {
+  ZQ_DECLARE_CLASS(ZQV_Companion)
+ public:
+  ZQ_Ref<HK_Engine_Preferences> preferences{
+      static_cast<HK_Engine_Preferences *>((new HK_Engine_Preferences)->KOT_init_with_master(nullptr))};
+  ZQ_Root *get_KOT_application_edit_object() override { return preferences.get(); }
+};
+ZQ_DEFINE_CLASS(ZQV_Companion, KOT_Application_Companion_Interface, {}, {})
+
+// The well reads the application's shared formatter and user palette, and
+// its index label is set in the label font.
+TEST_F(Well_Fixture, TheApplicationsPaletteFormatterAndLabelFontServeTheWell) {
+  auto *companion = static_cast<ZQV_Companion *>((new ZQV_Companion)->KOF_init());
+  facility->set_KOT_application_companion(companion);  // the facility takes it over
+  HK_Engine_Preferences *preferences = companion->preferences.get();
+  const KOT_Color_Record mine = {KOT_COLOR_MODEL_RGB, 0.1f, 0.2f, 0.3f, 1, 0, KOT_COLOR_PALETTE_CUSTOM, 0};
+  ZQ_Ref<KOT_Color_Value> value(
+      (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(mine.component_1, mine.component_2, mine.component_3, 1));
+  value->color = mine;
+  KOF_object_array_append(preferences->get_HK_user_palette_colors(), value.get());
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("Harbour"));
+  preferences->get_HK_user_palette_names()->KOF_widestring_list_append_element(name.get());
+  if (!facility->font_cover) facility->font_cover = (new KOT_Font_Cover)->KOT_init_with_user_facility(facility.get());
+  ASSERT_NE(facility->get_KOT_font_cover()->get_KOT_label_font(), nullptr);
+  ZQ_Ref<HK_Color_Well_Behavior> served = make_well({{50, 200}, {90, 220}});
+  ASSERT_NE(preferences->get_KOT_number_formatter_kind_10(), nullptr);
+  EXPECT_EQ(served->get_HK_formatter(), preferences->get_KOT_number_formatter_kind_10());
+  served->set_HK_color_record(mine);
+  served->HK_update_palette_name();
+  EXPECT_EQ(served->get_HK_palette_name()->KOF_utf8_value(), "Harbour (Palette: 1)");
+  ASSERT_NE(served->get_HK_index_label(), nullptr);
+  auto *label = static_cast<HK_Label_Source *>(served->get_HK_index_label()->source_part);
+  EXPECT_EQ(label->get_HK_character_kind(), 3u);
+  EXPECT_EQ(label->get_HK_font(), facility->get_KOT_font_cover()->get_KOT_label_font());
+  facility->set_KOT_application_companion(nullptr);
 }
 
 // The click whose press closed the panel (its page closing its panels
