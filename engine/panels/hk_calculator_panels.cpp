@@ -7,6 +7,7 @@
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_value_panel_outlets.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "engine/parts/hk_formula.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_string.h"
@@ -498,14 +499,8 @@ void HK_Calculator_Panel::switch_entry_style(uint32_t choice) {
   if (KOT_Selector_Manager *manager = get_KOT_selector_manager()) manager->KOT_dismiss_selector(this);
   if (!control) return;
   control->set_HK_modifier_mode(1);
-  ZQ_Root *facility = HK_panel_user_facility(this);
-  ZQ_Root *application = nullptr;
-  if (KOT_send_for(facility, "get_KOT_application_edit", '@', &application) && application) {
-    ZQ_Selector selector = KOF_selector_from_name("set_KOT_number_entry_kind:");
-    void *args[] = {&choice};
-    if (application->KOF_responds_to_selector(selector))
-      application->KOF_perform_selector_with_arguments(selector, "vI", args, nullptr);
-  }
+  if (KOT_Application_Edit_Object *application = HK_panel_application_edit(this))
+    application->set_KOT_number_entry_kind(choice);
   control->HK_send_action();
   control->HK_send_action();
 }

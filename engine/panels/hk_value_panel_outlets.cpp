@@ -20,6 +20,7 @@
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_component_registry.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_selector_manager.h"
@@ -135,6 +136,13 @@ KOF_Widestring *HK_new_widestring(std::string_view utf8) {
 ZQ_Root *HK_panel_user_facility(KOT_Selector_Panel *panel) {
   KOT_Selector_Manager *manager = panel ? panel->get_KOT_selector_manager() : nullptr;
   return manager ? manager->get_KOT_user_facility() : nullptr;
+}
+
+KOT_Application_Edit_Object *HK_panel_application_edit(KOT_Selector_Panel *panel) {
+  auto *facility = dynamic_cast<KOT_User_Facility *>(HK_panel_user_facility(panel));
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->get_KOT_application_companion()) : nullptr;
+  return companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object()) : nullptr;
 }
 
 void HK_panel_report_message(KOT_Selector_Panel *panel, const char *message, ZQ_Root *view) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class KOT_Application_Edit_Object;
+
 class KOF_String;
 class KOF_Widestring;
 class KOT_Selector_Panel;
@@ -43,6 +45,9 @@ KOF_Widestring *HK_new_widestring(std::string_view utf8);
 // user facility's companion; nothing without one).
 void HK_panel_report_message(KOT_Selector_Panel *panel, const char *message, ZQ_Root *view);
 ZQ_Root *HK_panel_user_facility(KOT_Selector_Panel *panel);
+// The application's settings (the edit object of the panel's user
+// facility's application companion; nil without one).
+KOT_Application_Edit_Object *HK_panel_application_edit(KOT_Selector_Panel *panel);
 
 // The message of refused input, by number kind.
 const char *HK_number_kind_message(uint32_t kind);

@@ -14,6 +14,10 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_method.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/session/kom_global.h"
 #include "toolkit/coding/kot_coded_value_record.h"
@@ -175,6 +179,44 @@ TEST(Calculator_Panel, TheSettingsMenuOffersClearAndRevertOnlyWhenTheyChangeSome
   settings->set_HK_stored_selected_index(1);
   p->HK_take_setting(settings.get());
   EXPECT_EQ(utf8(p->get_HK_entry_text()), "");
+}
+
+// A companion whose application edit object is the test's.
+class Settings_Companion : public KOT_Application_Companion_Interface {
+  ZQ_DECLARE_CLASS(Settings_Companion)
+ public:
+  ZQ_Ref<KOT_Application_Edit_Object> edit{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOF_init())};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit.get(); }
+};
+ZQ_DEFINE_CLASS(Settings_Companion, KOT_Application_Companion_Interface, {}, {})
+
+// Choosing another entry style in a panel's settings menu is kept as the
+// application's number entry kind.
+TEST(Calculator_Panel, AnEntryStyleChosenInTheSettingsBecomesTheApplicationsEntryKind) {
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
+  auto *companion = static_cast<Settings_Companion *>((new Settings_Companion)->KOF_init());
+  facility->set_KOT_application_companion(companion);  // the facility takes it over
+  ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(facility.get())};
+  ZQ_Ref<HK_Stepper_Behavior> stepper((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr));
+  ZQ_Ref<HK_Popup_Button_Qualifier> settings((new HK_Popup_Button_Qualifier)->KOF_init());
+  ZQ_Ref<HK_Calculator_Panel> calculator{
+      (new HK_Calculator_Panel)->KOT_init_with_selector_manager_variant(manager.get(), 1)};
+  calculator->set_HK_value_control(stepper.get());
+  calculator->settings_popup = settings.get();
+  settings->set_HK_stored_selected_index(3);  // the second style
+  calculator->HK_take_setting(settings.get());
+  EXPECT_EQ(companion->edit->get_KOT_number_entry_kind(), 2u);
+  ZQ_Ref<HK_Number_Selector> selector{
+      (new HK_Number_Selector)->KOT_init_with_selector_manager_variant(manager.get(), 1)};
+  selector->set_HK_value_control(stepper.get());
+  selector->settings_popup = settings.get();
+  settings->set_HK_stored_selected_index(2);
+  selector->HK_take_setting(settings.get());
+  EXPECT_EQ(companion->edit->get_KOT_number_entry_kind(), 2u);
+  settings->set_HK_stored_selected_index(3);
+  selector->HK_take_setting(settings.get());
+  EXPECT_EQ(companion->edit->get_KOT_number_entry_kind(), 3u);
 }
 
 TEST(Calculator_Panel, ConstrainingWrapsOrClampsAndNeverRoundsToAZeroIncrement) {
