@@ -51,6 +51,27 @@ void start_set_front_end_action(ZQ_Root *facility, uint32_t action) {
     facility->KOF_perform_selector_with_arguments(set_action, "vI", arguments, nullptr);
 }
 
+// What a login or a logout that took effect shows: the remembered login
+// stored, the fields, pop-ups, documents button and tab title refreshed,
+// and a browser user's front end told.
+void start_show_login_change(HKE_Application_Start_Editor *editor) {
+  // A desktop user who asked for it finds the login filled in next time.
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(editor->HKE_application_edit_object))
+    edit->KOT_store_remembered_login();
+  editor->HKE_two_factor_pending = 0;
+  editor->HKE_update_user_name_field();
+  editor->HKE_update_password_field();
+  editor->HKE_update_security_token_field();
+  editor->HKE_update_host_name_popup();
+  editor->HKE_update_host_type_popup_resolving(1);
+  if (auto *documents = dynamic_cast<KOI_Control *>(editor->show_cloud_documents_button))
+    documents->set_KOI_is_enabled(1);
+  editor->HKE_update_login_tab_title();
+  // The page-view front end acts on a browser user's login.
+  if (editor->HKE_is_server_side())
+    start_set_front_end_action(editor->get_KOT_user_facility(), HKE_FRONT_END_LOGGED_IN);
+}
+
 void start_set(KOF_String *target, const std::string &text) {
   if (!target) return;
   target->set_KOF_length(0);
@@ -362,19 +383,7 @@ void HKE_Application_Start_Editor::HKE_login_answered(uint32_t answer) {
     HKE_login_alert_answered(HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), mail.get()));
     return;
   }
-  // A desktop user who asked for it finds the login filled in next time.
-  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object))
-    edit->KOT_store_remembered_login();
-  HKE_two_factor_pending = 0;
-  HKE_update_user_name_field();
-  HKE_update_password_field();
-  HKE_update_security_token_field();
-  HKE_update_host_name_popup();
-  HKE_update_host_type_popup_resolving(1);
-  if (auto *documents = dynamic_cast<KOI_Control *>(show_cloud_documents_button)) documents->set_KOI_is_enabled(1);
-  HKE_update_login_tab_title();
-  // The page-view front end acts on a browser user's login.
-  if (HKE_is_server_side()) start_set_front_end_action(get_KOT_user_facility(), HKE_FRONT_END_LOGGED_IN);
+  start_show_login_change(this);
 }
 
 void HKE_Application_Start_Editor::HKE_login_result_title_message_information(uint32_t code, KOF_String *title,
@@ -517,19 +526,7 @@ void HKE_Application_Start_Editor::HKE_logout_answered(uint32_t answer) {
   }
   start_set(login_information, "Enter Username and Password and then Login.");
   HKE_login_state = HKE_LOGIN_LOGGED_OUT;
-  // A desktop user who asked for it finds the login filled in next time.
-  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object))
-    edit->KOT_store_remembered_login();
-  HKE_two_factor_pending = 0;
-  HKE_update_user_name_field();
-  HKE_update_password_field();
-  HKE_update_security_token_field();
-  HKE_update_host_name_popup();
-  HKE_update_host_type_popup_resolving(1);
-  if (auto *documents = dynamic_cast<KOI_Control *>(show_cloud_documents_button)) documents->set_KOI_is_enabled(1);
-  HKE_update_login_tab_title();
-  // The page-view front end acts on a browser user's login.
-  if (HKE_is_server_side()) start_set_front_end_action(get_KOT_user_facility(), HKE_FRONT_END_LOGGED_IN);
+  start_show_login_change(this);
 }
 
 void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
