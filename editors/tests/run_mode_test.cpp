@@ -117,41 +117,47 @@ class HKET_Noting_Inspector : public KOT_Inspector_Interface {
 };
 ZQ_DEFINE_CLASS(HKET_Noting_Inspector, KOT_Inspector_Interface, {}, {})
 
+// Run mode 2 with its editor registry, a shared screen facility and an
+// inspector that notes what it is asked to show; the run mode is put back
+// however the test ends.
+struct Inspected_Graphic_Scene {
+  const int32_t saved_mode = KOT_run_mode();
+  const bool switched = (KOT_set_run_mode(2), KOT_build_editor_registry(2), true);
+  Shared_Facility_Scope shared;
+  ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
+  ZQ_Ref<HKET_Noting_Inspector> owner{static_cast<HKET_Noting_Inspector *>((new HKET_Noting_Inspector)->KOF_init())};
+  ~Inspected_Graphic_Scene() { KOT_set_run_mode(saved_mode); }
+
+  // The facility's editor of the class for the owner, attached to the graphic.
+  template <class Editor>
+  Editor *attached_editor(KOT_Graphic_Master *graphic) {
+    auto *editor =
+        dynamic_cast<Editor *>(facility->KOT_editor_of_class_for_object(Editor::KOF_class_record(), owner.get()));
+    if (editor) editor->KOT_attach_to_graphic(graphic);
+    return editor;
+  }
+};
+
 // The curve's "Caps" entry shows the caps inspector for the same curve and
 // owner, even while the kind-change-handled flag is set.
 TEST(EditorRunMode, TheCurvesCapsEntryOpensTheCapsInspector) {
-  const int32_t saved_mode = KOT_run_mode();
-  KOT_set_run_mode(2);
-  KOT_build_editor_registry(2);
-  Shared_Facility_Scope shared;
-  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
-  ZQ_Ref<HKET_Noting_Inspector> owner(static_cast<HKET_Noting_Inspector *>((new HKET_Noting_Inspector)->KOF_init()));
+  Inspected_Graphic_Scene scene;
   ZQ_Ref<KOT_Graphic_Master> curve(HK_Curve::HK_class_information()->HK_new_graphic_with_parent(nullptr));
-  auto *editor = dynamic_cast<HKE_Curve_Editor *>(
-      facility->KOT_editor_of_class_for_object(HKE_Curve_Editor::KOF_class_record(), owner.get()));
+  auto *editor = scene.attached_editor<HKE_Curve_Editor>(curve.get());
   ASSERT_NE(editor, nullptr);
-  editor->KOT_attach_to_graphic(curve.get());
   editor->HKE_show_caps_tab(nullptr);
-  ASSERT_NE(owner->shown_editor, nullptr);
-  EXPECT_NE(dynamic_cast<HKE_Caps_Editor *>(owner->shown_editor), nullptr);
-  EXPECT_EQ(owner->shown_object, curve.get());
-  KOT_set_run_mode(saved_mode);
+  ASSERT_NE(scene.owner->shown_editor, nullptr);
+  EXPECT_NE(dynamic_cast<HKE_Caps_Editor *>(scene.owner->shown_editor), nullptr);
+  EXPECT_EQ(scene.owner->shown_object, curve.get());
 }
 
 // The general entries of a shape inspector open their tabs by class name
 // for the same circle and owner; the Effects tab for the graphic alone.
 TEST(EditorRunMode, TheCirclesGeneralEntriesOpenTheirTabs) {
-  const int32_t saved_mode = KOT_run_mode();
-  KOT_set_run_mode(2);
-  KOT_build_editor_registry(2);
-  Shared_Facility_Scope shared;
-  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
-  ZQ_Ref<HKET_Noting_Inspector> owner(static_cast<HKET_Noting_Inspector *>((new HKET_Noting_Inspector)->KOF_init()));
+  Inspected_Graphic_Scene scene;
   ZQ_Ref<KOT_Graphic_Master> circle(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
-  auto *editor = dynamic_cast<HKE_Circle_Editor *>(
-      facility->KOT_editor_of_class_for_object(HKE_Circle_Editor::KOF_class_record(), owner.get()));
+  auto *editor = scene.attached_editor<HKE_Circle_Editor>(circle.get());
   ASSERT_NE(editor, nullptr);
-  editor->KOT_attach_to_graphic(circle.get());
   const struct {
     const char *entry;
     ZQ_Class *tab;
@@ -163,33 +169,25 @@ TEST(EditorRunMode, TheCirclesGeneralEntriesOpenTheirTabs) {
       {"HKE_show_network_tab:", HKE_Graphic_Network_Editor::KOF_class_record()},
   };
   for (const auto &e : entries) {
-    owner->shown_editor = nullptr;
+    scene.owner->shown_editor = nullptr;
     ASSERT_TRUE(editor->KOF_responds_to_selector(KOF_selector_from_name(e.entry))) << e.entry;
     editor->KOF_perform_selector_with_object(KOF_selector_from_name(e.entry), nullptr);
-    ASSERT_NE(owner->shown_editor, nullptr) << e.entry;
-    EXPECT_EQ(owner->shown_editor->get_KOF_class(), e.tab) << e.entry;
-    EXPECT_EQ(owner->shown_object, circle.get()) << e.entry;
-    if (auto *effects = dynamic_cast<HKE_Effects_Editor *>(owner->shown_editor)) {
+    ASSERT_NE(scene.owner->shown_editor, nullptr) << e.entry;
+    EXPECT_EQ(scene.owner->shown_editor->get_KOF_class(), e.tab) << e.entry;
+    EXPECT_EQ(scene.owner->shown_object, circle.get()) << e.entry;
+    if (auto *effects = dynamic_cast<HKE_Effects_Editor *>(scene.owner->shown_editor)) {
       EXPECT_EQ(effects->get_HKE_edit_scope(), 0u);
     }
   }
-  KOT_set_run_mode(saved_mode);
 }
 
 // The layer's general entries open their tab even while its edit part
 // asks for another inspector page.
 TEST(EditorRunMode, TheLayersGeneralEntriesOpenWithoutAKindChangeCheck) {
-  const int32_t saved_mode = KOT_run_mode();
-  KOT_set_run_mode(2);
-  KOT_build_editor_registry(2);
-  Shared_Facility_Scope shared;
-  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
-  ZQ_Ref<HKET_Noting_Inspector> owner(static_cast<HKET_Noting_Inspector *>((new HKET_Noting_Inspector)->KOF_init()));
+  Inspected_Graphic_Scene scene;
   ZQ_Ref<KOT_Graphic_Master> layer(HK_Layer::HK_class_information()->HK_new_graphic_with_parent(nullptr));
-  auto *editor = dynamic_cast<HKE_Layer_Editor *>(
-      facility->KOT_editor_of_class_for_object(HKE_Layer_Editor::KOF_class_record(), owner.get()));
+  auto *editor = scene.attached_editor<HKE_Layer_Editor>(layer.get());
   ASSERT_NE(editor, nullptr);
-  editor->KOT_attach_to_graphic(layer.get());
   auto *edit = dynamic_cast<KOT_Graphic_Edit *>(layer->get_KOT_edit_part());
   ASSERT_NE(edit, nullptr);
   edit->set_KOT_inspector_page(1);
@@ -201,14 +199,13 @@ TEST(EditorRunMode, TheLayersGeneralEntriesOpenWithoutAKindChangeCheck) {
       {"HKE_show_history_tab:", HKE_Layer_History_Editor::KOF_class_record()},
   };
   for (const auto &e : entries) {
-    owner->shown_editor = nullptr;
+    scene.owner->shown_editor = nullptr;
     editor->KOF_perform_selector_with_object(KOF_selector_from_name(e.entry), nullptr);
-    ASSERT_NE(owner->shown_editor, nullptr) << e.entry;
-    EXPECT_EQ(owner->shown_editor->get_KOF_class(), e.tab) << e.entry;
-    EXPECT_EQ(owner->shown_object, layer.get()) << e.entry;
+    ASSERT_NE(scene.owner->shown_editor, nullptr) << e.entry;
+    EXPECT_EQ(scene.owner->shown_editor->get_KOF_class(), e.tab) << e.entry;
+    EXPECT_EQ(scene.owner->shown_object, layer.get()) << e.entry;
   }
   editor->KOT_detach_from_graphic();
-  KOT_set_run_mode(saved_mode);
 }
 
 TEST(EditorRunMode, TheXYGraphInspectorsRecordsResolveTheirTabInspectors) {
